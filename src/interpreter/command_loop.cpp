@@ -1,0 +1,225 @@
+#include "interpreter/command_loop.h"
+
+#include <string>
+
+#include "expressions/command_files.h"
+#include "expressions/macro_state.h"
+#include "interpreter/cled.h"
+#include "interpreter/interpret.h"
+#include "interpreter/option_table.h"
+#include "interpreter/quit.h"
+#include "interpreter/session_records.h"
+#include "interpreter/session_start.h"
+#include "kernel/channels.h"
+#include "kernel/file_units.h"
+#include "kernel/messages.h"
+#include "kernel/output_line.h"
+#include "kernel/prompts.h"
+#include "kernel/substitution.h"
+#include "kernel/work_area.h"
+#include "platform/platform.h"
+
+namespace kav {
+
+CommandLine command_line;
+CommandHistory command_history;
+InterpreterState interpreter_state;
+
+namespace {
+
+bool ended = false;
+
+constexpr std::string_view COMMAND_PROMPT = "KAV> ";
+
+int slot_of(std::int64_t number) {
+  int ring = command_history.ring_size > 0 ? command_history.ring_size : HISTORY_SLOTS;
+  return static_cast<int>(((number % ring) + ring) % ring);
+}
+
+// Substitutes the current command line in place; 1 when substitution failed.
+int substitute_command_line() {
+  std::string line(command_line.text.view());
+  if (substitute_strings(line) != 0) return 1;
+  command_line.text = line;
+  return 0;
+}
+
+// The per-command resets that run before every line but the one after a ">" print line.
+void reset_for_next_command() {
+  reset_line_counter();
+  for (int k = 1; k <= MAX_KEYWORDS; ++k) option_table.keyword_used[static_cast<std::size_t>(k)] = 0;
+  interpreter_state.flags[FLAG_PRINT_ON] = 1;
+  interpreter_state.flags[FLAG_DISPLAY_ON] = 1;
+  interpreter_state.flags[FLAG_STACK_RESULT] = 0;
+  session_settings.paging_flag = session_settings.switch_words[5] == "ON" ? 1 : 0;
+  interpreter_state.flags[FLAG_VLIST_GIVEN] = 0;
+  output_line.left_margin = 1;
+  session_switches.help_request() = 0;
+  interpreter_state.flags[FLAG_OPTIONS_GIVEN] = 0;
+}
+
+// Reads the next record of the batch or command-file input.
+int read_batch_line(int& end) {
+  for (;;) {
+    std::string record;
+    int status = read_record(file_units[UE_COMMAND_INPUT], record);
+    if (status == 0) {
+      command_line.text = record;
+      if (command_line.text.is_blank()) continue;
+      if (substitute_command_line() != 0) return 1;
+      write_log_line('C', command_line.text.trimmed());
+      interpreter_state.flags[FLAG_ECHO_CANDIDATE] = 1;
+      return 0;
+    }
+    if (status > 0) write_file_error(status, "Command file.");
+    if (macro_execution_state.command_file_mode != 0) {
+      run_command_file(1);
+    } else if (!is_interactive() && !macro_execution_state.macro_running()) {
+      if (cmd_quit(0) != 0) return 1;
+    }
+    finish_command_status();
+    end = 1;
+    return 0;
+  }
+}
+
+}  // namespace
+
+bool session_ended() {
+  return ended;
+}
+void end_session() {
+  ended = true;
+}
+
+void start_interpreter() {
+  run_command_loop();
+}
+
+void run_command_loop() {
+  ended = false;
+  interpreter_state.flags[FLAG_RESET_PENDING] = 1;
+  run_session_startup(" ");
+  while (!ended) {
+    int end = 0;
+    int status = read_command_line(end);
+    if (ended) break;
+    if (status == 1) {
+      if (session_switches.help_request() == 0)
+        recover_after_error(interpreter_state.flags[FLAG_SPLIT_PENDING], command_history.queued_count);
+      finish_command_status();
+      continue;
+    }
+    if (end == 1) continue;
+    interpret_command_line();
+  }
+}
+
+int read_command_line(int& end) {
+  if (interpreter_state.flags[FLAG_RESET_PENDING] == 1) reset_for_next_command();
+  interpreter_state.flags[FLAG_RESET_PENDING] = 1;
+  line_macro_table.expansion_running = 0;
+  interpreter_state.flags[FLAG_ECHO_CANDIDATE] = 0;
+
+  if (interpreter_state.flags[FLAG_SPLIT_PENDING] == 1) {
+    command_line.text = command_line.split_remainder;
+    return 0;
+  }
+  if (command_history.queued_count > 0) {
+    command_history.history_index += 1;
+    command_history.queued_count -= 1;
+    command_line.text =
+        command_history.lines[static_cast<std::size_t>(slot_of(command_history.history_index))];
+    return substitute_command_line();
+  }
+  if (macro_execution_state.loop_body_running != 0 || macro_execution_state.macro_running()) {
+    int level = macro_execution_state.loop_body_running != 0 ? 2 : 1;
+    if (get_next_macro_line(0, level) != 0) return 0;
+    return substitute_command_line();
+  }
+  if (!is_interactive()) return read_batch_line(end);
+
+  int drop = 0;
+  accept_command_line(interpreter_state.input_mode, drop);
+  if (drop == 1) return 1;
+  interpreter_state.flags[FLAG_ECHO_CANDIDATE] = 1;
+  if (command_line.text.at(1) == ':') return cmd_cled();
+  command_history.history_index += 1;
+  command_history.lines[static_cast<std::size_t>(slot_of(command_history.history_index))] = command_line.text;
+  return 0;
+}
+
+void accept_command_line(int, int& drop) {
+  auto line = platform::backend().read_line(COMMAND_PROMPT);
+  if (!line) {
+    // Nothing more can be typed: the session ends here.
+    drop = 1;
+    end_session();
+    return;
+  }
+  std::string text = std::move(*line);
+  if (substitute_strings(text) != 0) {
+    drop = 1;
+    return;
+  }
+  command_line.text = text;
+  write_log_line('C', command_line.text.trimmed());
+  drop = 0;
+}
+
+int push_command(std::string_view line) {
+  if (command_history.queued_count + 1 > command_history.ring_size) {
+    write_message(173, "Command stack full.");
+    return 1;
+  }
+  std::int64_t number =
+      static_cast<std::int64_t>(command_history.history_index) + command_history.queued_count + 1;
+  command_history.lines[static_cast<std::size_t>(slot_of(number))] = line;
+  command_history.queued_count += 1;
+  return 0;
+}
+
+void finish_command_status() {
+  check_numeric_exceptions(interpreter_state.last_message_number);
+  interpreter_state.last_status = interpreter_state.last_message_number;
+  interpreter_state.last_message_number = 0;
+}
+
+void recover_after_error(std::int32_t& split_flag, std::int32_t& queue_count) {
+  if (macro_execution_state.loop_body_running != 0 || macro_execution_state.macro_running()) {
+    if (abort_macro() != 0) return;
+  }
+  if (session_settings.run_mode() == 2) {
+    if (cmd_quit(1) != 0) return;
+  }
+  queue_count = 0;
+  split_flag = 0;
+  reset_command_options();
+}
+
+void arm_listing_paging(int on) {
+  session_settings.paging_flag = (on == 1 && !(session_settings.switch_words[5] == "NEVE")) ? 1 : 0;
+}
+
+void echo_command_line(int flag) {
+  put_text(2, " ");
+  if (session_settings.switch_words[2].columns(1, 2) == "ON" && flag != 0) {
+    put_text(-3, "        [");
+    put_text(-3, work_area.labels[NDIR - 1].view());
+    put_text(-3, "] ");
+    put_text(-3, ">>>");
+    put_text(3, command_line.text.trimmed());
+  }
+}
+
+void reset_line_counter() {
+  interpreter_state.previous_lines_written = session_settings.lines_written;
+  session_settings.lines_written = 0;
+  output_line.next_column = 1;
+}
+
+void run_session_startup(std::string_view text) {
+  start_session(text);
+}
+
+}  // namespace kav

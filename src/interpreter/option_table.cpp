@@ -1,0 +1,4 @@
+#include "interpreter/option_table.h"
+namespace kav {
+OptionTable option_table;
+}  // namespace kav

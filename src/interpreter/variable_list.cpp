@@ -1,0 +1,5 @@
+#include "interpreter/variable_list.h"
+namespace kav {
+VariableList current_vlist;
+WaLimits wa_limits;
+}  // namespace kav

@@ -1,0 +1,1051 @@
+// The number-format engine: parsing format texts, writing values through them and reading
+// records through them; free-field reading.
+#include "kernel/number_format.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace kav {
+
+namespace {
+
+constexpr std::size_t FIELD_BUFFER = 1024;         // holds any formatted number (F0.256 of 1E308 included)
+constexpr std::size_t INLINE_ITEMS = 32;           // items format_value parses without the heap
+constexpr std::size_t MAX_NUMBER_TEXT = 600;       // longest number text accepted on input
+constexpr std::int64_t NUMBER_CLAMP = 1000000000;  // numbers in a format text stop growing here
+
+bool is_data(FormatCode code) {
+  return code == FormatCode::integer || code == FormatCode::fixed || code == FormatCode::exponent ||
+         code == FormatCode::general || code == FormatCode::text;
+}
+
+bool is_repeatable(FormatCode code) {
+  return is_data(code) || code == FormatCode::new_record;
+}
+
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+struct Shape {
+  int reversion = 0;
+  bool reversion_has_data = false;
+};
+
+// Parses a format text into out (at most capacity items are stored; count tells how many the
+// text has, so a caller with too small a buffer can parse again into a larger one).
+class Parser {
+ public:
+  Parser(std::string_view text, FormatDirection direction, FormatItem* out, std::size_t capacity)
+      : text_(text), input_(direction == FormatDirection::input), out_(out), capacity_(capacity) {}
+
+  bool run(std::size_t& count, Shape& shape, std::string* error) {
+    bool ok = parse_all();
+    if (!ok) {
+      if (error) *error = std::string(why_) + " (column " + std::to_string(where_ + 1) + ")";
+      return false;
+    }
+    count = count_;
+    shape.reversion = reversion_;
+    shape.reversion_has_data = reversion_has_data_;
+    return true;
+  }
+
+ private:
+  bool parse_all() {
+    if (peek() != '(') return fail("missing initial left parenthesis");
+    ++pos_;
+    if (!list(0)) return false;
+    if (peek() != 0) return fail("text after the closing parenthesis");
+    return true;
+  }
+
+  // Next character that is not a blank (0 at the end); pos_ is left on it.
+  char peek() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+    return pos_ < text_.size() ? text_[pos_] : 0;
+  }
+
+  bool fail(const char* why) {
+    why_ = why;
+    where_ = std::min(pos_, text_.size());
+    return false;
+  }
+
+  // An unsigned number, blanks allowed between its digits; false when no digit comes.
+  bool number(std::int64_t& value) {
+    if (!is_digit(peek())) return false;
+    value = 0;
+    while (is_digit(peek())) {
+      value = std::min(value * 10 + (text_[pos_] - '0'), NUMBER_CLAMP);
+      ++pos_;
+    }
+    return true;
+  }
+
+  std::size_t emit(const FormatItem& item) {
+    if (count_ < capacity_) out_[count_] = item;
+    if (is_data(item.code) && count_ >= static_cast<std::size_t>(reversion_)) reversion_has_data_ = true;
+    return count_++;
+  }
+
+  bool count_uses(std::int64_t uses) {
+    expanded_ += uses;
+    if (expanded_ > FORMAT_MAX_EXPANDED) return fail("format too large");
+    return true;
+  }
+
+  // Items up to and including the ")" that closes the list opened just before.
+  bool list(int depth) {
+    bool first = true;
+    bool after_comma = false;
+    for (;;) {
+      char c = peek();
+      if (c == 0) return fail("missing closing parenthesis");
+      if (c == ')') {
+        ++pos_;
+        return true;
+      }
+      if (c == ',') {
+        if (first || after_comma) return fail("unexpected comma");
+        ++pos_;
+        after_comma = true;
+        continue;
+      }
+      if (!item(depth)) return false;
+      first = false;
+      after_comma = false;
+    }
+  }
+
+  bool width(std::int64_t& w, std::int64_t least) {
+    if (!number(w)) return fail("width required");
+    if (w < least) return fail(least == 0 ? "width required" : "positive width required");
+    if (w > FORMAT_MAX_WIDTH) return fail("width too large");
+    return true;
+  }
+
+  bool decimals(std::int64_t& d) {
+    if (peek() != '.') return fail("period required");
+    ++pos_;
+    if (!number(d)) return fail("number of decimals required");
+    if (d > FORMAT_MAX_WIDTH) return fail("too many decimals");
+    return true;
+  }
+
+  bool item(int depth) {
+    std::size_t start = pos_;
+    std::int64_t r = -1;
+    number(r);
+    char c = upper(peek());
+    bool has_repeat = r >= 0;
+    if (has_repeat && c != 'X') {
+      if (r == 0) return fail("zero repeat count");
+      if (r > FORMAT_MAX_REPEAT) return fail("repeat count too large");
+    }
+    std::int64_t repeat = has_repeat ? r : 1;
+    FormatItem it;
+    it.repeat = static_cast<std::int32_t>(repeat);
+    std::int64_t w = 0, d = -1, e = -1;
+    std::int64_t least = input_ ? 1 : 0;  // w = 0 only on output
+    switch (c) {
+      case '(': {
+        ++pos_;
+        if (depth + 1 > FORMAT_MAX_DEPTH) return fail("groups nested too deeply");
+        it.code = FormatCode::group_open;
+        if (depth == 0) {
+          reversion_ = static_cast<int>(count_);
+          reversion_has_data_ = false;
+        }
+        std::size_t open = emit(it);
+        std::int64_t outer = multiplier_;
+        multiplier_ *= repeat;
+        if (!count_uses(multiplier_)) return false;
+        if (!list(depth + 1)) return false;
+        multiplier_ = outer;
+        FormatItem close;
+        close.code = FormatCode::group_close;
+        close.offset = static_cast<std::int32_t>(open);
+        std::size_t closed = emit(close);
+        if (open < capacity_) out_[open].offset = static_cast<std::int32_t>(closed);
+        return true;
+      }
+      case 'I':
+        ++pos_;
+        if (input_) return fail("I format not allowed for real data");
+        if (!width(w, 0)) return false;
+        if (peek() == '.') {
+          ++pos_;
+          if (!number(d)) return fail("minimum digits required");
+          if (w > 0 && d > w) return fail("minimum digits exceed the field width");
+          if (d > FORMAT_MAX_WIDTH) return fail("minimum digits too large");
+        }
+        it.code = FormatCode::integer;
+        break;
+      case 'F':
+        ++pos_;
+        if (!width(w, least) || !decimals(d)) return false;
+        it.code = FormatCode::fixed;
+        break;
+      case 'E':
+      case 'G':
+        ++pos_;
+        if (!width(w, least) || !decimals(d)) return false;
+        if (upper(peek()) == 'E') {
+          ++pos_;
+          if (!number(e)) return fail("exponent width required");
+          if (e > FORMAT_MAX_WIDTH) return fail("exponent width too large");
+        }
+        it.code = c == 'E' ? FormatCode::exponent : FormatCode::general;
+        break;
+      case 'A':
+        ++pos_;
+        w = -1;
+        if (is_digit(peek()) && !width(w, 1)) return false;
+        it.code = FormatCode::text;
+        break;
+      case 'X':
+        ++pos_;
+        if (has_repeat && r == 0) return fail("positive column count required");
+        if (has_repeat && r > FORMAT_MAX_WIDTH) return fail("column count too large");
+        w = has_repeat ? r : 1;
+        it.repeat = 1;
+        it.code = FormatCode::skip;
+        has_repeat = false;
+        break;
+      case 'T': {
+        ++pos_;
+        char next = upper(peek());
+        it.code = FormatCode::tab;
+        if (next == 'L' || next == 'R') {
+          ++pos_;
+          it.code = next == 'L' ? FormatCode::tab_left : FormatCode::skip;
+        }
+        if (!number(w) || w < 1) return fail("positive column required");
+        if (w > FORMAT_MAX_WIDTH) return fail("column too large");
+        if (has_repeat) return fail("repeat count not allowed here");
+        break;
+      }
+      case '/':
+        ++pos_;
+        it.code = FormatCode::new_record;
+        break;
+      case ':':
+        ++pos_;
+        if (has_repeat) return fail("repeat count not allowed here");
+        it.code = FormatCode::colon;
+        break;
+      case '\'':
+      case '"': {
+        if (has_repeat) return fail("repeat count not allowed here");
+        if (input_) return fail("quoted text in an input format");
+        char q = text_[pos_];
+        std::size_t first = ++pos_;
+        for (;;) {
+          if (pos_ >= text_.size()) {
+            pos_ = start;
+            return fail("quoted text not closed");
+          }
+          if (text_[pos_] == q) {
+            if (pos_ + 1 < text_.size() && text_[pos_ + 1] == q) {
+              pos_ += 2;
+              continue;
+            }
+            break;
+          }
+          ++pos_;
+        }
+        it.code = FormatCode::literal;
+        it.quote = q;
+        it.offset = static_cast<std::int32_t>(first);
+        it.length = static_cast<std::int32_t>(pos_ - first);
+        ++pos_;
+        break;
+      }
+      case 'P':
+        return fail("scale factors are not supported");
+      case 0:
+        return fail("missing closing parenthesis");
+      default:
+        return fail("unknown item in format");
+    }
+    if (has_repeat && !is_repeatable(it.code)) return fail("repeat count not allowed here");
+    it.width = static_cast<std::int32_t>(w);
+    it.digits = static_cast<std::int32_t>(d);
+    it.exponent = static_cast<std::int32_t>(e);
+    if (!count_uses(multiplier_ * it.repeat)) return false;
+    emit(it);
+    return true;
+  }
+
+  std::string_view text_;
+  bool input_;
+  FormatItem* out_;
+  std::size_t capacity_;
+  std::size_t count_ = 0;
+  std::size_t pos_ = 0;
+  std::int64_t multiplier_ = 1;
+  std::int64_t expanded_ = 0;
+  int reversion_ = 0;
+  bool reversion_has_data_ = false;
+  const char* why_ = "";
+  std::size_t where_ = 0;
+};
+
+// Walks the items of a format in execution order: groups repeated, repeat counts unrolled.
+class Cursor {
+ public:
+  explicit Cursor(std::span<const FormatItem> items) : items_(items) {}
+
+  // The next item to act on; nullptr at the end of the format.
+  const FormatItem* next() {
+    if (left_ > 0) {
+      --left_;
+      return current_;
+    }
+    while (index_ < items_.size()) {
+      const FormatItem& it = items_[index_];
+      if (it.code == FormatCode::group_open) {
+        opens_[depth_] = index_;
+        counts_[depth_] = it.repeat;
+        ++depth_;
+        ++index_;
+        continue;
+      }
+      if (it.code == FormatCode::group_close) {
+        if (--counts_[depth_ - 1] > 0) {
+          index_ = opens_[depth_ - 1] + 1;
+        } else {
+          --depth_;
+          ++index_;
+        }
+        continue;
+      }
+      ++index_;
+      current_ = &it;
+      left_ = is_repeatable(it.code) ? it.repeat - 1 : 0;
+      return current_;
+    }
+    return nullptr;
+  }
+
+  // Starts again at item at (format reversion).
+  void revert(int at) {
+    index_ = static_cast<std::size_t>(at);
+    depth_ = 0;
+    left_ = 0;
+  }
+
+ private:
+  std::span<const FormatItem> items_;
+  std::size_t index_ = 0;
+  const FormatItem* current_ = nullptr;
+  std::int32_t left_ = 0;
+  int depth_ = 0;
+  std::array<std::size_t, FORMAT_MAX_DEPTH + 1> opens_{};
+  std::array<std::int32_t, FORMAT_MAX_DEPTH + 1> counts_{};
+};
+
+// ---- Output fields. Each writer puts its field into out and returns its length. ----
+
+std::size_t fill(char* out, std::size_t n, char c) {
+  std::memset(out, c, n);
+  return n;
+}
+
+// s right-justified in w columns (w = 0: s as it is); asterisks when it does not fit.
+std::size_t justify(std::string_view s, int w, char* out) {
+  if (w == 0) {
+    std::memcpy(out, s.data(), s.size());
+    return s.size();
+  }
+  std::size_t width = static_cast<std::size_t>(w);
+  if (s.size() > width) return fill(out, width, '*');
+  std::size_t lead = width - s.size();
+  fill(out, lead, ' ');
+  std::memcpy(out + lead, s.data(), s.size());
+  return width;
+}
+
+// NaN and the infinities.
+std::size_t write_special(double v, int w, char* out) {
+  if (std::isnan(v)) return justify("NaN", w, out);
+  if (std::signbit(v)) return justify(w == 0 || w < 9 ? "-Inf" : "-Infinity", w, out);
+  return justify(w == 0 || w < 8 ? "Inf" : "Infinity", w, out);
+}
+
+std::size_t write_integer(std::int64_t v, int w, int m, char* out) {
+  std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  char digits[32];
+  std::size_t nd = 0;
+  if (!(a == 0 && m == 0)) nd = static_cast<std::size_t>(std::to_chars(digits, digits + 32, a).ptr - digits);
+  std::size_t zeros = m > 0 && static_cast<std::size_t>(m) > nd ? static_cast<std::size_t>(m) - nd : 0;
+  char text[FIELD_BUFFER];
+  std::size_t n = 0;
+  if (v < 0) text[n++] = '-';
+  n += fill(text + n, zeros, '0');
+  std::memcpy(text + n, digits, nd);
+  n += nd;
+  if (n == 0 && w == 0) text[n++] = ' ';  // I0.0 of zero: one blank
+  return justify({text, n}, w, out);
+}
+
+// The fixed-point text of |v| with d decimals into text: "12.50", "0.12", or "3" when d = 0.
+std::size_t fixed_digits(double v, int d, char* text) {
+  auto r = std::to_chars(text, text + FIELD_BUFFER, std::fabs(v), std::chars_format::fixed, d);
+  return static_cast<std::size_t>(r.ptr - text);
+}
+
+// Fw.d of a finite v. minimal: the narrowest form (w ignored); keep_zero keeps the zero before the
+// point of a value below 1 in the narrowest form. false when the value does not fit in w.
+bool fixed_text(double v, int w, int d, bool minimal, bool keep_zero, char* out, std::size_t& n) {
+  char digits[FIELD_BUFFER];
+  std::size_t nd = fixed_digits(v, d, digits);
+  bool negative = std::signbit(v);
+  bool optional_zero = d > 0 && digits[0] == '0';
+  std::size_t need = (negative ? 1 : 0) + nd + (d == 0 ? 1 : 0);
+  std::size_t skip = 0;
+  if (optional_zero && (minimal ? !keep_zero : need > static_cast<std::size_t>(w))) {
+    skip = 1;
+    --need;
+  }
+  if (!minimal && need > static_cast<std::size_t>(w)) return false;
+  n = 0;
+  if (!minimal) n = fill(out, static_cast<std::size_t>(w) - need, ' ');
+  if (negative) out[n++] = '-';
+  std::memcpy(out + n, digits + skip, nd - skip);
+  n += nd - skip;
+  if (d == 0) out[n++] = '.';
+  return true;
+}
+
+std::size_t write_fixed(double v, int w, int d, char* out) {
+  if (!std::isfinite(v)) return write_special(v, w, out);
+  std::size_t n = 0;
+  if (!fixed_text(v, w, d, w == 0, false, out, n)) return fill(out, static_cast<std::size_t>(w), '*');
+  return n;
+}
+
+// The d significant digits of a finite v into digits and the Fortran exponent (0.ddd x 10^exp).
+int significant_digits(double v, int d, char* digits) {
+  if (v == 0) {
+    fill(digits, static_cast<std::size_t>(d), '0');
+    return 0;
+  }
+  char text[FIELD_BUFFER];
+  auto r = std::to_chars(text, text + FIELD_BUFFER, std::fabs(v), std::chars_format::scientific, d - 1);
+  std::string_view s(text, static_cast<std::size_t>(r.ptr - text));
+  std::size_t e = s.find('e');
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < e; ++i) {
+    if (s[i] != '.') digits[n++] = s[i];
+  }
+  int x = 0;
+  std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), x);
+  return x + 1;
+}
+
+// Ew.dEe of a finite v (d > 0); e < 0 when not given, 0 for the fewest exponent digits.
+std::size_t write_exponent_form(double v, int w, int d, int e, char* out) {
+  char digits[FIELD_BUFFER];
+  int exp = significant_digits(v, d, digits);
+  unsigned ae = static_cast<unsigned>(exp < 0 ? -exp : exp);
+  char ed[16];
+  std::size_t nd = static_cast<std::size_t>(std::to_chars(ed, ed + 16, ae).ptr - ed);
+  char tail[FIELD_BUFFER];
+  std::size_t nt = 0;
+  char sign = exp < 0 ? '-' : '+';
+  if (e < 0 && w > 0) {
+    if (ae <= 99) {
+      tail[nt++] = 'E';
+      tail[nt++] = sign;
+      if (nd < 2) tail[nt++] = '0';
+    } else {
+      tail[nt++] = sign;  // three exponent digits take the place of the letter
+    }
+  } else {
+    std::size_t want = e > 0 ? static_cast<std::size_t>(e) : nd;
+    if (nd > want)
+      return fill(out, w > 0 ? static_cast<std::size_t>(w) : want + static_cast<std::size_t>(d) + 4, '*');
+    tail[nt++] = 'E';
+    tail[nt++] = sign;
+    nt += fill(tail + nt, want - nd, '0');
+  }
+  std::memcpy(tail + nt, ed, nd);
+  nt += nd;
+  bool negative = std::signbit(v);
+  std::size_t need = (negative ? 1 : 0) + 2 + static_cast<std::size_t>(d) + nt;  // sign, "0.", digits
+  bool zero = true;
+  if (w > 0 && need > static_cast<std::size_t>(w)) {
+    zero = false;
+    --need;
+    if (need > static_cast<std::size_t>(w)) return fill(out, static_cast<std::size_t>(w), '*');
+  }
+  std::size_t n = w > 0 ? fill(out, static_cast<std::size_t>(w) - need, ' ') : 0;
+  if (negative) out[n++] = '-';
+  if (zero) out[n++] = '0';
+  out[n++] = '.';
+  std::memcpy(out + n, digits, static_cast<std::size_t>(d));
+  n += static_cast<std::size_t>(d);
+  std::memcpy(out + n, tail, nt);
+  return n + nt;
+}
+
+std::size_t write_exponent(double v, int w, int d, int e, char* out) {
+  if (!std::isfinite(v)) return write_special(v, w, out);
+  return write_exponent_form(v, w, d, e, out);
+}
+
+// Gw.dEe of a real: the F form with d - k decimals and e + 2 (4) trailing blanks when the value
+// rounded to d digits is 0 or lies in [0.1, 10^d), else the E form.
+std::size_t write_general(double v, int w, int d, int e, char* out) {
+  if (!std::isfinite(v)) return write_special(v, w, out);
+  int k = 0;
+  if (v != 0) {
+    char digits[FIELD_BUFFER];
+    k = significant_digits(v, d, digits);
+    if (k < 0 || k > d) return write_exponent_form(v, w, d, e, out);
+  } else {
+    k = 1;
+  }
+  int blanks = w == 0 ? 0 : (e < 0 ? 4 : e + 2);
+  std::size_t n = 0;
+  if (w > 0 && w - blanks < 1) return fill(out, static_cast<std::size_t>(w), '*');
+  if (!fixed_text(v, w - blanks, d - k, w == 0, true, out, n)) {
+    return fill(out, static_cast<std::size_t>(w), '*');
+  }
+  return n + fill(out + n, static_cast<std::size_t>(blanks), ' ');
+}
+
+// ---- Records being written. ----
+
+class RecordWriter {
+ public:
+  // One record into first; with more, further records are appended there (first is its last).
+  RecordWriter(std::string* first, std::vector<std::string>* more) : record_(first), more_(more) {}
+
+  bool put(std::string_view s) {
+    if (pos_ > FORMAT_MAX_OUTPUT || pos_ + s.size() + done_ > FORMAT_MAX_OUTPUT) return false;
+    if (record_->size() < pos_ + s.size()) record_->resize(pos_ + s.size(), ' ');
+    std::copy(s.begin(), s.end(), record_->begin() + static_cast<std::ptrdiff_t>(pos_));
+    pos_ += s.size();
+    return true;
+  }
+
+  // A literal of the format text, doubled quotes written once.
+  bool put_literal(std::string_view body, char quote) {
+    std::size_t i = 0;
+    while (i < body.size()) {
+      std::size_t j = body.find(quote, i);
+      if (j == std::string_view::npos) return put(body.substr(i));
+      if (!put(body.substr(i, j + 1 - i))) return false;
+      i = j + 2;
+    }
+    return true;
+  }
+
+  bool put_blanks(std::size_t n) {
+    static constexpr std::string_view blanks = "                                ";
+    while (n > 0) {
+      std::size_t k = std::min(n, blanks.size());
+      if (!put(blanks.substr(0, k))) return false;
+      n -= k;
+    }
+    return true;
+  }
+
+  bool new_record() {
+    if (!more_) return false;
+    done_ += record_->size() + 1;
+    if (done_ > FORMAT_MAX_OUTPUT) return false;
+    more_->emplace_back();
+    record_ = &more_->back();
+    pos_ = 0;
+    return true;
+  }
+
+  std::size_t pos_ = 0;
+
+ private:
+  std::string* record_;
+  std::vector<std::string>* more_;
+  std::size_t done_ = 0;
+};
+
+bool set_error(std::string* error, const char* why) {
+  if (error) *error = why;
+  return false;
+}
+
+bool write_one(const FormatItem& it, const FormatValue& v, RecordWriter& out, std::string* error) {
+  using Kind = FormatValue::Kind;
+  char buf[FIELD_BUFFER];
+  std::size_t n = 0;
+  bool real_d0 = v.kind == Kind::real && it.digits == 0;
+  switch (it.code) {
+    case FormatCode::integer:
+      if (v.kind != Kind::integer) return set_error(error, "I needs an integer value");
+      n = write_integer(v.integer, it.width, it.digits, buf);
+      break;
+    case FormatCode::fixed:
+      if (v.kind != Kind::real) return set_error(error, "F needs a real value");
+      n = write_fixed(v.real, it.width, it.digits, buf);
+      break;
+    case FormatCode::exponent:
+      if (v.kind != Kind::real) return set_error(error, "E needs a real value");
+      if (real_d0) return set_error(error, "E needs at least one digit");
+      n = write_exponent(v.real, it.width, it.digits, it.exponent, buf);
+      break;
+    case FormatCode::general:
+      if (v.kind == Kind::integer) {
+        n = write_integer(v.integer, it.width, -1, buf);
+        break;
+      }
+      if (v.kind == Kind::text) {
+        FormatItem as_text = it;
+        as_text.code = FormatCode::text;
+        if (it.width == 0) as_text.width = -1;
+        return write_one(as_text, v, out, error);
+      }
+      if (real_d0) return set_error(error, "G needs at least one digit");
+      n = write_general(v.real, it.width, it.digits, it.exponent, buf);
+      break;
+    case FormatCode::text: {
+      if (v.kind != Kind::text) return set_error(error, "A needs a text value");
+      if (it.width < 0) break;
+      std::size_t w = static_cast<std::size_t>(it.width);
+      if (v.text.size() >= w) {
+        if (!out.put(v.text.substr(0, w))) return set_error(error, "output too long");
+        return true;
+      }
+      if (!out.put_blanks(w - v.text.size())) return set_error(error, "output too long");
+      break;
+    }
+    default:
+      return true;
+  }
+  bool ok = it.code == FormatCode::text ? out.put(v.text) : out.put({buf, n});
+  return ok || set_error(error, "output too long");
+}
+
+bool run_output(std::span<const FormatItem> items, std::string_view text, const Shape& shape,
+                std::span<const FormatValue> values, RecordWriter& out, std::string* error) {
+  Cursor cursor(items);
+  std::size_t next = 0;
+  for (;;) {
+    const FormatItem* it = cursor.next();
+    if (!it) {
+      if (next == values.size()) return true;
+      if (!shape.reversion_has_data)
+        return set_error(error, "no data item in the format for the values left");
+      if (!out.new_record()) return set_error(error, "the values need more than one record");
+      cursor.revert(shape.reversion);
+      continue;
+    }
+    switch (it->code) {
+      case FormatCode::colon:
+        if (next == values.size()) return true;
+        break;
+      case FormatCode::new_record:
+        if (!out.new_record()) return set_error(error, "the values need more than one record");
+        break;
+      case FormatCode::skip:
+        out.pos_ += static_cast<std::size_t>(it->width);
+        break;
+      case FormatCode::tab:
+        out.pos_ = static_cast<std::size_t>(it->width) - 1;
+        break;
+      case FormatCode::tab_left: {
+        std::size_t n = static_cast<std::size_t>(it->width);
+        out.pos_ = out.pos_ >= n ? out.pos_ - n : 0;
+        break;
+      }
+      case FormatCode::literal:
+        if (!out.put_literal(
+                text.substr(static_cast<std::size_t>(it->offset), static_cast<std::size_t>(it->length)),
+                it->quote)) {
+          return set_error(error, "output too long");
+        }
+        break;
+      default:
+        if (next == values.size()) return true;
+        if (!write_one(*it, values[next], out, error)) return false;
+        ++next;
+        break;
+    }
+  }
+}
+
+// ---- Reading numbers. ----
+
+bool equal_letters(std::string_view s, std::string_view word) {
+  if (s.size() != word.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (upper(s[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+// Reads a real from text. Formatted fields (list = false): blanks are ignored, an empty field or
+// one of a sign and/or point only reads 0, and without a point the last implied digits are
+// decimals. List-directed values (list = true): at least one digit, no implied decimals.
+bool parse_real(std::string_view text, int implied, bool list, float& value) {
+  char s[MAX_NUMBER_TEXT];
+  std::size_t n = 0;
+  for (char c : text) {
+    if (c == ' ' && !list) continue;
+    if (n == MAX_NUMBER_TEXT) return false;
+    s[n++] = c;
+  }
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::string_view rest(s + i, n - i);
+  if (rest.empty()) {
+    if (list) return false;
+    value = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  if (equal_letters(rest, "INF") || equal_letters(rest, "INFINITY")) {
+    value = negative ? -HUGE_VALF : HUGE_VALF;
+    return true;
+  }
+  if (equal_letters(rest.substr(0, std::min<std::size_t>(rest.size(), 3)), "NAN") &&
+      (rest.size() == 3 || (rest[3] == '(' && rest.back() == ')'))) {
+    value = std::nanf("");
+    return true;
+  }
+  char digits[MAX_NUMBER_TEXT + 32];
+  std::size_t nd = 0;
+  bool point = false;
+  bool any_digit = false;
+  std::int64_t fraction = 0;
+  for (; i < n; ++i) {
+    char c = s[i];
+    if (is_digit(c)) {
+      any_digit = true;
+      if (nd > 0 || c != '0') digits[nd++] = c;  // leading zeros dropped
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  std::int64_t exponent = 0;
+  if (i < n) {
+    char c = upper(s[i]);
+    if (c == 'E' || c == 'D' || c == 'Q')
+      ++i;
+    else if (c != '+' && c != '-')
+      return false;
+    bool exp_negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) exp_negative = s[i++] == '-';
+    if (i == n || !any_digit) return false;
+    for (; i < n; ++i) {
+      if (!is_digit(s[i])) return false;
+      exponent = std::min<std::int64_t>(exponent * 10 + (s[i] - '0'), 100000);
+    }
+    if (exp_negative) exponent = -exponent;
+  }
+  if (!any_digit && (list || !point)) return false;
+  if (nd == 0) {
+    value = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  std::int64_t scale = exponent - (point ? fraction : implied);
+  std::size_t m = nd;
+  digits[m++] = 'e';
+  m = static_cast<std::size_t>(std::to_chars(digits + m, digits + sizeof digits, scale).ptr - digits);
+  float v = 0;
+  auto r = std::from_chars(digits, digits + m, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    v = static_cast<std::int64_t>(nd) + scale - 1 > 0 ? HUGE_VALF : 0.0f;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+void assign_text(const FormatTarget& target, std::string_view s) {
+  std::size_t n = std::min(s.size(), target.text_length);
+  std::memcpy(target.text, s.data(), n);
+  std::memset(target.text + n, ' ', target.text_length - n);
+}
+
+char record_char(std::string_view record, std::size_t p) {
+  return p < record.size() ? record[p] : ' ';
+}
+
+}  // namespace
+
+// ---- Public routines. ----
+
+std::optional<Format> Format::parse(std::string_view text, FormatDirection direction, std::string* error) {
+  Format f;
+  f.text_ = std::string(text);
+  std::size_t count = 0;
+  Shape shape;
+  if (!Parser(f.text_, direction, nullptr, 0).run(count, shape, error)) return std::nullopt;
+  f.items_.resize(count);
+  Parser(f.text_, direction, f.items_.data(), count).run(count, shape, error);
+  f.reversion_ = shape.reversion;
+  f.reversion_has_data_ = shape.reversion_has_data;
+  return f;
+}
+
+bool write_records(const Format& format, std::span<const FormatValue> values,
+                   std::vector<std::string>& records, std::string* error) {
+  records.clear();
+  records.emplace_back();
+  RecordWriter out(&records.back(), &records);
+  Shape shape{format.reversion(), format.reversion_has_data()};
+  return run_output(format.items(), format.text(), shape, values, out, error);
+}
+
+bool format_value(std::string_view format_text, double value, bool integer, std::string& field,
+                  std::string* error) {
+  std::array<FormatItem, INLINE_ITEMS> inline_items;
+  std::vector<FormatItem> heap_items;
+  std::size_t count = 0;
+  Shape shape;
+  if (!Parser(format_text, FormatDirection::output, inline_items.data(), inline_items.size())
+           .run(count, shape, error)) {
+    return false;
+  }
+  std::span<const FormatItem> items(inline_items.data(), std::min(count, inline_items.size()));
+  if (count > inline_items.size()) {
+    heap_items.resize(count);
+    Parser(format_text, FormatDirection::output, heap_items.data(), count).run(count, shape, error);
+    items = heap_items;
+  }
+  FormatValue v = FormatValue::of_real(value);
+  if (integer) {
+    // Integers of the system are 32- or 64-bit; anything outside the 64-bit range is no integer.
+    if (!(value >= -9.2e18 && value <= 9.2e18)) return set_error(error, "integer value out of range");
+    v = FormatValue::of_integer(static_cast<std::int64_t>(value));
+  }
+  field.clear();
+  RecordWriter out(&field, nullptr);
+  return run_output(items, format_text, shape, {&v, 1}, out, error);
+}
+
+std::string_view read_error_text(ReadError error) {
+  switch (error) {
+    case ReadError::none:
+      return "";
+    case ReadError::bad_number:
+      return "Bad value in a numeric field";
+    case ReadError::zero_repeat:
+      return "Zero repeat count";
+    case ReadError::text_for_number:
+      return "Quoted text where a number was expected";
+    case ReadError::type_mismatch:
+      return "Format item does not suit the value read";
+    case ReadError::open_quote:
+      return "Quoted text not closed on its record";
+    case ReadError::no_data_item:
+      return "No data item in the format for the values left";
+    case ReadError::record_error:
+      return "Record could not be read";
+  }
+  return "";
+}
+
+ReadResult read_values(const Format& format, RecordSource& source, std::span<const FormatTarget> targets) {
+  ReadResult result;
+  std::string_view record;
+  std::size_t next = 0;
+  std::size_t pos = 0;
+  auto stop = [&](ReadResult::Status status, ReadError error, std::size_t column) {
+    result.status = status;
+    result.error = error;
+    result.item = next + 1;
+    result.column = column;
+    return result;
+  };
+  auto take_record = [&]() {
+    int r = source.next_record(record);
+    if (r == 0) ++result.record;
+    pos = 0;
+    return r;
+  };
+  if (int r = take_record(); r != 0) {
+    return stop(r == 1 ? ReadResult::Status::end_of_file : ReadResult::Status::error,
+                r == 1 ? ReadError::none : ReadError::record_error, 0);
+  }
+  Cursor cursor(format.items());
+  for (;;) {
+    const FormatItem* it = cursor.next();
+    int r = 0;
+    if (!it) {
+      if (next == targets.size()) return result;
+      if (!format.reversion_has_data()) return stop(ReadResult::Status::error, ReadError::no_data_item, 0);
+      r = take_record();
+      cursor.revert(format.reversion());
+    } else {
+      switch (it->code) {
+        case FormatCode::colon:
+          if (next == targets.size()) return result;
+          break;
+        case FormatCode::new_record:
+          r = take_record();
+          break;
+        case FormatCode::skip:
+          pos += static_cast<std::size_t>(it->width);
+          break;
+        case FormatCode::tab:
+          pos = static_cast<std::size_t>(it->width) - 1;
+          break;
+        case FormatCode::tab_left: {
+          std::size_t n = static_cast<std::size_t>(it->width);
+          pos = pos >= n ? pos - n : 0;
+          break;
+        }
+        case FormatCode::fixed:
+        case FormatCode::exponent:
+        case FormatCode::general: {
+          if (next == targets.size()) return result;
+          const FormatTarget& target = targets[next];
+          if (target.text) return stop(ReadResult::Status::error, ReadError::type_mismatch, pos + 1);
+          std::size_t w = static_cast<std::size_t>(it->width);
+          std::string_view field = pos < record.size() ? record.substr(pos, w) : std::string_view();
+          std::size_t comma = field.find(',');
+          std::size_t column = pos + 1;
+          if (comma != std::string_view::npos) {
+            field = field.substr(0, comma);
+            pos += comma + 1;
+          } else {
+            pos += w;
+          }
+          float v = 0;
+          if (!parse_real(field, it->digits, false, v)) {
+            return stop(ReadResult::Status::error, ReadError::bad_number, column);
+          }
+          if (target.real) *target.real = v;
+          ++next;
+          break;
+        }
+        case FormatCode::text: {
+          if (next == targets.size()) return result;
+          const FormatTarget& target = targets[next];
+          if (!target.text) return stop(ReadResult::Status::error, ReadError::type_mismatch, pos + 1);
+          std::size_t len = target.text_length;
+          std::size_t w = it->width < 0 ? len : static_cast<std::size_t>(it->width);
+          std::size_t from = w >= len ? pos + w - len : pos;
+          std::size_t take = std::min(w, len);
+          for (std::size_t k = 0; k < len; ++k)
+            target.text[k] = k < take ? record_char(record, from + k) : ' ';
+          pos += w;
+          ++next;
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    if (r != 0) {
+      return stop(r == 1 ? ReadResult::Status::end_of_file : ReadResult::Status::error,
+                  r == 1 ? ReadError::none : ReadError::record_error, 0);
+    }
+  }
+}
+
+FreeFieldStatus read_free_field(std::string_view record, FreeFieldState& state,
+                                std::span<const FormatTarget> targets) {
+  auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; };
+  auto fail = [&](ReadError error, std::size_t at) {
+    state.error = error;
+    state.column = at + 1;
+    return FreeFieldStatus::error;
+  };
+  std::size_t i = 0;
+  const std::size_t n = record.size();
+  while (state.next < targets.size()) {
+    while (i < n && (record[i] == ' ' || record[i] == '\t')) ++i;
+    if (i == n) return FreeFieldStatus::need_more;
+    char c = record[i];
+    if (c == ',') {
+      if (!state.value_pending) ++state.next;  // an empty place: a null value
+      state.value_pending = false;
+      ++i;
+      continue;
+    }
+    if (c == '/') return FreeFieldStatus::done;
+    std::size_t start = i;
+    std::int64_t repeat = 1;
+    bool null = false;
+    std::size_t j = i;
+    while (j < n && is_digit(record[j])) ++j;
+    if (j > i && j < n && record[j] == '*') {
+      repeat = 0;
+      for (std::size_t k = i; k < j; ++k)
+        repeat = std::min<std::int64_t>(repeat * 10 + (record[k] - '0'), NUMBER_CLAMP);
+      if (repeat == 0) return fail(ReadError::zero_repeat, start);
+      i = j + 1;
+      null = i == n || separator(record[i]);
+    }
+    std::string_view token;
+    char quote = 0;
+    if (!null) {
+      if (record[i] == '\'' || record[i] == '"') {
+        quote = record[i];
+        std::size_t k = i + 1;
+        for (;;) {
+          if (k >= n) return fail(ReadError::open_quote, i);
+          if (record[k] == quote) {
+            if (k + 1 < n && record[k + 1] == quote) {
+              k += 2;
+              continue;
+            }
+            break;
+          }
+          ++k;
+        }
+        token = record.substr(i + 1, k - i - 1);
+        i = k + 1;
+        if (i < n && !separator(record[i])) return fail(ReadError::bad_number, start);
+      } else {
+        std::size_t k = i;
+        while (k < n && !separator(record[k])) ++k;
+        token = record.substr(i, k - i);
+        i = k;
+      }
+    }
+    float number = 0;
+    bool parsed = false;
+    for (std::int64_t r = 0; r < repeat && state.next < targets.size(); ++r, ++state.next) {
+      if (null) continue;
+      const FormatTarget& target = targets[state.next];
+      if (target.text) {
+        if (!quote) {
+          assign_text(target, token);
+          continue;
+        }
+        // Doubled quotes stand for one.
+        std::size_t out = 0;
+        for (std::size_t k = 0; k < token.size() && out < target.text_length; ++k, ++out) {
+          target.text[out] = token[k];
+          if (token[k] == quote) ++k;
+        }
+        std::memset(target.text + out, ' ', target.text_length - out);
+        continue;
+      }
+      if (quote) return fail(ReadError::text_for_number, start);
+      if (!parsed && !parse_real(token, 0, true, number)) return fail(ReadError::bad_number, start);
+      parsed = true;
+      if (target.real) *target.real = number;
+    }
+    state.value_pending = true;
+  }
+  return FreeFieldStatus::done;
+}
+
+}  // namespace kav

@@ -1,0 +1,407 @@
+#include "kernel/output_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "interpreter/option_table.h"
+#include "interpreter/session_records.h"
+#include "kernel/channels.h"
+#include "kernel/number_format.h"
+#include "kernel/results.h"
+#include "kernel/utilities.h"
+#include "kernel/work_area.h"
+
+namespace kav {
+
+OutputLine output_line;
+
+namespace {
+
+constexpr int LINE_CAP = static_cast<int>(OUTPUT_LENGTH);
+
+// Writes piece at the next column; blanks the rest of the line; advances the column.
+void place_piece(std::string_view piece) {
+  OutputLine& ol = output_line;
+  int col = ol.next_column;
+  for (int c = std::max(col, 1); c <= LINE_CAP; ++c) ol.line_text.at(static_cast<std::size_t>(c)) = ' ';
+  for (std::size_t k = 0; k < piece.size(); ++k) {
+    long c = static_cast<long>(col) + static_cast<long>(k);
+    if (c >= 1 && c <= LINE_CAP) ol.line_text.at(static_cast<std::size_t>(c)) = piece[k];
+  }
+  ol.next_column = col + static_cast<int>(piece.size());
+}
+
+// The text as placed: cut to line_width - 2 characters ending in ">" when it cannot fit even
+// from the start of a line.
+std::string shortened(std::string_view text) {
+  int keep = std::max(output_line.line_width - 3, 0);
+  std::string out(text.substr(0, static_cast<std::size_t>(keep)));
+  out.push_back('>');
+  return out;
+}
+
+bool fits(std::size_t length) {
+  return static_cast<long>(output_line.next_column) + static_cast<long>(length) - 1 <= output_line.line_width;
+}
+
+// Plural or singular form of naming word k.
+std::string naming_form(int k, bool plural) {
+  std::string word(trimmed(work_area.naming_word(k).view()));
+  std::string form;
+  std::size_t slash = word.find('/');
+  if (slash == std::string::npos) {
+    form = plural ? word + "s" : word;
+  } else {
+    std::string head = word.substr(0, slash);
+    std::string plural_end = word.substr(slash + 1);
+    std::size_t blank = head.rfind(' ');
+    std::string stem = blank == std::string::npos ? std::string() : head.substr(0, blank);
+    std::string single_end = blank == std::string::npos ? head : head.substr(blank + 1);
+    form = stem + (plural ? plural_end : single_end);
+  }
+  if (form.size() > 22) form.resize(22);
+  return form;
+}
+
+// text "(" sep number ")" with every blank removed; the text alone (blanks removed) for 0.
+std::string composed(std::string_view text, char sep, std::int64_t number) {
+  if (number == 0) return trimmed_copy(justify_text(4, text, text.size()));
+  std::string field = format_field(output_line.formats.int_format[1].view(), static_cast<double>(number),
+                                   true, output_line.formats.int_width[1]);
+  std::string all = std::string(text) + "(" + std::string(1, sep) + field + ")";
+  return trimmed_copy(justify_text(4, all, std::max<std::size_t>(all.size(), 20)));
+}
+
+char reference_char() {
+  return special_characters.chars.at(1);
+}
+
+int case_group(int i) {
+  return i >= 1 && i <= MCAS ? work_area.gvar_groups[static_cast<std::size_t>(i)] : 0;
+}
+
+// Display text and fixed length of item kind k (5 and above) for index i.
+bool item_for_kind(int k, int i, std::string& text, int& fixed_length) {
+  int w = output_line.formats.int_width[1];
+  bool var_ok = i >= 1 && i <= NDIR;
+  bool case_ok = i >= 1 && i <= MCAS;
+  auto label = [&] {
+    return var_ok ? std::string(work_area.labels[static_cast<std::size_t>(i)].view()) : std::string(8, ' ');
+  };
+  auto descriptor = [&] {
+    return var_ok ? std::string(work_area.descriptors[static_cast<std::size_t>(i)].view())
+                  : std::string(48, ' ');
+  };
+  auto casid = [&] {
+    return case_ok ? std::string(work_area.casids[static_cast<std::size_t>(i)].view()) : std::string(4, ' ');
+  };
+  auto tie = [&] { return var_ok ? work_area.directory[i].tie : 0; };
+  switch (k) {
+    case 5:
+      text = "GVAR:" + std::string(work_area.gvar_description.view());
+      fixed_length = 53;
+      return true;
+    case 6:
+      text = std::string(option_table.expression_text.view());
+      fixed_length = 30;
+      return true;
+    case 10:
+      text = label();
+      fixed_length = 8;
+      return true;
+    case 11:
+      text = descriptor();
+      fixed_length = 48;
+      return true;
+    case 12:
+      text = casid();
+      fixed_length = 4;
+      return true;
+    case 13:
+      if (work_area.gvar_length > 0) {
+        text = composed(casid(), ' ', case_group(i));
+        fixed_length = 4 + w + 2;
+      } else {
+        text = casid();
+        fixed_length = 4;
+      }
+      return true;
+    case 14:
+      text = composed(label(), ' ', i);
+      fixed_length = 8 + w + 2;
+      return true;
+    case 15:
+      text = composed(label(), ' ', i) + " " + descriptor();
+      fixed_length = 8 + w + 2 + 48;
+      return true;
+    case 16:
+      text = composed(label(), reference_char(), tie());
+      fixed_length = 10 + w + 2;
+      return true;
+    case 17:
+      text = composed(label(), reference_char(), tie()) + " " + descriptor();
+      fixed_length = 10 + w + 2 + 50;
+      return true;
+    case 18:
+      text = std::string(group_label(i, 0).view());
+      fixed_length = 8;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Field, item and text of a formatted number, placed as put_int and put_real place them.
+int place_number_field(int n, int mode, int item_kind, std::string_view field, std::string_view text,
+                       std::int64_t item_index) {
+  int an = std::abs(n);
+  long extra = mode != 0 ? static_cast<long>(text.size()) : 0;
+  if (static_cast<long>(output_line.next_column) + static_cast<long>(field.size()) + extra >
+      output_line.line_width) {
+    if (emit_line(an) != 0) return 1;
+  }
+  auto item = [&]() -> int {
+    return item_kind != 0 ? item_text(-an, item_kind,
+                                      static_cast<int>(std::clamp<std::int64_t>(item_index, -1, 1000000)))
+                          : 0;
+  };
+  if (mode < 0) {
+    if (put_text(-an, field) || item() || put_text(-an, " ") || put_text(-an, text)) return 1;
+  } else if (mode == 0) {
+    if (put_text(-an, field)) return 1;
+  } else {
+    if (put_text(-an, text) || put_text(-an, field) || item()) return 1;
+  }
+  return n > 0 ? emit_line(n) : 0;
+}
+
+}  // namespace
+
+std::string trimmed_copy(std::string_view s) {
+  return std::string(trimmed(s));
+}
+
+std::string format_field(std::string_view format_text, double value, bool integer, int width) {
+  width = std::max(width, 0);
+  std::string field;
+  std::string work;
+  if (format_value(format_text, value, integer, field) && field.size() <= WORK_FIELD) {
+    work = field;
+  } else {
+    work = "!!!!!";
+  }
+  work.resize(WORK_FIELD, ' ');
+  std::string out = work.substr(0, static_cast<std::size_t>(std::min(width, WORK_FIELD)));
+  out.resize(static_cast<std::size_t>(width), ' ');
+  return out;
+}
+
+int put_text(int n, std::string_view text) {
+  return put_text_repeated(n, text, 1);
+}
+
+int put_text_repeated(int n, std::string_view text, int count) {
+  if (count <= 0) return n > 0 ? emit_line(n) : 0;
+  if (text.empty()) {
+    place_piece("");
+    return n > 0 ? emit_line(n) : 0;
+  }
+  std::string piece(text);
+  for (int r = 0; r < count; ++r) {
+    if (!fits(piece.size()) && output_line.next_column > 1) {
+      if (emit_line(n) != 0) return 1;
+    }
+    if (!fits(piece.size())) piece = shortened(piece);
+    place_piece(piece);
+  }
+  return n > 0 ? emit_line(n) : 0;
+}
+
+int put_trimmed_text(int n, std::string_view text) {
+  std::size_t len = std::max<std::size_t>(trimmed_length(text), 1);
+  return put_text(n, text.empty() ? std::string_view(" ") : text.substr(0, len));
+}
+
+int put_char_after_text(int n, char c) {
+  int last = static_cast<int>(output_line.line_text.trimmed_length());
+  if (last + 1 > output_line.line_width) {
+    if (emit_line(std::abs(n)) != 0) return 1;
+    return n > 0 ? emit_line(n) : 0;
+  }
+  output_line.line_text.at(static_cast<std::size_t>(last + 1)) = c;
+  output_line.next_column = last + 2;
+  return n > 0 ? emit_line(n) : 0;
+}
+
+int put_symbols(int n, int k, int count) {
+  return put_text_repeated(n, std::string(1, get_plot_symbol(k)), count);
+}
+
+int put_int(int n, int code, std::int64_t value, int mode, std::string_view text) {
+  NumberFormats& nf = output_line.formats;
+  std::string format;
+  int width = 0;
+  if (code < 1 || code > 7) {
+    format = choose_number_format(1, static_cast<float>(value), static_cast<float>(value), 0, true, width);
+    nf.int_width[8] = width;
+  } else {
+    format = std::string(nf.int_format[static_cast<std::size_t>(code)].view());
+    width = nf.int_width[static_cast<std::size_t>(code)];
+  }
+  std::string field;
+  if (std::abs(mode) == 2 && value == 0)
+    field.assign(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  else
+    field = format_field(format, static_cast<double>(value), true, width);
+  int item_kind = std::abs(mode) > 2 ? std::abs(mode) - 2 : 0;
+  return place_number_field(n, mode, item_kind, field, text, value - 1);
+}
+
+int put_real(int n, int code, float value, int d, std::string_view text) {
+  NumberFormats& nf = output_line.formats;
+  std::string format;
+  int width = 0;
+  if (code >= 1 && code <= 7) {
+    format = std::string(nf.real_format[static_cast<std::size_t>(code)].view());
+    width = nf.real_width[static_cast<std::size_t>(code)];
+  } else {
+    int decimals = session_settings.number_decimals;
+    if (code == 9) decimals = std::max(decimals, 2);
+    if (code == 10) decimals = std::abs(d);
+    if (code >= 11) {
+      if (d == 0) {
+        double t = std::trunc(static_cast<double>(value));
+        std::int64_t iv = std::isfinite(t) && std::fabs(t) < 9.0e18 ? static_cast<std::int64_t>(t) : 0;
+        return put_int(n, 8, iv, 1, text);
+      }
+      decimals = std::abs(d);
+    }
+    format = choose_number_format(1, value, value, decimals, false, width);
+    nf.real_width[8] = width;
+  }
+  std::string field = format_field(format, static_cast<double>(value), false, width);
+  return place_number_field(n, d, 0, field, text, 0);
+}
+
+int item_text(int n, int kind, int i) {
+  int k = std::abs(kind);
+  if (k >= 1 && k <= 4) return put_text(n, " " + naming_form(k, i != 0));
+  if (k == 20 || k == 21) {
+    int sub = k == 20 ? output_line.id_item_kinds / 100 : output_line.id_item_kinds % 100;
+    if (sub == 20 || sub == 21) return 0;
+    return item_text(n, kind < 0 ? -sub : sub, i);
+  }
+  std::string text;
+  int fixed_length = 0;
+  if (!item_for_kind(k, i, text, fixed_length)) return 0;
+  if (kind > 0) return put_text(n, std::string(trimmed(text)) + " ");
+  text.resize(static_cast<std::size_t>(fixed_length), ' ');
+  return put_text(n, text);
+}
+
+void put_caption_item(std::string_view caption, int i) {
+  if (put_text(-1, caption) || put_text(-1, ":")) return;
+  item_text(1, 15, i);
+}
+
+namespace {
+int item_line(int channel, std::string_view text1, std::int64_t value, int kind, std::string_view text2) {
+  if (put_text(-channel, text1)) return 1;
+  if (put_text(-channel, " ")) return 1;
+  if (put_int(-channel, 1, value, kind != 0 ? kind + 2 : 0, "")) return 1;
+  return put_text(channel, text2);
+}
+}  // namespace
+
+int write_item_line(std::string_view text1, std::int64_t value, int kind, std::string_view text2) {
+  return item_line(1, text1, value, kind, text2);
+}
+
+int show_item_line(std::string_view text1, std::int64_t value, int kind, std::string_view text2) {
+  return item_line(2, text1, value, kind, text2);
+}
+
+void take_line_text(std::string& text, std::size_t length, int& old_column, int col) {
+  col = std::clamp(col, 1, LINE_CAP + 1);
+  text = fixed(output_line.line_text.columns(static_cast<std::size_t>(col), OUTPUT_LENGTH), length);
+  old_column = output_line.next_column;
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+}
+
+void set_column(int col) {
+  OutputLine& ol = output_line;
+  if (col > 0) {
+    ol.next_column = col;
+    ol.saved_column = col;
+  } else if (col == 0) {
+    ol.next_column = ol.saved_column;
+  } else if (col == -1) {
+    ol.saved_column = ol.next_column;
+  } else if (col == -2) {
+    ol.left_margin = 1;
+  } else if (col == -3) {
+    ol.left_margin = ol.next_column;
+  }
+}
+
+void set_line_width(int kind) {
+  output_line.line_width =
+      kind == 2 ? session_settings.screen[SCR_PRINT_WIDTH] : session_settings.screen[SCR_WIDTH];
+}
+
+int get_line_metric(int kind, int code) {
+  const OutputLine& ol = output_line;
+  int c = std::clamp(code, 0, 8);
+  switch (kind) {
+    case 0:
+      return ol.next_column;
+    case 1:
+      return ol.line_width - ol.next_column + 1;
+    case 2:
+      return ol.formats.int_width[static_cast<std::size_t>(c)];
+    case 3:
+      return ol.formats.real_width[static_cast<std::size_t>(c)];
+    case 4:
+      return ol.line_width;
+    case 5:
+      return ol.id_item_kinds / 100 == 12 ? 4 : ol.formats.int_width[1] + 6;
+    case 6:
+      return ol.id_item_kinds % 100 == 10 ? 8 : ol.formats.int_width[1] + 10;
+    default:
+      return 0;
+  }
+}
+
+void define_number_format(int kind, std::string_view format, int width) {
+  if (kind == 1) {
+    output_line.formats.int_format[7] = format;
+    output_line.formats.int_width[7] = width;
+  } else {
+    output_line.formats.real_format[7] = format;
+    output_line.formats.real_width[7] = width;
+  }
+}
+
+void set_default_number_formats(int mcas) {
+  NumberFormats& nf = output_line.formats;
+  static constexpr const char* reals[8] = {"undefined", "(F8.2)",  "(F6.2)",  "(F8.3)",
+                                           "(F8.2)",    "(F12.2)", "(G15.4)", "(F8.2)"};
+  static constexpr int real_widths[8] = {0, 8, 6, 8, 8, 12, 15, 8};
+  static constexpr const char* ints[8] = {"", "", "(I1)", "(I3)", "(I5)", "(I8)", "(I12)", "(I3)"};
+  static constexpr int int_widths[8] = {0, 0, 1, 3, 5, 8, 12, 3};
+  int digits = static_cast<int>(std::to_string(std::abs(mcas)).size());
+  for (int k = 0; k <= 7; ++k) {
+    nf.real_format[static_cast<std::size_t>(k)] = reals[k];
+    nf.real_width[static_cast<std::size_t>(k)] = real_widths[k];
+    nf.int_format[static_cast<std::size_t>(k)] = ints[k];
+    nf.int_width[static_cast<std::size_t>(k)] = int_widths[k];
+  }
+  nf.int_format[1] = "(I" + std::to_string(digits) + ")";
+  nf.int_width[1] = digits;
+  nf.real_width[8] = 0;
+  nf.int_width[8] = 0;
+}
+
+}  // namespace kav

@@ -1,0 +1,82 @@
+// The shared output line: every result, table, plot, message and prompt is composed here piece
+// by piece and emitted on a numbered channel (kernel/channels.h).
+//
+// Channel argument n of every put operation: n > 0 appends and emits the line on channel n;
+// n <= 0 only appends. A piece that does not fit emits the line on |n| first. Every put returns
+// 0, or 1 when an emit failed or the user stopped the output; the caller then returns 1 too.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kernel/limits.h"
+#include "kernel/text.h"
+
+namespace kav {
+
+constexpr int WORK_FIELD = 40;  // widest formatted number field
+
+struct NumberFormats {
+  std::array<Text<12>, 8> real_format{};     // [1..7] REAL formats; [0] the OUT format text
+  std::array<Text<8>, 8> int_format{};       // [1..7] INTEGER formats
+  std::array<std::int32_t, 9> real_width{};  // [1..7]; [8] width of the last automatic REAL put
+  std::array<std::int32_t, 9> int_width{};   // [1..7]; [8] width of the last automatic INTEGER put
+  std::int32_t out_word = 0;                 // kept beside the OUT format text by OUT
+};
+
+struct OutputLine {
+  Text<OUTPUT_LENGTH> line_text;      // the line being composed
+  std::int32_t next_column = 1;       // column where the next piece starts
+  std::int32_t line_width = 129;      // last column a piece may occupy
+  std::int32_t left_margin = 1;       // column where a new line starts
+  std::int32_t id_item_kinds = 1210;  // 100 x case kind + variable kind for listings
+  std::int32_t saved_column = 1;      // column remembered by set_column
+  Text<70> saved_status_text;         // last text shown in the status bar
+  std::int32_t saved_status_length = 0;
+  char message_mode_letter = ' ';                        // SET EMESSAGE: blank, "B" or "O"
+  std::array<std::int32_t, 4> random_seeds{0, 1, 1, 1};  // [1..3] seeds of uniform_random
+  NumberFormats formats;
+};
+
+extern OutputLine output_line;
+
+// Appending text.
+int put_text(int n, std::string_view text);
+int put_text_repeated(int n, std::string_view text, int count);
+int put_trimmed_text(int n, std::string_view text);
+int put_char_after_text(int n, char c);
+int put_symbols(int n, int k, int count);
+
+// Appending numbers. put_int: code 1..7 table, 8 automatic; |mode| 2 blanks a zero, > 2 adds
+// the item of kind |mode| - 2; the sign of mode places text after (< 0) or before (> 0) the field.
+int put_int(int n, int code, std::int64_t value, int mode, std::string_view text);
+// put_real: codes 1..7 table, 8 automatic with the display decimals, 9 with at least 2, 10 with
+// |d|, 11 and above truncate to an integer when d = 0; the sign of d places text as for put_int.
+int put_real(int n, int code, float value, int d, std::string_view text);
+
+// Work-area item texts (kinds 1..4 naming words, 5.. labels, casids ...; negative = fixed length).
+int item_text(int n, int kind, int i);
+void put_caption_item(std::string_view caption, int i);
+int write_item_line(std::string_view text1, std::int64_t value, int kind, std::string_view text2);
+int show_item_line(std::string_view text1, std::int64_t value, int kind, std::string_view text2);
+
+// Line control.
+void take_line_text(std::string& text, std::size_t length, int& old_column, int col);
+void set_column(int col);
+void set_line_width(int kind);
+int get_line_metric(int kind, int code);
+void define_number_format(int kind, std::string_view format, int width);
+
+// Start-up values of the number-format table (mcas sets the width of the case-number format).
+void set_default_number_formats(int mcas);
+
+// Formats value with a parenthesised format text into a field of exactly width characters;
+// "!!!!!" and blanks when the text is invalid or the value cannot be formatted.
+// text without its trailing blanks, as a string.
+std::string trimmed_copy(std::string_view s);
+
+std::string format_field(std::string_view format_text, double value, bool integer, int width);
+
+}  // namespace kav

@@ -1,0 +1,96 @@
+// Fixed-length texts: the labels, casids, command lines and the other blank-padded fields of the
+// session records. Assigning pads with blanks or cuts (never inside a UTF-8 sequence), comparing
+// treats the shorter text as padded with blanks, and positions count from 1.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kav {
+
+// Length of text without its trailing blanks; 0 for an all-blank text.
+inline std::size_t trimmed_length(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return n;
+}
+
+// text without trailing blanks.
+inline std::string_view trimmed(std::string_view text) {
+  return text.substr(0, trimmed_length(text));
+}
+
+// How many bytes of text fit into n bytes without splitting a UTF-8 sequence at the cut.
+std::size_t utf8_cut_length(std::string_view text, std::size_t n);
+
+// a == b with the shorter one taken as padded with blanks.
+bool blank_padded_equal(std::string_view a, std::string_view b);
+
+// src padded with blanks or cut to exactly n bytes (a cut never splits a UTF-8 sequence; the
+// bytes freed by such a cut become blanks).
+std::string fixed(std::string_view src, std::size_t n);
+
+template <std::size_t N>
+class Text {
+ public:
+  static constexpr std::size_t capacity = N;
+
+  Text() { chars_.fill(' '); }
+  Text(std::string_view s) { assign(s); }  // NOLINT: implicit on purpose, like a field assignment
+  Text(const char* s) : Text(std::string_view(s)) {}
+  template <std::size_t M>
+  Text(const Text<M>& other) {
+    assign(other.view());
+  }
+
+  Text& operator=(std::string_view s) {
+    assign(s);
+    return *this;
+  }
+  Text& operator=(const char* s) { return *this = std::string_view(s); }
+
+  void assign(std::string_view s) {
+    chars_.fill(' ');
+    std::size_t n = utf8_cut_length(s, N);
+    std::copy_n(s.data(), n, chars_.begin());
+  }
+  void clear() { chars_.fill(' '); }
+
+  std::string_view view() const { return {chars_.data(), N}; }
+  std::string_view trimmed() const { return kav::trimmed(view()); }
+  std::string str() const { return std::string(view()); }
+  std::size_t trimmed_length() const { return kav::trimmed_length(view()); }
+  bool is_blank() const { return trimmed_length() == 0; }
+
+  // Character at position pos, counted from 1.
+  char& at(std::size_t pos) { return chars_[pos - 1]; }
+  char at(std::size_t pos) const { return chars_[pos - 1]; }
+  char* data() { return chars_.data(); }
+  const char* data() const { return chars_.data(); }
+
+  // Positions from..to (from 1, inclusive), clipped to the text.
+  std::string_view columns(std::size_t from, std::size_t to) const {
+    if (from < 1) from = 1;
+    if (to > N) to = N;
+    if (from > to) return {};
+    return view().substr(from - 1, to - from + 1);
+  }
+  // Writes s at position pos (from 1); what falls beyond the text is dropped.
+  void put(std::size_t pos, std::string_view s) {
+    for (std::size_t k = 0; k < s.size() && pos + k <= N; ++k) chars_[pos - 1 + k] = s[k];
+  }
+
+  friend bool operator==(const Text& a, std::string_view b) { return blank_padded_equal(a.view(), b); }
+  template <std::size_t M>
+  friend bool operator==(const Text& a, const Text<M>& b) {
+    return blank_padded_equal(a.view(), b.view());
+  }
+
+ private:
+  std::array<char, N> chars_;
+};
+
+}  // namespace kav

@@ -1,0 +1,80 @@
+// The line reader's sources and order, the replay queue and the history slots.
+#include "interpreter/command_loop.h"
+
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+class CommandLoopTest : public testing::SessionTest {};
+
+TEST_F(CommandLoopTest, TenPushesFitTheEleventhIsRefused) {
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(push_command("LIST " + std::to_string(i)), 0);
+  EXPECT_EQ(push_command("LIST 10"), 1);
+  ASSERT_EQ(io->messages.size(), 1u);
+  EXPECT_EQ(io->messages[0], "<173> Command stack full.");
+  EXPECT_EQ(command_history.queued_count, 10);
+}
+
+TEST_F(CommandLoopTest, SplitRemainderFirstThenQueueInOrderThenTheUser) {
+  push_command("A1");
+  push_command("A2");
+  push_command("A3");
+  command_line.split_remainder = "SPLIT";
+  interpreter_state.flags[FLAG_SPLIT_PENDING] = 1;
+  io->input = {"TYPED"};
+  int end = 0;
+  ASSERT_EQ(read_command_line(end), 0);
+  EXPECT_EQ(command_line.text, "SPLIT");
+  interpreter_state.flags[FLAG_SPLIT_PENDING] = 0;  // the interpreter recomputes it
+  for (const char* expected : {"A1", "A2", "A3", "TYPED"}) {
+    ASSERT_EQ(read_command_line(end), 0);
+    EXPECT_EQ(command_line.text, expected);
+  }
+  EXPECT_EQ(end, 0);
+}
+
+TEST_F(CommandLoopTest, FirstTypedLineIsNumber101InSlotOne) {
+  io->input = {"LIST 1"};
+  int end = 0;
+  ASSERT_EQ(read_command_line(end), 0);
+  EXPECT_EQ(command_history.history_index, 101);
+  EXPECT_EQ(command_history.lines[1], "LIST 1");
+  EXPECT_EQ(command_history.lines[2], "!");
+}
+
+TEST_F(CommandLoopTest, EndOfTypedInputEndsTheSession) {
+  int end = 0;
+  EXPECT_EQ(read_command_line(end), 1);
+  EXPECT_TRUE(session_ended());
+}
+
+TEST_F(CommandLoopTest, OverlongAndBinaryLinesAreCutToEightyColumns) {
+  std::string line(10000, 'x');
+  line[3] = '\0';
+  line[5] = '\x01';
+  io->input = {line, std::string("\xff\xfe\xc3", 3)};
+  int end = 0;
+  ASSERT_EQ(read_command_line(end), 0);
+  EXPECT_EQ(command_line.text.view().size(), 80u);
+  EXPECT_EQ(command_line.text.at(4), '\0');
+  ASSERT_EQ(read_command_line(end), 0);
+  EXPECT_EQ(command_line.text.at(1), '\xff');
+}
+
+TEST_F(CommandLoopTest, ResetsRunBeforeEachLineButNotAfterAPrintLine) {
+  io->input = {"A", "B"};
+  int end = 0;
+  session_switches.help_request() = 1;
+  interpreter_state.print_on() = 0;
+  interpreter_state.flags[FLAG_RESET_PENDING] = 0;  // as after a ">" line
+  read_command_line(end);
+  EXPECT_EQ(session_switches.help_request(), 1);
+  EXPECT_EQ(interpreter_state.print_on(), 0);
+  read_command_line(end);
+  EXPECT_EQ(session_switches.help_request(), 0);
+  EXPECT_EQ(interpreter_state.print_on(), 1);
+}
+
+}  // namespace
+}  // namespace kav

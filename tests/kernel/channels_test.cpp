@@ -1,0 +1,198 @@
+// Routing of emitted lines by channel and session state, and print-file write errors.
+#include "kernel/channels.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kernel/file_units.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+constexpr int PRINT_UNIT = 10;
+
+class ChannelsTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    path_ = std::filesystem::temp_directory_path() / ("kav_channels_" + std::to_string(::getpid()) + ".prt");
+  }
+  void TearDown() override {
+    close_unit(PRINT_UNIT);
+    std::filesystem::remove(path_);
+    SessionTest::TearDown();
+  }
+  void open_print_file() {
+    ASSERT_EQ(open_unit(PRINT_UNIT, path_.string(), OpenMode::replace), 0);
+    session_switches.print_file_open = 1;
+    session_switches.switches[SW_PRINT_FILE_ACTIVE] = 1;
+    session_switches.print_output_unit = PRINT_UNIT;
+  }
+  std::string print_file() {
+    std::ifstream in(path_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int emit(int channel, const std::string& text) {
+    put_text(0, text);
+    return emit_line(channel);
+  }
+  std::filesystem::path path_;
+};
+
+struct Route {
+  int channel;
+  bool window;
+  bool print;
+  bool message;
+  bool status;
+};
+
+// Where a line goes with the print file active, the status bar on and interaction ON.
+constexpr Route ROUTES[] = {
+    {0, true, true, false, false},   {1, true, true, false, false},    {2, true, false, false, false},
+    {3, false, true, false, false},  {5, false, false, false, true},   {6, true, true, false, false},
+    {7, true, true, false, false},   {8, false, false, true, false},   {9, false, false, false, false},
+    {10, false, false, false, true}, {12, false, false, false, false}, {13, false, true, false, false},
+    {14, true, true, false, false},  {15, true, true, false, false},   {16, true, false, false, false},
+    {17, false, false, false, true}, {18, false, false, false, true},  {19, true, true, false, false},
+    {25, true, true, false, false},
+};
+
+TEST_F(ChannelsTest, RoutingTable) {
+  open_print_file();
+  for (const Route& r : ROUTES) {
+    io->output.clear();
+    io->messages.clear();
+    io->status.clear();
+    std::size_t before = print_file().size();
+    ASSERT_EQ(emit(r.channel, "line"), 0) << r.channel;
+    EXPECT_EQ(!io->output.empty(), r.window) << "channel " << r.channel;
+    EXPECT_EQ(print_file().size() > before, r.print) << "channel " << r.channel;
+    EXPECT_EQ(!io->messages.empty(), r.message) << "channel " << r.channel;
+    EXPECT_EQ(!io->status.empty(), r.status) << "channel " << r.channel;
+  }
+}
+
+TEST_F(ChannelsTest, DisplayOffAndPrintRecordsHaveALeadingBlank) {
+  open_print_file();
+  interpreter_state.display_on() = 0;
+  emit(1, "abc");
+  emit(2, "hidden");
+  EXPECT_TRUE(io->output.empty());
+  put_text(0, "");
+  emit_line(3);
+  EXPECT_EQ(print_file(), " abc\n  \n");
+  EXPECT_TRUE(output_line.line_text.is_blank());
+}
+
+TEST_F(ChannelsTest, DumbTerminalStatusFallsBackToTheWindow) {
+  session_settings.screen[SCR_STATUS_BAR] = 0;
+  emit(10, "ten");
+  emit(18, "eighteen");
+  emit(-18, "minus");
+  emit(5, "five");
+  ASSERT_EQ(io->output.size(), 2u);
+  EXPECT_EQ(io->output[0], "ten");
+  EXPECT_EQ(io->output[1], "eighteen");
+  EXPECT_TRUE(io->status.empty());
+}
+
+TEST_F(ChannelsTest, StatusBarHiddenUnlessInteractionOn) {
+  session_settings.screen[SCR_INTERACTION] = 2;
+  emit(5, "five");
+  emit(10, "ten");
+  EXPECT_TRUE(io->status.empty());
+  EXPECT_TRUE(io->output.empty());
+}
+
+TEST_F(ChannelsTest, WarningsOff) {
+  open_print_file();
+  session_settings.switch_words[4].at(1) = 'F';
+  emit(6, "warning");
+  EXPECT_TRUE(io->output.empty());
+  EXPECT_EQ(print_file(), "");
+}
+
+TEST_F(ChannelsTest, QueryModeSendsChannelOneToTheImageAndThirteenToThePrintFile) {
+  open_print_file();
+  constexpr int IMAGE_UNIT = 25;
+  auto image = std::filesystem::temp_directory_path() / ("kav_image_" + std::to_string(::getpid()));
+  ASSERT_EQ(open_unit(IMAGE_UNIT, image.string(), OpenMode::replace), 0);
+  session_switches.print_output_unit = IMAGE_UNIT;
+  emit(1, "one");
+  emit(13, "thirteen");
+  EXPECT_EQ(print_file(), " thirteen\n");
+  close_unit(IMAGE_UNIT);
+  std::ifstream in(image);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, " one");
+  std::filesystem::remove(image);
+}
+
+TEST_F(ChannelsTest, ProgressChannelKeepsTheLine) {
+  emit(4, "ab");
+  put_text(4, "cd");
+  ASSERT_EQ(io->output.size(), 2u);
+  EXPECT_EQ(io->output[1], "abcd");
+}
+
+TEST_F(ChannelsTest, FailingPrintWriteGivesTheFileErrorPair) {
+  session_switches.switches[SW_PRINT_FILE_ACTIVE] = 1;
+  session_switches.print_output_unit = 99;  // not connected
+  EXPECT_EQ(emit(1, "lost"), 1);
+  ASSERT_EQ(io->messages.size(), 2u);
+  EXPECT_EQ(io->messages[0].substr(0, 6), "<799> ");
+  EXPECT_EQ(io->messages[1], "<37> Error on PrintFile");
+  EXPECT_TRUE(io->output.empty());
+  EXPECT_EQ(interpreter_state.last_message_number, 799);
+}
+
+TEST_F(ChannelsTest, EndPendingAndEnsureRoom) {
+  EXPECT_EQ(end_pending_line(1), 0);
+  EXPECT_TRUE(io->output.empty());
+  output_line.next_column = 120;  // 10 columns left
+  EXPECT_EQ(ensure_line_room(1, 10), 0);
+  EXPECT_TRUE(io->output.empty());
+  output_line.next_column = 121;  // 9 left
+  ensure_line_room(1, 10);
+  EXPECT_EQ(io->output.size(), 1u);
+}
+
+TEST_F(ChannelsTest, NumericExceptionIsReportedOnce) {
+  volatile double zero = 0.0;
+  volatile double r = 1.0 / zero;
+  (void)r;
+  int word = 0;
+  check_numeric_exceptions(word);
+  EXPECT_EQ(word, -1);
+  ASSERT_EQ(io->output.size(), 1u);
+  EXPECT_EQ(io->output[0], "Watch-out : Numeric exception during last command.");
+  word = 0;
+  check_numeric_exceptions(word);
+  EXPECT_EQ(word, 0);
+}
+
+TEST_F(ChannelsTest, PagePauseDoesNotWaitFromACommandFile) {
+  session_switches.command_input_unit = 17;
+  EXPECT_EQ(page_pause(0), 0);
+  EXPECT_TRUE(io->prompts.empty());
+}
+
+TEST_F(ChannelsTest, PagePauseAnswers) {
+  io->input = {"q"};
+  EXPECT_EQ(page_pause(0), 1);
+  io->input = {"/"};
+  EXPECT_EQ(page_pause(0), 0);
+  EXPECT_EQ(interpreter_state.display_on(), 0);
+  ASSERT_FALSE(io->prompts.empty());
+  EXPECT_EQ(io->prompts[0], "Press <return> to continue:");
+}
+
+}  // namespace
+}  // namespace kav

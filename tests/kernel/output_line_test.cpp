@@ -1,0 +1,181 @@
+// Composition of the output line: texts, numbers, items and the column controls.
+#include "kernel/output_line.h"
+
+#include "kernel/work_area.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+class OutputLineTest : public testing::SessionTest {};
+
+TEST_F(OutputLineTest, AutomaticIntegerTakesItsDigitsAndSign) {
+  ASSERT_EQ(put_int(0, 8, -305, 0, ""), 0);
+  EXPECT_EQ(pending_line(), "-305");
+  EXPECT_EQ(output_line.formats.int_width[8], 4);
+  EXPECT_TRUE(io->output.empty());
+}
+
+TEST_F(OutputLineTest, AutomaticIntegerOfEightNinesGetsAColumnMore) {
+  // 99999999 becomes 1.0E8 as a single-precision value: nine digits.
+  put_int(0, 8, 99999999, 0, "");
+  EXPECT_EQ(output_line.formats.int_width[8], 9);
+  EXPECT_EQ(pending_line(), " 99999999");
+}
+
+struct RealCase {
+  int code;
+  float value;
+  int d;
+  const char* text;
+  const char* expected;
+};
+
+// Widths from the automatic rule: digits of |v| + 0.5, the sign, the point and the decimals.
+constexpr RealCase REALS[] = {
+    {8, -0.5f, 0, "", "-0.50"},      // 1 + 1 + 2 + 1 = 5 columns
+    {8, 150.0f, 0, "", "150.00"},    // 3 + 0 + 2 + 1
+    {9, 1.25f, 0, "", "1.25"},       // at least two decimals
+    {10, 2.9f, 0, "X", "3."},        // no decimals: the field ends in the point; d = 0 drops the text
+    {10, 2.9f, -1, "cm", "2.9 cm"},  // negative d: text after the field with one blank
+    {11, 2.9f, 0, "N=", "N=2"},      // truncated, placed as an integer with the text before it
+    {11, -2.9f, 0, "", "-2"},         {1, 3.14159f, 0, "", "    3.14"},  // table code 1 is (F8.2)
+    {12, 0.125f, 3, "p=", "p=0.125"},
+};
+
+TEST_F(OutputLineTest, RealRuleCodes) {
+  for (const RealCase& c : REALS) {
+    output_line.line_text.clear();
+    output_line.next_column = 1;
+    ASSERT_EQ(put_real(0, c.code, c.value, c.d, c.text), 0);
+    EXPECT_EQ(pending_line(), c.expected) << "code " << c.code << " value " << c.value;
+  }
+}
+
+TEST_F(OutputLineTest, HugeAutomaticRealFailsItsFormat) {
+  put_real(0, 8, 1.0e38f, 0, "");
+  EXPECT_EQ(output_line.formats.real_width[8], 42);  // 39 digits, the point and 2 decimals
+  EXPECT_EQ(pending_line().substr(0, 5), "!!!!!");
+  EXPECT_EQ(pending_line().size(), 42u);
+}
+
+TEST_F(OutputLineTest, OverlongTextIsCutWithAMark) {
+  std::string text(200, 'a');
+  put_text(0, text);
+  std::string line = pending_line();
+  EXPECT_EQ(line.size(), 127u);
+  EXPECT_EQ(line.substr(0, 126), std::string(126, 'a'));
+  EXPECT_EQ(line.back(), '>');
+  EXPECT_EQ(output_line.next_column, 128);
+}
+
+TEST_F(OutputLineTest, TextThatDoesNotFitEmitsTheLineFirst) {
+  output_line.next_column = 125;
+  put_text(-1, "0123456789");
+  ASSERT_EQ(io->output.size(), 1u);
+  EXPECT_EQ(pending_line(), "0123456789");
+}
+
+TEST_F(OutputLineTest, NumberFieldEndingAtTheWidthEmitsFirst) {
+  output_line.next_column = 129 - 8 + 1;  // an 8-column field would end exactly at column 129
+  put_real(-1, 1, 1.0f, 0, "");
+  EXPECT_EQ(io->output.size(), 1u);
+  EXPECT_EQ(pending_line(), "    1.00");
+}
+
+TEST_F(OutputLineTest, TrimmedBlankTextAppendsOneBlank) {
+  put_text(0, "a");
+  put_trimmed_text(0, "     ");
+  EXPECT_EQ(output_line.next_column, 3);
+}
+
+TEST_F(OutputLineTest, ZeroBlankedAndNamingWordItems) {
+  put_int(0, 4, 0, 2, "");
+  EXPECT_EQ(pending_line(), "     ");
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  put_int(0, 8, 1, 3, "");
+  EXPECT_EQ(pending_line(), "1 variable");
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  put_int(0, 8, 7, 3, "");
+  EXPECT_EQ(pending_line(), "7 variables");
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  put_int(0, 8, 2, -4, "selected");
+  EXPECT_EQ(pending_line(), "2 cases selected");
+}
+
+TEST_F(OutputLineTest, NamingWordWithSlashHasStemAndEndings) {
+  work_area.column_name = "matri x/ces";
+  item_text(0, 1, 0);
+  EXPECT_EQ(pending_line(), " matrix");
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  item_text(0, 1, 3);
+  EXPECT_EQ(pending_line(), " matrices");
+}
+
+TEST_F(OutputLineTest, ItemTextsOfLabelsAndCasids) {
+  work_area.labels[12] = "AGE";
+  work_area.directory[12].tie = 12;
+  item_text(0, -10, 12);
+  EXPECT_EQ(pending_line(), "AGE     ");
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  item_text(0, 10, 12);
+  EXPECT_EQ(pending_line(), "AGE ");
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  item_text(0, 14, 12);
+  EXPECT_EQ(pending_line(), "AGE(12) ");
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  item_text(0, 16, 12);
+  EXPECT_EQ(pending_line(), "AGE(#12) ");
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  work_area.casids[5] = "A05";
+  work_area.gvar_groups[5] = 3;
+  work_area.gvar_length = 6;
+  item_text(0, 13, 5);
+  EXPECT_EQ(pending_line(), "A05(3) ");
+}
+
+TEST_F(OutputLineTest, ColumnControls) {
+  put_text(0, "abc");
+  set_column(-1);
+  put_text(0, "def");
+  set_column(0);
+  EXPECT_EQ(output_line.next_column, 4);
+  set_column(-3);
+  EXPECT_EQ(output_line.left_margin, 4);
+  set_column(-2);
+  EXPECT_EQ(output_line.left_margin, 1);
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  EXPECT_EQ(get_line_metric(1, 0), 129);
+  EXPECT_EQ(get_line_metric(5, 0), 4);
+  EXPECT_EQ(get_line_metric(6, 0), 8);
+}
+
+TEST_F(OutputLineTest, TakeLineTextClearsTheLine) {
+  put_text(0, "hello world");
+  std::string text;
+  int old = 0;
+  take_line_text(text, 5, old, 7);
+  EXPECT_EQ(text, "world");
+  EXPECT_EQ(old, 12);
+  EXPECT_EQ(output_line.next_column, 1);
+  EXPECT_TRUE(output_line.line_text.is_blank());
+}
+
+TEST_F(OutputLineTest, DefaultFormatsFollowMcas) {
+  EXPECT_EQ(output_line.formats.int_format[1], "(I4)");
+  EXPECT_EQ(output_line.formats.int_width[1], 4);
+  EXPECT_EQ(output_line.formats.real_format[6], "(G15.4)");
+  EXPECT_EQ(output_line.formats.real_format[0], "undefined");
+}
+
+}  // namespace
+}  // namespace kav

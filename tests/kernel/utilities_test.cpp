@@ -1,0 +1,103 @@
+// Name patterns, justification, format choice and the small text services.
+#include "kernel/utilities.h"
+
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+class UtilitiesTest : public testing::SessionTest {};
+
+struct Match {
+  const char* pattern;
+  const char* name;
+  bool matches;
+};
+
+constexpr Match MATCHES[] = {
+    {"*", "ANYTHING", true},    {"*", "        ", true}, {"AGE*", "AGE", true},    {"AGE*", "AGE1", true},
+    {"AGE*", "AGEGROUP", true}, {"AGE*", "AG", false},   {"A*E", "AGE", true},     {"A*E", "ACE", true},
+    {"A*E", "AGEE", false},     {"A*C", "ABC", true},    {"A*C", "ABBC", false},   {"*BC", "XBC", true},
+    {"*BC", "XXBC", false},     {"A*C*", "ABC", true},   {"A*C*", "ABCDEF", true}, {"A*C*", "ABD", false},
+    {"AGE", "AGE     ", true},  {"AGE", "age", false},
+};
+
+TEST_F(UtilitiesTest, Wildcards) {
+  for (const Match& m : MATCHES) {
+    set_wildcard_pattern(m.pattern);
+    EXPECT_EQ(match_wildcard(m.name), m.matches) << m.pattern << " ~ " << m.name;
+  }
+}
+
+struct Justify {
+  int mode;
+  const char* src;
+  std::size_t width;
+  const char* expected;
+};
+
+constexpr Justify JUSTIFY[] = {
+    {1, "ABC", 6, "   ABC"},          {2, "ABC", 8, "  ABC   "},
+    {3, "  ABC", 6, "ABC   "},        {4, " A B  C", 6, "ABC   "},
+    {5, "  A   B  C", 8, "A B C   "}, {1, "     ", 10, "          "},
+    {1, "ABCDEFGH", 4, "ABCD"},       {9, "XY", 4, "XY  "},
+};
+
+TEST_F(UtilitiesTest, JustifyModes) {
+  for (const Justify& j : JUSTIFY) EXPECT_EQ(justify_text(j.mode, j.src, j.width), j.expected) << j.mode;
+}
+
+TEST_F(UtilitiesTest, ChooseNumberFormat) {
+  int width = 0;
+  EXPECT_EQ(choose_number_format(0, -3.2f, 150.0f, 2, false, width), "F6.2");
+  EXPECT_EQ(width, 6);
+  EXPECT_EQ(choose_number_format(0, 0.0f, 0.0f, 2, false, width), "F4.2");
+  EXPECT_EQ(choose_number_format(1, 0.0f, 12345.0f, 0, true, width), "(I5)");
+  EXPECT_EQ(choose_number_format(0, -5.0f, 5.0f, 3, false, width), "F6.3");
+  choose_number_format(2, 0.0f, 1000.0f, 1, false, width);
+  EXPECT_EQ(output_line.formats.real_format[7], "(F6.1)");
+  EXPECT_EQ(output_line.formats.real_width[7], 6);
+}
+
+TEST_F(UtilitiesTest, CaseAndSymbolsAndSpecialCharacters) {
+  EXPECT_TRUE(equal_ignoring_case("abc", "ABC"));
+  EXPECT_FALSE(equal_ignoring_case("abc", "ABC "));
+  EXPECT_EQ(get_plot_symbol(60), get_plot_symbol(50));
+  EXPECT_EQ(get_plot_symbol(1), '-');
+  EXPECT_EQ(get_special_character(1), '#');
+  EXPECT_EQ(get_special_character(3), '!');
+  EXPECT_EQ(get_special_character(7), ';');
+  EXPECT_EQ(get_special_character(8), '\t');
+  EXPECT_EQ(get_special_character(12), '$');
+  EXPECT_EQ(get_cancel_signal(), "//");
+}
+
+TEST_F(UtilitiesTest, Ansi) {
+  std::string text = "a\x82z";
+  convert_to_ansi(text);
+  EXPECT_EQ(static_cast<unsigned char>(text[1]), 233);
+  EXPECT_EQ(cp850_to_unicode(130), 233);
+  EXPECT_EQ(cp850_to_unicode(213), 0);
+  EXPECT_EQ(cp850_to_unicode(176), 9617);  // light shade
+}
+
+TEST_F(UtilitiesTest, DistinctSortedInts) {
+  std::int32_t in[] = {5, 3, 5, 1, 3};
+  std::int32_t out[5] = {};
+  ASSERT_EQ(distinct_sorted_ints(in, 5, out), 3);
+  EXPECT_EQ(out[0], 1);
+  EXPECT_EQ(out[1], 3);
+  EXPECT_EQ(out[2], 5);
+}
+
+TEST_F(UtilitiesTest, Strop1) {
+  std::string text = "ABC       ";
+  strop1(0, text, "XY");
+  EXPECT_EQ(text, "ABC XY    ");
+  text = "ABC       ";
+  strop1(-1, text, "XY");
+  EXPECT_EQ(text, "ABCXY     ");
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs one transcript: NAME.kav is fed to kav on standard input in a fresh temporary directory
+# (files that the transcript needs are copied from NAME.files/ when that folder exists), and the
+# output is compared with NAME.out exactly.
+set -euo pipefail
+kav=$1
+script=$2
+dir=$(dirname "$script")
+name=$(basename "$script" .kav)
+expected="$dir/$name.out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [ -d "$dir/$name.files" ]; then cp -r "$dir/$name.files/." "$work/"; fi
+cd "$work"
+export KAV_TEST_CLOCK="2026-01-02 03:04:05"
+export HOME="$work"
+actual="$work/.actual"
+"$kav" < "$script" > "$actual" 2>&1 || { echo "kav exited with status $?"; cat "$actual"; exit 1; }
+if ! diff -u "$expected" "$actual"; then
+  echo "transcript $name differs from $expected"
+  exit 1
+fi
