@@ -18,9 +18,12 @@ build: deps
 run: build
 	@$(BUILD)/kav
 
+# The release program is built too, so that the optimiser's warnings cannot break `make run`.
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKAV_SANITIZE=ON -DKAV_TESTS=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKAV_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest -j $(JOBS) --output-on-failure
 
 bench: deps
