@@ -1,11 +1,14 @@
 #include "interpreter/command_loop.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "expressions/command_files.h"
 #include "expressions/macro_state.h"
 #include "interpreter/cled.h"
 #include "interpreter/interpret.h"
+#include "interpreter/invariants.h"
 #include "interpreter/option_table.h"
 #include "interpreter/quit.h"
 #include "interpreter/session_records.h"
@@ -112,6 +115,13 @@ void run_command_loop() {
     }
     if (end == 1) continue;
     interpret_command_line();
+#ifdef KAV_CHECK_INVARIANTS
+    if (std::string fault = check_record_invariants(); !fault.empty()) {
+      std::fprintf(stderr, "kav: record invariant broken after \"%s\": %s\n",
+                   std::string(command_line.text.trimmed()).c_str(), fault.c_str());
+      std::abort();
+    }
+#endif
   }
 }
 

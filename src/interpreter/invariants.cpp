@@ -1,0 +1,35 @@
+#include "interpreter/invariants.h"
+
+#include <cstdlib>
+
+#include "interpreter/command_loop.h"
+#include "interpreter/variable_list.h"
+#include "kernel/case_selection.h"
+#include "kernel/output_line.h"
+#include "kernel/work_area.h"
+
+namespace kav {
+
+std::string check_record_invariants() {
+  for (int v = 1; v <= NVAR; ++v) {
+    int length = std::abs(work_area.directory[v].length);
+    if (length > MCAS) return "variable " + std::to_string(v) + " has length " + std::to_string(length);
+  }
+  const CaseSelection& s = case_selection;
+  if (s.selected_count < 0 || s.selected_count > MCAS)
+    return "selected count " + std::to_string(s.selected_count);
+  for (int i = 1; i <= s.selected_count; ++i) {
+    int c = s.selected_cases[static_cast<std::size_t>(i)];
+    if (c < 1 || c > MCAS) return "selected case " + std::to_string(i) + " is " + std::to_string(c);
+  }
+  if (current_vlist.count < 0 || current_vlist.count > NVAR)
+    return "variable list count " + std::to_string(current_vlist.count);
+  if (command_history.queued_count < 0 || command_history.queued_count > command_history.ring_size)
+    return "replay queue count " + std::to_string(command_history.queued_count);
+  if (output_line.next_column < 1) return "next column " + std::to_string(output_line.next_column);
+  if (work_area.gvar_length < 0 || work_area.gvar_length > MCAS)
+    return "GVAR length " + std::to_string(work_area.gvar_length);
+  return {};
+}
+
+}  // namespace kav
