@@ -13,7 +13,7 @@ namespace kav {
 namespace {
 
 constexpr std::size_t FIELD_BUFFER = 1024;         // holds any formatted number (F0.256 of 1E308 included)
-constexpr std::size_t INLINE_ITEMS = 32;           // items format_value parses without the heap
+constexpr std::size_t INLINE_ITEMS = 8;            // items format_value parses without the heap
 constexpr std::size_t MAX_NUMBER_TEXT = 600;       // longest number text accepted on input
 constexpr std::int64_t NUMBER_CLAMP = 1000000000;  // numbers in a format text stop growing here
 
@@ -348,8 +348,8 @@ class Cursor {
   const FormatItem* current_ = nullptr;
   std::int32_t left_ = 0;
   int depth_ = 0;
-  std::array<std::size_t, FORMAT_MAX_DEPTH + 1> opens_{};
-  std::array<std::int32_t, FORMAT_MAX_DEPTH + 1> counts_{};
+  std::array<std::size_t, FORMAT_MAX_DEPTH + 1> opens_;  // set before use
+  std::array<std::int32_t, FORMAT_MAX_DEPTH + 1> counts_;
 };
 
 // ---- Output fields. Each writer puts its field into out and returns its length. ----
@@ -461,7 +461,9 @@ std::size_t write_exponent_form(double v, int w, int d, int e, char* out) {
   char tail[FIELD_BUFFER];
   std::size_t nt = 0;
   char sign = exp < 0 ? '-' : '+';
-  if (e < 0 && w > 0) {
+  if (w == 0 && exp == 0) {
+    nd = 0;  // the narrowest form leaves out an exponent of 0
+  } else if (e < 0 && w > 0) {
     if (ae <= 99) {
       tail[nt++] = 'E';
       tail[nt++] = sign;
@@ -502,22 +504,34 @@ std::size_t write_exponent(double v, int w, int d, int e, char* out) {
   return write_exponent_form(v, w, d, e, out);
 }
 
-// Gw.dEe of a real: the F form with d - k decimals and e + 2 (4) trailing blanks when the value
-// rounded to d digits is 0 or lies in [0.1, 10^d), else the E form.
+// 10^n computed as the run-time library of Fortran computes it (repeated products, then a quotient).
+double power_of_ten(int n) {
+  double r = 1.0;
+  for (int i = 0; i < (n >= 0 ? n : -n); ++i) r *= 10;
+  return n >= 0 ? r : 1.0 / r;
+}
+
+// Gw.dEe of a real (d > 0). The F form with d - k decimals followed by 4 blanks (e + 2 with Ee)
+// is taken when 10^(k-1) (1 - 0.5 10^-d) <= |v| < 10^k (1 - 0.5 10^-d) for some k in 0..d, and
+// for zero (d - 1 decimals); otherwise the E form. The bounds are computed in double precision
+// as gfortran does, so 0.995 in G10.2 gives "1.0" although its binary value is below 0.995.
 std::size_t write_general(double v, int w, int d, int e, char* out) {
   if (!std::isfinite(v)) return write_special(v, w, out);
-  int k = 0;
-  if (v != 0) {
-    char digits[FIELD_BUFFER];
-    k = significant_digits(v, d, digits);
-    if (k < 0 || k > d) return write_exponent_form(v, w, d, e, out);
-  } else {
-    k = 1;
+  double m = std::fabs(v);
+  int decimals = d - 1;
+  if (m != 0) {
+    const double r = 0.5;
+    double exp_d = power_of_ten(d);
+    double r_sc = 1 - r / exp_d;
+    if (m < 0.1 * r_sc || r >= exp_d - m) return write_exponent_form(v, w, d, e, out);
+    int mid = 0;
+    while (mid <= d + 1 && !(m < power_of_ten(mid - 1) * r_sc)) ++mid;
+    decimals = d + 1 - mid;
   }
-  int blanks = w == 0 ? 0 : (e < 0 ? 4 : e + 2);
+  int blanks = w == 0 ? 0 : (e <= 0 ? 4 : e + 2);
   std::size_t n = 0;
   if (w > 0 && w - blanks < 1) return fill(out, static_cast<std::size_t>(w), '*');
-  if (!fixed_text(v, w - blanks, d - k, w == 0, true, out, n)) {
+  if (!fixed_text(v, w - blanks, decimals, w == 0, true, out, n)) {
     return fill(out, static_cast<std::size_t>(w), '*');
   }
   return n + fill(out + n, static_cast<std::size_t>(blanks), ' ');
@@ -599,7 +613,7 @@ bool write_one(const FormatItem& it, const FormatValue& v, RecordWriter& out, st
       break;
     case FormatCode::exponent:
       if (v.kind != Kind::real) return set_error(error, "E needs a real value");
-      if (real_d0) return set_error(error, "E needs at least one digit");
+      if (real_d0 && std::isfinite(v.real)) return set_error(error, "E needs at least one digit");
       n = write_exponent(v.real, it.width, it.digits, it.exponent, buf);
       break;
     case FormatCode::general:
@@ -613,7 +627,7 @@ bool write_one(const FormatItem& it, const FormatValue& v, RecordWriter& out, st
         if (it.width == 0) as_text.width = -1;
         return write_one(as_text, v, out, error);
       }
-      if (real_d0) return set_error(error, "G needs at least one digit");
+      if (real_d0 && std::isfinite(v.real)) return set_error(error, "G needs at least one digit");
       n = write_general(v.real, it.width, it.digits, it.exponent, buf);
       break;
     case FormatCode::text: {
@@ -709,7 +723,7 @@ bool parse_real(std::string_view text, int implied, bool list, float& value) {
   std::string_view rest(s + i, n - i);
   if (rest.empty()) {
     if (list) return false;
-    value = negative ? -0.0f : 0.0f;
+    value = 0.0f;  // a sign alone reads as an unsigned zero
     return true;
   }
   if (equal_letters(rest, "INF") || equal_letters(rest, "INFINITY")) {

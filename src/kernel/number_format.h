@@ -16,7 +16,10 @@
 //   r(...)          a group repeated r times; groups nest
 // On output w = 0 gives the narrowest field (I0, F0.d, E0.d, G0.d); on input it is refused.
 // Rounding is to nearest on the exact binary value, ties to even (0.125 in F5.2 is " 0.12").
-// A value too wide for its field fills the field with asterisks.
+// G chooses between the F and E forms by bounds computed in double precision, as gfortran does
+// (0.995 in G10.2 gives "   1.0    "). A value too wide for its field fills it with asterisks.
+// Not supported: scale factors (kP), Hollerith (nH), D, ES, EN, L, B, O, Z, BN, BZ, S, SP, SS and
+// G0 without d; text after the closing parenthesis makes a format invalid.
 //
 // Format reversion: when the format ends and values remain, the record ends and the format starts
 // again at the last group at the top level (at its repeat count), or at the beginning when there
@@ -120,8 +123,9 @@ bool write_records(const Format& format, std::span<const FormatValue> values,
 bool format_value(std::string_view format_text, double value, bool integer, std::string& field,
                   std::string* error = nullptr);
 
-// Where one value read goes: a REAL, or a text of text_length characters (A items; a field
-// wider than the text keeps its rightmost characters, a narrower one is padded with blanks).
+// Where one value read goes: a REAL (F, E, G items; with real null the value is checked and
+// dropped), or a text of text_length characters (A items; a field wider than the text keeps its
+// rightmost characters, a narrower one is padded with blanks).
 struct FormatTarget {
   float* real = nullptr;
   char* text = nullptr;
