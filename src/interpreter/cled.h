@@ -1,10 +1,27 @@
-// Line correction: ":" lines that show, list, select and correct lines of the command history.
+// Line correction: ":" lines that show, list, select, extend and correct the lines of the command
+// history, and the inline editor that corrects a line through O, R, D and I correction lines.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 namespace kav {
 
-// Handles the ":" line in the command line; leaves the selected history line there. 0 when a
-// line is to be interpreted, 1 when nothing is to run.
+// The ":" line in command_line.text: acts on the history and leaves the selected history line in
+// the command line. execute_flag := 1 for the actions X and E. Status 0, or 1 when a range check,
+// a cancelled correction or an output write stopped it (the command line then still holds the
+// ":" line).
+int cmd_cled(int& execute_flag);
+
+// The entry of the line reader for a typed ":" line: 0 when the selected line is to be
+// interpreted now (X, E, or a bare number such as ":3"), 1 when nothing is to run (listing,
+// showing, stepping back, appending, help, a mistyped action, or an error).
 int cmd_cled();
+
+// Corrects line (line_length characters) in place through a dialogue of correction answers of
+// answer_length characters; answer receives the last answer. 0 when the user ends with an empty
+// answer, 1 when a prompt was cancelled.
+int line_correction_edit(std::string& line, std::string& answer, std::size_t line_length,
+                         std::size_t answer_length);
 
 }  // namespace kav

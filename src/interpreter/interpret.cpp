@@ -1,42 +1,373 @@
+// Interpretation of one command line, from its prefix characters to the steps after the command.
 #include "interpreter/interpret.h"
 
 #include <string>
 
+#include "datafiles/datafiles_commands.h"
+#include "dimensional/dimensional_commands.h"
+#include "documents/documents_commands.h"
+#include "explore/explore_commands.h"
+#include "expressions/command_files.h"
+#include "expressions/expressions_commands.h"
+#include "expressions/macro_state.h"
 #include "interpreter/command_loop.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/option_table.h"
+#include "interpreter/quit.h"
 #include "interpreter/recognition.h"
 #include "interpreter/session_records.h"
+#include "interpreter/set_group.h"
+#include "interpreter/variable_list.h"
 #include "kernel/channels.h"
+#include "kernel/file_units.h"
+#include "kernel/help_display.h"
 #include "kernel/messages.h"
+#include "kernel/options.h"
+#include "kernel/output_line.h"
+#include "kernel/substitution.h"
+#include "kernel/work_area.h"
+#include "output/output_commands.h"
+#include "toolbox/toolbox_commands.h"
+#include "workarea/workarea_commands.h"
 
 namespace kav {
 
-void reset_command_options() {
-  Text<60> keep_quoted = option_table.quoted_text;
-  option_table = OptionTable{};
-  option_table.quoted_text = keep_quoted;
+LineInterpreter line_interpreter;
+
+namespace {
+
+constexpr int LAST_COLUMN = static_cast<int>(LINE_LENGTH);
+constexpr int CALCULATION_CODE = 1300;
+constexpr int TOOLBOX_CODE = 1101;
+constexpr int MAX_MACRO_PASSES = 4;  // a definition is never expanded again, so two suffice
+
+// How a pass over the line ended.
+enum class Next { after_command, error_path, final_step, finish_only, nothing, restart };
+
+struct Outcome {
+  Next next;
+  int status;
+};
+
+Text<80>& line() {
+  return command_line.text;
+}
+char column(int p) {
+  return line().at(static_cast<std::size_t>(p));
+}
+std::int32_t& flag(int i) {
+  return interpreter_state.flags[static_cast<std::size_t>(i)];
+}
+char special(int k) {
+  return special_characters.chars.at(static_cast<std::size_t>(k));
 }
 
-int interpret_command_line() {
-  int status = 0;
-  if (!command_line.text.is_blank()) {
-    std::string word = command_word(command_line.text.view());
-    int group = 0;
-    int code = 0;
-    status = find_command_code(word, group, code);
-    if (status == 0) {
-      interpreter_state.last_code = code;
-      interpreter_state.last_group = group;
-      command_line.previous_help_word = command_line.help_word;
-      command_line.help_word = word;
-      status = not_available_yet(word);
+Outcome ran(int status) {
+  return {status == 0 ? Next::after_command : Next::error_path, status};
+}
+
+// Routines with a signature of their own run through the guarded call as well.
+int guarded(int (*routine)(int, int), int argument = 0, int previous_code = 0) {
+  return run_guarded(routine, argument, previous_code);
+}
+
+void final_step() {
+  write_second_window_line(0, " ");
+}
+
+void error_path() {
+  if (session_switches.help_request() == 0) {
+    recover_after_error(flag(FLAG_SPLIT_PENDING), command_history.queued_count);
+  }
+  finish_command_status();
+}
+
+void after_command_steps() {
+  int echo = session_switches.print_file_active() != 0 && flag(FLAG_ECHO_CANDIDATE) == 1 ? 1 : 0;
+  echo_command_line(echo);
+  if (session_switches.print_output_unit == file_units[UE_IMAGE_SCRATCH] &&
+      session_switches.print_file_active() != 0) {
+    end_file(file_units[UE_IMAGE_SCRATCH]);
+    if (session_settings.print_query_letter != ' ' && copy_image_to_print_file(1) != 0) {
+      error_path();
+      return;
     }
   }
-  if (status != 0 && session_switches.help_request() == 0)
-    recover_after_error(interpreter_state.flags[FLAG_SPLIT_PENDING], command_history.queued_count);
+  if (interpreter_state.last_message_number < 0) {
+    recover_after_error(flag(FLAG_SPLIT_PENDING), command_history.queued_count);
+  } else if (flag(FLAG_STACK_RESULT) == 1 || work_area.stack_source >= 0) {
+    collect_result_value();
+  }
   finish_command_status();
-  write_second_window_line(0, " ");
-  return status;
+  final_step();
+}
+
+Outcome print_line() {
+  int status = 0;
+  if (column(2) == '>') {
+    status = page_pause(static_cast<int>(line().trimmed_length()));
+  } else {
+    status = put_text(1, trimmed(line().columns(2, LAST_COLUMN)));
+  }
+  if (status != 0) return {Next::error_path, 1};
+  flag(FLAG_RESET_PENDING) = 0;
+  flag(FLAG_SPLIT_PENDING) = 0;
+  return {Next::final_step, 0};
+}
+
+void split_line() {
+  int p = find_char_outside_quotes(line().view(), special(9));
+  if (p == 0) {
+    flag(FLAG_SPLIT_PENDING) = 0;
+    return;
+  }
+  command_line.split_remainder = line().columns(static_cast<std::size_t>(p) + 1, LAST_COLUMN);
+  for (int q = p; q <= LAST_COLUMN; ++q) line().at(static_cast<std::size_t>(q)) = ' ';
+  flag(FLAG_SPLIT_PENDING) = 1;
+}
+
+// Column of the first token of a line whose first column is blank.
+int first_token_column() {
+  int p = 1;
+  int end = 0;
+  next_token(line().view(), p, end);
+  return p;
+}
+
+Outcome statement(int code, bool blank_first_column) {
+  if (session_switches.help_request() != 0) {
+    guarded([](int c, int) { return cmd_help(c); }, code);
+    return {Next::error_path, 1};
+  }
+  int position = blank_first_column ? first_token_column() : 1;
+  return ran(guarded([](int c, int p) { return cmd_expression_statement(c, p); }, code, position));
+}
+
+Outcome letter_assignment() {
+  int position = 1;
+  int end = 0;
+  Text<8> token;
+  int letter = 0;
+  float value = 0.0f;
+  if (classify_option_token(position, end, token, letter, value) != 0) return {Next::error_path, 1};
+  if (end == 0 && parse_command_tail(position, end) != 0) return {Next::error_path, 1};
+  if (letter < 1 || letter > 26) {
+    write_message(7, std::string("Found ") + column(1) + " instead of letter A..Z.");
+    return {Next::error_path, 1};
+  }
+  // The guarded call takes a plain routine; the letter and value reach it through these.
+  static int assigned_letter = 0;
+  static float assigned_value = 0.0f;
+  assigned_letter = letter;
+  assigned_value = value;
+  return ran(guarded([](int, int) { return set_letter_variable(0, assigned_letter, assigned_value); }));
+}
+
+Outcome input_mode_line() {
+  switch (interpreter_state.input_mode) {
+    case 2:
+      return ran(guarded([](int, int) { return cmd_edit(current_vlist, interpreter_state.input_mode); }));
+    case 3:
+      return ran(guarded([](int, int) { return run_ted(interpreter_state.input_mode); }));
+    default:
+      return ran(guarded([](int, int) { return cmd_tool(interpreter_state.input_mode); }));
+  }
+}
+
+Outcome settings_group(int code) {
+  int status = 1;
+  if (code == 807 || code == 808) {
+    status = guarded([](int, int) { return cmd_quit(0); });
+  } else if (code == 809) {
+    status = guarded([](int, int) { return cmd_glossary(); });
+  } else if (code >= 804 && code <= 806) {
+    status = guarded([](int c, int) { return cmd_vars(c); }, code);
+  } else if (code >= 801 && code <= 803) {
+    status = guarded([](int c, int) { return dispatch_set_group(c); }, code);
+  }
+  return ran(status);
+}
+
+// Reads the variable list and the options of the line. Status 0 or 1.
+int parse_operands() {
+  LineInterpreter& li = line_interpreter;
+  bool keep = li.current_code == li.previous_code && session_settings.switch_words[6].at(3) != 'O';
+  if (line_macro_table.expansion_running == 0 && !keep) reset_command_options();
+  li.option_position = 1;
+  li.end_flag = 0;
+  int position = 1;
+  int end = 0;
+  next_token(line().view(), position, end);
+  if (end == 0 && position <= LAST_COLUMN) {
+    char c = column(position);
+    if ((c == '+' || starts_number(c)) && parse_variable_list(0, position, end) != 0) {
+      li.option_position = position;
+      li.end_flag = end;
+      return 1;
+    }
+  }
+  if (end == 0 && position <= LAST_COLUMN && parse_command_tail(position, end) != 0) return 1;
+  li.option_position = position;
+  li.end_flag = end;
+  if (session_switches.help_request() == 0) {
+    int context_flag = 0;
+    show_command_context(1, context_flag);
+  }
+  return 0;
+}
+
+Outcome line_macro(int code) {
+  if (session_switches.help_request() != 0) {
+    guarded([](int c, int) { return show_line_macro_definition(c); }, code);
+    return {Next::error_path, 1};
+  }
+  int entry = code - 500;
+  if (entry < 1 || entry > NLMAC) return {Next::error_path, 1};
+  line_macro_table.expansion_running = 1;
+  line() = line_macro_table.definitions[static_cast<std::size_t>(entry)];
+  if (flag(FLAG_ECHO_CANDIDATE) == 1) echo_command_line(session_switches.print_file_active());
+  flag(FLAG_ECHO_CANDIDATE) = 0;
+  std::string text = line().str();
+  if (substitute_strings(text) != 0) return {Next::error_path, 1};
+  line() = text;
+  return {Next::restart, 0};
+}
+
+Outcome group_dispatch(int group, int code, int previous_code) {
+  switch (group) {
+    case 1:
+      return ran(dispatch_group1(code, previous_code));
+    case 2:
+      return line_macro(code);
+    case 3:
+      return {Next::after_command, 0};
+    case 4:
+      if (code >= 414 && code <= 421) {
+        return ran(guarded([](int c, int) { return macro_control_dispatch(c - 413); }, code));
+      }
+      return ran(guarded([](int c, int) { return macro_group_dispatch(c); }, code));
+    case 5:
+      if (code >= 101 && code <= 104) {
+        int status = guarded([](int c, int p) { return print_group_dispatch(c, p); }, code, previous_code);
+        if (status != 0) return {Next::error_path, 1};
+        return {Next::finish_only, 0};
+      }
+      if (code >= 105 && code <= 108) {
+        return ran(guarded([](int c, int) { return cmd_case_selection(current_vlist, c); }, code));
+      }
+      return ran(dispatch_group5(code));
+    case 6:
+      return ran(dispatch_group6(code, previous_code));
+    case 7:
+      return ran(guarded([](int, int) { return cmd_minissa(); }));
+    case 9:
+      return {Next::nothing, 0};
+    case 10:
+      return ran(
+          guarded([](int c, int p) { return dispatch_file_commands(c, p, interpreter_state.input_mode); },
+                  code, previous_code));
+    case 11:
+      return ran(guarded([](int, int) { return cmd_tool(interpreter_state.input_mode); }));
+    case 12:
+      if (code == 1209) return ran(guarded([](int, int) { return cmd_help(0); }));
+      if (code == 1206) return ran(guarded([](int, int) { return cmd_view(); }));
+      if (code == 1211) {
+        return ran(guarded([](int, int) { return cmd_edit(current_vlist, interpreter_state.input_mode); }));
+      }
+      return ran(guarded([](int c, int) { return cmd_man(c); }, code));
+    default:
+      write_message(1, "Incorrect command type.");
+      return {Next::final_step, 1};
+  }
+}
+
+// One pass over the line (a line-macro expansion asks for another).
+Outcome interpret_once() {
+  LineInterpreter& li = line_interpreter;
+  if (column(1) == '>') return print_line();
+  split_line();
+  if (session_settings.switch_words[6].columns(1, 2) == "OF" && line().is_blank())
+    return {Next::final_step, 0};
+  if (column(1) == '?') {
+    session_switches.help_request() = 1;
+    std::string shifted(line().columns(2, LAST_COLUMN));
+    line() = shifted;
+  }
+  if (column(1) == special(3)) return {Next::after_command, 0};
+  if (column(1) == session_settings.system_call_prefix)
+    return ran(guarded([](int, int) { return dos_shell(); }));
+  if (column(2) == '=' || starts_number(column(1))) {
+    if (interpreter_state.input_mode == 1) return statement(CALCULATION_CODE, false);
+    if (!starts_number(column(1))) return letter_assignment();
+  }
+  if (macro_execution_state.command_file_mode == 1) {
+    std::string echo = "->" + std::string(trimmed(line().columns(1, 65)));
+    if (put_text(2, trimmed(echo)) != 0) return {Next::error_path, 1};
+  }
+  if (interpreter_state.input_mode >= 2 && interpreter_state.input_mode <= 4) return input_mode_line();
+  if (column(1) == '"') {
+    run_command_file(0);
+    return {Next::final_step, 0};
+  }
+  if (column(1) == '/') {
+    int status = guarded([](int, int) { return edit_immediate_command(current_vlist); });
+    interpreter_state.last_code = 0;
+    return ran(status);
+  }
+
+  li.previous_code = interpreter_state.last_code;
+  li.current_code = interpreter_state.last_code;
+  bool blank_first = column(1) == ' ';
+  if (blank_first) {
+    li.current_group = interpreter_state.last_group;
+    li.command_word = command_line.help_word;
+  } else {
+    std::string word = command_word(line().view());
+    int group = 0;
+    int code = 0;
+    if (find_command_code(word, group, code) != 0) return {Next::error_path, 1};
+    li.current_group = group;
+    li.current_code = code;
+    li.command_word = word;
+  }
+  command_line.previous_help_word = command_line.help_word;
+  command_line.help_word = li.command_word;
+  interpreter_state.last_code = li.current_code;
+  interpreter_state.last_group = li.current_group;
+
+  if (li.current_group == 13) return statement(li.current_code, blank_first);
+  if (li.current_group == 8) return settings_group(li.current_code);
+  if (parse_operands() != 0) return {Next::error_path, 1};
+  return group_dispatch(li.current_group, li.current_code, li.previous_code);
+}
+
+}  // namespace
+
+int interpret_command_line() {
+  Outcome outcome{Next::final_step, 0};
+  for (int pass = 0; pass < MAX_MACRO_PASSES; ++pass) {
+    outcome = interpret_once();
+    if (outcome.next != Next::restart) break;
+  }
+  switch (outcome.next) {
+    case Next::after_command:
+      after_command_steps();
+      break;
+    case Next::error_path:
+    case Next::restart:
+      error_path();
+      return 1;
+    case Next::finish_only:
+      finish_command_status();
+      final_step();
+      break;
+    case Next::final_step:
+      final_step();
+      break;
+    case Next::nothing:
+      break;
+  }
+  return outcome.status;
 }
 
 }  // namespace kav

@@ -1,4 +1,7 @@
 #include "interpreter/option_table.h"
+
 namespace kav {
+
 OptionTable option_table;
+
 }  // namespace kav

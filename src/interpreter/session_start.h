@@ -1,17 +1,35 @@
-// Session start-up: the start values of the session records, the work-area reset and the
-// welcome line. A text whose first character is a blank is the first start.
+// Session start-up: the program's arguments and switches, the profile file, the work directory,
+// the start values of the session records, the profiles, the banner, the session profile's
+// default records, and the batch command file, start-up command file or KAVINI. A text whose
+// first character is a blank is the first start; any other text a restart with that profile
+// ("." locates it again).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kav {
 
-void start_session(std::string_view text);
+// The whole start-up; 0, or 1 when an output routine reported a break or a pushed command could
+// not be queued.
+int start_session(std::string_view text);
 // The start values that the session records take at every start and restart.
 void apply_start_values();
 // Standard and time-series plot sizes for a screen of lines x width.
 void compute_plot_sizes(int lines, int width, int& plot_size, int& time_plot_size);
 // Decimal digit n (from the right, from 1) of the platform capability constant.
 int system_capability(int n);
+// The program's arguments as one line (without the program name).
+std::string get_command_line();
+// Path of the main profile file ("" when none is found); its directory is left in D$.
+std::string locate_profile_file();
+// KAVWORK, administrator mode, the program directory in E$, the status-bar setting and the
+// floating-point mode. Returns 1 when the program must stop (the message is written).
+int setup_work_directory();
+// Seeds of the uniform generator from the time of day "hh:mm:ss".
+void seed_from_time_text(std::string_view hhmmss);
+// Runs an outside program: mode 1 started directly from an argument vector (failed := 1 when it
+// could not be started), other modes through the shell and waited for (-1 not waited for).
+void start_program(int mode, std::string_view command, int& failed);
 
 }  // namespace kav

@@ -1,6 +1,10 @@
-// File units: numbered handles of the session's record files (Fortran-style sequential files).
-// The screen unit (file_units entry 2, unless a batch run points it at the listing) writes into
-// the help/output window of the platform.
+// File units: numbered handles of the session's record files, with the behaviour of sequential
+// record files (open status codes, formatted and unformatted records, rewind, end-file, append,
+// unnamed scratch files, close with keep or delete), the inquiries about them, and the small
+// operating-system services the session needs (date-time stamp, directories, the "$" line).
+// Console unit 5 reads from the platform's input line and screen unit 6 writes into its output
+// region unless a file is connected to them; in a batch run entry 2 of file_units names the
+// listing's unit instead.
 #pragma once
 
 #include <string>
@@ -8,25 +12,68 @@
 
 namespace kav {
 
+// I/O status of an operation the user cancelled: no system status to report.
+constexpr int IOSTAT_CANCELLED = 9999;
+// I/O status of a failure that the C library did not describe.
+constexpr int IOSTAT_FAILED = 5;
+
 enum class OpenMode { read, write_new, replace, append, scratch };
 
-// Opens path on unit; 0 or an I/O status > 0.
+// Opens path on unit for formatted records; 0 or an I/O status > 0.
 int open_unit(int unit, const std::string& path, OpenMode mode);
-// Writes one record; 0 or an I/O status > 0.
+// Opens name on unit by status code (sign ignored): 1 NEW (asks before replacing an existing
+// file), 2 OLD, 3 REPLACE, 4 SCRATCH (unnamed, name ignored), 5 OLD read-only, 6 APPEND. Odd form
+// codes are formatted, even ones unformatted; 3 is a print file. Returns 0, or 1 with iostat > 0
+// (9999 when the user refused to overwrite). Writes no error message.
+int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat);
+// Writes one record (a text line, or for an unformatted unit one length-framed block); 0 or an
+// I/O status > 0.
 int write_record(int unit, std::string_view record);
-// Reads one record (a trailing CR dropped); 0, -1 at the end of the file, or an I/O status > 0.
+// Reads one record (a trailing CR dropped from text lines); 0, -1 at the end of the file, or an
+// I/O status > 0.
 int read_record(int unit, std::string& record);
 // Closes unit, keeping or deleting its file; 0 or an I/O status.
 int close_unit(int unit, bool keep = true);
+// Closes unit with code 0 plain, 1 keep, 2 delete; iostat receives the status.
+void close_unit(int unit, int code, int& iostat);
+// Puts the end of the file at the current position and rewinds the unit.
+void end_file(int unit);
+// Positions unit at its first record; 0 or an I/O status.
+int rewind_unit(int unit);
 bool unit_is_open(int unit);
-// Name of the file connected to unit (empty when none).
+// True when unit is connected for text records.
+bool is_formatted_unit(int unit);
+// Name of the file connected to unit as it was given (empty when none).
 std::string unit_file_name(int unit);
 // True when unit writes to the screen (the help/output window).
 bool is_screen_unit(int unit);
+// Closes every unit connected to a file (the end of the program).
+void close_all_units();
 
-}  // namespace kav
-
-namespace kav {
+// The name under which the system opens a file: "\" taken as "/", system scratch names
+// ("K&A&V&S.") placed in the session's private directory, and an existing file found whatever
+// the case of its last component.
+std::string system_file_path(std::string_view name);
 // True when a file (not a directory) of that name exists.
 bool file_exists(const std::string& path);
+
+// ddmmyyyyhhmmss of the session clock.
+std::string date_time_stamp();
+// Makes dir (trailing blanks ignored) the current directory; true on success.
+bool change_directory(std::string_view dir);
+// Directory of the program file with its trailing "/" (the program path itself when it has no
+// directory part).
+std::string program_directory();
+// Free disk space is not measured: always -2.
+int free_disk_space();
+// The "$" system-command line: runs columns 2-80 of the command line through the shell; a blank
+// rest starts an interactive shell. 0, or 1 after help.
+int dos_shell();
+
+// Fixed points where nothing happens on this system.
+inline void print_hook() {}
+inline void profile_hook() {}
+inline void message_hook() {}
+inline void interpreter_start_hook() {}
+
 }  // namespace kav

@@ -1,14 +1,129 @@
+// Everything the system asks the user: one line, a Yes/No question, a value with a range, and
+// the entry prompts built on prompt_input. Reads `session_settings` (interaction mode, prompt
+// suppression letter, HTML mode, user rights), `session_switches` and `file_units`.
 #include "kernel/prompts.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "interpreter/command_loop.h"
 #include "interpreter/session_records.h"
+#include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
+#include "kernel/results.h"
+#include "kernel/simple_expressions.h"
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "platform/platform.h"
 
 namespace kav {
+namespace {
+
+constexpr int READ_RETRIES = 3;  // read errors tolerated on one prompt before it gives up
+constexpr int CASE_WORD = 2;     // naming word of cases
+constexpr std::size_t ENTRY_ANSWER_LENGTH = 80;
+constexpr std::size_t LABEL_ANSWER_LENGTH = 56;
+constexpr int IDS_PER_LINE = 10;
+
+// Whether a person can answer a dialog now: never in a batch run or after the input has ended.
+bool dialog_possible() {
+  return session_settings.run_mode() != 2 && platform::backend().can_ask();
+}
+
+// answer starts with the cancel signal (the answer taken as padded with blanks).
+bool starts_with_cancel(std::string_view answer) {
+  std::string cancel = get_cancel_signal();
+  if (trimmed(cancel).empty()) return false;
+  return fixed(answer.substr(0, std::min(answer.size(), cancel.size())), cancel.size()) == cancel;
+}
+
+// Blanks everything from the cancel signal on; true when the answer held it.
+bool cut_at_cancel(std::string& answer) {
+  std::string cancel = get_cancel_signal();
+  if (trimmed(cancel).empty()) return false;
+  std::size_t at = answer.find(cancel);
+  if (at == std::string::npos) return false;
+  std::fill(answer.begin() + static_cast<std::ptrdiff_t>(at), answer.end(), ' ');
+  return true;
+}
+
+// prompt_input with the answer blank-padded to length, as the entry prompts scan it.
+int ask_padded(std::string_view prompt, std::string& answer, std::size_t length) {
+  if (prompt_input(prompt, answer, length) != 0) return 1;
+  answer = fixed(answer, length);
+  return 0;
+}
+
+bool is_help_answer(std::string_view answer) {
+  std::size_t first = answer.find_first_not_of(' ');
+  return first != std::string_view::npos && answer[first] == '?';
+}
+
+// The range text of a value dialog: composed apart from the caller's output line.
+std::string range_text(int kind, bool integer, double lo, double hi) {
+  Text<OUTPUT_LENGTH> text = output_line.line_text;
+  std::int32_t next = output_line.next_column;
+  std::int32_t margin = output_line.left_margin;
+  output_line.line_text.clear();
+  output_line.next_column = 1;
+  output_line.left_margin = 1;
+  auto number = [integer](double x) {
+    return integer ? put_int(-9, 8, static_cast<std::int64_t>(x), 0, "")
+                   : put_real(-9, 8, static_cast<float>(x), 0, "");
+  };
+  if (kind == 2) {
+    put_text(-9, " (");
+    number(lo);
+    put_text(-9, " or greater)");
+  } else if (kind != 0) {
+    put_text(-9, " ( ");
+    number(lo);
+    put_text(-9, " to ");
+    number(hi);
+    put_text(-9, ")");
+  }
+  std::string result;
+  int old_column = 0;
+  take_line_text(result, LINE_LENGTH, old_column, 1);
+  result.resize(
+      std::min<std::size_t>(trimmed_length(result), static_cast<std::size_t>(std::max(old_column - 1, 0))));
+  output_line.line_text = text;
+  output_line.next_column = next;
+  output_line.left_margin = margin;
+  return result;
+}
+
+// The value dialog: asks until a number within the range is given; 1 when cancelled.
+int value_dialog(int kind, std::string_view caption, bool integer, double lo, double hi, double& value) {
+  if (!dialog_possible()) return 1;
+  std::string prompt = std::string(trimmed(caption)) + range_text(kind, integer, lo, hi) + ": ";
+  for (;;) {
+    auto line = platform::backend().read_line(prompt);
+    if (!line || starts_with_cancel(*line)) return 1;
+    std::string_view typed = trimmed(*line);
+    while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+    if (typed.empty()) return 1;
+    std::string text(typed);
+    char* end = nullptr;
+    errno = 0;
+    double d =
+        integer ? static_cast<double>(std::strtoll(text.c_str(), &end, 10)) : std::strtod(text.c_str(), &end);
+    bool number = end != text.c_str() && *end == '\0' && errno == 0 && std::isfinite(d);
+    if (number && integer && (d < -LARGEST_INT - 1.0 || d > LARGEST_INT)) number = false;
+    if (number && !integer && std::fabs(d) > 3.4e38) number = false;
+    bool in_range = kind == 0 || (d >= lo && (kind == 2 || d <= hi));
+    if (number && in_range) {
+      value = d;
+      return 0;
+    }
+  }
+}
+
+}  // namespace
 
 bool is_interactive() {
   int mode = session_settings.screen[SCR_INTERACTION];
@@ -17,18 +132,27 @@ bool is_interactive() {
   return keyboard && session_settings.switch_words[7].at(1) != 'E';
 }
 
+bool reject_in_html_mode(int mode) {
+  if (mode == 1) return session_settings.user_rights.at(1) != 'A';
+  if (session_settings.html_mode == 0) return false;
+  string_variables.values[0] = "HTML: Not allowed in HTML mode.";
+  session_settings.html_mode = -1;
+  return true;
+}
+
 int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit) {
   int u = unit == 0 ? file_units[UE_COMMAND_INPUT] : unit;
-  for (;;) {
+  for (int errors = 0;;) {
     if (u == session_switches.command_input_unit && session_settings.screen[SCR_INTERACTION] == 0) {
-      std::string_view shown = prompt;
-      if (shown.substr(0, 2) == "**")
-        shown = "";
-      else if (!shown.empty() && shown[0] == '*')
-        shown.remove_prefix(1);
-      auto line = platform::backend().read_line(shown);
-      if (!line) return 1;
-      answer = std::move(*line);
+      if (prompt.substr(0, 2) == "**") {
+        auto line = platform::backend().read_line("");
+        if (!line) return 1;
+        answer = std::move(*line);
+      } else {
+        std::string_view shown = prompt;
+        if (!shown.empty() && shown[0] == '*') shown.remove_prefix(1);
+        if (ask_input_line(shown, answer) != 0) return 1;
+      }
       break;
     }
     if (put_text(2, prompt) != 0) return 1;
@@ -36,16 +160,259 @@ int prompt_input(std::string_view prompt, std::string& answer, std::size_t capac
     if (status == -1) return 1;
     if (status > 0) {
       write_file_error(status, "input. Repeat ...");
-      if (is_interactive()) continue;
+      if (is_interactive() && ++errors < READ_RETRIES) continue;
       return 1;
     }
     break;
   }
   if (answer.size() > capacity) answer.resize(utf8_cut_length(answer, capacity));
-  if (answer.compare(0, 2, get_cancel_signal()) == 0) return 1;
+  if (starts_with_cancel(answer)) return 1;
   if (substitute_strings(answer) != 0) return 1;
   write_log_line('O', answer);
   return 0;
+}
+
+int prompt_input(int unit, std::string_view prompt, std::string& answer, std::size_t capacity) {
+  return prompt_input(prompt, answer, capacity, unit);
+}
+
+int ask_input_line(std::string_view prompt, std::string& answer) {
+  auto line = platform::backend().read_line(prompt);
+  if (!line) return 1;
+  answer = std::move(*line);
+  if (answer.size() > DIALOG_ANSWER_LENGTH) answer.resize(utf8_cut_length(answer, DIALOG_ANSWER_LENGTH));
+  return 0;
+}
+
+int read_window_line() {
+  auto line = platform::backend().read_line("");
+  if (!line) return 1;
+  command_line.text = *line;
+  return 0;
+}
+
+void show_dos_prefix_hint() {
+  platform::backend().write_output(" Use $ prefix to execute a DOS command.");
+}
+
+void confirm_dialog(int& answer, std::string_view question, int style, std::string_view help1,
+                    std::string_view help2, std::string_view help3) {
+  (void)style;  // the terminal lays every question out alike
+  for (;;) {
+    answer = CONFIRM_NO;
+    if (!dialog_possible()) return;
+    switch (platform::backend().ask_yes_no("Confirm or cancel", question)) {
+      case platform::Answer::yes:
+        answer = CONFIRM_YES;
+        return;
+      case platform::Answer::help:
+        break;
+      default:
+        return;
+    }
+    if (!help1.empty() && help1[0] == '?') {
+      answer = CONFIRM_HELP;
+      return;
+    }
+    platform::Backend& io = platform::backend();
+    if (trimmed_length(help1) > 0) {
+      io.write_output(trimmed(help1));
+      io.write_output("");
+    }
+    if (trimmed_length(help2) > 0) io.write_output(trimmed(help2));
+    if (trimmed_length(help3) > 0) io.write_output(trimmed(help3));
+  }
+}
+
+int ask_real_value(int kind, std::string_view caption, float lo, float hi, float& value, int& flag) {
+  double d = 0.0;
+  if (value_dialog(kind, caption, false, lo, hi, d) != 0) return 1;
+  value = static_cast<float>(d);
+  flag = 0;
+  return 0;
+}
+
+int ask_int_value(int kind, std::string_view caption, int lo, int hi, int& value, int& flag) {
+  double d = 0.0;
+  if (value_dialog(kind, caption, true, lo, hi, d) != 0) return 1;
+  value = static_cast<int>(d);
+  flag = 0;
+  return 0;
+}
+
+int prompt_value_list(std::span<float> values, int capacity, int& n, int empty_rule, int range_check,
+                      int casid_mode) {
+  capacity = std::clamp(capacity, 0, values.empty() ? 0 : static_cast<int>(values.size()) - 1);
+  const int given = std::clamp(n, 0, capacity);
+  const int wanted = given == 0 ? capacity : given;
+  int count = 0;
+  for (;;) {
+    std::string answer;
+    if (ask_padded("*d:", answer, ENTRY_ANSWER_LENGTH) != 0) {
+      put_text(7, ">>> cancelled");
+      return 1;
+    }
+    if (is_help_answer(answer)) {
+      put_text(20, "Enter a list of data values (simple expressions).");
+      put_text(20, "Terminate with a blank line or cancel with " + get_cancel_signal());
+      continue;
+    }
+    std::size_t first = answer.find_first_not_of(' ');
+    answer.erase(0, first == std::string::npos ? answer.size() : first);
+    bool last_line = cut_at_cancel(answer);
+    std::string line(trimmed(answer));
+    if (!line.empty() && line.back() == ',') line.pop_back();
+    if (!line.empty()) {
+      std::size_t p = 0;
+      while (p < line.size()) {
+        std::size_t stop = line.find_first_of(" ,", p);
+        if (stop == std::string::npos) stop = line.size();
+        std::string item = line.substr(p, stop - p);
+        p = stop;
+        while (p < line.size() && line[p] == ' ') ++p;
+        if (p < line.size() && line[p] == ',') ++p;
+        while (p < line.size() && line[p] == ' ') ++p;
+        float value = 0.0f;
+        if (count + 1 <= capacity) value = values[static_cast<std::size_t>(count + 1)];
+        if (evaluate_value_list(item, value, empty_rule, range_check, casid_mode) != 0) return 1;
+        values[static_cast<std::size_t>(++count)] = value;
+        if (count >= wanted) {
+          if (given == 0 && put_text(2, "End of input (KAV limits)") != 0) return 1;
+          if (p < line.size() && put_text(2, "Excess ignored. Starting with: " + line.substr(p)) != 0)
+            return 1;
+          n = count;
+          return 0;
+        }
+      }
+      if (!last_line) continue;
+    }
+    if (given == 0) {
+      n = count;
+      return 0;
+    }
+    if (put_int(-2, 1, count, 1, " ") != 0 || put_int(-2, 1, wanted - count, 1, " values entered, ") != 0 ||
+        put_text(2, " more required. Continue...") != 0) {
+      return 1;
+    }
+  }
+}
+
+int prompt_label_descriptor(Text<48>& descriptor, Text<8>& label) {
+  for (;;) {
+    std::string answer;
+    if (ask_padded("Label   Descriptor                                    .", answer, LABEL_ANSWER_LENGTH) !=
+        0)
+      return 1;
+    if (is_help_answer(answer)) {
+      put_text(20, "Enter label (8 chars) and descriptor (48c)");
+      continue;
+    }
+    if (answer.compare(0, 2, "  ") == 0) return 0;
+    label = std::string_view(answer).substr(0, LABEL_LENGTH);
+    descriptor = std::string_view(answer).substr(LABEL_LENGTH, DESCRIPTOR_LENGTH);
+    return 0;
+  }
+}
+
+int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, int max, int& count) {
+  count = 0;
+  max = std::clamp(max, 0, cases.empty() ? 0 : static_cast<int>(cases.size()) - 1);
+  if (announce == 1 && put_int(2, 1, max, 4, "Enter up to  ") != 0) return 1;
+  for (;;) {
+    std::string answer;
+    if (ask_padded("*c:", answer, ENTRY_ANSWER_LENGTH) != 0) return 1;
+    if (is_help_answer(answer)) {
+      put_text(2, "Enter a sequence of casids separated by a single blank or ,");
+      put_text(2, "Terminate with a blank line.");
+      continue;
+    }
+    bool last = cut_at_cancel(answer);
+    bool ended = trimmed_length(answer) == 0;
+    std::size_t p = 0;
+    while (!ended && p < answer.size()) {
+      std::size_t stop = p;
+      while (stop < answer.size() && stop - p < CASID_LENGTH && answer[stop] != ' ' && answer[stop] != ',')
+        ++stop;
+      std::string casid = answer.substr(p, stop - p);
+      if (casid.empty()) {
+        ended = true;
+        break;
+      }
+      p = stop;
+      if (casid.size() < CASID_LENGTH) {
+        while (p < answer.size() && (answer[p] == ' ' || answer[p] == ',')) ++p;
+      } else if (p < answer.size() && (answer[p] == ' ' || answer[p] == ',')) {
+        ++p;
+      }
+      if (++count > max) {
+        count = max;
+        return put_int(2, 1, 1, 4, "Too many. Ignore excess ");
+      }
+      int& found = cases[static_cast<std::size_t>(count)];
+      while (find_selected_case_by_casid(found, casid) != 0) {
+        if (put_text(-8, "<54>") != 0 || item_text(-8, CASE_WORD, 0) != 0 ||
+            put_text(-8, " " + fixed(casid, CASID_LENGTH) + " not found.") != 0) {
+          return 1;
+        }
+        if (!is_interactive()) {
+          finish_message(54);
+          return 1;
+        }
+        if (emit_line(2) != 0) return 1;
+        if (prompt_input("*Replace or cancel:", casid, CASID_LENGTH) != 0) return 1;
+      }
+      if (exact == 1 && count == max) return 0;
+    }
+    if (!ended && !last) continue;
+    if (exact == 1 && count < max) {
+      if (put_text(-8, "<3> More needed. Add...") != 0 || put_int(-8, 1, max - count, 4, "") != 0) return 1;
+      if (!is_interactive()) {
+        finish_message(3);
+        return 1;
+      }
+      if (emit_line(2) != 0) return 1;
+      continue;
+    }
+    return 0;
+  }
+}
+
+int prompt_case_ids(int n, std::span<Text<4>> ids) {
+  n = std::clamp(n, 0, ids.empty() ? 0 : static_cast<int>(ids.size()) - 1);
+  if (n == 0) return 0;
+  for (;;) {
+    int got = 0;
+    int left = n;
+    if (put_text(-2, "Enter ") != 0 || put_int(-2, 1, left, 0, "") != 0 || item_text(-2, CASE_WORD, 0) != 0 ||
+        put_text(2, " ids, 10 per line") != 0) {
+      return 1;
+    }
+    bool again = false;
+    while (got < n && !again) {
+      std::string answer;
+      if (ask_padded("1   2   3   4   5   6   7   8   9   10", answer, ENTRY_ANSWER_LENGTH) != 0) return 1;
+      if (is_help_answer(answer)) {
+        put_text(20, "Enter case ids (4 characters)");
+        again = true;
+        break;
+      }
+      int take = std::min(left, IDS_PER_LINE);
+      auto id = [&answer](int k) {
+        return std::string_view(answer).substr(static_cast<std::size_t>(4 * k - 4), CASID_LENGTH);
+      };
+      bool blank = false;
+      for (int k = 1; k <= take && !blank; ++k) blank = trimmed_length(id(k)) == 0;
+      if (blank) {
+        if (put_text(2, ">>> blank id rejected (repeat last line)") != 0) return 1;
+        if (!is_interactive()) return 1;
+        continue;
+      }
+      for (int k = 1; k <= take; ++k) ids[static_cast<std::size_t>(got + k)] = id(k);
+      got += take;
+      left -= IDS_PER_LINE;
+    }
+    if (!again) return put_text(7, "Done.");
+  }
 }
 
 }  // namespace kav

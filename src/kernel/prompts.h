@@ -1,16 +1,68 @@
-// Prompts, questions and value dialogs; the prompting test and the mode guards.
+// Prompts, questions and value dialogs: one line of text, a Yes/No question with help lines, a
+// number within a range, and the entry prompts for data values, a label with descriptor, casids
+// and new case ids. From the keyboard they are asked through the platform layer; in command files
+// and batch runs the prompt is written to the window and the answer read from the input unit.
+// The cancel signal ("//") at the start of an answer cancels: status 1. Also the prompting test
+// and the mode guard for HTML output and administrator mode.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "kernel/limits.h"
+#include "kernel/text.h"
+
 namespace kav {
+
+constexpr std::size_t DIALOG_ANSWER_LENGTH = 256;  // longest answer of the input dialog
+constexpr int CONFIRM_YES = 2;                     // confirm_dialog's answer for Yes
+constexpr int CONFIRM_NO = 1;                      // ... for No, or when nobody can answer
+constexpr int CONFIRM_HELP = 0;                    // ... for Help (callers whose help1 starts with "?")
 
 // Whether the system may ask the user now (keyboard input and prompting allowed).
 bool is_interactive();
+// mode 0: true (refuse) in HTML output mode, after Z$ := "HTML: Not allowed in HTML mode." and
+// html_mode := -1. mode 1: true unless the session runs in administrator mode.
+bool reject_in_html_mode(int mode);
+
 // Asks one line on unit (0 = the command input entry); 0 with answer set, 1 when cancelled, at
 // the end of input or after a failed substitution. A leading "*" of the prompt is not shown;
 // "**" reads the input line without showing the prompt. answer is cut to capacity.
 int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit = 0);
+int prompt_input(int unit, std::string_view prompt, std::string& answer, std::size_t capacity = LINE_LENGTH);
+// The input dialog: 0 with answer (at most 256 characters), 1 when closed any other way.
+int ask_input_line(std::string_view prompt, std::string& answer);
+// One line typed into the input line of the window into command_line.text; 1 at the end of input.
+int read_window_line();
+// " Use $ prefix to execute a DOS command." on the standard output.
+void show_dos_prefix_hint();
+
+// The Yes/No question titled "Confirm or cancel": answer := 2 Yes, 1 No, 0 Help when help1
+// starts with "?" (the caller gives its own help). Help otherwise shows help1, a blank line,
+// help2 and help3, then asks again. When nobody can answer (batch run, input ended) the answer
+// is No without waiting. style is the dialog's layout (1, or 2 for the leftover-output question).
+void confirm_dialog(int& answer, std::string_view question, int style, std::string_view help1,
+                    std::string_view help2, std::string_view help3);
+
+// Value dialogs: caption, the range text by kind (0 none, 2 "lo or greater", other lo to hi) and
+// one field; 0 with value set and flag := 0, 1 when cancelled or when nobody can answer.
+int ask_real_value(int kind, std::string_view caption, float lo, float hi, float& value, int& flag);
+int ask_int_value(int kind, std::string_view caption, int lo, int hi, int& value, int& flag);
+
+// Data values typed as simple expressions into values[1..]: n on entry the number wanted (0 = up
+// to capacity, ended by an empty line), on return the number read. The last three arguments go
+// to evaluate_value_list for every value.
+int prompt_value_list(std::span<float> values, int capacity, int& n, int empty_rule, int range_check,
+                      int casid_mode);
+// A label (columns 1..8) and a descriptor (9..56) from one answer; two leading blanks keep both.
+int prompt_label_descriptor(Text<48>& descriptor, Text<8>& label);
+// Casids of selected cases, their case numbers into cases[1..count]; announce 1 first says how
+// many may be given; exact 1 requires exactly max of them.
+int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, int max, int& count);
+// n new case ids of 4 characters into ids[1..n], 10 per answer line.
+int prompt_case_ids(int n, std::span<Text<4>> ids);
 
 }  // namespace kav

@@ -1,18 +1,365 @@
+// Result storing, variable summaries and WA totals, the status line, the GVAR services, case
+// selection questions, content checks and REAL comparisons. Reads and writes `work_area`,
+// `case_selection` and the WA switches of `session_switches`.
 #include "kernel/results.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
+#include "dimensional/matrix_area.h"
+#include "interpreter/command_loop.h"
+#include "interpreter/session_records.h"
+#include "kernel/case_selection.h"
+#include "kernel/channels.h"
+#include "kernel/messages.h"
+#include "kernel/output_line.h"
+#include "kernel/statistics.h"
+#include "kernel/utilities.h"
 #include "kernel/work_area.h"
 
 namespace kav {
+namespace {
+
+constexpr int TOTALS = NDIR - 1;  // directory entry of the WA totals
+
+// Usable count of a 1-based span: n held to 0..MCAS and to the slots the span has.
+int held_count(int n, std::size_t slots) {
+  int room = slots > 0 ? static_cast<int>(std::min<std::size_t>(slots - 1, MCAS)) : 0;
+  return std::clamp(n, 0, room);
+}
+
+void mark_wa_changed() {
+  session_switches.switches[SW_WA_CHANGED] = 1;
+}
+
+// The output line as a caller left it; put back when a routine composes a line of its own
+// (the status line) in the middle of the caller's.
+class SavedOutputLine {
+ public:
+  SavedOutputLine()
+      : text_(output_line.line_text), next_(output_line.next_column), margin_(output_line.left_margin) {
+    output_line.line_text.clear();
+    output_line.next_column = 1;
+    output_line.left_margin = 1;
+  }
+  ~SavedOutputLine() {
+    output_line.line_text = text_;
+    output_line.next_column = next_;
+    output_line.left_margin = margin_;
+  }
+  SavedOutputLine(const SavedOutputLine&) = delete;
+  SavedOutputLine& operator=(const SavedOutputLine&) = delete;
+
+ private:
+  Text<OUTPUT_LENGTH> text_;
+  std::int32_t next_;
+  std::int32_t margin_;
+};
+
+// Work copy of one variable for its summary.
+std::array<float, MCAS + 1> summary_copy;
+
+}  // namespace
+
+int find_free_var(int& v) {
+  int start = v >= 0 ? 1 : std::abs(v) + 1;
+  for (int k = std::max(start, 1); k <= NVAR; ++k) {
+    if (work_area.directory[k].length == 0) {
+      v = k;
+      return 0;
+    }
+  }
+  write_message(36, "WA full. No free locations.");
+  return 1;
+}
+
+int store_result_variable(int& v, std::span<const float> values, int n, std::string_view descriptor,
+                          std::string_view label, std::int32_t type_code, std::int32_t tie, int mode) {
+  if (v < 0) v = find_var_by_label(label, 0);
+  if (v == 0 && find_free_var(v) != 0) return 1;
+  if (!check_var_writable(v, 0)) return 1;
+  n = held_count(n, values.size());
+  for (int c = 1; c <= n; ++c) work_area.x(v, c) = values[static_cast<std::size_t>(c)];
+  std::int64_t wide = type_code;
+  std::int32_t type = (mode / 10) % 10 == 1
+                          ? type_code
+                          : static_cast<std::int32_t>(std::min<std::int64_t>(std::llabs(wide), LARGEST_INT));
+  set_var_entry(v, n, type, tie, 0);
+  set_var_label_descriptor(v, label, descriptor);
+  if (update_var_summary(v, 0) != 0) return 1;
+  if (mode % 10 != 1) return 0;
+  if (put_trimmed_text(-6, label) != 0 || put_int(6, 1, v, 1, " copied into var#") != 0) return 1;
+  refresh_wa_summary();
+  show_wa_status();
+  return 0;
+}
+
+void set_var_label_descriptor(int v, std::string_view label, std::string_view descriptor) {
+  if (v < 1 || v > NDIR) return;
+  work_area.labels[static_cast<std::size_t>(v)] = label;
+  work_area.descriptors[static_cast<std::size_t>(v)] = descriptor;
+  mark_wa_changed();
+}
+
+void set_casid(int c, std::string_view casid) {
+  if (c < 1 || c > MCAS) return;
+  work_area.casids[static_cast<std::size_t>(c)] = casid;
+  mark_wa_changed();
+}
+
+void refresh_wa_summary() {
+  VariableDirectory& dir = work_area.directory;
+  DirectoryEntry& totals = dir[TOTALS];
+  totals.tie = 0;
+  totals.median = 0.0f;
+  session_switches.switches[SW_WA_PROTECTED] = 0;
+  float low = numeric_constants.large_bound;
+  float high = -numeric_constants.large_bound;
+  int count = 0;
+  int reference = -1;
+  bool differs = false;
+  for (int v = 1; v <= NVAR; ++v) {
+    const DirectoryEntry& e = dir[v];
+    if (e.length == 0 || type_digit(e.type_code) == 0) continue;
+    ++count;
+    int length = std::abs(e.length);
+    if (reference < 0)
+      reference = length;
+    else if (length != reference)
+      differs = true;
+    if (e.length < 0) session_switches.switches[SW_WA_PROTECTED] = 1;
+    low = std::min(low, e.minimum);
+    high = std::max(high, e.maximum);
+  }
+  totals.length = count;
+  if (!differs) {
+    totals.tie = 1;
+    totals.median = static_cast<float>(std::max(reference, 0));
+  }
+  if (count == 0) {
+    session_switches.switches[SW_WA_HAS_DATA] = 0;
+    return;
+  }
+  session_switches.switches[SW_WA_HAS_DATA] = 1;
+  int width = 0;
+  std::string format = choose_number_format(1, low, high, session_settings.number_decimals, false, width);
+  output_line.formats.real_format[1] = format;
+  output_line.formats.real_width[1] = width;
+  session_settings.number_width = width;
+}
+
+void show_wa_status() {
+  if (session_settings.screen[SCR_STATUS_BAR] == 0) return;
+  const DirectoryEntry& totals = work_area.directory[TOTALS];
+  const CaseSelection& cs = case_selection;
+  SavedOutputLine saved;
+  std::string head = "WA:";
+  head += session_settings.wa_modified != 0 ? "*" : " ";
+  head += work_area.labels[TOTALS].view();
+  head += "|";
+  if (put_text(0, head) != 0 || put_int(0, 1, totals.length, 1, " V=") != 0) return;
+  std::string flags;
+  flags += totals.tie == 1 ? "R" : " ";
+  flags += session_switches.switches[SW_WA_PROTECTED] != 0 ? "P" : " ";
+  flags += " ALL=";
+  flags += session_settings.switch_words[1].columns(1, 3);
+  flags += " Print=";
+  std::string_view print = "off ";
+  if (session_switches.print_file_active() != 0) {
+    if (session_switches.print_output_unit == file_units[UE_PRINT_FILE])
+      print = "all ";
+    else
+      print = session_settings.print_query_letter != ' ' ? "que " : "req ";
+  }
+  flags += print;
+  if (interpreter_state.log_unit > 0) flags += "Log";
+  if (cs.missval_active == 0 && cs.selection_in_force == 0) {
+    flags += "NoSelect";
+  } else {
+    flags += " S:";
+    flags += session_settings.selection_text.trimmed();
+  }
+  if (put_text(0, flags) != 0) return;
+  emit_line(5);
+}
+
+int update_var_summary(int v, int mode) {
+  if (v < 1 || v > NVAR) return 0;
+  DirectoryEntry& e = work_area.directory[v];
+  int n = std::min(std::abs(e.length), MCAS);
+  if (n == 0) return 0;
+  for (int c = 1; c <= n; ++c) summary_copy[static_cast<std::size_t>(c)] = work_area.x(v, c);
+  float* x = &summary_copy[1];
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  float median = e.median;
+  if (mode == 1) {
+    vector_min_max(x, n, minimum, maximum);
+  } else {
+    median = quantile(x, n, 0.5f);
+    minimum = x[0];
+    maximum = x[n - 1];
+  }
+  set_var_summary(v, minimum, maximum, median);
+  if (minimum - maximum != 0.0f) return 0;
+  if (put_int(-6, 1, v, 1, ">>> V#") != 0 || put_text(-6, " is constant: ") != 0) return 1;
+  return put_real(6, 8, x[0], 0, "");
+}
+
+bool check_gvar_stored() {
+  if (work_area.gvar_length != 0) return true;
+  write_message(57, "No GVAR stored.");
+  return false;
+}
+
+int list_groups(int& count, std::array<std::int32_t, MCAS + 1>& groups) {
+  count = 0;
+  if (!check_gvar_stored()) return 1;
+  int n = std::clamp(work_area.gvar_length, 0, MCAS);
+  for (int c = 1; c <= n; ++c) {
+    std::int32_t g = work_area.gvar_groups[static_cast<std::size_t>(c)];
+    auto first = groups.begin() + 1;
+    if (std::find(first, first + count, g) == first + count) groups[static_cast<std::size_t>(++count)] = g;
+  }
+  return 0;
+}
+
+int cases_of_group(int& n, int g, std::array<std::int32_t, MCAS + 1>& cases) {
+  n = 0;
+  if (!check_gvar_stored()) return 1;
+  int length = std::clamp(work_area.gvar_length, 0, MCAS);
+  for (int c = 1; c <= length; ++c) {
+    if (work_area.gvar_groups[static_cast<std::size_t>(c)] == g) cases[static_cast<std::size_t>(++n)] = c;
+  }
+  if (n > 0) return 0;
+  put_int(2, 1, g, 1, "Empty group #");
+  return 1;
+}
 
 Text<8> group_label(int g, int number_flag) {
-  if (number_flag == 0 && g >= 1 && g <= work_area.group_label_count && g <= 8)
+  if (number_flag == 0 && g >= 1 && g <= work_area.group_label_count && g <= GVAR_LABELS)
     return work_area.group_labels[static_cast<std::size_t>(g)];
   std::string number = std::to_string(g);
   if (number.size() > 2) number = "**";
   if (number.size() < 2) number.insert(0, 2 - number.size(), ' ');
   return Text<8>("Group " + number);
+}
+
+int store_gvar(std::span<const std::int32_t> groups, int n, std::string_view description) {
+  n = held_count(n, groups.size());
+  for (int c = 1; c <= n; ++c)
+    work_area.gvar_groups[static_cast<std::size_t>(c)] = groups[static_cast<std::size_t>(c)];
+  work_area.group_label_count = 0;
+  work_area.gvar_length = n;
+  work_area.gvar_description = description;
+  return put_text(1, ">>> GVAR stored.");
+}
+
+int turn_selection_off() {
+  CaseSelection& cs = case_selection;
+  if (cs.missval_active != 0 || cs.selection_in_force != 0) {
+    if (put_text(2, ">>> Selection turned off.") != 0) return 1;
+    cs.missval_active = 0;
+    cs.selection_in_force = 0;
+    show_wa_status();
+  }
+  clear_case_selection();
+  return 0;
+}
+
+int case_index_in_selection(int c) {
+  const CaseSelection& cs = case_selection;
+  if (cs.missval_active == 0 && cs.selection_in_force == 0) return c;
+  int n = std::clamp(cs.selected_count, 0, MCAS);
+  for (int j = 1; j <= n; ++j) {
+    if (cs.selected_cases[static_cast<std::size_t>(j)] == c) return j;
+  }
+  return c;
+}
+
+int find_selected_case_by_casid(int& found_case, std::string_view casid) {
+  found_case = 0;
+  const CaseSelection& cs = case_selection;
+  std::string wanted = fixed(casid, CASID_LENGTH);
+  int n = std::clamp(cs.selected_count, 0, MCAS);
+  for (int i = 1; i <= n; ++i) {
+    int c = cs.selected_cases[static_cast<std::size_t>(i)];
+    if (c >= 1 && c <= MCAS && work_area.casids[static_cast<std::size_t>(c)] == wanted) {
+      found_case = c;
+      return 0;
+    }
+  }
+  if (cs.selection_in_force != 0) {
+    int basis = std::clamp(cs.selection_basis_length, 0, MCAS);
+    for (int c = 1; c <= basis; ++c) {
+      if (work_area.casids[static_cast<std::size_t>(c)] == wanted) {
+        write_message(72, "'" + wanted + "' removed by case selection.");
+        break;
+      }
+    }
+  }
+  return 1;
+}
+
+bool check_wa_content(int kind, int mode, int quiet) {
+  bool ok = true;
+  std::string_view text;
+  int number = 0;
+  if (mode == 1) {
+    switch (kind) {
+      case 0:
+        ok = session_switches.switches[SW_WA_HAS_DATA] != 0;
+        number = 15;
+        text = "WA empty - no data.";
+        break;
+      case 1:
+        ok = matrix_area.order != 0;
+        number = 43;
+        text = "No MATRIX stored.";
+        break;
+      case 2:
+        ok = c1_config.points != 0;
+        number = 43;
+        text = "No C1 stored.";
+        break;
+      case 3:
+        ok = c2_config.points != 0;
+        number = 43;
+        text = "No C2 stored.";
+        break;
+      default:
+        break;
+    }
+  } else if (kind == 0) {
+    ok = session_switches.switches[SW_WA_PROTECTED] == 0;
+    number = 45;
+    text = "WA is protected.";
+  }
+  if (!ok && quiet == 0) write_message(number, text);
+  return ok;
+}
+
+bool compare_reals(float x, int mode, float y, float z) {
+  switch (mode) {
+    case 0:
+      return std::fabs(x - y) < numeric_constants.atom;
+    case 1:
+      return y < x;
+    case 2:
+      return y > x;
+    default:
+      return x < y || x > z;
+  }
+}
+
+bool equal_within_tolerance(float x, float y, float lo, float hi, int use_given, float given) {
+  double t = use_given != 0 ? given : session_settings.fuzz;
+  if (t < 0.0) t = std::fabs(t) * (static_cast<double>(hi) - static_cast<double>(lo));
+  double dx = x;
+  double dy = y;
+  return dx - t <= dy && dy <= dx + t;
 }
 
 }  // namespace kav

@@ -1,12 +1,82 @@
-// Storing results, the GVAR services and the work-area summary.
+// Storing results as WA variables, the variable summaries and WA totals with the status line,
+// the GVAR services, small questions about the case selection, the checks that the WA, MATRIX,
+// C1 or C2 hold data, and two comparisons of REAL values. Status results are 0 done, 1 stopped
+// (message written, or output interrupted).
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "kernel/limits.h"
 #include "kernel/text.h"
 
 namespace kav {
 
+// Storing.
+
+// First free var# (length 0) from 1 (v >= 0) or from |v| + 1 (v < 0) up to NVAR, into v; none:
+// message 36 and status 1.
+int find_free_var(int& v);
+// Stores values[1..n] (slot 0 unused; n held to MCAS and to the span) as variable v: v < 0 takes
+// the variable labelled label (else a free slot), v = 0 a free slot, v > 0 that var#. Refuses a
+// protected slot, or an occupied one under SECURE MAX (message 65); an overwrite is warned about.
+// Mode: tens digit 1 keeps the sign of type_code; ones digit 1 writes the "copied into" note and
+// refreshes the WA totals and the status line (other modes leave the totals to the caller).
+int store_result_variable(int& v, std::span<const float> values, int n, std::string_view descriptor,
+                          std::string_view label, std::int32_t type_code, std::int32_t tie, int mode);
+void set_var_label_descriptor(int v, std::string_view label, std::string_view descriptor);
+void set_casid(int c, std::string_view casid);
+
+// WA summary.
+
+// Recomputes directory entry 101 (count, rectangular flag, common length), the WA-protected and
+// WA-has-data switches and, when the WA holds data, REAL format 1 for its range of values.
+void refresh_wa_summary();
+// The one-line WA status in the status bar (nothing when the status bar is off).
+void show_wa_status();
+// Median (unless mode is 1), minimum and maximum of v into its directory entry; a constant
+// variable gets the ">>> V#... is constant: " note. Status 1 only when the note was interrupted.
+int update_var_summary(int v, int mode);
+
+// GVAR.
+
+// True when a GVAR is stored; else message 57 and false.
+bool check_gvar_stored();
+// The distinct group numbers of the GVAR in order of first appearance into groups[1..count].
+int list_groups(int& count, std::array<std::int32_t, MCAS + 1>& groups);
+// The cases (ascending) of group g into cases[1..n]; none: "Empty group #g" (channel 2), status 1.
+int cases_of_group(int& n, int g, std::array<std::int32_t, MCAS + 1>& cases);
 // Label of group g: the stored label when number_flag is 0 and 1 <= g <= group_label_count,
 // otherwise "Group " and g right-aligned in two columns ("**" when it does not fit).
 Text<8> group_label(int g, int number_flag);
+// groups[1..n] (n held to MCAS and the span) become the GVAR with its description; no group is
+// named; ">>> GVAR stored." on channel 1.
+int store_gvar(std::span<const std::int32_t> groups, int n, std::string_view description);
+
+// Case selection.
+
+// Turns a selection or the MISSVAL filter off (">>> Selection turned off." on channel 2 and the
+// status line, when one was in force) and makes the case list the identity. Status 1 when the
+// note was interrupted; then nothing is changed.
+int turn_selection_off();
+// Position of case c among the cases in use when a selection or the filter is in force; c itself
+// when it is not listed or nothing is in force.
+int case_index_in_selection(int c);
+// The selected case with that casid (exact 4 characters) into found_case, status 0; not found:
+// found_case 0, status 1, and message 72 when the case selection removed it.
+int find_selected_case_by_casid(int& found_case, std::string_view casid);
+
+// Checks and comparisons.
+
+// Mode 1: data present (kind 0 WA, message 15; 1 MATRIX, 2 C1, 3 C2, message 43). Other modes:
+// kind 0 the WA is not protected (message 45), other kinds true. quiet 1 writes no message.
+bool check_wa_content(int kind, int mode, int quiet);
+// Mode 0 |x - y| < atom; 1 y < x; 2 y > x; other modes x outside the closed range y..z.
+bool compare_reals(float x, int mode, float y, float z);
+// y within x - t .. x + t; t the given tolerance (use_given non-zero) or the FUZZ setting; a
+// negative t stands for |t| x (hi - lo).
+bool equal_within_tolerance(float x, float y, float lo, float hi, int use_given, float given);
 
 }  // namespace kav

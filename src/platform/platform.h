@@ -9,8 +9,8 @@
 
 namespace kav::platform {
 
-// Answers of a question.
-enum class Answer { yes, no, cancel };
+// Answers of a question; help when the user asked for the question's help lines.
+enum class Answer { yes, no, cancel, help };
 
 class Backend {
  public:
@@ -23,7 +23,8 @@ class Backend {
   virtual void set_status(std::string_view text) = 0;
   // One line from the input line, shown after prompt; nullopt when input has ended.
   virtual std::optional<std::string> read_line(std::string_view prompt) = 0;
-  // A Yes/No question with a title; cancel when it cannot be answered.
+  // A Yes/No question with a title (help when the user asks for help); cancel when it cannot be
+  // answered.
   virtual Answer ask_yes_no(std::string_view title, std::string_view question) = 0;
   // A message box.
   virtual void message_box(std::string_view title, std::string_view text) = 0;

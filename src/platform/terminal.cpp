@@ -91,6 +91,7 @@ class TerminalBackend final : public Backend {
       if (a.empty()) continue;
       if (a[0] == 'y' || a[0] == 'Y') return Answer::yes;
       if (a[0] == 'n' || a[0] == 'N') return Answer::no;
+      if (a[0] == '?') return Answer::help;
       if (a.substr(0, 2) == "//") return Answer::cancel;
     }
   }

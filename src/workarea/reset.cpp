@@ -1,34 +1,63 @@
+// The work-area reset and ERASE. The reset is the start of every WA's life: session start-up,
+// the system data file, raw data and spreadsheet readers, and ERASE call it.
 #include "workarea/reset.h"
 
 #include <cstdio>
 #include <string>
 
+#include "datafiles/raw_read_pending.h"
+#include "interpreter/parser.h"
 #include "interpreter/session_records.h"
 #include "kernel/case_selection.h"
+#include "kernel/channels.h"
+#include "kernel/file_areas.h"
+#include "kernel/file_units.h"
+#include "kernel/messages.h"
+#include "kernel/output_line.h"
+#include "kernel/results.h"
 #include "kernel/work_area.h"
 
 namespace kav {
 
+namespace {
+
+constexpr std::string_view ERASE_HELP = " ERASE   [ZERO] (erases whole WA)";
+constexpr int NAMING_WORD_LENGTH = 20;
+
+// Naming words 1 and 2 from the NRC= record of the session profile; unchanged without one.
+void restore_naming_words() {
+  std::string value;
+  std::string record;
+  if (find_profile_entry(0, "NRC=", value, record) != 0) return;
+  std::string padded = fixed(record, 4 + 2 * NAMING_WORD_LENGTH);
+  work_area.column_name = std::string_view(padded).substr(4, NAMING_WORD_LENGTH);
+  work_area.row_name = std::string_view(padded).substr(4 + NAMING_WORD_LENGTH, NAMING_WORD_LENGTH);
+}
+
+void write_help_line(std::string_view line) {
+  int unit = session_switches.current_output_unit;
+  if (is_screen_unit(unit) || !unit_is_open(unit))
+    write_output_line(unit, line);
+  else
+    write_record(unit, line);
+}
+
+}  // namespace
+
 void reset_work_area(int keep_naming, int clear_link, int relabel) {
   WorkArea& wa = work_area;
-  for (int v = 1; v <= NDIR - 1; ++v) wa.directory[v] = DirectoryEntry{};
-  wa.labels[NDIR - 1] = "Noname";
-  wa.descriptors[NDIR - 1].clear();
-  wa.labels[NDIR] = "Default";
-  wa.descriptors[NDIR] = "default (median)*";
-  wa.gvar_groups.fill(0);
-  wa.gvar_length = 0;
-  wa.group_label_count = 0;
   wa.gvar_description.clear();
-  clear_case_selection();
   session_switches.switches[SW_WA_HAS_DATA] = 0;
-  session_switches.switches[SW_WA_CHANGED] = 0;
-  session_settings.wa_modified = 0;
   wa.casid_state[1] = "none";
   wa.casid_state[2] = "dflt";
   wa.casid_state[3].clear();
-  (void)keep_naming;  // the NRC= profile record arrives with the profiles
-  if (clear_link != 0) session_switches.switches[SW_DOC_LINKS] = 0;
+  clear_case_selection();
+  session_settings.document_status = 0;
+  wa.gvar_groups.fill(0);
+  wa.gvar_length = 0;
+  wa.group_label_count = 0;
+  if (keep_naming == 0) restore_naming_words();
+  for (int v = 1; v <= NVAR; ++v) set_var_entry(v, 0, 0, 0, 0);
   if (relabel != 0) {
     char label[16];
     for (int v = 1; v <= NVAR; ++v) {
@@ -38,6 +67,47 @@ void reset_work_area(int keep_naming, int clear_link, int relabel) {
     }
     for (int c = 1; c <= MCAS; ++c) wa.casids[static_cast<std::size_t>(c)] = std::to_string(c);
   }
+  wa.directory[NVAR + 1] = DirectoryEntry{};
+  wa.labels[NVAR + 1] = "Noname";
+  wa.descriptors[NVAR + 1].clear();
+  wa.labels[NDIR] = "Default";
+  wa.descriptors[NDIR] = "default (median)";
+  if (clear_link != 0) session_switches.switches[SW_DOC_LINKS] = 0;
+  session_switches.switches[SW_WA_CHANGED] = 0;
+  session_settings.wa_modified = 0;
+}
+
+int cmd_erase() {
+  if (session_switches.help_request() != 0) {
+    if (raw_pending::show_command_help() == 1) return 1;
+    write_help_line(ERASE_HELP);
+    return 1;
+  }
+  char secure = session_settings.switch_words[8].at(1);
+  if (secure == ' ') {
+    if (session_switches.switches[SW_WA_PROTECTED] != 0) {
+      write_message(31, "WA protected, not done.");
+      return 1;
+    }
+  } else {
+    int answer = 0;
+    raw_pending::confirm_dialog(answer, "Ok to erase WA",
+                                "Confirm that you want to erase all data in the WA.");
+    if (answer != 2) return 1;
+  }
+  for (int v = 1; v <= NVAR; ++v) {
+    if (work_area.directory[v].length < 0) {
+      write_message(21, "WA contains protected variables.");
+      return 1;
+    }
+  }
+  reset_work_area(0, 1, 1);
+  if (put_text(7, ">>> WA erased.") != 0) return 1;
+  session_switches.switches[SW_WA_HAS_DATA] = 0;
+  if (keyword_given("ZERO", 4) == 1) work_area.values.fill(0.0f);
+  refresh_wa_summary();
+  show_wa_status();
+  return 0;
 }
 
 }  // namespace kav

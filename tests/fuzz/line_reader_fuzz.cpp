@@ -10,9 +10,12 @@
 #include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
 #include "platform/scripted.h"
+#include "platform/system.h"
 #include "workarea/reset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Fuzzed lines reach "$" lines, QUIT DO and profile commands: nothing may start a program.
+  kav::platform::allow_process_starts(false);
   using namespace kav;
   auto backend = std::make_unique<platform::ScriptedBackend>();
   platform::ScriptedBackend* io = backend.get();

@@ -12,6 +12,7 @@
 #include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
 #include "kernel/output_line.h"
+#include "kernel/work_area.h"
 #include "platform/scripted.h"
 #include "workarea/reset.h"
 
@@ -23,6 +24,19 @@ class SessionTest : public ::testing::Test {
     auto backend = std::make_unique<platform::ScriptedBackend>();
     io = backend.get();
     previous_ = platform::set_backend(std::move(backend));
+    // Back to the stored values, so that no test sees what an earlier one changed.
+    session_switches = SessionSwitches{};
+    session_settings = SessionSettings{};
+    file_units = FileUnits{};
+    environment_paths = EnvironmentPaths{};
+    special_characters = SpecialCharacters{};
+    string_variables = StringVariables{};
+    viewer_programs = ViewerPrograms{};
+    command_line = CommandLine{};
+    command_history = CommandHistory{};
+    interpreter_state = InterpreterState{};
+    work_area.values.fill(0.0f);
+    work_area.directory = VariableDirectory{};
     init_character_tables(character_tables);
     apply_start_values();
     reset_work_area(1, 1, 1);

@@ -1,0 +1,69 @@
+// Fetching every variable of a full work area (100 variables of 3000 cases) under a case list
+// of every other case: the per-command cost an analysis of all variables pays for its data.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "interpreter/session_records.h"
+#include "interpreter/session_start.h"
+#include "interpreter/variable_list.h"
+#include "kernel/case_selection.h"
+#include "kernel/fetch.h"
+#include "kernel/results.h"
+#include "kernel/scratch.h"
+#include "kernel/work_area.h"
+#include "platform/scripted.h"
+#include "workarea/reset.h"
+
+namespace {
+
+using namespace kav;
+
+void fill_work_area_with_selection() {
+  platform::set_backend(std::make_unique<platform::ScriptedBackend>());
+  apply_start_values();
+  reset_work_area(1, 1, 1);
+  for (int v = 1; v <= NVAR; ++v) {
+    for (int c = 1; c <= MCAS; ++c) work_area.x(v, c) = static_cast<float>(v * 10000 + c);
+    set_var_entry(v, MCAS, 1, 0, 0);
+  }
+  refresh_wa_summary();
+  int k = 0;
+  for (int c = 1; c <= MCAS; c += 2) case_selection.selected_cases[++k] = c;
+  case_selection.selected_count = k;
+  case_selection.selection_basis_length = MCAS;
+  case_selection.selection_in_force = 1;
+  session_switches.suppress_case_note = 1;
+}
+
+void BM_FetchEveryVariable(benchmark::State& state) {
+  fill_work_area_with_selection();
+  for (auto _ : state) {
+    for (int v = 1; v <= NVAR; ++v) {
+      int total = 0;
+      int count = 0;
+      if (fetch_selected_values(total, count, v) != 0) state.SkipWithError("fetch failed");
+      benchmark::DoNotOptimize(scratch_vectors.analysis_values[static_cast<std::size_t>(count)]);
+    }
+  }
+}
+BENCHMARK(BM_FetchEveryVariable)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckListThenCopyEveryVariable(benchmark::State& state) {
+  fill_work_area_with_selection();
+  VariableList list;
+  for (int v = 1; v <= NVAR; ++v) list.variables[static_cast<std::size_t>(v)] = v;
+  list.count = NVAR;
+  for (auto _ : state) {
+    int total = 0;
+    int count = 0;
+    if (check_analysis_variables(list, count, total, 0) != 0) state.SkipWithError("check failed");
+    for (int v = 1; v <= NVAR; ++v) {
+      copy_selected_case_values(v, count, scratch_vectors.work1);
+      benchmark::DoNotOptimize(scratch_vectors.work1[static_cast<std::size_t>(count)]);
+    }
+  }
+}
+BENCHMARK(BM_CheckListThenCopyEveryVariable)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

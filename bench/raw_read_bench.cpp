@@ -1,0 +1,78 @@
+// *READ RAW of a full work area: 100 variables of 3000 cases in F8.2 fields (a 2.4 MB file),
+// formatted and free field. The goal is well under 100 ms per read.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "interpreter/command_loop.h"
+#include "interpreter/interpret.h"
+#include "interpreter/session_records.h"
+#include "interpreter/session_start.h"
+#include "kernel/file_units.h"
+#include "kernel/limits.h"
+#include "kernel/work_area.h"
+#include "platform/scripted.h"
+#include "workarea/reset.h"
+
+namespace {
+
+// The data files of one run, removed at its end.
+struct DataDirectory {
+  std::string path;
+  DataDirectory() {
+    char pattern[] = "/tmp/kav-raw-bench-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    path = made != nullptr ? made : "/tmp";
+  }
+  ~DataDirectory() {
+    std::remove((path + "/f.txt").c_str());
+    std::remove((path + "/ff.txt").c_str());
+    rmdir(path.c_str());
+  }
+};
+
+std::string write_data_file(bool with_format, char separator) {
+  static DataDirectory dir;
+  std::string path = dir.path + (with_format ? "/f.txt" : "/ff.txt");
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (with_format) std::fputs("(100F8.2)\n", f);
+  for (int c = 1; c <= kav::MCAS; ++c) {
+    for (int v = 1; v <= kav::NVAR; ++v) {
+      std::fprintf(f, "%7.2f%c", (c * 7 + v * 13) % 10000 / 100.0, v == kav::NVAR ? '\n' : separator);
+    }
+  }
+  std::fclose(f);
+  return path;
+}
+
+void read_file(benchmark::State& state, const std::string& path, const char* options) {
+  using namespace kav;
+  auto previous = platform::set_backend(std::make_unique<platform::ScriptedBackend>());
+  init_character_tables(character_tables);
+  apply_start_values();
+  session_settings.screen[SCR_INTERACTION] = 2;
+  reset_work_area(1, 1, 1);
+  for (auto _ : state) {
+    command_line.text = "*READ RAW \"" + path + "\" VARS=100 " + options;
+    benchmark::DoNotOptimize(interpret_command_line());
+    if (work_area.directory[NVAR].length != MCAS) state.SkipWithError("the read failed");
+  }
+  platform::set_backend(std::move(previous));
+}
+
+void BM_ReadFormatted(benchmark::State& state) {
+  static const std::string path = write_data_file(true, ' ');
+  read_file(state, path, "");
+}
+BENCHMARK(BM_ReadFormatted)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFreeField(benchmark::State& state) {
+  static const std::string path = write_data_file(false, ',');
+  read_file(state, path, "FREEFIELD");
+}
+BENCHMARK(BM_ReadFreeField)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Answers of the cluster routines that are not built yet.
+#include "cluster/cluster_commands.h"
+#include "kernel/pending_command.h"
+
+namespace kav {
+
+int cmd_cluster(int) {
+  return pending_command("cmd_cluster");
+}
+
+int cmd_gsummary(int mode) {
+  return pending_command("cmd_gsummary", mode);
+}
+
+int cmd_hierarchy(std::int32_t&, std::int32_t&) {
+  return pending_command("cmd_hierarchy");
+}
+
+int cmd_profile() {
+  return pending_command("cmd_profile");
+}
+
+int cmd_tree(int code, int, std::int32_t&, std::int32_t&, std::int32_t&) {
+  return pending_command("cmd_tree", code);
+}
+
+int cmd_vhierarchy(int similarity_sign, std::int32_t&) {
+  return pending_command("cmd_vhierarchy", similarity_sign);
+}
+
+}  // namespace kav

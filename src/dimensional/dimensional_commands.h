@@ -1,0 +1,48 @@
+// Dimensional analysis: matrices, factor and correspondence analysis, scaling, configurations.
+// Routines whose own files are not in the tree yet answer "not available yet" with status 1.
+#pragma once
+
+#include <cstdint>
+
+namespace kav {
+
+// ANACOR (code 206) and its sub-commands.
+int cmd_anacor(int previous_code);
+// Kind 1 ASSOCIATION (code 109), kind 0 BASSOCIATION (code 111).
+int cmd_association(int kind);
+// CANON (code 211).
+int cmd_canon();
+// CFIT (code 209).
+int cmd_cfit();
+// CFIX (code 208).
+int cmd_cfix();
+// SCORES, C1, C2, CONFIG, ROTATE (codes 203, 215..218).
+int cmd_config(int code);
+// CORRELATE (code 213); also run before FACTOR.
+int cmd_correlate();
+// DISC (code 224).
+int cmd_disc();
+// DISTANCE (code 207); also run before TSCALE, MDS and VHIERARCHY.
+int cmd_distance();
+// FACTOR (code 214); previous code 214 marks a sub-command.
+int cmd_factor(int previous_code);
+// MATRIX (code 219).
+int cmd_matrix();
+// MDIAGNOSTIC (code 220).
+int cmd_mdiagnostic();
+// MDS (code 212).
+int cmd_mds();
+// MINISSA (code 223, group 7).
+int cmd_minissa();
+// RESDIF (code 222) and its sub-commands.
+int cmd_resdif(int code, int previous_code);
+// TSCALE (code 204).
+int cmd_tscale();
+// The correlations CANON needs for the two sets of the current list.
+int correlate_for_canon();
+// The help of MDS.
+int show_mds_help();
+// Writes the help of VHIERARCHY on unit.
+void show_vhierarchy_help(int unit);
+
+}  // namespace kav

@@ -1,0 +1,324 @@
+// The boxplot family's drawing kernel: code lines, symbol templates, vertical boxplots, density
+// lines, letter values, standardisation and the range over the selected cases.
+#include "explore/boxplot_kernel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "interpreter/option_table.h"
+#include "kernel/case_selection.h"
+#include "kernel/options.h"
+#include "kernel/output_line.h"
+#include "kernel/statistics.h"
+#include "kernel/substitution.h"
+#include "kernel/utilities.h"
+#include "kernel/work_area.h"
+
+namespace kav {
+namespace {
+
+constexpr double RANGE_WIDENING = 1.0e-5;  // keeps a constant vector from dividing by zero
+constexpr float LEAST_SPREAD = 0.001f;     // smallest spread a standardisation divides by
+constexpr int SCREEN_CHANNEL = 2;
+constexpr int FREQMIN_SLOT = 6;  // named value F
+
+// Plot symbols that the templates take by number.
+constexpr int SYMBOL_MEDIAN = 25;
+constexpr int SYMBOL_FILLED_BOX = 22;
+constexpr int SYMBOL_ADJACENT = 27;
+constexpr int SYMBOL_ALL_IN_ONE = 28;
+constexpr int SYMBOL_OUTSIDE = 16;
+constexpr int SYMBOL_FAR_OUT = 15;
+constexpr int FIRST_DENSITY_SYMBOL = 7;
+constexpr int LAST_DENSITY_SYMBOL = 10;
+
+// Symbol numbers a to g of the two styles.
+struct StyleSymbols {
+  int a, b, c, d, e, f, g;
+};
+constexpr StyleSymbols HORIZONTAL_SYMBOLS{1, 29, 30, 11, 12, 13, 14};
+constexpr StyleSymbols VERTICAL_SYMBOLS{2, 32, 31, 13, 11, 14, 12};
+
+// The counts under coinciding outliers: codes 12..19 and 22..29 show "2".."9".
+constexpr std::string_view COUNT_DIGITS = "            23456789  23456789";
+constexpr std::string_view DIGIT_TEMPLATE = " 123456789";
+
+// Sets the characters drawn for code c in the three templates (a symbol number, 0 for a blank).
+void set_code(BoxplotSymbols& s, int c, int top, int middle, int bottom) {
+  auto symbol = [](int k) { return k == 0 ? ' ' : get_plot_symbol(k); };
+  const auto pos = static_cast<std::size_t>(c + 1);
+  s.s1.at(pos) = symbol(top);
+  s.s2.at(pos) = symbol(middle);
+  s.s3.at(pos) = symbol(bottom);
+}
+
+// One step of the code line: adds 1 at the column of plot position p.
+void count_at(std::int32_t* codes, float p, int w) {
+  codes[plot_column(p, w) - 1] += 1;
+}
+
+// Mean of the 1-based order statistics a and b of x, in double.
+double order_mean(const float* x, int a, int b) {
+  return 0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(x[b - 1]));
+}
+
+}  // namespace
+
+void plot_scale(float low, float high, int w, double& scale, double& offset) {
+  const double range = (static_cast<double>(high) + RANGE_WIDENING) - static_cast<double>(low);
+  scale = 0.0;
+  offset = 1.0;
+  if (!(range > 0.0) || !std::isfinite(range)) return;
+  scale = static_cast<double>(w - 1) / range;
+  offset = 1.0 - static_cast<double>(low) * scale;
+}
+
+float plot_position(float value, double scale, double offset, int w) {
+  const double p = static_cast<double>(value) * scale + offset;
+  if (!(p >= 1.0)) return 1.0f;
+  if (p > static_cast<double>(w)) return static_cast<float>(w);
+  return static_cast<float>(p);
+}
+
+int plot_column(float p, int w) {
+  const double c = static_cast<double>(p) + 0.5;
+  if (!(c >= 1.0)) return 1;
+  if (c >= static_cast<double>(w)) return w;
+  return static_cast<int>(c);
+}
+
+void draw_boxplot_line(const float* x, int n, std::int32_t* codes, int w) {
+  if (w < 1 || n < 1) return;
+  // hinges_and_fences only reads x when told that it is sorted.
+  std::array<float, FENCE_VALUES> fence{};
+  hinges_and_fences(1, const_cast<float*>(x), n, fence.data());
+  const float lower_inner = fence[LOWER_INNER_FENCE - 1];
+  const float upper_inner = fence[UPPER_INNER_FENCE - 1];
+  const float lower_outer = fence[LOWER_OUTER_FENCE - 1];
+  const float upper_outer = fence[UPPER_OUTER_FENCE - 1];
+  const float median = quantile_sorted(x, n, 0.5f);
+
+  std::fill(codes, codes + w, CODE_OUTSIDE_SPAN);
+  int i = 1;
+  for (; i < n && x[i - 1] < lower_outer; ++i) count_at(codes, x[i - 1], w);
+  int j = n;
+  for (; j > i && x[j - 1] > upper_outer; --j) count_at(codes, x[j - 1], w);
+  const int p1 = plot_column(x[i - 1], w);
+  const int p2 = plot_column(x[j - 1], w);
+  for (int p = p1; p <= p2; ++p) codes[p - 1] = CODE_INSIDE_SPAN;
+
+  for (; i < j && x[i - 1] < lower_inner; ++i) count_at(codes, x[i - 1], w);
+  for (; j > i && x[j - 1] > upper_inner; --j) count_at(codes, x[j - 1], w);
+  const int a1 = plot_column(x[i - 1], w);
+  const int a2 = plot_column(x[j - 1], w);
+  for (int p = std::min(a1 + 1, w); p <= std::max(a2 - 1, 1); ++p) codes[p - 1] = CODE_WHISKER;
+  if (codes[a1 - 1] == CODE_INSIDE_SPAN) codes[a1 - 1] = CODE_ADJACENT;
+  if (codes[a2 - 1] == CODE_INSIDE_SPAN) codes[a2 - 1] = CODE_ADJACENT;
+
+  const int h1 = plot_column(fence[LOWER_HINGE - 1], w);
+  const int h2 = plot_column(fence[UPPER_HINGE - 1], w);
+  for (int p = h1; p <= h2; ++p) codes[p - 1] = CODE_BOX;
+  codes[h1 - 1] = 0;
+  codes[h2 - 1] = 0;
+  codes[plot_column(median, w) - 1] = CODE_MEDIAN;
+  codes[h1 - 1] += CODE_LOWER_HINGE;
+  codes[h2 - 1] += CODE_UPPER_HINGE;
+
+  for (int p = p1; p <= p2; ++p)
+    codes[p - 1] = std::min(codes[p - 1], static_cast<std::int32_t>(CODE_MAX_OUTSIDE));
+  for (int p = 1; p <= w; ++p)
+    codes[p - 1] = std::min(codes[p - 1], static_cast<std::int32_t>(CODE_MAX_FAR_OUT));
+}
+
+void build_boxplot_symbols(int style, int variant, BoxplotSymbols& symbols) {
+  const StyleSymbols& y = style == STYLE_HORIZONTAL ? HORIZONTAL_SYMBOLS : VERTICAL_SYMBOLS;
+  const bool short_box = variant == VARIANT_SHORT;
+  symbols.s1.clear();
+  symbols.s2.clear();
+  symbols.s3 = COUNT_DIGITS;
+  // In the short variant the box has no top and bottom lines.
+  auto edge = [short_box](int k) { return short_box ? 0 : k; };
+  set_code(symbols, CODE_MEDIAN, edge(y.a), SYMBOL_MEDIAN, edge(y.a));
+  set_code(symbols, CODE_LOWER_HINGE, edge(y.d), y.b, edge(y.f));
+  set_code(symbols, CODE_LOWER_HINGE + CODE_MEDIAN, edge(y.d), SYMBOL_MEDIAN, edge(y.f));
+  set_code(symbols, CODE_UPPER_HINGE, edge(y.e), y.c, edge(y.g));
+  set_code(symbols, CODE_UPPER_HINGE + CODE_MEDIAN, edge(y.e), SYMBOL_MEDIAN, edge(y.g));
+  set_code(symbols, CODE_BOX, edge(y.a), short_box ? SYMBOL_FILLED_BOX : 0, edge(y.a));
+  set_code(symbols, CODE_ALL_IN_ONE, SYMBOL_ALL_IN_ONE, SYMBOL_MEDIAN, SYMBOL_ALL_IN_ONE);
+  set_code(symbols, CODE_WHISKER, 0, y.a, 0);
+  set_code(symbols, CODE_ADJACENT, 0, SYMBOL_ADJACENT, 0);
+  for (int c = CODE_INSIDE_SPAN + 1; c <= CODE_MAX_OUTSIDE; ++c)
+    symbols.s2.at(static_cast<std::size_t>(c + 1)) = get_plot_symbol(SYMBOL_OUTSIDE);
+  for (int c = CODE_OUTSIDE_SPAN + 1; c <= CODE_MAX_FAR_OUT; ++c)
+    symbols.s2.at(static_cast<std::size_t>(c + 1)) = get_plot_symbol(SYMBOL_FAR_OUT);
+}
+
+void scale_and_draw_boxplot(float* x, int n, char* out, float& low, float& high,
+                            const BoxplotSymbols& symbols, int w) {
+  if (n < 1 || w < 1) return;
+  w = std::min(w, MAX_PLOT_WIDTH);
+  shell_sort_real(x, n);
+  low = x[0];
+  high = x[n - 1];
+  double scale = 0.0;
+  double offset = 1.0;
+  plot_scale(low, high, w, scale, offset);
+  for (int i = 0; i < n; ++i) x[i] = plot_position(x[i], scale, offset, w);
+  std::array<std::int32_t, MAX_PLOT_WIDTH> codes{};
+  draw_boxplot_line(x, n, codes.data(), w);
+  for (int p = 1; p <= w; ++p) {
+    const auto c = static_cast<std::size_t>(codes[static_cast<std::size_t>(p - 1)] + 1);
+    char* row = out + 3 * (w - p);
+    row[0] = symbols.s1.at(c);
+    row[1] = symbols.s2.at(c);
+    row[2] = symbols.s3.at(c);
+  }
+}
+
+int draw_density_line(int display_mode, int range_flag, float* x, int n, std::int32_t* counts, char* line,
+                      int w, int cells_to_clear, float low, float high) {
+  if (n < 1 || w < 1) return 0;
+  std::fill(line, line + w, ' ');
+  if (n != 1) shell_sort_real(x, n);
+  double first = x[0];
+  double step = (static_cast<double>(x[n - 1]) - first) / w;
+  double first_edge = n == 1 ? first + 0.5 : first + step;
+  std::fill(counts, counts + w, 0);
+  if (range_flag != 0) {
+    std::fill(counts, counts + std::max(cells_to_clear, 0), 0);
+    first = low;
+    step = (static_cast<double>(high) - first) / w;
+    first_edge = first + step;
+  }
+  // Cell c covers values below first_edge + (c - 1) * step; the last cell takes the rest.
+  int c = 1;
+  for (int i = 0; i < n; ++i) {
+    const double v = x[i];
+    if (step > 0.0 && std::isfinite(step)) {
+      while (c < w && v >= first_edge + (c - 1) * step) ++c;
+    }
+    counts[c - 1] += 1;
+  }
+
+  if (display_mode == 1) {
+    for (int k = 1; k <= w; ++k) {
+      const std::int32_t count = counts[k - 1];
+      line[k - 1] = count < 10 ? DIGIT_TEMPLATE[static_cast<std::size_t>(count)] : count < 20 ? '*' : '#';
+    }
+    set_result_string(DIGIT_TEMPLATE);
+    return 0;
+  }
+  if (display_mode != 2) return 0;
+
+  std::string symbols;
+  if (get_session_flag(2, 0)) {
+    const auto length = static_cast<std::size_t>(std::clamp(option_table.quoted_length, 0, 60));
+    symbols = option_table.quoted_text.view().substr(0, length);
+  } else {
+    for (int k = FIRST_DENSITY_SYMBOL; k <= LAST_DENSITY_SYMBOL; ++k) symbols.push_back(get_plot_symbol(k));
+  }
+  const std::string template_text = fixed(" " + symbols, DENSITY_TEMPLATE_LENGTH);
+  const int levels = std::max(static_cast<int>(trimmed_length(template_text)) - 1, 1);
+  std::int32_t largest = *std::max_element(counts, counts + w);
+  int freqmin = 1;
+  if (get_int_option(FREQMIN_SLOT, OPTION_DEFAULT, 1, 1, 1, largest, "FREQMIN", freqmin) != 0) return 1;
+  work_area.result_ints[1] = largest;
+  work_area.result_ints[2] = 1;
+  if (freqmin > 1) {
+    for (int k = 0; k < w; ++k)
+      if (counts[k] < freqmin) counts[k] = 0;
+  }
+  if (levels <= largest) {
+    const std::int32_t per_level = largest / levels;
+    work_area.result_ints[2] = per_level;
+    for (int k = 0; k < w; ++k) {
+      if (counts[k] == 0) continue;
+      const double level = std::floor(static_cast<double>(counts[k]) / per_level + 0.5);
+      counts[k] = static_cast<std::int32_t>(std::clamp(level, 1.0, static_cast<double>(levels)));
+    }
+  }
+  for (int k = 0; k < w; ++k) {
+    const int level = std::clamp(counts[k], 0, levels);
+    line[k] = template_text[static_cast<std::size_t>(level)];
+  }
+  set_result_string(template_text);
+  return 0;
+}
+
+void compute_letter_values(int n, float* depth, float* lower, float* upper, float* x, int& count, int bound) {
+  count = 0;
+  if (n <= 0 || bound < 3) return;
+  shell_sort_real(x, n);
+  const int m = n / 2;
+  lower[0] = upper[0] = static_cast<float>(order_mean(x, m + 1, n - m));
+  depth[0] = static_cast<float>((n + 1) / 2.0);
+  int d = n;
+  int k = 1;
+  do {
+    ++k;
+    d = (d + 1) / 2;
+    const int h = d / 2;
+    lower[k - 1] = static_cast<float>(order_mean(x, h + 1, d - h));
+    upper[k - 1] = static_cast<float>(order_mean(x, n - h, n - d + h + 1));
+    depth[k - 1] = static_cast<float>((d + 1) / 2.0);
+  } while (k + 1 < bound && depth[k - 1] > 2.0f);
+  const int last = k + 1;
+  lower[last - 1] = x[0];
+  upper[last - 1] = x[n - 1];
+  depth[last - 1] = 1.0f;
+  count = last;
+}
+
+int standardize_for_boxplot(int mode, float* x, float* work, int n, Text<8>& label) {
+  if (n <= 0) return 0;
+  std::copy(x, x + n, work);
+  const bool by_minimum = mode / 10 != 0;
+  const bool divide = mode % 10 != 0;
+  const float median = quantile(work, n, 0.5f);
+  double centre = median;
+  double spread = 1.0;
+  if (by_minimum) {
+    centre = static_cast<double>(work[0]) - 1.0;
+    spread = static_cast<double>(work[n - 1]) - static_cast<double>(work[0]);
+  } else {
+    float lower = 0.0f;
+    float upper = 0.0f;
+    hinges(1, work, n, lower, upper);
+    spread = static_cast<double>(upper) - static_cast<double>(lower);
+  }
+  if (divide && !(spread >= LEAST_SPREAD)) {
+    put_text(SCREEN_CHANNEL, "Zero divide, variance too small");
+    return 1;
+  }
+  for (int i = 0; i < n; ++i) {
+    const double shifted = static_cast<double>(x[i]) - centre;
+    x[i] = static_cast<float>(divide ? shifted / spread : shifted);
+  }
+  label = std::string(divide ? "Stan" : "Norm") + (by_minimum ? "Resc" : "Medi");
+  return 0;
+}
+
+void find_minmax_over_cases(int v, int n, float& low, float& high) {
+  const CaseSelection& cs = case_selection;
+  if (cs.selection_in_force == 0 && cs.missval_active == 0) {
+    float centre = 0.0f;
+    get_var_summary(v, low, high, centre);
+    return;
+  }
+  low = high = 0.0f;
+  n = std::clamp(n, 0, MCAS);
+  bool first = true;
+  for (int i = 1; i <= n; ++i) {
+    const int c = cs.selected_cases[static_cast<std::size_t>(i)];
+    if (v < 1 || v > NVAR || c < 1 || c > MCAS) continue;
+    const float value = work_area.x(v, c);
+    if (first || value < low) low = value;
+    if (first || value > high) high = value;
+    first = false;
+  }
+}
+
+}  // namespace kav

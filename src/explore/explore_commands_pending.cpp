@@ -1,0 +1,67 @@
+// Answers of the explore routines that are not built yet.
+#include "explore/explore_commands.h"
+#include "kernel/pending_command.h"
+
+namespace kav {
+
+int cmd_bert() {
+  return pending_command("cmd_bert");
+}
+
+int cmd_bistat() {
+  return pending_command("cmd_bistat");
+}
+
+int cmd_cmpt() {
+  return pending_command("cmd_cmpt");
+}
+
+int cmd_diagnostic() {
+  return pending_command("cmd_diagnostic");
+}
+
+int cmd_display() {
+  return pending_command("cmd_display");
+}
+
+int cmd_list(int mode) {
+  return pending_command("cmd_list", mode);
+}
+
+int cmd_qsummary() {
+  return pending_command("cmd_qsummary");
+}
+
+int cmd_show(int&) {
+  return pending_command("cmd_show");
+}
+
+int cmd_summary() {
+  return pending_command("cmd_summary");
+}
+
+int dispatch_table_commands(int selector) {
+  return pending_command("dispatch_table_commands", selector);
+}
+
+int dispatch_univariate_displays(int code) {
+  return pending_command("dispatch_univariate_displays", code);
+}
+
+int cmd_marcom() {
+  return pending_command("cmd_marcom");
+}
+
+int cmd_regress() {
+  return pending_command("cmd_regress");
+}
+
+int cmd_smooth() {
+  return pending_command("cmd_smooth");
+}
+
+int dispatch_plot_commands(int selector, int) {
+  return pending_command("dispatch_plot_commands", selector);
+}
+
+}  // namespace kav

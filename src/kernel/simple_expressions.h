@@ -1,0 +1,37 @@
+// Simple expressions ("s-expressions"): one operand, or two joined by one of + - * / %, where an
+// operand is a number, a letter variable, a result variable $0..$9, a named $-reference to a fact
+// of the work area, or a case identifier in quotes. Used wherever a single number is expected.
+#pragma once
+
+#include <string_view>
+
+namespace kav {
+
+constexpr int EXPRESSION_LENGTH = 40;  // longer expression texts are cut
+constexpr int OPERAND_LENGTH = 20;     // one operand; a left operand with its operator as well
+
+// Evaluates text into value (written only on success). empty_rule: 1 keep value, 2 lower data
+// limit, 3 upper data limit, 4 replacement value; others make an empty text an error. range_check
+// 1 applies the data range setting; casid_mode 0 lets an operand be a case identifier. On an
+// error the user may correct the text when prompting is possible. Status 0 or 1.
+int evaluate_value_list(std::string_view text, float& value, int empty_rule, int range_check, int casid_mode);
+// Value of one operand. Status 0 or 1 (message written).
+int evaluate_value_item(int casid_mode, std::string_view item, float& value);
+// A named $-reference; text without the leading "$". Status 0 or 1.
+int evaluate_dollar_reference(float& value, std::string_view text);
+// The letter or result variable that text begins with: 0 found, 1 not a letter variable or not
+// defined (message only with quiet 0), 2 error reported.
+int letter_variable_value(float& value, std::string_view text, int quiet);
+// A decimal number: sign, digits with an optional point, optional exponent (E or D). Status 0,
+// or 1 ("Badly formed number:" with report non-zero).
+int parse_number(std::string_view text, float& value, int report);
+// var# of the variable labelled label (with or without single quotes). Status 0, or 1 (message
+// 23 with quiet 0).
+int find_var_by_quoted_label(int& var, std::string_view label, int quiet);
+// n := 1..26 for A..Z; any other character: message 7, status 1.
+int letter_index(char c, int& n);
+char index_letter(int n);
+// 1..5 for + - * / %, else 0.
+int operator_index(char c);
+
+}  // namespace kav

@@ -1,0 +1,24 @@
+// Print file, output formats and help: the commands the interpreter reaches and its print hooks.
+// Routines whose own files are not in the tree yet answer "not available yet" with status 1.
+#pragma once
+
+#include <cstdint>
+
+namespace kav {
+
+// GLOSSARY (code 809).
+int cmd_glossary();
+// HELP (code 0), or the help of statement code.
+int cmd_help(int code);
+// MAN, EXP, EXA, INF, TAR, APR, TUT, "!!!" (codes 1201..1210).
+int cmd_man(int code);
+// VIEW (code 1206).
+int cmd_view();
+// PRINT, P, LAST, TEXT (codes 101..104).
+int print_group_dispatch(int code, int previous_code);
+// Mode 1: offers the command-image scratch for the print file (QUERY mode).
+int copy_image_to_print_file(int mode);
+// Shows line macro code (501..510) typed with "?".
+int show_line_macro_definition(int code);
+
+}  // namespace kav

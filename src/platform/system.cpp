@@ -1,0 +1,217 @@
+#include "platform/system.h"
+
+#include <dirent.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+extern char** environ;
+
+namespace kav::platform {
+namespace {
+
+std::vector<std::string>& arguments_store() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+
+std::string& scratch_store() {
+  static std::string dir;
+  return dir;
+}
+
+// Waits for pid; its exit status, or -1.
+int wait_for(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return -1;
+}
+
+int spawn(const std::vector<std::string>& arguments, bool wait) {
+  if (arguments.empty() || arguments[0].empty()) return -1;
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (wait) return wait_for(pid);
+  return 0;
+}
+
+}  // namespace
+
+void set_program_arguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  set_program_arguments(std::move(arguments));
+}
+
+void set_program_arguments(std::vector<std::string> arguments) {
+  arguments_store() = std::move(arguments);
+}
+
+const std::vector<std::string>& program_arguments() {
+  return arguments_store();
+}
+
+std::string program_path() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::string current_directory() {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer) == nullptr) return {};
+  std::string dir(buffer);
+  if (dir.empty() || dir.back() != '/') dir.push_back('/');
+  return dir;
+}
+
+bool change_directory(const std::string& dir) {
+  return !dir.empty() && chdir(dir.c_str()) == 0;
+}
+
+bool create_directory(const std::string& dir) {
+  if (dir.empty()) return false;
+  if (mkdir(dir.c_str(), 0777) == 0) return true;
+  return errno == EEXIST && is_directory(dir);
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool copy_file(const std::string& from, const std::string& to) {
+  struct stat st {};
+  if (stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  std::string temporary = to + ".kav-tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << in.rdbuf();
+    out.flush();
+    if (!out) {
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), to.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool delete_file(const std::string& path) {
+  return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+bool rename_file(const std::string& from, const std::string& to) {
+  return !from.empty() && !to.empty() && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string environment_value(const std::string& name) {
+  if (name.empty()) return {};
+  const char* value = std::getenv(name.c_str());
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+namespace {
+bool process_starts_allowed = true;
+}  // namespace
+
+void allow_process_starts(bool allowed) {
+  process_starts_allowed = allowed;
+}
+
+int run_shell_command(const std::string& command) {
+  if (!process_starts_allowed) return -1;
+  return spawn({"/bin/sh", "-c", command}, true);
+}
+
+int start_process(const std::vector<std::string>& arguments, bool wait) {
+  if (!process_starts_allowed) return -1;
+  return spawn(arguments, wait);
+}
+
+std::string shell_quote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted.push_back(c);
+  }
+  quoted.push_back('\'');
+  return quoted;
+}
+
+const std::string& scratch_directory() {
+  std::string& dir = scratch_store();
+  if (!dir.empty() && is_directory(dir)) return dir;
+  dir.clear();
+  std::string base = environment_value("TMPDIR");
+  if (base.empty() || !is_directory(base)) base = "/tmp";
+  std::string pattern = base + "/kav-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) != nullptr) {
+    dir = buffer.data();
+    dir.push_back('/');
+  }
+  return dir;
+}
+
+void remove_scratch_directory() {
+  std::string& dir = scratch_store();
+  if (dir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  dir.clear();
+}
+
+std::string resolve_path(std::string_view name) {
+  std::string path(name);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (path.empty()) return path;
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return path;
+  std::size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty()) return path;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return path;
+  std::string found;
+  while (dirent* entry = readdir(d)) {
+    if (strcasecmp(entry->d_name, base.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  if (found.empty()) return path;
+  return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
+}
+
+}  // namespace kav::platform

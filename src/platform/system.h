@@ -1,0 +1,56 @@
+// Operating-system services: the program's arguments and path, directories, copying and deleting
+// files, environment variables, running a shell command and starting a program with an argument
+// vector, and the session's private scratch directory. No other code calls the C library's
+// process or directory functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kav::platform {
+
+// Keeps the program's arguments (without the program name) for session start-up.
+void set_program_arguments(int argc, char** argv);
+void set_program_arguments(std::vector<std::string> arguments);
+const std::vector<std::string>& program_arguments();
+
+// Full path of the program file (from /proc/self/exe); empty when it cannot be had.
+std::string program_path();
+// The current directory with a trailing "/"; empty when it cannot be had.
+std::string current_directory();
+// Makes dir the current directory; true on success.
+bool change_directory(const std::string& dir);
+// Creates one directory (mode 0777 less the umask); true on success or when it exists.
+bool create_directory(const std::string& dir);
+bool is_directory(const std::string& path);
+// Copies a regular file byte for byte (written beside the target, then renamed); true on success.
+bool copy_file(const std::string& from, const std::string& to);
+bool delete_file(const std::string& path);
+bool rename_file(const std::string& from, const std::string& to);
+// Value of an environment variable; empty when it is not set.
+std::string environment_value(const std::string& name);
+
+// Runs command through /bin/sh -c and waits for it. Returns the exit status, or -1 when the shell
+// could not be started.
+int run_shell_command(const std::string& command);
+// Starts arguments[0] (looked up on PATH) with the argument vector; no shell. With wait the call
+// returns the exit status, otherwise 0 once the process runs. -1 when it could not be started.
+int start_process(const std::vector<std::string>& arguments, bool wait);
+// Whether programs may be started at all (fuzz targets turn it off: their input must never reach
+// a shell). When off, run_shell_command and start_process start nothing and return -1.
+void allow_process_starts(bool allowed);
+// text in single quotes for /bin/sh, so that it stays one word whatever it holds.
+std::string shell_quote(std::string_view text);
+
+// The session's private scratch directory (mkdtemp, mode 0700), made on first use; its path with
+// a trailing "/", or empty when it could not be made.
+const std::string& scratch_directory();
+// Removes the scratch directory and everything in it; the next use makes a new one.
+void remove_scratch_directory();
+
+// Takes "\" as "/" and, when the file is not found under the name as given, looks the last
+// component up case-insensitively in its directory. Returns the name to use.
+std::string resolve_path(std::string_view name);
+
+}  // namespace kav::platform

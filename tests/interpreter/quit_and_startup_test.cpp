@@ -1,0 +1,74 @@
+// Start-up seeds and QUIT's refusals.
+#include "expressions/macro_state.h"
+#include "interpreter/command_loop.h"
+#include "interpreter/quit.h"
+#include "interpreter/session_start.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+class QuitTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    saved_ = Saved{};
+  }
+  void TearDown() override {
+    saved_.restore();
+    SessionTest::TearDown();
+  }
+  // Records the tests change, put back afterwards so that later tests start from the same state.
+  struct Saved {
+    SessionSettings settings = session_settings;
+    SessionSwitches switches = session_switches;
+    FileUnits units = file_units;
+    EnvironmentPaths paths = environment_paths;
+    SpecialCharacters specials = special_characters;
+    CharacterTables tables = character_tables;
+    StringVariables strings = string_variables;
+    LineMacroTable macros = line_macro_table;
+    MacroExecutionState macro_state = macro_execution_state;
+    CommandHistory history = command_history;
+    void restore() const {
+      session_settings = settings;
+      session_switches = switches;
+      file_units = units;
+      environment_paths = paths;
+      special_characters = specials;
+      character_tables = tables;
+      string_variables = strings;
+      line_macro_table = macros;
+      macro_execution_state = macro_state;
+      command_history = history;
+    }
+  };
+  Saved saved_;
+};
+
+TEST_F(QuitTest, SeedsFromTheTimeOfDay) {
+  // 10:20:30: 10203 is odd and kept; 2030 is even, + 3 = 2033; (10203 + 2033) / 3 = 4078, even, - 1.
+  seed_from_time_text("10:20:30");
+  EXPECT_EQ(output_line.random_seeds[1], 10203);
+  EXPECT_EQ(output_line.random_seeds[2], 2033);
+  EXPECT_EQ(output_line.random_seeds[3], 4077);
+  seed_from_time_text("xx");
+  EXPECT_EQ(output_line.random_seeds[1], 12345);
+  EXPECT_EQ(output_line.random_seeds[2], 3233);
+}
+
+TEST_F(QuitTest, RefusedInCommandFileAndMacro) {
+  macro_execution_state.command_file_mode = 1;
+  command_line.text = "QUIT";
+  EXPECT_EQ(cmd_quit(0), 1);
+  EXPECT_EQ(io->messages.back(), "<27> QUIT/STOP ignored in command file (Use QUIT KAV if intended.)");
+  macro_execution_state.command_file_mode = 0;
+  macro_execution_state.macro_mode_1 = 1;
+  EXPECT_EQ(cmd_quit(0), 1);
+  EXPECT_EQ(io->messages.back(), "<27> QUIT/STOP ignored in macro mode.");
+  EXPECT_FALSE(program_exit_requested());
+  macro_execution_state.macro_mode_1 = 0;
+}
+
+}  // namespace
+}  // namespace kav

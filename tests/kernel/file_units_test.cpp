@@ -1,0 +1,189 @@
+// Units with sequential-file behaviour: open status codes, records, end-file, close dispositions.
+#include "kernel/file_units.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "expressions/macro_state.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+constexpr int UNIT = 40;
+
+class FileUnitsTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    saved_ = Saved{};
+    dir_ = std::filesystem::temp_directory_path() / ("kav-units-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    close_all_units();
+    saved_.restore();
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+    SessionTest::TearDown();
+  }
+  static void write_file(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
+  static std::string read_file(const std::string& name) {
+    std::ifstream in(name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Records the tests change, put back afterwards so that later tests start from the same state.
+  struct Saved {
+    SessionSettings settings = session_settings;
+    SessionSwitches switches = session_switches;
+    FileUnits units = file_units;
+    EnvironmentPaths paths = environment_paths;
+    SpecialCharacters specials = special_characters;
+    CharacterTables tables = character_tables;
+    StringVariables strings = string_variables;
+    LineMacroTable macros = line_macro_table;
+    MacroExecutionState macro_state = macro_execution_state;
+    CommandHistory history = command_history;
+    void restore() const {
+      session_settings = settings;
+      session_switches = switches;
+      file_units = units;
+      environment_paths = paths;
+      special_characters = specials;
+      character_tables = tables;
+      string_variables = strings;
+      line_macro_table = macros;
+      macro_execution_state = macro_state;
+      command_history = history;
+    }
+  };
+  Saved saved_;
+
+ private:
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(FileUnitsTest, NegativeStatusFiveReadsShared) {
+  write_file("a.txt", "one\r\ntwo\n");
+  int iostat = -7;
+  ASSERT_EQ(open_file_checked(UNIT, "a.txt", -5, 1, iostat), 0);
+  EXPECT_EQ(iostat, 0);
+  std::string r;
+  EXPECT_EQ(read_record(UNIT, r), 0);
+  EXPECT_EQ(r, "one");  // CR dropped
+  EXPECT_EQ(read_record(UNIT, r), 0);
+  EXPECT_EQ(r, "two");
+  EXPECT_EQ(read_record(UNIT, r), -1);
+  EXPECT_NE(write_record(UNIT, "x"), 0);  // read-only
+}
+
+TEST_F(FileUnitsTest, NewOnExistingFileWithOverwriteSetting) {
+  write_file("b.txt", "old\n");
+  session_settings.switch_words[8] = " O";
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "b.txt", 1, 1, iostat), 0);
+  ASSERT_GE(io->output.size(), 2u);
+  EXPECT_EQ(io->output[io->output.size() - 2], "already exists:b.txt");
+  EXPECT_EQ(io->output.back(), "File overwritten.");
+  close_unit(UNIT);
+  EXPECT_EQ(read_file("b.txt"), "");
+}
+
+TEST_F(FileUnitsTest, NewOnExistingFileAnsweredNo) {
+  write_file("c.txt", "keep\n");
+  io->answers.push_back(platform::Answer::no);
+  session_settings.screen[SCR_INTERACTION] = 0;
+  int iostat = 0;
+  EXPECT_EQ(open_file_checked(UNIT, "c.txt", 1, 1, iostat), 1);
+  EXPECT_EQ(iostat, IOSTAT_CANCELLED);
+  EXPECT_FALSE(unit_is_open(UNIT));
+  EXPECT_EQ(read_file("c.txt"), "keep\n");
+}
+
+TEST_F(FileUnitsTest, AppendNeedsAnExistingFile) {
+  int iostat = 0;
+  EXPECT_EQ(open_file_checked(UNIT, "missing.txt", 6, 1, iostat), 1);
+  EXPECT_GT(iostat, 0);
+  write_file("d.txt", "1\n");
+  ASSERT_EQ(open_file_checked(UNIT, "d.txt", 6, 1, iostat), 0);
+  write_record(UNIT, "2");
+  close_unit(UNIT);
+  EXPECT_EQ(read_file("d.txt"), "1\n2\n");
+}
+
+TEST_F(FileUnitsTest, ScratchLeavesNothingBehind) {
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "ignored.name", 4, 2, iostat), 0);
+  EXPECT_FALSE(std::filesystem::exists("ignored.name"));
+  EXPECT_FALSE(is_formatted_unit(UNIT));
+  std::string path = unit_file_name(UNIT);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  close_unit(UNIT, 0, iostat);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(FileUnitsTest, UnformattedRecordsAreFramed) {
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "u.bin", 3, 2, iostat), 0);
+  write_record(UNIT, "abc");
+  close_unit(UNIT);
+  // 4-byte little-endian length before and after: 3 0 0 0 a b c 3 0 0 0.
+  EXPECT_EQ(read_file("u.bin"), std::string("\3\0\0\0abc\3\0\0\0", 11));
+  ASSERT_EQ(open_file_checked(UNIT, "u.bin", 2, 2, iostat), 0);
+  std::string r;
+  EXPECT_EQ(read_record(UNIT, r), 0);
+  EXPECT_EQ(r, "abc");
+  EXPECT_EQ(read_record(UNIT, r), -1);
+}
+
+TEST_F(FileUnitsTest, DamagedUnformattedFileIsAnError) {
+  write_file("bad.bin", std::string("\xff\xff\xff\x7f"
+                                    "abc",
+                                    7));
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "bad.bin", 2, 2, iostat), 0);
+  std::string r;
+  EXPECT_GT(read_record(UNIT, r), 0);
+}
+
+TEST_F(FileUnitsTest, EndFileCutsAndRewinds) {
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "e.txt", 3, 1, iostat), 0);
+  write_record(UNIT, "1");
+  write_record(UNIT, "2");
+  rewind_unit(UNIT);
+  std::string r;
+  read_record(UNIT, r);
+  end_file(UNIT);
+  EXPECT_EQ(read_record(UNIT, r), 0);
+  EXPECT_EQ(r, "1");
+  EXPECT_EQ(read_record(UNIT, r), -1);
+}
+
+TEST_F(FileUnitsTest, CloseDispositions) {
+  int iostat = 0;
+  for (int code : {0, 1, 2}) {
+    ASSERT_EQ(open_file_checked(UNIT, "f.txt", 3, 1, iostat), 0);
+    close_unit(UNIT, code, iostat);
+    EXPECT_EQ(std::filesystem::exists("f.txt"), code != 2) << code;
+  }
+}
+
+TEST_F(FileUnitsTest, NameFoundWhateverItsCase) {
+  write_file("jobs.cmd", "X\n");
+  EXPECT_TRUE(file_exists("JOBS.CMD"));
+  EXPECT_TRUE(file_exists(".\\jobs.cmd"));
+}
+
+TEST_F(FileUnitsTest, DateTimeStamp) {
+  // The test clock is 2026-01-02 03:04:05: day, month, year, hours, minutes, seconds.
+  EXPECT_EQ(date_time_stamp(), "02012026030405");
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,308 @@
+// Prompts from the keyboard and from a command file, the entry prompts, the Yes/No question,
+// the value dialogs and the prompting test.
+#include "kernel/prompts.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "kernel/file_units.h"
+#include "kernel/work_area.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+using platform::Answer;
+
+class PromptsTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    console_unit_ = file_units[UE_COMMAND_INPUT];
+    session_settings.screen[SCR_INTERACTION] = 0;
+  }
+  void TearDown() override {
+    file_units[UE_COMMAND_INPUT] = console_unit_;
+    session_settings.screen[SCR_INTERACTION] = 0;
+    if (!command_file_.empty()) {
+      close_unit(COMMAND_FILE_UNIT);
+      std::remove(command_file_.c_str());
+    }
+    SessionTest::TearDown();
+  }
+  // Commands (and answers) now come from a file holding these lines: the command-input entry of
+  // the file units points at it, as a running command file does.
+  void run_from_command_file(const std::string& lines) {
+    command_file_ = ::testing::TempDir() + "prompts_test_commands.kav";
+    std::ofstream(command_file_) << lines;
+    ASSERT_EQ(open_unit(COMMAND_FILE_UNIT, command_file_, OpenMode::read), 0);
+    file_units[UE_COMMAND_INPUT] = COMMAND_FILE_UNIT;
+  }
+  static constexpr int COMMAND_FILE_UNIT = 41;
+
+ private:
+  int console_unit_ = 0;
+  std::string command_file_;
+};
+
+TEST_F(PromptsTest, KeyboardPromptHidesTheStar) {
+  io->input = {"yes"};
+  std::string answer;
+  ASSERT_EQ(prompt_input("*Press <return> to continue:", answer, 80), 0);
+  EXPECT_EQ(answer, "yes");
+  ASSERT_EQ(io->prompts.size(), 1u);
+  EXPECT_EQ(io->prompts[0], "Press <return> to continue:");
+  EXPECT_TRUE(io->output.empty());
+}
+
+TEST_F(PromptsTest, CancelSignalAndEndOfInputCancel) {
+  io->input = {"//", "  //"};
+  std::string answer;
+  EXPECT_EQ(prompt_input("*x:", answer, 80), 1);
+  EXPECT_EQ(prompt_input("*x:", answer, 80), 0);  // only at the start of the answer
+  EXPECT_EQ(prompt_input("*x:", answer, 80), 1);  // no more input
+}
+
+TEST_F(PromptsTest, AnswerIsCutToCapacity) {
+  io->input = {"abcdef"};
+  std::string answer;
+  ASSERT_EQ(prompt_input(0, "*x:", answer, 3), 0);
+  EXPECT_EQ(answer, "abc");
+}
+
+TEST_F(PromptsTest, CommandFileWritesThePromptAndReadsTheNextRecord) {
+  run_from_command_file("first answer\n//\n");
+  EXPECT_FALSE(is_interactive());
+  std::string answer;
+  ASSERT_EQ(prompt_input(0, "*Press <return> to continue:", answer), 0);
+  EXPECT_EQ(answer, "first answer");
+  ASSERT_EQ(io->output.size(), 1u);
+  EXPECT_EQ(io->output[0], "*Press <return> to continue:");
+  EXPECT_TRUE(io->prompts.empty());
+  EXPECT_EQ(prompt_input(0, "*again:", answer), 1);  // the cancel signal
+  EXPECT_EQ(prompt_input(0, "*again:", answer), 1);  // end of the file, no message
+  EXPECT_TRUE(io->messages.empty());
+}
+
+TEST_F(PromptsTest, ReadErrorsDoNotRepeatForever) {
+  session_settings.screen[SCR_INTERACTION] = -1;  // ALWAYS: the read is tried again
+  std::string answer;
+  EXPECT_EQ(prompt_input("*x:", answer, 80, 77), 1);  // unit 77 is not open
+  EXPECT_FALSE(io->messages.empty());
+  EXPECT_EQ(io->messages.back(), "<37> Error on input. Repeat ...");
+}
+
+struct InteractiveCase {
+  int mode;
+  bool command_file;
+  const char* letter;
+  bool expected;
+};
+
+TEST_F(PromptsTest, IsInteractive) {
+  const InteractiveCase cases[] = {
+      {0, false, "", true}, {0, true, "", false},   {1, false, "", false},  {2, false, "", false},
+      {-1, true, "", true}, {-1, true, "E", false}, {0, false, "E", false},
+  };
+  for (const InteractiveCase& c : cases) {
+    session_settings.screen[SCR_INTERACTION] = c.mode;
+    file_units[UE_COMMAND_INPUT] = c.command_file ? COMMAND_FILE_UNIT : session_switches.command_input_unit;
+    session_settings.switch_words[7] = c.letter;
+    EXPECT_EQ(is_interactive(), c.expected) << c.mode << " " << c.command_file << " " << c.letter;
+  }
+}
+
+TEST_F(PromptsTest, RejectInHtmlMode) {
+  string_variables.values[0] = "old";
+  EXPECT_FALSE(reject_in_html_mode(0));
+  EXPECT_EQ(string_variables.values[0], "old");
+  session_settings.html_mode = 1;
+  EXPECT_TRUE(reject_in_html_mode(0));
+  EXPECT_EQ(string_variables.values[0], "HTML: Not allowed in HTML mode.");
+  EXPECT_EQ(session_settings.html_mode, -1);
+  session_settings.user_rights = "";
+  EXPECT_TRUE(reject_in_html_mode(1));
+  session_settings.user_rights = "ADM";
+  EXPECT_FALSE(reject_in_html_mode(1));
+}
+
+TEST_F(PromptsTest, ValueListSeparators) {
+  io->input = {"3 4,5 , 6"};
+  std::array<float, 9> v{};
+  int n = 4;
+  ASSERT_EQ(prompt_value_list(v, 8, n, 0, 0, 1), 0);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(v[1], 3.0f);
+  EXPECT_EQ(v[2], 4.0f);
+  EXPECT_EQ(v[3], 5.0f);
+  EXPECT_EQ(v[4], 6.0f);
+  EXPECT_TRUE(io->output.empty());
+}
+
+TEST_F(PromptsTest, ValueListFullBeforeTheLineEnds) {
+  io->input = {"1 2 3 4"};
+  std::array<float, 4> v{};
+  int n = 0;
+  ASSERT_EQ(prompt_value_list(v, 3, n, 0, 0, 1), 0);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(v[3], 3.0f);
+  ASSERT_EQ(io->output.size(), 2u);
+  EXPECT_EQ(io->output[0], "End of input (KAV limits)");
+  EXPECT_EQ(io->output[1], "Excess ignored. Starting with: 4");
+}
+
+TEST_F(PromptsTest, ValueListAsksForTheMissingValues) {
+  io->input = {"1 2 3", "", "4 5"};
+  std::array<float, 9> v{};
+  int n = 5;
+  ASSERT_EQ(prompt_value_list(v, 8, n, 0, 0, 1), 0);
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(v[5], 5.0f);
+  ASSERT_EQ(io->output.size(), 1u);
+  // " ", 3 in I4, then 2 in I4
+  EXPECT_EQ(io->output[0], "    3 values entered,    2 more required. Continue...");
+}
+
+TEST_F(PromptsTest, ValueListEndsAtAnEmptyLineOrTheCancelSignal) {
+  io->input = {"7 8 // 9"};
+  std::array<float, 9> v{};
+  int n = 0;
+  ASSERT_EQ(prompt_value_list(v, 8, n, 0, 0, 1), 0);
+  EXPECT_EQ(n, 2);
+  io->input = {"//"};
+  EXPECT_EQ(prompt_value_list(v, 8, n, 0, 0, 1), 1);
+  EXPECT_EQ(io->output.back(), ">>> cancelled");
+}
+
+TEST_F(PromptsTest, LabelDescriptor) {
+  Text<8> label = "OLD";
+  Text<48> descriptor = "old descriptor";
+  io->input = {"  NEW     text after two blanks", "AGE     Age in years"};
+  ASSERT_EQ(prompt_label_descriptor(descriptor, label), 0);
+  EXPECT_EQ(label, "OLD");
+  EXPECT_EQ(descriptor, "old descriptor");
+  ASSERT_EQ(prompt_label_descriptor(descriptor, label), 0);
+  EXPECT_EQ(label, "AGE");
+  EXPECT_EQ(descriptor, "Age in years");
+  EXPECT_EQ(io->prompts[0], "Label   Descriptor                                    .");
+}
+
+TEST_F(PromptsTest, CasidListSeparators) {
+  work_area.casids[1] = "ABCD";
+  work_area.casids[2] = "EFGH";
+  work_area.casids[3] = "AB";
+  work_area.casids[4] = "CD";
+  std::array<std::int32_t, 11> cases{};
+  int count = 0;
+  io->input = {"ABCD  EFGH"};  // the second blank after four characters ends the list
+  ASSERT_EQ(prompt_casid_list(0, 0, cases, 10, count), 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(cases[1], 1);
+  io->input = {"AB   CD", ""};
+  ASSERT_EQ(prompt_casid_list(0, 0, cases, 10, count), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(cases[1], 3);
+  EXPECT_EQ(cases[2], 4);
+}
+
+TEST_F(PromptsTest, CasidListTooManyAndAnnounce) {
+  work_area.casids[1] = "A";
+  work_area.casids[2] = "B";
+  std::array<std::int32_t, 3> cases{};
+  int count = 0;
+  io->input = {"A B A"};
+  ASSERT_EQ(prompt_casid_list(1, 0, cases, 2, count), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(io->output.at(0), "Enter up to     2 cases");
+  EXPECT_EQ(io->output.at(1), "Too many. Ignore excess    1 case");
+}
+
+TEST_F(PromptsTest, CasidListInACommandFile) {
+  // Not interactive: the prompt goes to the window, the answer is the file's next record, and
+  // what would be asked again becomes a message and status 1.
+  work_area.casids[1] = "A";
+  std::array<std::int32_t, 4> cases{};
+  int count = 0;
+  run_from_command_file("ZZ\nA\n\n");
+  EXPECT_EQ(prompt_casid_list(0, 0, cases, 3, count), 1);
+  EXPECT_EQ(io->output.at(0), "*c:");
+  EXPECT_EQ(io->messages.at(0), "<54> case ZZ   not found.");
+  io->messages.clear();
+  EXPECT_EQ(prompt_casid_list(0, 1, cases, 3, count), 1);  // exactly 3 needed, 1 given
+  EXPECT_EQ(io->messages.at(0), "<3> More needed. Add...   2 cases");
+  EXPECT_TRUE(io->prompts.empty());
+}
+
+TEST_F(PromptsTest, CaseIdsTenPerLine) {
+  std::array<Text<4>, 13> ids{};
+  io->input = {"A1  A2  A3  A4  A5  A6  A7  A8  A9  A10 ", "B1  B2  "};
+  ASSERT_EQ(prompt_case_ids(12, ids), 0);
+  EXPECT_EQ(io->prompts.size(), 2u);
+  EXPECT_EQ(ids[10], "A10");
+  EXPECT_EQ(ids[12], "B2");
+  EXPECT_EQ(io->output.front(), "Enter   12 case ids, 10 per line");
+  EXPECT_EQ(io->output.back(), "Done.");
+}
+
+TEST_F(PromptsTest, CaseIdsBlankIdRepeatsTheLine) {
+  std::array<Text<4>, 3> ids{};
+  io->input = {"X1      ", "X1  X2  "};
+  ASSERT_EQ(prompt_case_ids(2, ids), 0);
+  EXPECT_EQ(ids[2], "X2");
+  EXPECT_EQ(io->output.at(1), ">>> blank id rejected (repeat last line)");
+}
+
+TEST_F(PromptsTest, ConfirmShowsHelpAndAsksAgain) {
+  io->answers = {Answer::help, Answer::yes};
+  int answer = -1;
+  confirm_dialog(answer, "File exists. Overwrite it?", 1, "The file specified already exists.  ",
+                 "Yes overwrites it (deleting current contents).", "");
+  EXPECT_EQ(answer, CONFIRM_YES);
+  EXPECT_EQ(io->prompts.size(), 2u);
+  ASSERT_EQ(io->output.size(), 3u);
+  EXPECT_EQ(io->output[0], "The file specified already exists.");
+  EXPECT_EQ(io->output[1], "");
+  EXPECT_EQ(io->output[2], "Yes overwrites it (deleting current contents).");
+}
+
+TEST_F(PromptsTest, ConfirmWithCallersOwnHelpAndWithoutAnyone) {
+  io->answers = {Answer::help};
+  int answer = -1;
+  confirm_dialog(answer, "Q?", 1, "?", "", "");
+  EXPECT_EQ(answer, CONFIRM_HELP);
+  EXPECT_TRUE(io->output.empty());
+  confirm_dialog(answer, "Q?", 1, "h1", "", "");  // no answer can come: cancel
+  EXPECT_EQ(answer, CONFIRM_NO);
+  io->answers = {Answer::yes};
+  session_settings.screen[SCR_INTERACTION] = 2;  // batch: nobody is asked
+  confirm_dialog(answer, "Q?", 1, "h1", "", "");
+  EXPECT_EQ(answer, CONFIRM_NO);
+  EXPECT_EQ(io->answers.size(), 1u);
+}
+
+TEST_F(PromptsTest, IntValueDialogAsksUntilTheValueFits) {
+  io->input = {"abc", "500", " 50 "};
+  int value = 0;
+  int flag = 1;
+  ASSERT_EQ(ask_int_value(1, "N=", 1, 100, value, flag), 0);
+  EXPECT_EQ(value, 50);
+  EXPECT_EQ(flag, 0);
+  ASSERT_EQ(io->prompts.size(), 3u);
+  EXPECT_EQ(io->prompts[0], "N= ( 1 to 100): ");
+}
+
+TEST_F(PromptsTest, RealValueDialog) {
+  io->input = {"-3", "2.5"};
+  float value = 0.0f;
+  int flag = 1;
+  ASSERT_EQ(ask_real_value(2, "Fuzz=", 0.0f, 0.0f, value, flag), 0);
+  EXPECT_EQ(value, 2.5f);
+  EXPECT_EQ(io->prompts[0], "Fuzz= (0.00 or greater): ");
+  io->input = {"//"};
+  EXPECT_EQ(ask_real_value(0, "X=", 0.0f, 0.0f, value, flag), 1);
+  EXPECT_EQ(ask_real_value(0, "X=", 0.0f, 0.0f, value, flag), 1);  // input ended
+}
+
+}  // namespace
+}  // namespace kav

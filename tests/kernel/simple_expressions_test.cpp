@@ -1,0 +1,218 @@
+// Simple expressions: operands, the one operator, $-references, letter variables and the
+// correction loop.
+#include "kernel/simple_expressions.h"
+
+#include <string>
+
+#include "expressions/macro_state.h"
+#include "interpreter/variable_list.h"
+#include "kernel/work_area.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+class SimpleExpressionsTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    // Records a test before may have changed.
+    file_units = FileUnits{};
+    special_characters = SpecialCharacters{};
+    line_macro_table = LineMacroTable{};
+    letter_variables = LetterVariableTable{};
+    SessionTest::SetUp();
+    // Commands from a command file: errors return at once instead of asking for a correction.
+    file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];
+    // Variable 2 holds 10, 20, 30, 40, 50; variable 5 holds 7 values.
+    set_var_entry(2, 5, 1, 0, 0);
+    for (int c = 1; c <= 5; ++c) work_area.x(2, c) = 10.0f * static_cast<float>(c);
+    set_var_entry(5, 7, 1, 0, 0);
+    work_area.labels[2] = "INCOME";
+  }
+  void TearDown() override {
+    file_units = FileUnits{};
+    special_characters = SpecialCharacters{};
+    SessionTest::TearDown();
+  }
+  int eval(const std::string& text, float& value) { return evaluate_value_list(text, value, 0, 0, 0); }
+};
+
+TEST_F(SimpleExpressionsTest, ValuesOfGoodExpressions) {
+  work_area.result_ints[5] = 17;     // $4
+  work_area.result_reals[1] = 2.5f;  // $5
+  struct Case {
+    const char* text;
+    float expected;  // worked out by hand
+  };
+  const Case cases[] = {
+      {"3.5", 3.5f},
+      {"10%40", 25.0f},
+      {"1 0 0", 100.0f},
+      {"5*-3", -15.0f},
+      {"-2", -2.0f},
+      {"8/2", 4.0f},
+      {"7-10", -3.0f},
+      {"1E5", 100000.0f},
+      {"2.5D1", 25.0f},
+      {"$4", 17.0f},
+      {"$5", 2.5f},
+      {"$NOC.5", 7.0f},
+      {"$NOCASES.5", 7.0f},
+      {"$NVAR", 100.0f},
+      {"$MCA", 3000.0f},
+      {"$DAT.2.3", 30.0f},
+      {"$DAT.INCOME.2", 20.0f},
+      {"$NOC.INCOME", 5.0f},
+      {"$NOC.5+1", 8.0f},
+      {"$MIS", -1.0f},
+  };
+  for (const Case& c : cases) {
+    float value = -999.0f;
+    EXPECT_EQ(eval(c.text, value), 0) << c.text;
+    EXPECT_FLOAT_EQ(value, c.expected) << c.text;
+  }
+  EXPECT_TRUE(io->messages.empty());
+}
+
+TEST_F(SimpleExpressionsTest, ErrorsGiveTheirMessagesAndLeaveTheValue) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"7/0", {"<83> Zero divide"}},
+      {"7%0", {"<83> Zero divide"}},
+      {"1+2+3", {"<4> s-expression too complex."}},
+      {"", {"<4> s-expression missing"}},
+      {"+5", {"<7> Found + instead of letter A..Z.", "<54> +5 not found or defined."}},
+      {"1.2.3", {"<4> Badly formed number:1.2.3"}},
+      {"1E", {"<4> Badly formed number:1E"}},
+      {"1E99", {"<4> Badly formed number:1E99"}},
+      {"$XYZ", {"<76> Unknown $XYZ"}},
+      {"$NOC", {"<76> $NOC requires .argument"}},
+      {"$DATA.2", {"<76> $DAT 2nd argument bad or missing"}},
+      {"$NOC.2.3", {"<76> $NOC 2nd argument bad or missing"}},
+      {"$NOC.200", {"<5> var# 200 not in range 1 to 100"}},
+      {"$DAT.2.4000", {"<5> cas# 4000 not in range 1 to 3000"}},
+      {"$NOC.NOSUCH", {"<23> 'NOSUCH  ' not found."}},
+      {"$.", {"<23> $. bad reference."}},
+      {"1E-5", {"<4> Badly formed number:1E"}},  // "-" is the operator here,
+      {"Q", {"<54> Q not found or defined."}},
+      {"$MDI", {"<43> No MATRIX stored."}},
+      {"$NGR", {"<57> No GVAR stored."}},
+  };
+  for (const Case& c : cases) {
+    io->messages.clear();
+    float value = -999.0f;
+    EXPECT_EQ(eval(c.text, value), 1) << c.text;
+    EXPECT_EQ(value, -999.0f) << c.text;
+    EXPECT_EQ(io->messages, c.messages) << c.text;
+  }
+}
+
+// A case past the length of the variable holds no value of it.
+TEST_F(SimpleExpressionsTest, DataReferenceChecksTheCaseAgainstTheLength) {
+  work_area.x(2, 7) = 123.0f;  // stale data past the five values
+  float value = -1.0f;
+  EXPECT_EQ(eval("$DAT.2.7", value), 1);
+  ASSERT_EQ(io->messages.size(), 1u);
+  EXPECT_EQ(io->messages[0], "<5> cas# 7 not in range 1 to 5");
+  io->messages.clear();
+  EXPECT_EQ(eval("$DAT.9.1", value), 1);
+  ASSERT_EQ(io->messages.size(), 1u);
+  EXPECT_EQ(io->messages[0], "<23> variable 9 does not exist.");
+}
+
+TEST_F(SimpleExpressionsTest, OperandLengthLimits) {
+  float value = 0.0f;
+  const std::string twenty = "0000000000000000001.";   // 20 characters
+  const std::string nineteen = "000000000000000001.";  // 19 characters
+  EXPECT_EQ(eval(twenty, value), 0);
+  EXPECT_EQ(eval(nineteen + "+1", value), 0);
+  EXPECT_FLOAT_EQ(value, 2.0f);
+  EXPECT_EQ(eval(twenty + "+1", value), 1);
+  ASSERT_EQ(io->messages.size(), 1u);
+  EXPECT_EQ(io->messages[0], "<53> Too many digits in number");
+}
+
+TEST_F(SimpleExpressionsTest, EmptyRulesAndTheDataRange) {
+  float value = 3.0f;
+  EXPECT_EQ(evaluate_value_list("   ", value, 1, 0, 0), 0);
+  EXPECT_EQ(value, 3.0f);
+  EXPECT_EQ(evaluate_value_list("", value, 4, 0, 0), 0);
+  EXPECT_EQ(value, -1.0f);
+  session_settings.crange_on = 1;
+  session_settings.crange_low = 5.0f;
+  session_settings.crange_high = 10.0f;
+  EXPECT_EQ(evaluate_value_list("", value, 2, 0, 0), 0);
+  EXPECT_EQ(value, 5.0f);
+  EXPECT_EQ(evaluate_value_list("10", value, 0, 1, 0), 0);  // a limit itself is inside
+  EXPECT_EQ(evaluate_value_list("11", value, 0, 0, 0), 0);  // no range check asked
+  EXPECT_EQ(evaluate_value_list("1 1", value, 0, 1, 0), 1);
+  ASSERT_FALSE(io->output.empty());
+  EXPECT_EQ(io->output.back().substr(0, 16), "11 should be in ");
+}
+
+TEST_F(SimpleExpressionsTest, CounterRunsToItsEndAndBecomesAConstant) {
+  LetterVariable& k = letter_variables.letters[11];  // K
+  k = LetterVariable{1, 1000.0f, 1.0f, 1.0f, 3.0f};
+  float value = 0.0f;
+  for (float expected : {1.0f, 2.0f, 3.0f}) {
+    EXPECT_EQ(eval("K", value), 0);
+    EXPECT_EQ(value, expected);
+  }
+  EXPECT_EQ(eval("K", value), 1);
+  EXPECT_EQ(k.kind, 0.0f);
+  EXPECT_EQ(k.value, 3.0f);
+  ASSERT_FALSE(io->output.empty());
+  EXPECT_EQ(io->output.back(), "<23I>K redefined as constant, END value reached.");
+  EXPECT_EQ(eval("k+1", value), 0);  // lower case names the same letter
+  EXPECT_EQ(value, 4.0f);
+}
+
+TEST_F(SimpleExpressionsTest, SequenceNeverReadsPastTheLastCase) {
+  LetterVariable& s = letter_variables.letters[19];  // S over variable 2
+  s = LetterVariable{1, 1002.0f, 0.0f, 2999.0f, 5000.0f};
+  float value = 0.0f;
+  EXPECT_EQ(eval("S", value), 0);  // reads case 3000
+  EXPECT_EQ(eval("S", value), 1);  // case 3001 does not exist: the end is reached
+  EXPECT_EQ(s.kind, 0.0f);
+}
+
+TEST_F(SimpleExpressionsTest, QuotedCaseIdentifiers) {
+  work_area.casids[4] = "AB";
+  float value = 0.0f;
+  EXPECT_EQ(eval("'AB'", value), 0);
+  EXPECT_EQ(value, 4.0f);
+  EXPECT_EQ(eval("'ZZ'", value), 1);
+  ASSERT_EQ(io->messages.size(), 1u);
+  EXPECT_EQ(io->messages[0], "<54> 'ZZ  not found or defined.");
+}
+
+TEST_F(SimpleExpressionsTest, TheUserCorrectsAWrongItem) {
+  file_units[UE_COMMAND_INPUT] = session_switches.command_input_unit;
+  io->input = {"?", "4*2"};
+  float value = 0.0f;
+  EXPECT_EQ(eval("7/0", value), 0);
+  EXPECT_EQ(value, 8.0f);
+  io->input = {"//"};
+  EXPECT_EQ(eval("7/0", value), 1);
+}
+
+TEST_F(SimpleExpressionsTest, LettersAndOperators) {
+  int n = 0;
+  EXPECT_EQ(letter_index('Z', n), 0);
+  EXPECT_EQ(n, 26);
+  EXPECT_EQ(letter_index('a', n), 1);
+  EXPECT_EQ(index_letter(3), 'C');
+  EXPECT_EQ(operator_index('%'), 5);
+  EXPECT_EQ(operator_index('.'), 0);
+  int v = 0;
+  EXPECT_EQ(find_var_by_quoted_label(v, "'INCOME'", 1), 0);
+  EXPECT_EQ(v, 2);
+  EXPECT_EQ(find_var_by_quoted_label(v, "INCOME", 1), 0);
+  EXPECT_EQ(v, 2);
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,116 @@
+// String substitution of $X$ references and the command log.
+#include "kernel/substitution.h"
+
+#include "expressions/macro_state.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+class SubstitutionTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    saved_ = Saved{};
+  }
+  void TearDown() override {
+    saved_.restore();
+    SessionTest::TearDown();
+  }
+  // Records the tests change, put back afterwards so that later tests start from the same state.
+  struct Saved {
+    SessionSettings settings = session_settings;
+    SessionSwitches switches = session_switches;
+    FileUnits units = file_units;
+    EnvironmentPaths paths = environment_paths;
+    SpecialCharacters specials = special_characters;
+    CharacterTables tables = character_tables;
+    StringVariables strings = string_variables;
+    LineMacroTable macros = line_macro_table;
+    MacroExecutionState macro_state = macro_execution_state;
+    CommandHistory history = command_history;
+    void restore() const {
+      session_settings = settings;
+      session_switches = switches;
+      file_units = units;
+      environment_paths = paths;
+      special_characters = specials;
+      character_tables = tables;
+      string_variables = strings;
+      line_macro_table = macros;
+      macro_execution_state = macro_state;
+      command_history = history;
+    }
+  };
+  Saved saved_;
+};
+
+struct Case {
+  const char* a;
+  const char* b;
+  const char* line;
+  const char* expected;
+};
+
+// Expected lines worked out by hand from the replacement rule: the value enters without its
+// trailing blanks and the rest of the line follows its last non-blank character.
+constexpr Case CASES[] = {
+    {"1 2", "", "VARS $A$ 3", "VARS 1 2 3"},
+    {"", "", "LIST $A$ 3", "LIST 3"},
+    {"X", "Y", "LIST $A$$B$ 9", "LIST XY 9"},
+    {"$B$", "Y", "LIST $A$", "LIST $B$"},
+    {"1", "", "PAY $$A$", "PAY $1"},
+    {"1", "", "COST $A", "COST $A"},
+    {"1", "", "COST $", "COST $"},
+    {"7", "", "N $a$", "N 7"},
+};
+
+TEST_F(SubstitutionTest, ReplacesReferences) {
+  for (const Case& c : CASES) {
+    string_variables.values[1] = c.a;
+    string_variables.values[2] = c.b;
+    std::string line = c.line;
+    EXPECT_EQ(substitute_strings(line), 0) << c.line;
+    EXPECT_EQ(line, c.expected) << c.line;
+  }
+  EXPECT_TRUE(io->messages.empty());
+}
+
+TEST_F(SubstitutionTest, LowerCaseZSelectsResultString) {
+  set_result_string("result");
+  std::string line = "SHOW $z$";
+  EXPECT_EQ(substitute_strings(line), 0);
+  EXPECT_EQ(line, "SHOW result");
+}
+
+TEST_F(SubstitutionTest, TextBeyondEightyColumnsIsDropped) {
+  string_variables.values[1] = std::string(70, 'v');
+  std::string line = "X $A$ 123456789012345";
+  EXPECT_EQ(substitute_strings(line), 0);
+  // "X " (2) + 70 values = 72 columns, then " 123456789012345" cut at column 80.
+  EXPECT_EQ(line, "X " + std::string(70, 'v') + " 1234567");
+}
+
+TEST_F(SubstitutionTest, BadSelectorsStopWithMessages) {
+  std::string line = "A $$$ B";
+  EXPECT_EQ(substitute_strings(line), 1);
+  ASSERT_EQ(io->messages.size(), 2u);
+  EXPECT_EQ(io->messages[0], "<7> Found $ instead of letter A..Z.");
+  EXPECT_EQ(io->messages[1], "<125> String substitution error.");
+  io->messages.clear();
+  line = "A $G$ B";
+  EXPECT_EQ(substitute_strings(line), 1);
+  ASSERT_EQ(io->messages.size(), 1u);
+  EXPECT_EQ(io->messages[0], "<125> String substitution error.");
+}
+
+TEST_F(SubstitutionTest, RawinAtEndStopsSilently) {
+  std::string line = "X $<$";
+  EXPECT_EQ(substitute_strings(line), 1);
+  // No RAWIN file is connected: a read error, reported with the RAWIN name.
+  ASSERT_FALSE(io->messages.empty());
+  EXPECT_EQ(io->messages.back(), "<125> String substitution error.");
+}
+
+}  // namespace
+}  // namespace kav

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A batch run: the listing receives the output and stops at the first failing command; a second
+# run appends; the scratch directory is gone afterwards; a listing that would be the command file
+# itself is refused.
+set -euo pipefail
+kav=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+printf 'ZZZZ\nNEVERRUN\n' > jobs.cmd
+out=$("$kav" jobs.cmd < /dev/null)
+grep -qx 'Batch mode. All output written to jobs.LIS' <<< "$out" || fail "first run: $out"
+expected=$'<1> Unknown command ZZZZ\nKAV aborted (batch mode) 02:01:2026 at 03:04'
+[ "$(cat jobs.LIS)" = "$expected" ] || fail "listing: $(cat jobs.LIS)"
+grep -q NEVERRUN jobs.LIS && fail "third line ran"
+out=$("$kav" jobs.cmd < /dev/null)
+grep -qx 'Batch mode. All output appended to jobs.LIS' <<< "$out" || fail "second run: $out"
+[ "$(grep -c 'KAV aborted' jobs.LIS)" = 2 ] || fail "append"
+ls -d "$work"/kav-* 2> /dev/null && fail "scratch directory left behind"
+
+printf 'X\n' > self.lis
+out=$("$kav" self.lis < /dev/null)
+grep -q 'The listing file would replace the command file' <<< "$out" || fail "self listing: $out"
+[ "$(cat self.lis)" = "X" ] || fail "command file changed"
+
+out=$(KAVWORK=/nonexistent "$kav" < /dev/null)
+[ "$out" = "Cannot change to directory KAVWORK." ] || fail "KAVWORK: $out"
+echo ok

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# /HELP shows the calling help and the local help file; a profile's $IF FEXI with $ABORT stops
+# start-up; QUIT inside a command file is refused; a name with ";" is not command text.
+set -euo pipefail
+kav=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+out=$("$kav" /HELP < /dev/null)
+grep -qx 'General command line arguments:' <<< "$out" || fail "help: $out"
+grep -qx ' Type HELP "TECH:COMLIN" for full information.' <<< "$out" || fail "help end"
+grep -qx 'Local information' <<< "$out" || fail "local help file"
+
+mkdir prof
+printf '$KAVPRO$\nDIS$first $$1\n$IF FEXI=lock $DO $ABORT Closed.\nXQT$ZZZZ\n' > prof/profile.kav
+out=$("$kav" /P=prof/ /ARG one < /dev/null)
+grep -qx 'first one' <<< "$out" || fail "profile symbol: $out"
+grep -qx '<1> Unknown command ZZZZ' <<< "$out" || fail "XQT: $out"
+touch lock
+out=$("$kav" /P=prof/ < /dev/null)
+[ "$(tail -2 <<< "$out")" = $' Closed.\nKAV stopped.' ] || fail "abort: $out"
+
+printf 'QUIT\n' > q.cmd
+out=$(printf '"q.cmd"\nQUIT\n' | "$kav" /NOPROF)
+grep -qx '<27> QUIT/STOP ignored in command file (Use QUIT KAV if intended.)' <<< "$out" || fail "quit: $out"
+grep -qx 'KAV terminated 02:01:2026 at 03:04' <<< "$out" || fail "terminated: $out"
+ls -d "$work"/kav-* 2> /dev/null && fail "scratch directory left behind"
+
+out=$("$kav" /NOPROF 'x;QUIT' < /dev/null)
+grep -qx '<37> Error on x;QUIT' <<< "$out" || fail "name as command text: $out"
+echo ok
