@@ -78,7 +78,6 @@ constexpr int MIN_PLOT_WIDTH = 20;   // narrowest plot drawn, whatever the line 
 constexpr int PARALLEL_MARGIN = 10;  // parallel plots are this much narrower and start behind it
 constexpr int PARALLEL_LOW_COLUMN = 7;
 constexpr int RULE_EXTRA = 8;  // the rule under a parallel scale is w + 8 long
-constexpr int LABEL_FIELD = 8;
 constexpr int LINES_PER_BOX = 7;
 constexpr int LINES_WITH_DLINE = 8;
 constexpr int LINES_PARALLEL = 3;
@@ -114,6 +113,12 @@ struct PlotLines {
   std::string middle;
   std::string bottom;
 };
+
+// Ascending order of x(1..n). Any ascending sort gives the same plot and lists; std::sort keeps
+// the parallel display of a full work area fast, where the kernel's Shell sort takes most of it.
+void sort_ascending(float* x, int n) {
+  std::sort(x, x + n);
+}
 
 bool all_finite(const float* x, int n) {
   return std::all_of(x, x + n, [](float v) { return std::isfinite(v); });
@@ -371,7 +376,7 @@ int draw_variable(const BoxplotForm& form, int v) {
     put_caption_item(form.caption + " ", v);
   }
   std::copy(values, values + n, sorted);
-  shell_sort_real(sorted, n);
+  sort_ascending(sorted, n);
   float low = form.low;
   float high = form.high;
   if (!form.parallel) {

@@ -38,7 +38,6 @@ namespace {
 
 constexpr int LAST_COLUMN = static_cast<int>(LINE_LENGTH);
 constexpr int CALCULATION_CODE = 1300;
-constexpr int TOOLBOX_CODE = 1101;
 constexpr int MAX_MACRO_PASSES = 4;  // a definition is never expanded again, so two suffice
 
 // How a pass over the line ended.

@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "interpreter/variable_list.h"
+#include "workarea/case_selection_commands.h"  // cmd_case_selection: PUSH, SETL, ANALYSE, MISSVAL
+#include "workarea/gvar.h"                     // cmd_gvar: GVAR, MEMBERS
+#include "workarea/tie.h"                      // cmd_tie: TIE, TABLE
 
 namespace kav {
 
-// PUSH, SETL, ANALYSE, MISSVAL (codes 105..108).
-int cmd_case_selection(const VariableList& vlist, int code);
 // CASID (code 32).
 int cmd_casid();
 // COUNT (code 14).
@@ -19,8 +20,6 @@ int cmd_count();
 int cmd_edit(VariableList& vlist, std::int32_t& input_mode);
 // GENERATE (code 20).
 int cmd_generate();
-// Mode 2 GVAR (code 44), mode 1 MEMBERS (code 45).
-int cmd_gvar(int mode);
 // LABEL (code 5).
 int cmd_label();
 // MAP (code 30).
@@ -37,8 +36,6 @@ int cmd_revert_center(int mode);
 int cmd_select(int mode);
 // Mode 1 SORT (code 38), mode 2 SWITCH (code 39).
 int cmd_sort_switch(int mode);
-// Mode 1 TIE (code 50), mode 0 TABLE (code 17).
-int cmd_tie(int mode);
 // TRANSPOSE (code 117).
 int cmd_transpose();
 // Variable and case operations by operation number (DELETE 1, PACK 2, ...).

@@ -4,10 +4,6 @@
 
 namespace kav {
 
-int cmd_case_selection(const VariableList&, int code) {
-  return pending_command("cmd_case_selection", code);
-}
-
 int cmd_casid() {
   return pending_command("cmd_casid");
 }
@@ -22,10 +18,6 @@ int cmd_edit(VariableList&, std::int32_t& input_mode) {
 
 int cmd_generate() {
   return pending_command("cmd_generate");
-}
-
-int cmd_gvar(int mode) {
-  return pending_command("cmd_gvar", mode);
 }
 
 int cmd_label() {
@@ -58,10 +50,6 @@ int cmd_select(int mode) {
 
 int cmd_sort_switch(int mode) {
   return pending_command("cmd_sort_switch", mode);
-}
-
-int cmd_tie(int mode) {
-  return pending_command("cmd_tie", mode);
 }
 
 int cmd_transpose() {

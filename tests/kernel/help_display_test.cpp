@@ -1,9 +1,12 @@
 // Extended command help by help level and mode, the built-in syntax lines and the command context.
 #include "kernel/help_display.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
 
 #include "interpreter/command_loop.h"
@@ -18,7 +21,8 @@ class HelpDisplayTest : public testing::SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    area_ = std::filesystem::path(::testing::TempDir()) / "kav_help_area";
+    // One directory per test process: ctest runs the cases of this fixture side by side.
+    area_ = std::filesystem::path(::testing::TempDir()) / ("kav_help_area_" + std::to_string(::getpid()));
     std::filesystem::create_directories(area_);
     std::ofstream(area_ / "BOXP.HLP") << ".$I\nbeginner text\n.$A\nadvanced text\n";
     environment_paths.paths[AREA_HLP] = area_.string() + "/";

@@ -2,6 +2,8 @@
 // the value dialogs and the prompting test.
 #include "kernel/prompts.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -34,7 +36,7 @@ class PromptsTest : public testing::SessionTest {
   // Commands (and answers) now come from a file holding these lines: the command-input entry of
   // the file units points at it, as a running command file does.
   void run_from_command_file(const std::string& lines) {
-    command_file_ = ::testing::TempDir() + "prompts_test_commands.kav";
+    command_file_ = ::testing::TempDir() + "prompts_test_commands_" + std::to_string(::getpid()) + ".kav";
     std::ofstream(command_file_) << lines;
     ASSERT_EQ(open_unit(COMMAND_FILE_UNIT, command_file_, OpenMode::read), 0);
     file_units[UE_COMMAND_INPUT] = COMMAND_FILE_UNIT;

@@ -1,0 +1,487 @@
+// Variable coding and the character-plot helpers.
+#include "kernel/coding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "interpreter/option_table.h"
+#include "interpreter/parser.h"
+#include "kernel/messages.h"
+#include "kernel/options.h"
+#include "kernel/output_line.h"
+#include "kernel/prompts.h"
+#include "kernel/statistics.h"
+#include "kernel/text.h"
+#include "kernel/utilities.h"
+
+namespace kav {
+namespace {
+
+// Letters of the named values read here.
+constexpr int LETTER_F = 6;
+constexpr int LETTER_I = 9;
+constexpr int LETTER_M = 13;
+constexpr int LETTER_R = 18;
+
+// Relations of a named value written with one (option table).
+constexpr int RELATION_EQUAL = 0;
+constexpr int RELATION_ABOVE = 1;
+constexpr int RELATION_BELOW = 2;
+
+constexpr int SCREEN = 2;  // channel of the cutpoint prompt's line
+
+constexpr float WIDTH_GUARD = 1.0e-5f;  // keeps the maximum inside the schematic line
+
+std::string plot_symbols(std::initializer_list<int> numbers) {
+  std::string s;
+  for (int k : numbers) s += get_plot_symbol(k);
+  return s;
+}
+
+// The quoted string of the command, all its characters (blanks count as symbols).
+bool quoted_symbols(std::string& text) {
+  if (option_table.quoted_count == 0) return false;
+  const auto n = static_cast<std::size_t>(std::clamp(option_table.quoted_count, 0, 60));
+  text = std::string(option_table.quoted_text.view().substr(0, n));
+  return true;
+}
+
+// Mark coding: the kind from M= or I= and its relation.
+int choose_mark(int& kind, bool quoted, std::string& symbols, int& count, std::array<float, 3>& parameters) {
+  if (!quoted) {
+    symbols = std::string(1, get_plot_symbol(6)) + " ";
+    count = 2;
+  }
+  if (named_value_given(LETTER_M) != 0) {
+    kind = CODING_MARK_EQUAL;
+    parameters[1] = named_value(LETTER_M);
+  } else if (named_value_given(LETTER_I) != 0) {
+    switch (named_value_relation()) {
+      case RELATION_EQUAL:
+        kind = CODING_MARK_EQUAL;
+        break;
+      case RELATION_ABOVE:
+        kind = CODING_MARK_ABOVE;
+        break;
+      case RELATION_BELOW:
+        kind = CODING_MARK_BELOW;
+        break;
+      default:
+        kind = CODING_MARK_OUTSIDE;
+    }
+    parameters[1] = named_value(LETTER_I);
+  } else {
+    write_message(3, "MARK requires condition.");
+    return 1;
+  }
+  return 0;
+}
+
+// codes[i] := the first j with value < cut[j], m + 1 when there is none.
+void code_by_cutpoints(std::span<const float> values, int n, std::span<std::int32_t> codes,
+                       std::span<const float> cut, int m) {
+  for (int i = 1; i <= n; ++i) {
+    const float v = values[static_cast<std::size_t>(i)];
+    int code = m + 1;
+    for (int j = 1; j <= m; ++j) {
+      if (v < cut[static_cast<std::size_t>(j)]) {
+        code = j;
+        break;
+      }
+    }
+    codes[static_cast<std::size_t>(i)] = code;
+  }
+}
+
+void code_fractiles(std::span<const float> values, int n, int k, std::span<std::int32_t> codes,
+                    std::span<float> cut, int m) {
+  std::vector<float> copy(values.begin() + 1, values.begin() + 1 + n);
+  shell_sort_real(copy.data(), n);
+  for (int j = 1; j <= m; ++j) {
+    cut[static_cast<std::size_t>(j)] =
+        quantile_sorted(copy.data(), n, static_cast<float>(j) / static_cast<float>(k));
+  }
+  code_by_cutpoints(values, n, codes, cut, m);
+}
+
+void code_equal_width(std::span<const float> values, int n, int k, std::span<std::int32_t> codes,
+                      std::span<float> cut, int m, float lo, float hi) {
+  const float width = std::fabs(hi - lo) / static_cast<float>(k);
+  for (int j = 1; j <= m; ++j) cut[static_cast<std::size_t>(j)] = lo + static_cast<float>(j) * width;
+  code_by_cutpoints(values, n, codes, cut, m);
+}
+
+void code_exact_counts(std::span<const float> values, int n, int k, std::span<std::int32_t> codes) {
+  std::vector<std::int32_t> order(static_cast<std::size_t>(n) + 1, 0);
+  sort_index(0, n, n, &values[1], 0, &order[1]);
+  const float w = static_cast<float>(n) / static_cast<float>(k);
+  float bound = w;
+  int limit = truncate_to_int(w);
+  int code = 1;
+  for (int i = 1; i <= n; ++i) {
+    if (i > limit) {
+      bound += w;
+      limit = truncate_to_int(bound);
+      if (limit <= n) ++code;
+    }
+    codes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = code;
+  }
+}
+
+void code_reference(std::span<const float> values, int n, int k, std::span<std::int32_t> codes,
+                    std::span<float> cut, int room) {
+  const float r = cut[1];
+  const float w = cut[2];
+  int m = k - 1;
+  if (m % 2 != 0) m -= 1;
+  m = std::max(m, 0);
+  const int h = std::max(m / 2, 1);
+  for (int j = 1; j <= h; ++j) {
+    const int low = h + 1 - j;
+    const int high = h + j;
+    if (low >= 1 && low <= room) cut[static_cast<std::size_t>(low)] = r - static_cast<float>(j) * w;
+    if (high <= room) cut[static_cast<std::size_t>(high)] = r + static_cast<float>(j) * w;
+  }
+  code_by_cutpoints(values, n, codes, cut, std::min(m, room));
+}
+
+void code_zones(std::span<float> values, int n, std::span<std::int32_t> codes, std::span<float> cut) {
+  std::vector<std::int32_t> order(static_cast<std::size_t>(n) + 1, 0);
+  sort_index(0, n, n, &values[1], 0, &order[1]);
+  std::array<float, FENCE_VALUES + 1> f{};
+  hinges_and_fences(0, &values[1], n, &f[1]);
+  for (int j = 1; j <= FENCE_VALUES; ++j) cut[static_cast<std::size_t>(j)] = f[static_cast<std::size_t>(j)];
+  for (int i = 1; i <= n; ++i) {
+    const float v = values[static_cast<std::size_t>(i)];
+    int code = 4;
+    if (v < f[LOWER_OUTER_FENCE]) {
+      code = 1;
+    } else if (v > f[UPPER_OUTER_FENCE]) {
+      code = 7;
+    } else if (v < f[LOWER_INNER_FENCE]) {
+      code = 2;
+    } else if (v > f[UPPER_INNER_FENCE]) {
+      code = 6;
+    } else if (v < f[LOWER_HINGE]) {
+      code = 3;
+    } else if (v > f[UPPER_HINGE]) {
+      code = 5;
+    }
+    codes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = code;
+  }
+}
+
+void code_mark(int kind, std::span<const float> values, int n, std::span<std::int32_t> codes, float m,
+               float t) {
+  for (int i = 1; i <= n; ++i) {
+    const float v = values[static_cast<std::size_t>(i)];
+    bool holds = false;
+    switch (kind) {
+      case CODING_MARK_EQUAL:
+        holds = std::fabs(v - m) <= t;
+        break;
+      case CODING_MARK_OUTSIDE:
+        holds = std::fabs(v - m) > t;
+        break;
+      case CODING_MARK_ABOVE:
+        holds = v > m;
+        break;
+      default:
+        holds = v < m;
+    }
+    codes[static_cast<std::size_t>(i)] = holds ? 1 : 2;
+  }
+}
+
+// Kind 11: the user types k - 1 cutpoints after a line with the data range.
+int code_user_cutpoints(std::span<const float> values, int n, int k, std::span<std::int32_t> codes,
+                        std::span<float> cut, int m) {
+  float lo = 0.0f;
+  float hi = 0.0f;
+  vector_min_max(&values[1], n, lo, hi);
+  if (put_int(-SCREEN, 8, m, 1, "Enter ") != 0 || put_text(-SCREEN, " cutpoints.") != 0 ||
+      put_real(-SCREEN, 1, lo, 1, " Data range is:") != 0 || put_real(SCREEN, 1, hi, 1, " to ") != 0) {
+    return 1;
+  }
+  int wanted = m;
+  if (m > 0 && prompt_value_list(cut, m, wanted, 0, 0, 0) != 0) return 1;
+  code_by_cutpoints(values, n, codes, cut, std::min(wanted, m));
+  (void)k;
+  return 0;
+}
+
+}  // namespace
+
+int code_variable(int& kind, int default_kind, std::string& symbols, std::string& description,
+                  int& symbol_count, std::array<float, 3>& parameters) {
+  std::string quoted;
+  const bool has_quoted = quoted_symbols(quoted);
+  description.clear();
+  if (keyword_given("ASI", 3) == 1) {
+    kind = CODING_AS_IS;
+    description = "as is";
+    symbols = has_quoted ? quoted : std::string("0123456789");
+    symbol_count = static_cast<int>(symbols.size());
+    symbols += plot_symbols({35, 37});
+    return 0;
+  }
+  if (keyword_given("DIC", 3) == 1) {
+    kind = CODING_DICHOTOMY;
+    symbol_count = 2;
+    symbols = has_quoted ? quoted : std::string("01");
+    if (symbols.size() < 2) symbols.resize(2, ' ');
+    description = "as is (dichotomous)";
+    return 0;
+  }
+  if (keyword_given("DIS", 3) == 1) {
+    kind = CODING_ZONES;
+    description = "Distributional coding";
+    symbols = has_quoted ? quoted : plot_symbols({42, 41, 40, 18, 17, 39, 38});
+    if (symbols.size() < 7) symbols.resize(7, ' ');
+    if (keyword_given("SIM", 3) == 1) {
+      symbols[2] = symbols[4];
+      symbols[1] = symbols[5];
+      symbols[0] = symbols[6];
+    }
+    symbol_count = 7;
+    return 0;
+  }
+  if (has_quoted) {
+    symbols = quoted;
+    symbol_count = static_cast<int>(quoted.size());
+  } else if (trimmed_length(symbols) > 0) {
+    symbols.resize(trimmed_length(symbols));
+    symbol_count = static_cast<int>(symbols.size());
+  } else {
+    symbols = plot_symbols({7, 8, 9, 10});
+    symbol_count = 4;
+  }
+  if (keyword_given("EXA", 3) == 1) {
+    kind = CODING_EXACT_COUNTS;
+    description = "Bins: equal counts (exact)";
+  } else if (keyword_given("REA", 3) == 1) {
+    kind = CODING_USER_CUTS;
+    description = "bins: user defined boundaries";
+  } else if (keyword_given("MAR", 3) == 1 || named_value_given(LETTER_I) != 0 ||
+             named_value_given(LETTER_M) != 0) {
+    if (choose_mark(kind, has_quoted, symbols, symbol_count, parameters) != 0) return 1;
+    description = "Mark values (condition)";
+  } else if (keyword_given("REF", 3) == 1 || named_value_given(LETTER_R) != 0) {
+    kind = CODING_REFERENCE;
+    description = "Reference coding";
+    if (!has_quoted) {
+      symbols = plot_symbols({35, 36, 37});
+      symbol_count = 3;
+    }
+  } else if (keyword_given("FRA", 3) == 1) {
+    kind = CODING_FRACTILES;
+  } else if (keyword_given("BINS", 4) == 1) {
+    kind = CODING_EQUAL_WIDTH;
+  } else {
+    kind = default_kind;
+  }
+  if (kind == CODING_REFERENCE || (kind >= CODING_MARK_EQUAL && kind <= CODING_MARK_BELOW)) {
+    parameters[2] =
+        named_value_given(LETTER_F) != 0 ? std::fabs(named_value(LETTER_F)) : get_session_real(3, 0);
+  }
+  if (kind == CODING_FRACTILES) description = "Bins: equal counts (approx.)";
+  if (kind == CODING_EQUAL_WIDTH) description = "Bins of of equal width";
+  return 0;
+}
+
+int apply_coding(int kind, std::span<float> values, int n, int k, std::span<std::int32_t> codes,
+                 std::span<float> cutpoints) {
+  n = std::clamp(n, 0, static_cast<int>(std::min(values.size(), codes.size())) - 1);
+  const int room = static_cast<int>(cutpoints.size()) - 1;
+  k = std::max(k, 1);
+  const int m = std::clamp(k - 1, 0, std::max(room, 0));
+  if (kind >= 21 && kind <= 29) return 1;
+  if (kind >= 34) {
+    for (int i = 1; i <= n; ++i) codes[static_cast<std::size_t>(i)] = 2;
+    return 0;
+  }
+  if (kind < 10 && kind != CODING_AS_IS && kind != CODING_DICHOTOMY && kind != CODING_EXACT_COUNTS) {
+    kind = CODING_FRACTILES;
+  } else if (kind >= 15 && kind <= 19) {
+    kind = CODING_EQUAL_WIDTH;
+  }
+  const bool small_cut_room = room < 2;
+  switch (kind) {
+    case CODING_AS_IS:
+      for (int i = 1; i <= n; ++i) {
+        const int v = truncate_to_int(values[static_cast<std::size_t>(i)]);
+        codes[static_cast<std::size_t>(i)] = v < 0 ? k + 1 : v >= k ? k + 2 : v + 1;
+      }
+      return 0;
+    case CODING_DICHOTOMY:
+      for (int i = 1; i <= n; ++i)
+        codes[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)] > 0.0f ? 2 : 1;
+      return 0;
+    case CODING_EXACT_COUNTS:
+      code_exact_counts(values, n, k, codes);
+      return 0;
+    case CODING_FRACTILES:
+      code_fractiles(values, n, k, codes, cutpoints, m);
+      return 0;
+    case CODING_EQUAL_WIDTH: {
+      float lo = 0.0f;
+      float hi = 0.0f;
+      vector_min_max(&values[1], n, lo, hi);
+      code_equal_width(values, n, k, codes, cutpoints, m, lo, hi);
+      return 0;
+    }
+    case CODING_GIVEN_RANGE:
+      if (small_cut_room) return 1;
+      code_equal_width(values, n, k, codes, cutpoints, m, cutpoints[1], cutpoints[2]);
+      return 0;
+    case CODING_USER_CUTS:
+      return code_user_cutpoints(values, n, k, codes, cutpoints, m);
+    case CODING_GIVEN_CUTS:
+      code_by_cutpoints(values, n, codes, cutpoints, std::clamp(k, 0, std::max(room, 0)));
+      return 0;
+    case CODING_REFERENCE:
+      if (small_cut_room) return 1;
+      code_reference(values, n, k, codes, cutpoints, room);
+      return 0;
+    case CODING_ZONES:
+      if (room < FENCE_VALUES) return 1;
+      code_zones(values, n, codes, cutpoints);
+      return 0;
+    default:
+      if (small_cut_room) return 1;
+      code_mark(kind, values, n, codes, cutpoints[1], cutpoints[2]);
+      return 0;
+  }
+}
+
+int scale_position(float v, float scale, float offset, int width) {
+  const float t = scale * v - offset;
+  const int column = truncate_to_int(t) + 1;
+  return std::clamp(column, 1, std::max(width, 1));
+}
+
+void schematic_plot_line(std::span<float> x, int n, std::array<float, 7>& fences, std::string& line,
+                         std::string_view symbols) {
+  std::fill(line.begin(), line.end(), ' ');
+  n = std::clamp(n, 0, static_cast<int>(x.size()) - 1);
+  const int width = static_cast<int>(line.size());
+  if (n < 1 || width < 1 || symbols.size() < 4) return;
+  hinges_and_fences(1, &x[1], n, &fences[1]);
+  const float lowest = x[1];
+  const float highest = x[static_cast<std::size_t>(n)];
+  const float scale = static_cast<float>(width) / (std::fabs(highest - lowest) + WIDTH_GUARD);
+  const float offset = scale * lowest;
+  auto mark = [&](float v, char c) {
+    line[static_cast<std::size_t>(scale_position(v, scale, offset, width) - 1)] = c;
+  };
+  int first = 0;
+  int last = 0;
+  for (int i = 1; i <= n; ++i) {
+    const float v = x[static_cast<std::size_t>(i)];
+    if (first == 0 && !(v < fences[LOWER_INNER_FENCE])) first = i;
+    if (v < fences[UPPER_INNER_FENCE]) last = i;
+  }
+  if (first != 0 && last >= first) {
+    const int a = scale_position(x[static_cast<std::size_t>(first)], scale, offset, width);
+    const int b = scale_position(x[static_cast<std::size_t>(last)], scale, offset, width);
+    for (int c = a; c <= b; ++c) line[static_cast<std::size_t>(c - 1)] = symbols[2];
+  }
+  for (int i = 1; i <= n; ++i) {
+    const float v = x[static_cast<std::size_t>(i)];
+    if (v < fences[LOWER_INNER_FENCE] || v > fences[UPPER_INNER_FENCE]) mark(v, symbols[3]);
+  }
+  const int a = scale_position(fences[LOWER_HINGE], scale, offset, width);
+  const int b = scale_position(fences[UPPER_HINGE], scale, offset, width);
+  for (int c = a; c <= b; ++c) line[static_cast<std::size_t>(c - 1)] = symbols[1];
+  mark(quantile_sorted(&x[1], n, 0.5f), symbols[0]);
+}
+
+namespace {
+
+// Columns from..to (from 1) of text, blank padded.
+std::string columns_of(const std::string& text, int from, int to) {
+  std::string out(static_cast<std::size_t>(std::max(to - from + 1, 0)), ' ');
+  for (int c = from; c <= to; ++c) {
+    if (c >= 1 && static_cast<std::size_t>(c) <= text.size())
+      out[static_cast<std::size_t>(c - from)] = text[static_cast<std::size_t>(c - 1)];
+  }
+  return out;
+}
+
+void blank_from(std::string& text, int column, std::size_t length) {
+  if (text.size() < length) text.resize(length, ' ');
+  for (std::size_t c = static_cast<std::size_t>(std::max(column, 1)); c <= text.size(); ++c)
+    text[c - 1] = ' ';
+}
+
+}  // namespace
+
+int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span<const float> y,
+                      int requested_width, int n, ScatterCanvas& canvas, char point_symbol,
+                      std::array<float, 5>& ranges, int line_length) {
+  const int lines = static_cast<int>(canvas.lines.size()) - 1;
+  if (lines < 3) return 1;
+  n = std::clamp(n, 0, static_cast<int>(std::min(x.size(), y.size())) - 1);
+  const int width = std::clamp(requested_width, 5, std::max(line_length - 1, 5));
+  const int o = std::max(canvas.left_offset, 1);
+  const auto length = static_cast<std::size_t>(o + width);
+  const bool blank_rows = mode % 10 == 1;
+  for (int l = 1; l <= lines; ++l) {
+    std::string& s = canvas.lines[static_cast<std::size_t>(l)];
+    if (s.size() < length) s.resize(length, ' ');
+  }
+  std::string& first = canvas.lines[1];
+  if (blank_rows) blank_from(first, o, length);
+  if ((mode / 10) % 10 != 1 && n >= 1) {
+    vector_min_max(&x[1], n, ranges[1], ranges[2]);
+    vector_min_max(&y[1], n, ranges[3], ranges[4]);
+  }
+  if (put_real(-9, 8, ranges[1], 1, "Range X=(") != 0 || put_real(-9, 8, ranges[2], 1, ",") != 0 ||
+      put_real(-9, 8, ranges[3], 1, ") Y=(") != 0 || put_real(-9, 8, ranges[4], 1, ",") != 0 ||
+      put_text(-9, ")") != 0) {
+    return 1;
+  }
+  std::string range_text;
+  int old_column = 0;
+  take_line_text(range_text, static_cast<std::size_t>(width + 1), old_column, 1);
+  for (int c = 0; c <= width; ++c)
+    first[static_cast<std::size_t>(o - 1 + c)] = range_text[static_cast<std::size_t>(c)];
+  if (canvas.print == 1 && put_text(channel, columns_of(first, o, o + width)) != 0) return 1;
+  const float x_range = ranges[2] - ranges[1];
+  const float y_range = ranges[4] - ranges[3];
+  if (x_range == 0.0f || y_range == 0.0f || std::isnan(x_range) || std::isnan(y_range)) {
+    write_message(83, "X or Y has no variance");
+    return 1;
+  }
+  const float x_scale = static_cast<float>(width) / std::fabs(x_range);
+  const float offset = x_scale * ranges[1];
+  const float h = std::fabs(y_range) / static_cast<float>(lines - 2);
+  float upper = ranges[4] + 13.0f;
+  float lower = ranges[4] - h;
+  for (int row = 2; row <= lines - 1; ++row) {
+    if (row == lines - 1) lower = ranges[3] - h;
+    std::string& s = canvas.lines[static_cast<std::size_t>(canvas.print == 1 ? 1 : row)];
+    // A printed row reuses line 1, which holds the previous row (or the range text).
+    if (blank_rows || canvas.print == 1) blank_from(s, o, length);
+    s[static_cast<std::size_t>(o - 1)] = get_plot_symbol(2);
+    for (int i = 1; i <= n; ++i) {
+      const float yi = y[static_cast<std::size_t>(i)];
+      if (!(lower <= yi && yi < upper)) continue;
+      const int c = o + scale_position(x[static_cast<std::size_t>(i)], x_scale, offset, width);
+      char& cell = s[static_cast<std::size_t>(c - 1)];
+      cell = cell == ' ' ? point_symbol : get_plot_symbol(5);
+    }
+    if (canvas.print == 1 && put_trimmed_text(channel, columns_of(s, o, o + width)) != 0) return 1;
+    upper = lower;
+    lower -= h;
+  }
+  std::string& axis = canvas.lines[static_cast<std::size_t>(canvas.print == 1 ? 1 : lines)];
+  blank_from(axis, o, length);
+  axis[static_cast<std::size_t>(o - 1)] = get_plot_symbol(26);
+  for (int c = o + 1; c <= o + width; ++c) axis[static_cast<std::size_t>(c - 1)] = get_plot_symbol(1);
+  if (canvas.print == 1 && put_text(channel, columns_of(axis, o, o + width)) != 0) return 1;
+  return 0;
+}
+
+}  // namespace kav

@@ -1,0 +1,346 @@
+// The boxplot drawing kernel: code lines, templates, vertical boxplots, density lines, letter
+// values and the standardisation. Expected codes are worked out by hand from the hinges and
+// fences of each vector; statistics are checked with R.
+#include "explore/boxplot_kernel.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "interpreter/option_table.h"
+#include "interpreter/parser.h"
+#include "interpreter/session_records.h"
+#include "kernel/case_selection.h"
+#include "kernel/substitution.h"
+#include "kernel/work_area.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+class BoxplotKernelTest : public testing::SessionTest {
+ protected:
+  // Batch mode: a refused option is reported, never asked again.
+  void SetUp() override {
+    SessionTest::SetUp();
+    session_settings.screen[SCR_INTERACTION] = 2;
+    reset_command_options();
+    clear_case_selection();
+  }
+  void TearDown() override {
+    clear_case_selection();
+    reset_command_options();
+    SessionTest::TearDown();
+  }
+
+  static std::vector<std::int32_t> code_line(std::vector<float> x, int w) {
+    std::vector<std::int32_t> codes(static_cast<std::size_t>(w), -1);
+    draw_boxplot_line(x.data(), static_cast<int>(x.size()), codes.data(), w);
+    return codes;
+  }
+  static std::vector<float> repeated(std::vector<float> x, float v, int count) {
+    x.insert(x.end(), static_cast<std::size_t>(count), v);
+    return x;
+  }
+};
+
+struct CodeLineCase {
+  const char* what;
+  std::vector<float> x;
+  int w;
+  std::vector<std::int32_t> codes;
+};
+
+TEST_F(BoxplotKernelTest, CodeLines) {
+  // 1..9, 20: hinges 3 and 8, median 5.5 (column 6), fences -2 / 13 and -4.5 / 15.5.
+  // 3 3 4 4 5 5 5 6 6 6 8 8.6 9: hinges 4 and 6, fences 2 / 8 and 1 / 9; 8 lies on the inner
+  // fence (adjacent), 9 on the outer one (outside, not far out), so 8.6 and 9 share column 9.
+  // Ten 1s below 31 copies of 10: hinges 10 and 10, the 1s far out at column 1, capped at 29.
+  // Ten 8.7s, twenty 10s, twenty 11s: hinges 10 and 11, fences 9 / 12 and 8.5 / 12.5: the 8.7s
+  // are ten outside values at column 9, capped at 19.
+  const std::vector<float> ten_outside = repeated(repeated(repeated({}, 8.7f, 10), 10.0f, 20), 11.0f, 20);
+  const std::vector<CodeLineCase> cases{
+      {"far out above", {1, 2, 3, 4, 5, 6, 7, 8, 9, 20}, 20, {9,  8,  2,  6,  6,  1,  6,  4,  9,  20,
+                                                              20, 20, 20, 20, 20, 20, 20, 20, 20, 21}},
+      {"values on the fences",
+       {3, 3, 4, 4, 5, 5, 5, 6, 6, 6, 8, 8.6f, 9},
+       12,
+       {20, 20, 9, 2, 1, 4, 8, 9, 12, 20, 20, 20}},
+      {"constant", {1, 1, 1}, 5, {7, 20, 20, 20, 20}},
+      {"ten far out",
+       repeated(repeated({}, 1.0f, 10), 10.0f, 31),
+       12,
+       {29, 20, 20, 20, 20, 20, 20, 20, 20, 7, 20, 20}},
+      {"ten outside", ten_outside, 12, {20, 20, 20, 20, 20, 20, 20, 20, 19, 3, 4, 20}},
+  };
+  for (const CodeLineCase& c : cases) {
+    std::vector<float> x = c.x;
+    std::sort(x.begin(), x.end());
+    EXPECT_EQ(code_line(x, c.w), c.codes) << c.what;
+  }
+}
+
+TEST_F(BoxplotKernelTest, PositionsNeverLeaveTheLine) {
+  EXPECT_EQ(plot_column(0.2f, 10), 1);
+  EXPECT_EQ(plot_column(10.5f, 10), 10);
+  EXPECT_EQ(plot_column(std::numeric_limits<float>::quiet_NaN(), 10), 1);
+  // A constant of large magnitude: 1000 + 1.0E-5 is 1000 in REAL arithmetic, and 1.0E20 even in
+  // double; every value stands at position 1 instead of dividing by zero.
+  for (float v : {1000.0f, 1.0e20f, -3.0e38f}) {
+    double scale = 0.0;
+    double offset = 0.0;
+    plot_scale(v, v, 77, scale, offset);
+    EXPECT_EQ(plot_position(v, scale, offset, 77), 1.0f) << v;
+  }
+  double scale = 0.0;
+  double offset = 0.0;
+  plot_scale(-3.0e38f, 3.0e38f, 77, scale, offset);
+  EXPECT_EQ(plot_column(plot_position(3.0e38f, scale, offset, 77), 77), 77);
+  EXPECT_EQ(plot_column(plot_position(-3.0e38f, scale, offset, 77), 77), 1);
+}
+
+struct TemplateCase {
+  int style;
+  int variant;
+  int code;
+  const char* drawn;  // s1, s2, s3
+};
+
+TEST_F(BoxplotKernelTest, TemplatesFromTheDefaultSymbols) {
+  const std::vector<TemplateCase> cases{
+      {STYLE_HORIZONTAL, 0, 0, "   "},  {STYLE_HORIZONTAL, 0, 1, "-*-"},  {STYLE_HORIZONTAL, 0, 2, "+|+"},
+      {STYLE_HORIZONTAL, 0, 3, "+*+"},  {STYLE_HORIZONTAL, 0, 4, "+|+"},  {STYLE_HORIZONTAL, 0, 5, "+*+"},
+      {STYLE_HORIZONTAL, 0, 6, "- -"},  {STYLE_HORIZONTAL, 0, 7, "=*="},  {STYLE_HORIZONTAL, 0, 8, " - "},
+      {STYLE_HORIZONTAL, 0, 9, " x "},  {STYLE_HORIZONTAL, 0, 10, "   "}, {STYLE_HORIZONTAL, 0, 11, " o "},
+      {STYLE_HORIZONTAL, 0, 12, " o2"}, {STYLE_HORIZONTAL, 0, 19, " o9"}, {STYLE_HORIZONTAL, 0, 20, "   "},
+      {STYLE_HORIZONTAL, 0, 21, " @ "}, {STYLE_HORIZONTAL, 0, 22, " @2"}, {STYLE_HORIZONTAL, 0, 29, " @9"},
+      {STYLE_HORIZONTAL, 2, 1, " * "},  {STYLE_HORIZONTAL, 2, 2, " | "},  {STYLE_HORIZONTAL, 2, 6, " # "},
+      {STYLE_HORIZONTAL, 2, 7, "=*="},  {STYLE_HORIZONTAL, 2, 9, " x "},  {STYLE_VERTICAL, 0, 1, "|*|"},
+      {STYLE_VERTICAL, 0, 2, "+-+"},    {STYLE_VERTICAL, 0, 4, "+-+"},    {STYLE_VERTICAL, 0, 6, "| |"},
+      {STYLE_VERTICAL, 0, 8, " | "},    {STYLE_VERTICAL, 0, 13, " o3"},
+  };
+  for (const TemplateCase& c : cases) {
+    BoxplotSymbols s;
+    build_boxplot_symbols(c.style, c.variant, s);
+    const auto k = static_cast<std::size_t>(c.code + 1);
+    EXPECT_EQ(std::string({s.s1.at(k), s.s2.at(k), s.s3.at(k)}), c.drawn)
+        << "style " << c.style << " variant " << c.variant << " code " << c.code;
+  }
+}
+
+TEST_F(BoxplotKernelTest, TemplatesFollowTheSessionSymbols) {
+  const auto saved = character_tables.plot_symbols;
+  character_tables.plot_symbols.at(25) = 'M';
+  BoxplotSymbols s;
+  build_boxplot_symbols(STYLE_HORIZONTAL, 0, s);
+  character_tables.plot_symbols = saved;
+  EXPECT_EQ(s.s2.at(2), 'M');
+}
+
+TEST_F(BoxplotKernelTest, VerticalBoxplotHighestPositionFirst) {
+  // 5 4 3 2 1 over 5 rows: hinges 2 and 4, median 3, whiskers to 1 and 5.
+  std::vector<float> x{5, 4, 3, 2, 1};
+  BoxplotSymbols s;
+  build_boxplot_symbols(STYLE_VERTICAL, 0, s);
+  std::string out(15, '?');
+  float low = 0.0f;
+  float high = 0.0f;
+  scale_and_draw_boxplot(x.data(), 5, out.data(), low, high, s, 5);
+  EXPECT_EQ(low, 1.0f);
+  EXPECT_EQ(high, 5.0f);
+  EXPECT_EQ(out, " x +-+|*|+-+ x ");
+  EXPECT_FLOAT_EQ(x[0], 1.0f);  // x holds the positions now
+  EXPECT_NEAR(x[4], 5.0f, 1.0e-4f);
+}
+
+TEST_F(BoxplotKernelTest, ConstantVectorOfLargeValuesIsOneRow) {
+  std::vector<float> x{1000, 1000, 1000};
+  BoxplotSymbols s;
+  build_boxplot_symbols(STYLE_VERTICAL, 0, s);
+  std::string out(12, '?');
+  float low = 0.0f;
+  float high = 0.0f;
+  scale_and_draw_boxplot(x.data(), 3, out.data(), low, high, s, 4);
+  EXPECT_EQ(out, "         =*=");
+}
+
+// Density lines over low..high = 0..w: cell c takes the values in c - 1 .. c.
+class DensityLineTest : public BoxplotKernelTest {
+ protected:
+  int draw(int mode, std::vector<float> x, int w, std::string& line, int range = 1) {
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(w), -1);
+    line.assign(static_cast<std::size_t>(w), '?');
+    int status = draw_density_line(mode, range, x.data(), static_cast<int>(x.size()), counts.data(),
+                                   line.data(), w, w, 0.0f, static_cast<float>(w));
+    last_counts = counts;
+    return status;
+  }
+  static std::vector<float> cells(const std::vector<int>& per_cell) {
+    std::vector<float> x;
+    for (std::size_t c = 0; c < per_cell.size(); ++c)
+      x.insert(x.end(), static_cast<std::size_t>(per_cell[c]), static_cast<float>(c) + 0.5f);
+    return x;
+  }
+  std::vector<std::int32_t> last_counts;
+};
+
+TEST_F(DensityLineTest, QuotedSymbolsWithStepsOfTwo) {
+  option_table.quoted_text = "abc";
+  option_table.quoted_length = 3;
+  std::string line;
+  ASSERT_EQ(draw(2, cells({1, 3, 7}), 3, line), 0);
+  // Largest count 7, three levels: 7 / 3 = 2 per level; 1 -> 1, 3 -> 2, 7 -> 4 held to 3.
+  EXPECT_EQ(line, "abc");
+  EXPECT_EQ(work_area.result_ints[1], 7);  // $0
+  EXPECT_EQ(work_area.result_ints[2], 2);  // $1
+  EXPECT_EQ(get_string_variable(0), " abc");
+}
+
+TEST_F(DensityLineTest, FreqminBlanksSparseCells) {
+  option_table.value_given[6] = 1;
+  option_table.value[6] = 3.0f;
+  std::string line;
+  ASSERT_EQ(draw(2, cells({1, 2, 3, 7}), 4, line), 0);
+  // 1 2 3 7 become 0 0 3 7; template " .:*#" has four levels and 7 / 4 = 1 per level, so 3 is
+  // level 3 ("*") and 7 is held to level 4 ("#").
+  EXPECT_EQ(line, "  *#");
+  EXPECT_EQ(get_string_variable(0), " .:*#");
+}
+
+TEST_F(DensityLineTest, FreqminAboveTheLargestCountIsRefused) {
+  option_table.value_given[6] = 1;
+  option_table.value[6] = 9.0f;
+  std::string line;
+  EXPECT_EQ(draw(2, cells({1, 2, 3, 7}), 4, line), 1);
+  ASSERT_FALSE(io->messages.empty());
+  EXPECT_EQ(io->messages.back(), "<5> FREQMIN 9 not in range 1 to 7");
+}
+
+TEST_F(DensityLineTest, DigitsStarsAndHashes) {
+  std::string line;
+  ASSERT_EQ(draw(1, cells({0, 5, 12, 25}), 4, line), 0);
+  EXPECT_EQ(line, " 5*#");
+  EXPECT_EQ(get_string_variable(0), " 123456789");
+}
+
+TEST_F(DensityLineTest, OwnRangeCells) {
+  std::string line;
+  // 0..4 in four cells of 1: the maximum shares the last cell.
+  ASSERT_EQ(draw(1, {4, 3, 2, 1, 0}, 4, line, 0), 0);
+  EXPECT_EQ(line, "1112");
+  // All equal, and a single value: everything in cell 1.
+  ASSERT_EQ(draw(1, {5, 5, 5}, 3, line, 0), 0);
+  EXPECT_EQ(line, "3  ");
+  ASSERT_EQ(draw(1, {5}, 3, line, 0), 0);
+  EXPECT_EQ(line, "1  ");
+  // Values outside low..high go to the end cells.
+  ASSERT_EQ(draw(1, {-7, 0.5f, 9}, 3, line), 0);
+  EXPECT_EQ(line, "2 1");
+}
+
+struct LetterValueCase {
+  const char* what;
+  std::vector<float> x;
+  int bound;
+  std::vector<float> depth, lower, upper;
+};
+
+TEST_F(BoxplotKernelTest, LetterValues) {
+  std::vector<float> twenty;
+  for (int i = 20; i >= 1; --i) twenty.push_back(static_cast<float>(i));
+  const std::vector<LetterValueCase> cases{
+      // R: fivenum(1:20) = 1 5.5 10.5 15.5 20; the eighths at depth 3 are x(3) and x(18).
+      {"n = 20", twenty, 10, {10.5f, 5.5f, 3, 2, 1}, {10.5f, 5.5f, 3, 2, 1}, {10.5f, 15.5f, 18, 19, 20}},
+      {"bound 3", twenty, 3, {10.5f, 5.5f, 1}, {10.5f, 5.5f, 1}, {10.5f, 15.5f, 20}},
+      {"n = 1", {7}, 10, {1, 1, 1}, {7, 7, 7}, {7, 7, 7}},
+      {"n = 2", {9, 4}, 10, {1.5f, 1, 1}, {6.5f, 4, 4}, {6.5f, 9, 9}},
+  };
+  for (const LetterValueCase& c : cases) {
+    std::vector<float> x = c.x;
+    std::array<float, 12> depth{}, lower{}, upper{};
+    int count = 0;
+    compute_letter_values(static_cast<int>(x.size()), depth.data(), lower.data(), upper.data(), x.data(),
+                          count, c.bound);
+    ASSERT_EQ(count, static_cast<int>(c.depth.size())) << c.what;
+    for (int k = 0; k < count; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      EXPECT_EQ(depth[i], c.depth[i]) << c.what << " entry " << k + 1;
+      EXPECT_EQ(lower[i], c.lower[i]) << c.what << " entry " << k + 1;
+      EXPECT_EQ(upper[i], c.upper[i]) << c.what << " entry " << k + 1;
+    }
+  }
+}
+
+TEST_F(BoxplotKernelTest, LetterValuesWithTooSmallABoundWriteNothing) {
+  std::vector<float> x{3, 1, 2};
+  std::array<float, 2> depth{-1, -1}, lower{-1, -1}, upper{-1, -1};
+  int count = 9;
+  compute_letter_values(3, depth.data(), lower.data(), upper.data(), x.data(), count, 2);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(depth[1], -1.0f);
+}
+
+struct StandardizeCase {
+  int mode;
+  const char* label;
+  float first, last;  // the values of 1 and 30
+};
+
+TEST_F(BoxplotKernelTest, Standardisations) {
+  // 1..9, 30: median 5.5, hinges 3 and 8 (R: fivenum), minimum 1, range 29.
+  const std::vector<StandardizeCase> cases{
+      {0, "NormMedi", -4.5f, 24.5f},
+      {1, "StanMedi", -0.9f, 4.9f},
+      {10, "NormResc", 1.0f, 30.0f},
+      {11, "StanResc", 1.0f / 29.0f, 30.0f / 29.0f},
+  };
+  for (const StandardizeCase& c : cases) {
+    std::vector<float> x{30, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<float> work(10);
+    Text<8> label;
+    ASSERT_EQ(standardize_for_boxplot(c.mode, x.data(), work.data(), 10, label), 0) << c.mode;
+    EXPECT_EQ(label, c.label);
+    EXPECT_FLOAT_EQ(x[1], c.first) << c.mode;
+    EXPECT_FLOAT_EQ(x[0], c.last) << c.mode;
+  }
+}
+
+TEST_F(BoxplotKernelTest, DividingByNoSpreadIsRefusedAndLeavesTheValues) {
+  for (int mode : {1, 11}) {
+    std::vector<float> x{4, 4, 4, 4};
+    std::vector<float> work(4);
+    Text<8> label;
+    io->output.clear();
+    EXPECT_EQ(standardize_for_boxplot(mode, x.data(), work.data(), 4, label), 1);
+    EXPECT_EQ(x, (std::vector<float>{4, 4, 4, 4}));
+    ASSERT_EQ(io->output.size(), 1u);
+    EXPECT_EQ(io->output[0], "Zero divide, variance too small");
+  }
+  // Hinges 2 and 2 although the values differ: still no spread to divide by.
+  std::vector<float> x{1, 2, 2, 2, 2, 9};
+  std::vector<float> work(6);
+  Text<8> label;
+  EXPECT_EQ(standardize_for_boxplot(1, x.data(), work.data(), 6, label), 1);
+}
+
+TEST_F(BoxplotKernelTest, RangeOverTheSelectedCases) {
+  for (int c = 1; c <= 5; ++c) work_area.x(1, c) = static_cast<float>(c * c);
+  set_var_summary(1, 1.0f, 25.0f, 9.0f);
+  float low = 0.0f;
+  float high = 0.0f;
+  find_minmax_over_cases(1, 5, low, high);
+  EXPECT_EQ(low, 1.0f);
+  EXPECT_EQ(high, 25.0f);
+  case_selection.selection_in_force = 1;
+  case_selection.selected_count = 2;
+  case_selection.selected_cases[1] = 4;
+  case_selection.selected_cases[2] = 2;
+  find_minmax_over_cases(1, 2, low, high);
+  EXPECT_EQ(low, 4.0f);
+  EXPECT_EQ(high, 16.0f);
+}
+
+}  // namespace
+}  // namespace kav
