@@ -10,7 +10,6 @@
 
 #include "datafiles/datafiles_commands.h"
 #include "datafiles/raw_read.h"
-#include "datafiles/raw_read_pending.h"
 #include "interpreter/environment.h"
 #include "interpreter/option_table.h"
 #include "interpreter/parser.h"
@@ -18,8 +17,10 @@
 #include "interpreter/session_start.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
+#include "kernel/help_display.h"
 #include "kernel/output_line.h"
 #include "kernel/pending_command.h"
+#include "kernel/prompts.h"
 #include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "workarea/reset.h"
@@ -80,7 +81,7 @@ int dispatch_read(int previous_code) {
   FileDispatchState& st = file_dispatch_state;
   if (spreadsheets_offered() && keyword_given("SPR", 3) == 1) return later("spreadsheet_read", 1);
   if (option_table.keywords[1].is_blank() && session_switches.help_request() != 0) {
-    if (raw_pending::show_command_help() == 1) return 1;
+    if (show_command_help() == 1) return 1;
     show_read_help();
     return 1;
   }
@@ -161,12 +162,14 @@ int confirm_overwrite_wa(int mode) {
   if (session_settings.switch_words[8].at(1) == ' ') return 0;
   int answer = 0;
   if (mode == 1)
-    raw_pending::confirm_dialog(answer, "OK to overwrite current WA?",
-                                "Overwrite the contents of the current work area?");
+    confirm_dialog(answer, "OK to overwrite current WA?", 1,
+                   "Overwrite the contents of the current work area?",
+                   "Yes deletes the current contents and overwrites them.", "");
   else
-    raw_pending::confirm_dialog(answer, "OK to overwrite some variables?",
-                                "The operation would overwrite some variables in the WA.");
-  if (answer == 2) return 0;
+    confirm_dialog(answer, "OK to overwrite some variables?", 1,
+                   "The operation would overwrite some variables in the WA.", "Yes means that you accept.",
+                   "");
+  if (answer == CONFIRM_YES) return 0;
   put_text(7, ">>> Command cancelled.");
   return 1;
 }

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "datafiles/file_dispatch.h"
-#include "datafiles/raw_read_pending.h"
 #include "datafiles/raw_read_plan.h"
 #include "interpreter/option_table.h"
 #include "interpreter/parser.h"
 #include "interpreter/session_records.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
+#include "kernel/help_display.h"
 #include "kernel/messages.h"
 #include "kernel/number_format.h"
 #include "kernel/options.h"
@@ -437,9 +437,9 @@ Step unreadable_record(const std::string& reason) {
     put_int(8, 8, c, 1, "Last case read was #");
   if (!is_interactive()) return Step::error_exit;
   int answer = 0;
-  raw_pending::confirm_dialog(answer, "Confirm cancel input",
-                              "The current case contains an error.The remaining cases cannot be read.");
-  if (answer == 2) {
+  confirm_dialog(answer, "The current case contains an error.The remaining cases cannot be read.", 1,
+                 "Yes to cancel input.", "No to accept the cases read up the error.", "");
+  if (answer == CONFIRM_YES) {
     put_text(7, ">>> Cancelled");
     return Step::error_exit;
   }
@@ -695,7 +695,7 @@ int parse_raw_read_options(std::int32_t& no_documents, std::int32_t& add_cases, 
 int read_raw_file(int code, int, int& documents_registered) {
   RawReadPlan& p = raw_read_plan;
   if (session_switches.help_request() != 0) {
-    if (raw_pending::show_command_help() == 1) return 1;
+    if (show_command_help() == 1) return 1;
     for (std::string_view line : RAW_HELP) write_help_line(line);
     return 1;
   }

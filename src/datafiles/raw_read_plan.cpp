@@ -9,7 +9,6 @@
 #include <string>
 
 #include "datafiles/file_dispatch.h"
-#include "datafiles/raw_read_pending.h"
 #include "interpreter/option_table.h"
 #include "interpreter/parser.h"
 #include "interpreter/session_records.h"
@@ -125,7 +124,7 @@ int select_from_typed_list() {
     put_text(-2, "Select the variables to read in:");
     if (put_text(2, " (Enter variable sequence numbers)") != 0) return error_exit();
     int count = 0;
-    if (raw_pending::prompt_value_list(typed, count) != 0) return error_exit();
+    if (prompt_value_list(typed, NVAR, count, 0, 0, 1) != 0) return error_exit();
     if (count == 0) {
       put_text(2, "Empty list. Nothing read.");
       return error_exit();

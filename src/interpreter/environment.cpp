@@ -12,9 +12,9 @@
 #include "interpreter/parser.h"
 #include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
-#include "interpreter/set_pending.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/help_display.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
@@ -37,7 +37,7 @@ constexpr std::array<std::string_view, 11> HELP_LINES{
     ""};
 
 int show_help() {
-  if (set_pending::show_command_help() != 0) return 1;
+  if (show_command_help() != 0) return 1;
   for (std::string_view line : HELP_LINES) {
     if (line.empty()) break;
     if (put_text(20, line) != 0) return 1;

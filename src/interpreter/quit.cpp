@@ -9,6 +9,7 @@
 
 #include "expressions/macro_state.h"
 #include "interpreter/command_loop.h"
+#include "interpreter/front_end.h"
 #include "interpreter/parser.h"
 #include "interpreter/session_records.h"
 #include "kernel/channels.h"
@@ -66,6 +67,9 @@ struct AfterCommand {
 
 AfterCommand after_command;
 bool exit_requested = false;
+// Set while QUIT itself asks for the program end: the front end's Exit may then keep the session
+// going (a cancelled save). An end asked for by start-up always ends the program.
+bool exit_from_quit = false;
 
 bool confirm(std::string_view question, std::string_view help) {
   return platform::backend().ask_yes_no(help, question) != platform::Answer::no;
@@ -112,7 +116,9 @@ void close_and_exit() {
   if (batch_listing() && output_line.next_column > 1) emit_line(2);
   close_session_files();
   platform::remove_scratch_directory();
+  exit_from_quit = true;
   request_program_exit(after_command.given ? 1 : 0, after_command.shell_line);
+  exit_from_quit = false;
 }
 
 void settle_log(bool keep) {
@@ -260,6 +266,8 @@ void request_program_exit(int do_flag, std::string_view do_command) {
       platform::run_shell_command(std::string(trimmed(do_command)));
   }
   after_command = AfterCommand{};
+  // The front end's Exit command; the session goes on when it was taken back.
+  if (exit_session(exit_from_quit) != 0) return;
   exit_requested = true;
   end_session();
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "expressions/string_commands.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/option_table.h"
 #include "interpreter/parser.h"
@@ -16,15 +17,16 @@
 #include "interpreter/session_start.h"
 #include "interpreter/set_group.h"
 #include "interpreter/set_items.h"
-#include "interpreter/set_pending.h"
 #include "interpreter/status.h"
 #include "interpreter/variable_list.h"
 #include "kernel/channels.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/help_display.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 
@@ -71,7 +73,7 @@ bool given(int slot) {
 int item_allvars(int sf) {
   if (sf == 0) {
     word(1) = keyword("OF") ? "OFF" : "ON";
-    if (set_pending::show_wa_status() != 0) return 1;
+    show_wa_status();
   }
   return show("Allvars mode " + word_text(1));
 }
@@ -493,7 +495,7 @@ int setting_decimals(int sf) {
     int d = 2;
     if (get_int_option(SLOT_D, OPTION_DEFAULT, 1, 2, 0, 9, "DECIMALS", d) != 0) return 1;
     session_settings.number_decimals = d;
-    set_pending::refresh_wa_summary();
+    refresh_wa_summary();
   }
   return put_int(2, 1, session_settings.number_decimals, 1, "Number of decimals (default format):");
 }
@@ -791,7 +793,7 @@ int cmd_set(int status_flag) {
 int show_set_status_help(int kind, int unit, int status_flag, int help_flag) {
   (void)status_flag;
   (void)help_flag;
-  if (set_pending::show_command_help() != 0) return 1;
+  if (show_command_help() != 0) return 1;
   int saved_unit = session_switches.current_output_unit;
   session_switches.current_output_unit = unit;
   int status = 0;
@@ -871,7 +873,7 @@ int dispatch_set_group(int code) {
     bool help = session_switches.help_request() != 0;
     if (end == 0 && position < static_cast<int>(LINE_LENGTH) &&
         command_line.text.at(static_cast<std::size_t>(position) + 1) == '$' && !help) {
-      return set_pending::cmd_set_string(kind, position) == 1 ? 1 : 0;
+      return cmd_set_string(kind, position) == 1 ? 1 : 0;
     }
     if (end == 0 && parse_command_tail(position, end) != 0) return 1;
   }

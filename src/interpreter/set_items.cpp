@@ -5,6 +5,7 @@
 // variable directory.
 #include "interpreter/set_items.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -15,9 +16,9 @@
 #include "interpreter/parser.h"
 #include "interpreter/session_records.h"
 #include "interpreter/set_command.h"
-#include "interpreter/set_pending.h"
 #include "interpreter/variable_list.h"
 #include "kernel/channels.h"
+#include "kernel/fetch.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
@@ -25,6 +26,9 @@
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
+#include "kernel/results.h"
+#include "kernel/scratch.h"
+#include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 
@@ -459,11 +463,11 @@ int set_graph_characters(int sf) {
     if (show("Symbols for distributional coding:") != 0 ||
         show("(high) far out adj in adj out far (low):" + symbols) != 0)
       return 1;
-    set_pending::set_result_string(symbols);
+    set_result_string(symbols);
     return 0;
   }
   if (show(g.trimmed()) != 0) return 1;
-  set_pending::set_result_string(g.view());
+  set_result_string(g.view());
   return 0;
 }
 
@@ -685,7 +689,7 @@ int set_log(int sf) {
       write_record(unit, std::string(1, special(3)) + " Command log, started at " +
                              std::string(date_time_text(1).trimmed()));
     }
-    if (set_pending::show_wa_status() != 0) return 1;
+    show_wa_status();
   }
   return show_log_state();
 }
@@ -773,7 +777,7 @@ int set_path(int sf) {
   if (area >= 1) {
     const std::string& path = environment_paths.paths[static_cast<std::size_t>(area)];
     if (show(std::string(names[static_cast<std::size_t>(area - 1)]) + "  " + path) != 0) return 1;
-    set_pending::set_result_string(path);
+    set_result_string(path);
     return 0;
   }
   if (show("Current path names...") != 0) return 1;
@@ -814,7 +818,7 @@ int set_seed(int sf) {
     if (show("random seed, enter 3 values (range 1..30000)") != 0) return 1;
     std::array<float, 4> values{};
     int n = 3;
-    if (set_pending::prompt_value_list(values, n, 1, 0, 0) != 0) return 1;
+    if (prompt_value_list(values, 3, n, 1, 0, 0) != 0) return 1;
     std::array<int, 4> next{};
     static constexpr std::array<std::string_view, 4> names{"", "seed1", "seed2", "seed3"};
     for (std::size_t k = 1; k <= 3; ++k) {
@@ -844,9 +848,20 @@ int set_cscale(int sf) {
       st.cscale_high = values[2];
       st.cscale_set = 1;
     } else if (global_option_flag(FLAG_VLIST_GIVEN) != 0) {
+      int count = 0;
+      int total = 0;
+      if (check_analysis_variables(current_vlist, count, total, 0) != 0) return 1;
       float low = 0.0f;
       float high = 0.0f;
-      if (set_pending::selected_value_range(low, high) != 0) return 1;
+      for (int k = 1; k <= current_vlist.count; ++k) {
+        std::array<float, MCAS + 1>& values = scratch_vectors.analysis_values;
+        copy_selected_case_values(current_vlist.variables[static_cast<std::size_t>(k)], count, values);
+        float lo = 0.0f;
+        float hi = 0.0f;
+        vector_min_max(&values[1], count, lo, hi);
+        low = k == 1 ? lo : std::min(low, lo);
+        high = k == 1 ? hi : std::max(high, hi);
+      }
       st.cscale_low = low;
       st.cscale_high = high;
       st.cscale_set = 1;
@@ -919,10 +934,10 @@ int set_wap(int sf) {
             return 1;
           }
           int answer = 0;
-          set_pending::confirm_dialog(
-              answer, "Remove protection from the variables?.", "There are protected variables in the WA.",
-              "Yes to unprotect all variables in the WA.", "No to keep them protected.");
-          if (answer != 2) {
+          confirm_dialog(answer, "Remove protection from the variables?.", 1,
+                         "There are protected variables in the WA.",
+                         "Yes to unprotect all variables in the WA.", "No to keep them protected.");
+          if (answer != CONFIRM_YES) {
             put_text(7, ">>> Not done.");
             return 1;
           }
@@ -930,8 +945,8 @@ int set_wap(int sf) {
         set_var_entry(v, -length, 0, 0, 2);
       }
       wap = 0;
-      set_pending::refresh_wa_summary();
-      if (set_pending::show_wa_status() != 0) return 1;
+      refresh_wa_summary();
+      show_wa_status();
     }
   }
   return show(wap != 0 ? "WA is protected." : "WA is not protected.");

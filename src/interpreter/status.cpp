@@ -12,15 +12,17 @@
 #include "interpreter/parser.h"
 #include "interpreter/session_records.h"
 #include "interpreter/set_command.h"
-#include "interpreter/set_pending.h"
 #include "kernel/case_selection.h"
 #include "kernel/channels.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/help_display.h"
 #include "kernel/limits.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/results.h"
+#include "kernel/substitution.h"
 #include "kernel/work_area.h"
 #include "platform/clock.h"
 #include "platform/system.h"
@@ -109,7 +111,7 @@ bool read_number(std::string_view text, double& value) {
 int status_date_time() {
   Text<20> stamp = date_time_text(1);
   if (show(stamp.trimmed()) != 0) return 1;
-  set_pending::set_result_string(stamp.view());
+  set_result_string(stamp.view());
   std::string_view s = stamp.view();
   double v = 0.0;
   if (read_number(s.substr(0, 2), v)) int_result(0) = static_cast<std::int32_t>(v);
@@ -210,11 +212,11 @@ int two_columns(const std::string& left, const std::string& right) {
 }
 
 int general_display() {
-  set_pending::refresh_wa_summary();
+  refresh_wa_summary();
   const DirectoryEntry& totals = work_area.directory[NDIR - 1];
   std::string head = "WA:" + work_area.labels[NDIR - 1].str() + " " + work_area.descriptors[NDIR - 1].str();
   if (show(trimmed(head)) != 0) return 1;
-  if (put_int(-2, 1, totals.type_code, 1, "Number of variables in WA:") != 0) return 1;
+  if (put_int(-2, 1, totals.length, 1, "Number of variables in WA:") != 0) return 1;
   int common = truncate_to_int(totals.median);
   if (common != 0 && put_int(-2, 1, common, 1, " Rectangular WA, N=") != 0) return 1;
   if (emit_line(2) != 0) return 1;
@@ -263,7 +265,8 @@ int general_display() {
   if (put_int(-2, 1, session_settings.number_width, 1, "Numerical output field width=") != 0 ||
       put_int(2, 1, session_settings.number_decimals, 1, "  Number of decimals ") != 0)
     return 1;
-  return set_pending::show_wa_status();
+  show_wa_status();
+  return 0;
 }
 
 }  // namespace
@@ -304,7 +307,7 @@ int show_archive_status() {
 
 int status_system(int help_flag) {
   if (help_flag != 0) {
-    if (set_pending::show_command_help() != 0) return 1;
+    if (show_command_help() != 0) return 1;
     static constexpr const char* lines[5] = {"STAT SYSTEM <opt>", "<opt>", " TTICKS       Timer ticks [$0]",
                                              " FREE [drv]   Free disk space [$0]",
                                              " DIRECTORY    Show curr. directory [Z$]"};
@@ -321,7 +324,7 @@ int status_system(int help_flag) {
   if (keyword("DIR")) {
     std::string dir = platform::current_directory();
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    set_pending::set_result_string(dir);
+    set_result_string(dir);
     return show(dir.empty() ? std::string(" ") : dir);
   }
   if (keyword("FR")) {

@@ -31,6 +31,12 @@ class Backend {
   // True when a person can answer (input comes from a terminal or a window).
   virtual bool can_ask() const = 0;
   virtual void beep() {}
+  // The welcome text of the status bar at start; a back end without a lasting status bar may
+  // leave it out.
+  virtual void show_welcome(std::string_view text) { set_status(text); }
+  // True when a person types the input (a terminal or a window), not a pipe or a file, so that a
+  // question that no command asked for may be put.
+  virtual bool input_typed() const { return can_ask(); }
 };
 
 // The back end in use; the terminal back end until set_backend installs another.

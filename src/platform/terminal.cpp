@@ -105,6 +105,15 @@ class TerminalBackend final : public Backend {
     return !ended_;
   }
 
+  // Only a terminal shows the welcome text: piped output keeps to what the session writes.
+  void show_welcome(std::string_view text) override {
+    if (out_tty_) set_status(text);
+  }
+
+  bool input_typed() const override {
+    return in_tty_ && !ended_;
+  }
+
   void beep() override {
     if (out_tty_) std::fputc('\a', stdout);
   }

@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <string>
 
-#include "datafiles/raw_read_pending.h"
 #include "interpreter/parser.h"
 #include "interpreter/session_records.h"
 #include "kernel/case_selection.h"
 #include "kernel/channels.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/help_display.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
+#include "kernel/prompts.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
 
@@ -79,7 +80,7 @@ void reset_work_area(int keep_naming, int clear_link, int relabel) {
 
 int cmd_erase() {
   if (session_switches.help_request() != 0) {
-    if (raw_pending::show_command_help() == 1) return 1;
+    if (show_command_help() == 1) return 1;
     write_help_line(ERASE_HELP);
     return 1;
   }
@@ -91,9 +92,8 @@ int cmd_erase() {
     }
   } else {
     int answer = 0;
-    raw_pending::confirm_dialog(answer, "Ok to erase WA",
-                                "Confirm that you want to erase all data in the WA.");
-    if (answer != 2) return 1;
+    confirm_dialog(answer, "Confirm that you want to erase all data in the WA.", 1, "", "", "");
+    if (answer != CONFIRM_YES) return 1;
   }
   for (int v = 1; v <= NVAR; ++v) {
     if (work_area.directory[v].length < 0) {

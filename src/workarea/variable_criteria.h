@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "kernel/limits.h"
 #include "kernel/text.h"
@@ -87,9 +88,9 @@ extern VarsCommandState vars_command_state;
 // caller restores the previous one).
 int apply_variable_criteria();
 
-// Value of criterion code 1..18 for variable v whose n selected values are x[1..n] (sorted in
-// place by some codes). Code 5 reads the directory instead. NaN where it is not defined (no
-// values; SKEW and KURT of a constant).
-float variable_criterion(int code, int v, float* x, int n);
+// Value of criterion code 1..18 for variable v whose n selected values are x[1..n] (1-based,
+// n held to the span; sorted in place by some codes). Code 5 reads the directory instead. NaN where it is not
+// defined (no values; SKEW and KURT of a constant).
+float variable_criterion(int code, int v, std::span<float> x, int n);
 
 }  // namespace kav

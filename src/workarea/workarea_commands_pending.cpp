@@ -68,12 +68,4 @@ int edit_immediate_command(VariableList&) {
   return pending_command("edit_immediate_command");
 }
 
-int cmd_aggregate() {
-  return pending_command("cmd_aggregate");
-}
-
-int cmd_vars(int code) {
-  return pending_command("cmd_vars", code);
-}
-
 }  // namespace kav

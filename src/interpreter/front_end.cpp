@@ -1,0 +1,275 @@
+// The front end's start, the session output file and the Exit action. The session output file
+// is bound to the output text region by a back end that wraps the one in use: every line written
+// to the region is also appended to the file, unbuffered, so that it survives an abnormal end.
+#include "interpreter/front_end.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "interpreter/command_loop.h"
+#include "interpreter/front_end_menus.h"
+#include "interpreter/session_records.h"
+#include "kernel/file_units.h"
+#include "kernel/utilities.h"
+#include "platform/system.h"
+
+namespace kav {
+
+SessionOutputFile session_output_file;
+
+namespace {
+
+constexpr std::size_t FILE_ARGUMENT_LENGTH = 60;  // a file argument is cut to this, as start-up does
+
+// Passes everything to the back end it wraps; lines of the output text region also go to the
+// session output file.
+class SessionOutputMirror final : public platform::Backend {
+ public:
+  explicit SessionOutputMirror(std::unique_ptr<platform::Backend> inner) : inner_(std::move(inner)) {}
+  void write_output(std::string_view line) override {
+    inner_->write_output(line);
+    write_session_output_line(line);
+  }
+  void write_message(std::string_view line) override { inner_->write_message(line); }
+  void set_status(std::string_view text) override { inner_->set_status(text); }
+  std::optional<std::string> read_line(std::string_view prompt) override { return inner_->read_line(prompt); }
+  platform::Answer ask_yes_no(std::string_view title, std::string_view question) override {
+    return inner_->ask_yes_no(title, question);
+  }
+  void message_box(std::string_view title, std::string_view text) override {
+    inner_->message_box(title, text);
+  }
+  bool can_ask() const override { return inner_->can_ask(); }
+  void beep() override { inner_->beep(); }
+  void show_welcome(std::string_view text) override { inner_->show_welcome(text); }
+  bool input_typed() const override { return inner_->input_typed(); }
+
+ private:
+  std::unique_ptr<platform::Backend> inner_;
+};
+
+void bind_output_region() {
+  if (dynamic_cast<SessionOutputMirror*>(&platform::backend()) != nullptr) return;
+  std::unique_ptr<platform::Backend> inner = platform::set_backend(nullptr);
+  platform::set_backend(std::make_unique<SessionOutputMirror>(std::move(inner)));
+}
+
+void report(std::string_view what) {
+  platform::backend().message_box("Error", std::string(SESSION_OUTPUT_NAME) + std::string(what));
+}
+
+std::string error_text(int error) {
+  return std::string(" (") + std::strerror(error) + ")";
+}
+
+// A word is a switch when it starts with "/" or "-" and the text before any "=" holds no further
+// "/" (the same rule as session start-up's).
+bool switch_like(const std::string& word) {
+  if (word.size() < 2 || (word[0] != '/' && word[0] != '-')) return false;
+  std::size_t equals = word.find('=');
+  std::string head = word.substr(1, equals == std::string::npos ? std::string::npos : equals - 1);
+  return head.find('/') == std::string::npos;
+}
+
+bool starts_with(std::string_view text, std::string_view head) {
+  return text.substr(0, head.size()) == head;
+}
+
+// Extension of the last path component in upper case; empty when none.
+std::string upper_extension(const std::string& file) {
+  std::size_t slash = file.find_last_of('/');
+  std::size_t dot = file.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+  return upper_copy(file.substr(dot + 1));
+}
+
+// Deletes the file at path when it is still the file that descriptor fd has open.
+void delete_if_same(const std::string& path, const SessionOutputFile& s) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (st.st_dev != s.device || st.st_ino != s.inode) return;
+  unlink(path.c_str());
+}
+
+}  // namespace
+
+void show_welcome_banner() {
+  platform::backend().show_welcome(WELCOME_STATUS);
+}
+
+bool runs_unattended(const std::vector<std::string>& arguments) {
+  std::string file;
+  bool startup = false;
+  for (const std::string& w : arguments) {
+    if (!switch_like(w)) {
+      if (file.empty()) file = w;
+      continue;
+    }
+    std::string name = upper_copy(w.substr(1));
+    if (name == "ARG") break;
+    if (starts_with(name, "DO=") || starts_with(name, "BAT")) return true;
+    if (starts_with(name, "STA")) {
+      startup = true;
+    } else if (name == "?" || name[0] == 'H' || starts_with(name, "NOPR") || starts_with(name, "NOIN") ||
+               starts_with(name, "L=") || starts_with(name, "U=") || name == "MANAGE" || name[0] == 'P') {
+      continue;
+    } else if (file.empty()) {
+      file = w;
+    }
+  }
+  if (file.empty()) return false;
+  if (file.size() > FILE_ARGUMENT_LENGTH) file.resize(FILE_ARGUMENT_LENGTH);
+  std::string ext = upper_extension(file);
+  if (ext == "KSU" || starts_with(ext, "KS") || starts_with(ext, "KB")) return false;
+  return !startup && file_exists(file);
+}
+
+std::string session_output_path() {
+  std::string dir = session_output_file.start_directory;
+  if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+  return dir + std::string(SESSION_OUTPUT_NAME);
+}
+
+platform::Answer ask_front_end_question(std::string_view question, std::string_view help1,
+                                        std::string_view help2, std::string_view help3) {
+  platform::Backend& io = platform::backend();
+  for (;;) {
+    if (!io.can_ask()) return platform::Answer::cancel;
+    platform::Answer answer = io.ask_yes_no("", question);
+    if (answer != platform::Answer::help) return answer;
+    for (std::string_view line : {help1, help2, help3})
+      if (!line.empty()) io.write_message(line);
+  }
+}
+
+int open_session_output() {
+  SessionOutputFile& s = session_output_file;
+  if (s.descriptor >= 0) return 0;
+  std::string path = session_output_path();
+  struct stat st {};
+  bool leftover = false;
+  if (lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      report(" is a symbolic link: the session output is not kept in a file.");
+      return 1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      report(" is not a regular file: the session output is not kept in a file.");
+      return 1;
+    }
+    leftover = true;
+  } else if (errno != ENOENT) {
+    report(error_text(errno) + ": the session output is not kept in a file.");
+    return 1;
+  }
+  s.leftover_kept = false;
+  if (leftover) {
+    // Only a person at the input is asked: a piped or batch run could not foresee the question.
+    if (!s.unattended && platform::backend().input_typed() &&
+        ask_front_end_question(
+            "Previous session aborted. Delete old output file?", "A session from a previous session exists.",
+            "Yes to delete it and start a new one.",
+            "No to append the output of the current session to it") == platform::Answer::yes)
+      leftover = unlink(path.c_str()) != 0;
+    s.leftover_kept = leftover && s.unattended;
+  }
+  int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == ELOOP)
+      report(" is a symbolic link: the session output is not kept in a file.");
+    else
+      report(error_text(errno) + ": the session output is not kept in a file.");
+    return 1;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    report(" is not a regular file: the session output is not kept in a file.");
+    return 1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  s.descriptor = fd;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  return 0;
+}
+
+void write_session_output_line(std::string_view line) {
+  SessionOutputFile& s = session_output_file;
+  if (s.descriptor < 0) return;
+  std::string record(line);
+  record.push_back('\n');
+  std::size_t done = 0;
+  while (done < record.size()) {
+    ssize_t n = write(s.descriptor, record.data() + done, record.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int error = n < 0 ? errno : EIO;
+      close_session_output(false);
+      report(" could not be written" + error_text(error) + ": the session output is no longer kept.");
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void close_session_output(bool remove) {
+  SessionOutputFile& s = session_output_file;
+  if (s.descriptor < 0) return;
+  if (remove) delete_if_same(session_output_path(), s);
+  close(s.descriptor);
+  s.descriptor = -1;
+  s.leftover_kept = false;
+}
+
+int exit_session(bool may_go_on) {
+  SessionOutputFile& s = session_output_file;
+  if (s.descriptor < 0) return 0;
+  if (s.unattended || session_settings.run_mode() == 2) {
+    close_session_output(!s.leftover_kept);
+    return 0;
+  }
+  platform::Answer answer = ask_front_end_question(
+      "Save output file?", "Confirm what to do with the current session output",
+      "Yes to keep it (a dialog box will come up)", "No, delete the current session file");
+  if (answer == platform::Answer::no || (answer == platform::Answer::yes && save_output(0) == 0)) {
+    close_session_output(true);
+    return 0;
+  }
+  if (may_go_on && platform::backend().can_ask()) return 1;
+  close_session_output(false);
+  return 0;
+}
+
+void start_front_end() {
+  show_welcome_banner();
+  manage_options_file(1);
+  SessionOutputFile& s = session_output_file;
+  s.start_directory = platform::current_directory();
+  s.unattended = runs_unattended(platform::program_arguments());
+  if (s.start_directory.empty()) {
+    report(": the current directory cannot be read; the session output is not kept in a file.");
+    return;
+  }
+  open_session_output();
+  bind_output_region();
+}
+
+void finish_front_end() {
+  close_session_output(false);
+}
+
+void main_program() {
+  start_front_end();
+  start_interpreter();
+  finish_front_end();
+}
+
+}  // namespace kav

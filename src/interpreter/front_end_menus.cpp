@@ -1,0 +1,442 @@
+// The front end's menu actions, the output saving and the options file kav_win.opt. Reads
+// session_output_file and environment_paths; reads and writes front_end_options and
+// viewer_programs.browser. The options file is written beside its name and renamed into place,
+// and is never opened through a symbolic link.
+#include "interpreter/front_end_menus.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expressions/macro_state.h"
+#include "interpreter/command_loop.h"
+#include "interpreter/front_end.h"
+#include "interpreter/interpret.h"
+#include "interpreter/session_records.h"
+#include "kernel/file_areas.h"
+#include "kernel/file_units.h"
+#include "kernel/html.h"
+#include "kernel/messages.h"
+#include "kernel/utilities.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+
+namespace kav {
+
+FrontEndOptions front_end_options;
+
+namespace {
+
+constexpr std::size_t BROWSER_PATH_LENGTH = OPTIONS_RECORD_LENGTH - 8;  // after "Browser="
+constexpr std::string_view OOPS = "!oh-oh!";
+constexpr std::string_view READONLY_TEXT = "Problem with options file! Probably readonly";
+
+// The save-file prompt of each kind: the filter shown and the default extension.
+struct SaveKind {
+  std::string_view filter;
+  std::string_view extension;
+  std::string_view failure;
+};
+constexpr std::array<SaveKind, 3> SAVE_KINDS{{
+    {"Text Files (*.txt), RTF Files (*.rtf)", "txt", "Save failed."},
+    {"RTF Files (*.rtf)", "rtf", "RTF save failed."},
+    {"Html files (*.htm*)", "html", "HTML save failed."},
+}};
+
+std::string trim_right(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\r' || s[n - 1] == '\t')) --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string trim_left(std::string_view s) {
+  std::size_t k = 0;
+  while (k < s.size() && s[k] == ' ') ++k;
+  return std::string(s.substr(k));
+}
+
+bool starts_with_cancel(std::string_view answer) {
+  std::string cancel = trim_right(get_cancel_signal());
+  return !cancel.empty() && answer.substr(0, cancel.size()) == cancel;
+}
+
+// One answer on the input line: nullopt when cancelled or at the end of input; blanks trimmed.
+std::optional<std::string> ask_line(std::string_view prompt) {
+  auto answer = platform::backend().read_line(prompt);
+  if (!answer) return std::nullopt;
+  std::string text = trim_left(trim_right(*answer));
+  if (starts_with_cancel(text)) return std::nullopt;
+  return text;
+}
+
+mode_t creation_mode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Writes target from the pieces that write_body hands on: a new file beside it (never through a
+// link), renamed over it when complete. false when anything failed; the old file then stays.
+template <typename Body>
+bool replace_file(const std::string& target, Body write_body) {
+  std::string pattern = target + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  std::string temporary(name.data());
+  auto put = [fd](std::string_view piece) {
+    std::size_t done = 0;
+    while (done < piece.size()) {
+      ssize_t n = write(fd, piece.data() + done, piece.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  };
+  bool ok = fchmod(fd, creation_mode()) == 0 && write_body(put);
+  if (close(fd) != 0) ok = false;
+  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) unlink(temporary.c_str());
+  return ok;
+}
+
+// The session output file, read through the descriptor the session writes it with.
+bool copy_session_output(const std::string& target) {
+  const SessionOutputFile& s = session_output_file;
+  struct stat st {};
+  if (stat(target.c_str(), &st) == 0 && st.st_dev == s.device && st.st_ino == s.inode) return false;
+  return replace_file(target, [&s](auto& put) {
+    std::array<char, 8192> buffer{};
+    off_t at = 0;
+    for (;;) {
+      ssize_t n = pread(s.descriptor, buffer.data(), buffer.size(), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      if (!put(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return false;
+      at += n;
+    }
+  });
+}
+
+// The file name for save_output: 0 with target set, 1 cancelled, 2 not a file name.
+int ask_save_file_name(const SaveKind& kind, std::string& target) {
+  auto answer = ask_line("Save output to file (" + std::string(kind.filter) + "): ");
+  if (!answer || answer->empty()) return 1;
+  std::string name = *answer;
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  if (name.back() == '/') return 2;
+  if (name[0] != '/') name = session_output_file.start_directory + name;
+  std::string_view last = std::string_view(name).substr(name.find_last_of('/') + 1);
+  if (last.find('.') == std::string_view::npos) name += "." + std::string(kind.extension);
+  target = name;
+  return 0;
+}
+
+// The KAV file area; before start-up has found it, the installed one beside the program.
+std::string kav_area() {
+  const std::string& set = environment_paths.paths[AREA_KAV];
+  if (!set.empty() && set != "?") return set.back() == '/' ? set : set + "/";
+  std::string dir = program_directory();
+  for (const char* rel : {"share/kav/", "../share/kav/"})
+    if (platform::is_directory(dir + rel)) return dir + rel;
+  return std::string();
+}
+
+// One record of the options file: "name=value" with the name's trailing blanks ignored.
+void take_options_record(std::string_view record) {
+  std::size_t equals = record.find('=');
+  if (equals == std::string_view::npos) return;
+  std::string name = trim_right(record.substr(0, equals));
+  std::string value = trim_left(trim_right(record.substr(equals + 1)));
+  if (name == "ScreenFont") {
+    front_end_options.screen_font = valid_screen_font(value) ? value : std::string();
+  } else if (name == "Clipboard") {
+    front_end_options.clipboard = value;
+  } else if (name == "Browser") {
+    if (!value.empty()) viewer_programs.browser = value;
+  }
+}
+
+// Reads the records of an open options file; a record longer than 80 characters (a trailing
+// carriage return not counted) is skipped without being held. false on a read error.
+bool read_options_records(std::FILE* f, bool& too_long) {
+  std::string record;
+  bool overlong = false;
+  for (;;) {
+    int c = std::getc(f);
+    if (c == EOF || c == '\n') {
+      if (!record.empty() && record.back() == '\r') record.pop_back();
+      if (overlong || record.size() > OPTIONS_RECORD_LENGTH)
+        too_long = true;
+      else
+        take_options_record(record);
+      record.clear();
+      overlong = false;
+      if (c == EOF) return std::ferror(f) == 0;
+    } else if (!overlong) {
+      record.push_back(static_cast<char>(c));
+      if (record.size() > OPTIONS_RECORD_LENGTH + 1) {
+        overlong = true;
+        record.clear();
+      }
+    }
+  }
+}
+
+// Steps 2 and 3: the default file copied when there is none, then the file read. exists tells
+// whether there is a file now. 0 done, 1 the step ended after a message box.
+int read_options_file(bool& exists) {
+  exists = false;
+  std::string path(OPTIONS_FILE_NAME);
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) {
+    std::string area = kav_area();
+    std::string source = area.empty() ? std::string() : platform::resolve_path(area + "winopt.opt");
+    if (source.empty() || stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    if (!platform::copy_file(source, path)) {
+      platform::backend().message_box(
+          OOPS,
+          "Cannot copy default options file. \n"
+          "Likely reason: You are not allowed to write to the current directory.\n"
+          "Please set it to a path you are allowed to write to.");
+      return 1;
+    }
+  } else if (S_ISLNK(st.st_mode)) {
+    platform::backend().message_box(OOPS,
+                                    std::string(OPTIONS_FILE_NAME) + " is a symbolic link: it is not used.");
+    return 1;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
+  std::FILE* f = fd >= 0 ? fdopen(fd, "r") : nullptr;
+  if (f == nullptr) {
+    if (fd >= 0) close(fd);
+    platform::backend().message_box(OOPS, READONLY_TEXT);
+    return 1;
+  }
+  exists = true;
+  bool too_long = false;
+  bool read_ok = read_options_records(f, too_long);
+  std::fclose(f);
+  if (too_long)
+    platform::backend().message_box(
+        OOPS, std::string(OPTIONS_FILE_NAME) + ": records longer than 80 characters are ignored.");
+  if (!read_ok) {
+    platform::backend().message_box(OOPS, READONLY_TEXT);
+    return 1;
+  }
+  return 0;
+}
+
+// Step 5: the entries written in their order, each only when not blank.
+int write_options_file() {
+  std::string text;
+  for (auto [name, value] :
+       {std::pair<std::string_view, const std::string*>{"ScreenFont", &front_end_options.screen_font},
+        {"Clipboard", &front_end_options.clipboard},
+        {"Browser", &viewer_programs.browser}}) {
+    std::string v = trim_right(*value);
+    if (v.empty()) continue;
+    std::string record = std::string(name) + "=" + v;
+    if (record.size() > OPTIONS_RECORD_LENGTH) {
+      platform::backend().message_box(OOPS, "The " + std::string(name) +
+                                                " entry is longer than 80 characters: " +
+                                                std::string(OPTIONS_FILE_NAME) + " is not changed.");
+      return 1;
+    }
+    text += record + "\n";
+  }
+  struct stat st {};
+  std::string path(OPTIONS_FILE_NAME);
+  bool link = lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  if (link || !replace_file(path, [&text](auto& put) { return put(text); })) {
+    platform::backend().message_box(OOPS, READONLY_TEXT);
+    return 1;
+  }
+  return 0;
+}
+
+int show_local_page(std::string_view page) {
+  std::string path = kav_area() + std::string(page);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  int status = 0;
+  open_document_viewer(1, path, status);
+  return status;
+}
+
+int show_learn_document() {
+  std::string value, record;
+  std::string document;
+  if (find_profile_entry(0, "ML1=", value, record) == 0) document = trim_left(trim_right(value));
+  if (document.empty()) {
+    platform::backend().message_box("Nothing!", "Currently not set up.");
+    return 1;
+  }
+  int status = 0;
+  open_document_viewer(0, document, status);
+  return status;
+}
+
+}  // namespace
+
+bool valid_screen_font(std::string_view text) {
+  if (text.size() < 7 || text.size() > 6 + FONT_FACE_LENGTH) return false;
+  for (std::size_t k = 0; k < 3; ++k)
+    if (text[k] < '0' || text[k] > '9') return false;
+  return text[3] == ',' && (text[4] == 'T' || text[4] == 'F') && text[5] == ',' && text[6] != ' ';
+}
+
+int choose_font_or_browser(int item, std::string& field) {
+  if (item != 3 && item != 6) return 0;
+  auto answer = ask_line(item == 3 ? "Screen font: " : "Web Browser to use...: ");
+  if (!answer) return 1;
+  if (answer->empty()) return 0;
+  if (item == 3 && !valid_screen_font(*answer)) {
+    platform::backend().message_box("Screen font", "A screen font is written like " +
+                                                       std::string(DEFAULT_SCREEN_FONT) + "; not changed.");
+    return 0;
+  }
+  if (item == 6 && answer->size() > BROWSER_PATH_LENGTH) {
+    platform::backend().message_box("Web Browser to use...",
+                                    "The path is longer than 72 characters; not changed.");
+    return 0;
+  }
+  field = *answer;
+  return 0;
+}
+
+int manage_options_file(int mode) {
+  bool exists = false;
+  int status = read_options_file(exists);
+  if (mode == 1) {
+    if (front_end_options.screen_font.empty()) front_end_options.screen_font = DEFAULT_SCREEN_FONT;
+    return status;
+  }
+  if (status != 0) return 1;
+  std::string& browser = viewer_programs.browser;
+  std::string font_field =
+      front_end_options.screen_font.empty() ? "<not set>" : front_end_options.screen_font;
+  std::string browser_field = trim_right(browser).empty() ? "<none>" : browser;
+  platform::backend().message_box("Options", "Screen Font " + font_field + "\nWeb Browser " + browser_field +
+                                                 "\nThese settings will be saved to " +
+                                                 std::string(OPTIONS_FILE_NAME));
+  if (choose_font_or_browser(3, font_field) != 0 || choose_font_or_browser(6, browser_field) != 0) return 1;
+  if (font_field[0] != '<') front_end_options.screen_font = font_field;
+  if (browser_field[0] != '<') browser = browser_field;
+  return write_options_file();
+}
+
+void save_output_as_rtf_html(int, std::string_view, std::string_view, int& status) {
+  status = not_available_yet("Saving the output as RTF or HTML");
+}
+
+int save_output(int kind) {
+  if (kind < 0 || kind > 2) return 1;
+  const SaveKind& k = SAVE_KINDS[static_cast<std::size_t>(kind)];
+  std::string target;
+  int chosen = session_output_file.descriptor < 0 ? 2 : ask_save_file_name(k, target);
+  if (chosen == 1) return 1;
+  bool saved = false;
+  if (chosen == 0 && kind == 0) {
+    saved = copy_session_output(target);
+  } else if (chosen == 0) {
+    int status = 0;
+    save_output_as_rtf_html(kind, session_output_path(), target, status);
+    saved = status == 0;
+  }
+  if (!saved) platform::backend().message_box("Error", k.failure);
+  return saved ? 0 : 1;
+}
+
+void run_gui_command_lines(std::string_view file) {
+  command_line.text = "\"" + std::string(file) + "\"";
+  int end = 0;
+  for (;;) {
+    interpret_command_line();
+    // Without a running command file the next line would have to be typed: the run is over.
+    if (session_ended() || macro_execution_state.command_file_mode == 0) return;
+    if (read_command_line(end) != 0 || end != 0 || session_ended()) return;
+  }
+}
+
+int run_clipboard_commands(std::string_view text) {
+  std::string body(text);
+  if (!body.empty() && body.back() != '\n') body.push_back('\n');
+  struct stat st {};
+  std::string path(CLIPBOARD_FILE_NAME);
+  bool link = lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  if (link || !replace_file(path, [&body](auto& put) { return put(body); })) {
+    platform::backend().message_box("Error", "Cannot write the file " + path + ".");
+    return 1;
+  }
+  run_gui_command_lines(CLIPBOARD_FILE_NAME);
+  return 0;
+}
+
+void copy_last_output_range(int position, int& first, int& last) {
+  last = position;
+  first = std::max(1, position - get_session_value(4, 1));
+}
+
+int handle_menu_command(int number) {
+  switch (number) {
+    case 20:
+    case 21:
+      return 0;
+    case MENU_SAVE_OUTPUT:
+    case MENU_SAVE_RTF:
+    case MENU_SAVE_HTML:
+      return save_output(number - MENU_SAVE_OUTPUT);
+    case MENU_EXIT:
+      if (exit_session(true) != 0) return 1;
+      end_session();
+      return 0;
+    case MENU_COPY:
+      return not_available_yet("Copy");
+    case MENU_PASTE:
+      platform::backend().message_box("msg", "pasting if...");
+      return 0;
+    case MENU_CLEAR:
+      return not_available_yet("Clear Output");
+    case MENU_CUT:
+      return not_available_yet("Cut");
+    case MENU_COPY_LAST:
+      return not_available_yet("Copy Last Output");
+    case MENU_RUN_CLIPBOARD:
+      return not_available_yet("Run Clipboard");
+    case MENU_FONTS:
+      return not_available_yet("Chose fonts");
+    case MENU_OPTIONS:
+      return manage_options_file(2);
+    case MENU_ABOUT:
+      platform::backend().message_box("KAV Software", "KAV for Windows");
+      return 0;
+    case MENU_MANUAL:
+      return show_local_page("HTML\\MAN\\MANUAL.HTM");
+    case MENU_HOME_PAGE:
+      return show_local_page("HTML\\KAV.HTM");
+    case MENU_LEARN:
+      return show_learn_document();
+    default:
+      platform::backend().message_box("default", "Command not implemented");
+      return 1;
+  }
+}
+
+}  // namespace kav
