@@ -91,6 +91,9 @@ int read_batch_line(int& end) {
 bool session_ended() {
   return ended;
 }
+void begin_session() {
+  ended = false;
+}
 void end_session() {
   ended = true;
 }
@@ -100,7 +103,7 @@ void start_interpreter() {
 }
 
 void run_command_loop() {
-  ended = false;
+  begin_session();
   interpreter_state.flags[FLAG_RESET_PENDING] = 1;
   run_session_startup(" ");
   while (!ended) {

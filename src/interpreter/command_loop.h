@@ -79,6 +79,8 @@ void run_session_startup(std::string_view text);
 
 // True once the session has ended (QUIT, or the end of the input the user types on).
 bool session_ended();
+// Marks the session as running: session_ended() is false until end_session is called.
+void begin_session();
 // Marks the session as ended: the loop stops after the current line.
 void end_session();
 

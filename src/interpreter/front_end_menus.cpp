@@ -12,6 +12,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -205,7 +207,9 @@ int read_options_file(bool& exists) {
     std::string area = kav_area();
     std::string source = area.empty() ? std::string() : platform::resolve_path(area + "winopt.opt");
     if (source.empty() || stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    if (!platform::copy_file(source, path)) {
+    std::ifstream in(source, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad() || !replace_file(path, [&text](auto& put) { return put(text); })) {
       platform::backend().message_box(
           OOPS,
           "Cannot copy default options file. \n"
@@ -366,12 +370,15 @@ int save_output(int kind) {
 
 void run_gui_command_lines(std::string_view file) {
   command_line.text = "\"" + std::string(file) + "\"";
+  // A line of the file may end the session (QUIT KAV): the run stops there.
+  bool ended_before = session_ended();
+  auto ended_now = [ended_before] { return !ended_before && session_ended(); };
   int end = 0;
   for (;;) {
     interpret_command_line();
     // Without a running command file the next line would have to be typed: the run is over.
-    if (session_ended() || macro_execution_state.command_file_mode == 0) return;
-    if (read_command_line(end) != 0 || end != 0 || session_ended()) return;
+    if (ended_now() || macro_execution_state.command_file_mode == 0) return;
+    if (read_command_line(end) != 0 || end != 0 || ended_now()) return;
   }
 }
 

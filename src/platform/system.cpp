@@ -47,9 +47,19 @@ int spawn(const std::vector<std::string>& arguments, bool wait) {
   argv.push_back(nullptr);
   std::fflush(stdout);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  if (wait) return wait_for(pid);
-  return 0;
+  if (wait) {
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return wait_for(pid);
+  }
+  // A program that runs on its own is started from a short-lived intermediate process, so that it
+  // is handed to init and never stays behind as a zombie of the session.
+  pid_t middle = fork();
+  if (middle < 0) return -1;
+  if (middle == 0) {
+    pid_t child = 0;
+    _exit(posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? 0 : 127);
+  }
+  return wait_for(middle) == 0 ? 0 : -1;
 }
 
 }  // namespace
@@ -103,18 +113,26 @@ bool copy_file(const std::string& from, const std::string& to) {
   if (stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::ifstream in(from, std::ios::binary);
   if (!in) return false;
-  std::string temporary = to + ".kav-tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << in.rdbuf();
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
+  // The copy is written to a new file of a unique name beside the target (never an existing file
+  // or a link someone placed there) and renamed over the target when complete.
+  std::string temporary = to + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  char buffer[65536];
+  while (ok && in) {
+    in.read(buffer, sizeof buffer);
+    std::streamsize n = in.gcount();
+    for (std::streamsize done = 0; ok && done < n;) {
+      ssize_t w = write(fd, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      if (ok) done += w;
     }
   }
-  if (std::rename(temporary.c_str(), to.c_str()) != 0) {
+  ok = ok && !in.bad();
+  ok = close(fd) == 0 && ok;
+  if (!ok || std::rename(temporary.c_str(), to.c_str()) != 0) {
     std::remove(temporary.c_str());
     return false;
   }

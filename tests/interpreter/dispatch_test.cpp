@@ -45,11 +45,6 @@ int recording_routine(int argument, int previous_code) {
 class DispatchTest : public testing::SessionTest {
  protected:
   void SetUp() override {
-    // Records a test before may have changed.
-    file_units = FileUnits{};
-    special_characters = SpecialCharacters{};
-    line_macro_table = LineMacroTable{};
-    letter_variables = LetterVariableTable{};
     SessionTest::SetUp();
     received.clear();
     work_area.labels[7] = "AGE";
@@ -57,10 +52,7 @@ class DispatchTest : public testing::SessionTest {
     override_command_routine(2, recording_routine);  // BOXPLOT
   }
   void TearDown() override {
-    file_units = FileUnits{};
     override_command_routine(2, nullptr);
-    special_characters = SpecialCharacters{};
-    line_macro_table = LineMacroTable{};
     SessionTest::TearDown();
   }
   // Types the lines and interprets them as the command loop does, split parts and queued lines

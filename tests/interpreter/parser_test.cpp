@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "expressions/macro_state.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/option_table.h"
 #include "interpreter/variable_list.h"
@@ -18,21 +17,8 @@ namespace {
 class ParserTest : public testing::SessionTest {
  protected:
   void SetUp() override {
-    // Records a test before may have changed.
-    file_units = FileUnits{};
-    special_characters = SpecialCharacters{};
-    line_macro_table = LineMacroTable{};
-    letter_variables = LetterVariableTable{};
     SessionTest::SetUp();
     file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];  // nobody to ask
-    option_table = OptionTable{};
-    interpreter_state.flags[FLAG_PRINT_ON] = 1;
-    interpreter_state.flags[FLAG_DISPLAY_ON] = 1;
-  }
-  void TearDown() override {
-    file_units = FileUnits{};
-    special_characters = SpecialCharacters{};
-    SessionTest::TearDown();
   }
   // Parses the options of line from its second token on.
   int parse(const std::string& line) {

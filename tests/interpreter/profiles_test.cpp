@@ -17,7 +17,6 @@ class ProfilesTest : public testing::SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    saved_ = Saved{};
     dir_ = std::filesystem::temp_directory_path() / ("kav-profiles-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     old_ = std::filesystem::current_path();
@@ -25,11 +24,9 @@ class ProfilesTest : public testing::SessionTest {
     profile_state = ProfileState{};
   }
   void TearDown() override {
-    close_all_units();
-    saved_.restore();
+    SessionTest::TearDown();  // closes the units before their directory goes
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
-    SessionTest::TearDown();
   }
   // Runs a main profile made of lines; returns the stopped flag.
   int run(const std::string& text) {
@@ -38,33 +35,6 @@ class ProfilesTest : public testing::SessionTest {
     int failed = 0;
     return process_profiles(path, true, failed);
   }
-
-  // Records the tests change, put back afterwards so that later tests start from the same state.
-  struct Saved {
-    SessionSettings settings = session_settings;
-    SessionSwitches switches = session_switches;
-    FileUnits units = file_units;
-    EnvironmentPaths paths = environment_paths;
-    SpecialCharacters specials = special_characters;
-    CharacterTables tables = character_tables;
-    StringVariables strings = string_variables;
-    LineMacroTable macros = line_macro_table;
-    MacroExecutionState macro_state = macro_execution_state;
-    CommandHistory history = command_history;
-    void restore() const {
-      session_settings = settings;
-      session_switches = switches;
-      file_units = units;
-      environment_paths = paths;
-      special_characters = specials;
-      character_tables = tables;
-      string_variables = strings;
-      line_macro_table = macros;
-      macro_execution_state = macro_state;
-      command_history = history;
-    }
-  };
-  Saved saved_;
 
  private:
   std::filesystem::path dir_, old_;

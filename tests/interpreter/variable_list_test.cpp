@@ -16,11 +16,6 @@ namespace {
 class VariableListTest : public testing::SessionTest {
  protected:
   void SetUp() override {
-    // Records a test before may have changed.
-    file_units = FileUnits{};
-    special_characters = SpecialCharacters{};
-    line_macro_table = LineMacroTable{};
-    letter_variables = LetterVariableTable{};
     SessionTest::SetUp();
     file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];  // nobody to ask
     // Variables 1..6 exist; 2 and 5 are tied as tie 2; labels AGE, INCOME, INCTAX.
@@ -30,11 +25,6 @@ class VariableListTest : public testing::SessionTest {
     work_area.labels[3] = "AGE";
     work_area.labels[4] = "INCOME";
     work_area.labels[6] = "INCTAX";
-  }
-  void TearDown() override {
-    file_units = FileUnits{};
-    special_characters = SpecialCharacters{};
-    SessionTest::TearDown();
   }
   // Parses text as the list of a command line.
   int parse(const std::string& text, int mode = 0) {

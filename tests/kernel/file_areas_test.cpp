@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "expressions/macro_state.h"
 #include "kernel/file_units.h"
 #include "support/session_fixture.h"
 
@@ -17,7 +16,6 @@ class FileAreasTest : public testing::SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    saved_ = Saved{};
     dir_ = std::filesystem::temp_directory_path() / ("kav-areas-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     old_ = std::filesystem::current_path();
@@ -25,39 +23,10 @@ class FileAreasTest : public testing::SessionTest {
     scratch_file_state = ScratchFileState{};
   }
   void TearDown() override {
-    close_all_units();
-    saved_.restore();
+    SessionTest::TearDown();  // closes the units before their directory goes
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
-    SessionTest::TearDown();
   }
-
-  // Records the tests change, put back afterwards so that later tests start from the same state.
-  struct Saved {
-    SessionSettings settings = session_settings;
-    SessionSwitches switches = session_switches;
-    FileUnits units = file_units;
-    EnvironmentPaths paths = environment_paths;
-    SpecialCharacters specials = special_characters;
-    CharacterTables tables = character_tables;
-    StringVariables strings = string_variables;
-    LineMacroTable macros = line_macro_table;
-    MacroExecutionState macro_state = macro_execution_state;
-    CommandHistory history = command_history;
-    void restore() const {
-      session_settings = settings;
-      session_switches = switches;
-      file_units = units;
-      environment_paths = paths;
-      special_characters = specials;
-      character_tables = tables;
-      string_variables = strings;
-      line_macro_table = macros;
-      macro_execution_state = macro_state;
-      command_history = history;
-    }
-  };
-  Saved saved_;
 
  private:
   std::filesystem::path dir_, old_;

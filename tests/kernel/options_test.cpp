@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "expressions/macro_state.h"
 #include "interpreter/option_table.h"
 #include "support/session_fixture.h"
 
@@ -16,20 +15,6 @@ constexpr int L = 12;  // slot of LIMIT=, LOW=, ...
 
 class OptionsTest : public testing::SessionTest {
  protected:
-  void SetUp() override {
-    // Records a test before may have changed.
-    file_units = FileUnits{};
-    special_characters = SpecialCharacters{};
-    line_macro_table = LineMacroTable{};
-    letter_variables = LetterVariableTable{};
-    SessionTest::SetUp();
-    option_table = OptionTable{};
-  }
-  void TearDown() override {
-    file_units = FileUnits{};
-    special_characters = SpecialCharacters{};
-    SessionTest::TearDown();
-  }
   // Commands read from a command file: nobody can be asked.
   void from_command_file() { file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE]; }
   void give(int slot, float value) {

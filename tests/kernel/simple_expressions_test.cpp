@@ -15,11 +15,6 @@ namespace {
 class SimpleExpressionsTest : public testing::SessionTest {
  protected:
   void SetUp() override {
-    // Records a test before may have changed.
-    file_units = FileUnits{};
-    special_characters = SpecialCharacters{};
-    line_macro_table = LineMacroTable{};
-    letter_variables = LetterVariableTable{};
     SessionTest::SetUp();
     // Commands from a command file: errors return at once instead of asking for a correction.
     file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];
@@ -28,11 +23,6 @@ class SimpleExpressionsTest : public testing::SessionTest {
     for (int c = 1; c <= 5; ++c) work_area.x(2, c) = 10.0f * static_cast<float>(c);
     set_var_entry(5, 7, 1, 0, 0);
     work_area.labels[2] = "INCOME";
-  }
-  void TearDown() override {
-    file_units = FileUnits{};
-    special_characters = SpecialCharacters{};
-    SessionTest::TearDown();
   }
   int eval(const std::string& text, float& value) { return evaluate_value_list(text, value, 0, 0, 0); }
 };

@@ -1,49 +1,12 @@
 // String substitution of $X$ references and the command log.
 #include "kernel/substitution.h"
 
-#include "expressions/macro_state.h"
 #include "support/session_fixture.h"
 
 namespace kav {
 namespace {
 
-class SubstitutionTest : public testing::SessionTest {
- protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    saved_ = Saved{};
-  }
-  void TearDown() override {
-    saved_.restore();
-    SessionTest::TearDown();
-  }
-  // Records the tests change, put back afterwards so that later tests start from the same state.
-  struct Saved {
-    SessionSettings settings = session_settings;
-    SessionSwitches switches = session_switches;
-    FileUnits units = file_units;
-    EnvironmentPaths paths = environment_paths;
-    SpecialCharacters specials = special_characters;
-    CharacterTables tables = character_tables;
-    StringVariables strings = string_variables;
-    LineMacroTable macros = line_macro_table;
-    MacroExecutionState macro_state = macro_execution_state;
-    CommandHistory history = command_history;
-    void restore() const {
-      session_settings = settings;
-      session_switches = switches;
-      file_units = units;
-      environment_paths = paths;
-      special_characters = specials;
-      character_tables = tables;
-      string_variables = strings;
-      line_macro_table = macros;
-      macro_execution_state = macro_state;
-      command_history = history;
-    }
-  };
-  Saved saved_;
-};
+class SubstitutionTest : public testing::SessionTest {};
 
 struct Case {
   const char* a;

@@ -1,5 +1,6 @@
-// A fresh session for unit tests: start values applied, the work area reset, and a scripted
-// platform back end that captures the output text region, the message region and the status bar.
+// A fresh session for unit tests: every session record back at its stored value, start values
+// applied, the work area reset, and a scripted platform back end that captures the output text
+// region, the message region and the status bar. Units a test opens are closed after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,15 +9,58 @@
 #include <string>
 #include <vector>
 
+#include "dimensional/matrix_area.h"
+#include "expressions/macro_state.h"
 #include "interpreter/command_loop.h"
+#include "interpreter/option_table.h"
 #include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
+#include "interpreter/variable_list.h"
+#include "kernel/case_selection.h"
+#include "kernel/file_units.h"
 #include "kernel/output_line.h"
 #include "kernel/work_area.h"
 #include "platform/scripted.h"
 #include "workarea/reset.h"
 
 namespace kav::testing {
+
+// Puts record back to the value it holds when the program starts. Built in place: some records
+// (the work area above all) are too large for a temporary on the stack.
+template <typename Record>
+void reset_to_stored(Record& record) {
+  std::destroy_at(&record);
+  std::construct_at(&record);
+}
+
+// Every session record back at its stored value, as at the start of the program.
+inline void reset_session_records() {
+  reset_to_stored(session_switches);
+  reset_to_stored(session_settings);
+  reset_to_stored(file_units);
+  reset_to_stored(environment_paths);
+  reset_to_stored(special_characters);
+  reset_to_stored(character_tables);
+  reset_to_stored(numeric_constants);
+  reset_to_stored(string_variables);
+  reset_to_stored(viewer_programs);
+  reset_to_stored(command_line);
+  reset_to_stored(command_history);
+  reset_to_stored(interpreter_state);
+  reset_to_stored(option_table);
+  reset_to_stored(current_vlist);
+  reset_to_stored(wa_limits);
+  reset_to_stored(letter_variables);
+  reset_to_stored(line_macro_table);
+  reset_to_stored(macro_execution_state);
+  reset_to_stored(macro_loop_levels);
+  reset_to_stored(case_selection);
+  reset_to_stored(output_line);
+  reset_to_stored(matrix_area);
+  reset_to_stored(c1_config);
+  reset_to_stored(c2_config);
+  reset_to_stored(work_area);
+}
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -25,23 +69,16 @@ class SessionTest : public ::testing::Test {
     io = backend.get();
     previous_ = platform::set_backend(std::move(backend));
     // Back to the stored values, so that no test sees what an earlier one changed.
-    session_switches = SessionSwitches{};
-    session_settings = SessionSettings{};
-    file_units = FileUnits{};
-    environment_paths = EnvironmentPaths{};
-    special_characters = SpecialCharacters{};
-    string_variables = StringVariables{};
-    viewer_programs = ViewerPrograms{};
-    command_line = CommandLine{};
-    command_history = CommandHistory{};
-    interpreter_state = InterpreterState{};
-    work_area.values.fill(0.0f);
-    work_area.directory = VariableDirectory{};
+    reset_session_records();
+    begin_session();
     init_character_tables(character_tables);
     apply_start_values();
     reset_work_area(1, 1, 1);
   }
-  void TearDown() override { platform::set_backend(std::move(previous_)); }
+  void TearDown() override {
+    close_all_units();
+    platform::set_backend(std::move(previous_));
+  }
 
   // The composed output line up to the column before next_column.
   static std::string pending_line() {

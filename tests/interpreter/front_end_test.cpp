@@ -1,0 +1,422 @@
+// The front end: the leftover question, the session output file bound to the output text
+// region, Exit with its save, the options file and the menu routines.
+#include "interpreter/front_end.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "expressions/macro_state.h"
+#include "interpreter/front_end_menus.h"
+#include "platform/system.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Answer;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// A session in a fresh directory of its own, left again afterwards.
+class FrontEndTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    saved_cwd_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "kav-front-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern + "/";
+    fs::current_path(dir_);
+    session_output_file = SessionOutputFile{};
+    front_end_options = FrontEndOptions{};
+    platform::set_program_arguments(std::vector<std::string>{});
+  }
+  void TearDown() override {
+    close_session_output(false);
+    session_output_file = SessionOutputFile{};
+    front_end_options = FrontEndOptions{};
+    platform::set_program_arguments(std::vector<std::string>{});
+    fs::current_path(saved_cwd_);
+    fs::remove_all(dir_);
+    SessionTest::TearDown();
+  }
+
+  // Starts the front end and writes lines into the output text region.
+  void start_and_write(std::initializer_list<std::string_view> lines) {
+    start_front_end();
+    for (std::string_view line : lines) platform::backend().write_output(line);
+  }
+
+  std::string output_file() const { return dir_ + "C_KAV_OUT.TXT"; }
+  bool asked(std::string_view question) const {
+    for (const std::string& p : io->prompts)
+      if (p.find(question) != std::string::npos) return true;
+    return false;
+  }
+
+  std::string dir_;
+
+ private:
+  fs::path saved_cwd_;
+};
+
+TEST_F(FrontEndTest, LeftoverQuestionDecidesBetweenNewFileAndAppending) {
+  struct Case {
+    std::vector<Answer> answers;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{Answer::yes}, "new\n"},
+      {{Answer::no}, "old\nnew\n"},
+      {{Answer::cancel}, "old\nnew\n"},
+      {{Answer::help, Answer::no}, "old\nnew\n"},
+  };
+  for (const Case& c : cases) {
+    write_file(output_file(), "old\n");
+    io->answers.assign(c.answers.begin(), c.answers.end());
+    io->prompts.clear();
+    io->messages.clear();
+    start_and_write({"new"});
+    EXPECT_TRUE(asked("Previous session aborted. Delete old output file?"));
+    EXPECT_EQ(read_file(output_file()), c.expected);
+    // The lines still reach the output text region itself.
+    EXPECT_EQ(io->output.back(), "new");
+    if (c.answers.front() == Answer::help) {
+      ASSERT_GE(io->messages.size(), 3u);
+      EXPECT_EQ(io->messages[0], "A session from a previous session exists.");
+      EXPECT_EQ(io->messages[2], "No to append the output of the current session to it");
+    }
+    close_session_output(false);
+  }
+}
+
+TEST_F(FrontEndTest, NoQuestionWhenNoFileWasLeftOrNobodyTypes) {
+  start_and_write({"first", "second"});
+  EXPECT_TRUE(io->prompts.empty());
+  EXPECT_EQ(read_file(output_file()), "first\nsecond\n");
+  close_session_output(false);
+
+  // Input from a pipe or file: the old lines stay and the new ones follow, unasked.
+  io->askable = false;
+  start_and_write({"third"});
+  EXPECT_TRUE(io->prompts.empty());
+  EXPECT_EQ(read_file(output_file()), "first\nsecond\nthird\n");
+}
+
+TEST_F(FrontEndTest, SymbolicLinkIsNeverWrittenThrough) {
+  write_file(dir_ + "target", "kept\n");
+  fs::create_symlink(dir_ + "target", output_file());
+  io->answers = {Answer::yes};
+  start_and_write({"line"});
+  EXPECT_TRUE(io->prompts.empty());
+  EXPECT_EQ(io->messages.back(),
+            "C_KAV_OUT.TXT is a symbolic link: the session output is not kept in a file.");
+  EXPECT_EQ(read_file(dir_ + "target"), "kept\n");
+  // Exit has nothing to save and leaves the link alone.
+  EXPECT_EQ(exit_session(true), 0);
+  EXPECT_TRUE(fs::is_symlink(output_file()));
+
+  fs::remove(output_file());
+  fs::create_directory(output_file());
+  start_and_write({"line"});
+  EXPECT_EQ(io->messages.back(),
+            "C_KAV_OUT.TXT is not a regular file: the session output is not kept in a file.");
+}
+
+TEST_F(FrontEndTest, ExitDeletesOnlyAfterNoOrASuccessfulSave) {
+  struct Case {
+    const char* what;
+    std::vector<Answer> answers;
+    std::vector<std::string> input;  // answers of the file-name prompt
+    bool may_go_on;
+    int status;         // 0 the program ends, 1 the session goes on
+    bool file_kept;     // C_KAV_OUT.TXT still there
+    const char* saved;  // file that must hold the output afterwards, or nullptr
+  };
+  const std::vector<Case> cases = {
+      {"no", {Answer::no}, {}, true, 0, false, nullptr},
+      {"yes and a name", {Answer::yes}, {"kept"}, true, 0, false, "kept.txt"},
+      {"yes, name with extension", {Answer::yes}, {"out.lst"}, true, 0, false, "out.lst"},
+      {"yes, backslash path", {Answer::yes}, {"sub\\x"}, true, 0, false, "sub/x.txt"},
+      {"yes, prompt cancelled", {Answer::yes}, {"//"}, true, 1, true, nullptr},
+      {"yes, empty name", {Answer::yes}, {""}, true, 1, true, nullptr},
+      {"yes, into a missing directory", {Answer::yes}, {"nodir/x"}, true, 1, true, nullptr},
+      {"yes, onto the session file", {Answer::yes}, {"C_KAV_OUT.TXT"}, true, 1, true, nullptr},
+      {"cancelled question", {Answer::cancel}, {}, true, 1, true, nullptr},
+      {"cancelled, start-up end", {Answer::cancel}, {}, false, 0, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ + "sub");
+    fs::current_path(dir_);
+    start_and_write({"result 1", "result 2"});
+    io->answers.assign(c.answers.begin(), c.answers.end());
+    io->input.assign(c.input.begin(), c.input.end());
+    io->prompts.clear();
+    io->messages.clear();
+    EXPECT_EQ(exit_session(c.may_go_on), c.status);
+    EXPECT_TRUE(asked("Save output file?"));
+    EXPECT_EQ(exists(output_file()), c.file_kept);
+    if (c.saved != nullptr) {
+      EXPECT_EQ(read_file(dir_ + c.saved), "result 1\nresult 2\n");
+    }
+    if (c.status == 1) {
+      // The session goes on, and so does the file.
+      platform::backend().write_output("result 3");
+      EXPECT_EQ(read_file(output_file()), "result 1\nresult 2\nresult 3\n");
+    }
+    close_session_output(false);
+  }
+}
+
+TEST_F(FrontEndTest, FailedSaveIsReportedAndKeepsTheOutput) {
+  start_and_write({"x"});
+  io->answers = {Answer::yes};
+  io->input = {"nodir/x"};
+  EXPECT_EQ(exit_session(true), 1);
+  EXPECT_EQ(io->messages.back(), "Save failed.");
+  EXPECT_TRUE(exists(output_file()));
+}
+
+TEST_F(FrontEndTest, ExitWithoutAnyoneToAskOrUnattended) {
+  // The input has ended: nothing is asked, the file stays, the program ends.
+  start_and_write({"x"});
+  io->askable = false;
+  EXPECT_EQ(exit_session(true), 0);
+  EXPECT_TRUE(io->prompts.empty());
+  EXPECT_TRUE(exists(output_file()));
+
+  // A batch run ends like No: the file goes, unasked.
+  io->askable = true;
+  fs::remove(output_file());
+  start_and_write({"x"});
+  session_settings.screen[SCR_INTERACTION] = 2;
+  EXPECT_EQ(exit_session(true), 0);
+  EXPECT_TRUE(io->prompts.empty());
+  EXPECT_FALSE(exists(output_file()));
+
+  // ... except when it appended to what an earlier session left.
+  write_file(output_file(), "old\n");
+  platform::set_program_arguments(std::vector<std::string>{"/BATCH"});
+  start_and_write({"x"});
+  EXPECT_TRUE(io->prompts.empty());
+  EXPECT_EQ(exit_session(true), 0);
+  EXPECT_EQ(read_file(output_file()), "old\nx\n");
+}
+
+TEST_F(FrontEndTest, UnattendedRunsFromTheArguments) {
+  write_file(dir_ + "jobs.cmd", "STATUS\n");
+  write_file(dir_ + "data.ks", "");
+  struct Case {
+    std::vector<std::string> arguments;
+    bool unattended;
+  };
+  const std::vector<Case> cases = {
+      {{}, false},
+      {{"/BATCH"}, true},
+      {{"-batch"}, true},
+      {{"/DO=STATUS"}, true},
+      {{"/NOPROF", "/DO=", "STATUS"}, true},
+      {{"jobs.cmd"}, true},
+      {{dir_ + "jobs.cmd"}, true},  // a path is a file, not a switch
+      {{"/P=prof/", "jobs.cmd"}, true},
+      {{"missing.cmd"}, false},  // start-up takes it as a data file name for GET
+      {{"jobs.cmd", "/STARTUP"}, false},
+      {{"data.ks"}, false},
+      {{"/ARG", "jobs.cmd"}, false},  // after /ARG words go to the profiles
+      {{"/HELP"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    EXPECT_EQ(runs_unattended(c.arguments), c.unattended) << shown;
+  }
+}
+
+TEST_F(FrontEndTest, WelcomeStatusAtStart) {
+  start_front_end();
+  ASSERT_FALSE(io->status.empty());
+  EXPECT_EQ(io->status.front(), " Welcome to KAV  ");
+}
+
+TEST_F(FrontEndTest, OptionsFileEntries) {
+  struct Case {
+    const char* record;
+    const char* font;     // screen font after mode 1
+    const char* browser;  // browser after mode 1
+  };
+  const std::vector<Case> cases = {
+      {"ScreenFont=010,T,Courier New", "010,T,Courier New", ""},
+      {"ScreenFont  =   010,T,Courier", "010,T,Courier", ""},  // blanks before "=" do not count
+      {"ScreenFont=10,T,Courier", "009,F,Terminal", ""},       // unreadable: blanked, then the default
+      {"ScreenFont=010,X,Courier", "009,F,Terminal", ""},
+      {" ScreenFont=010,T,Courier", "009,F,Terminal", ""},  // a blank before the name is not ignored
+      {"Browser =/usr/bin/b", "009,F,Terminal", "/usr/bin/b"},
+      {"browser=/usr/bin/b", "009,F,Terminal", ""},  // case counts
+      {"Browser /usr/bin/b", "009,F,Terminal", ""},  // no "="
+      {"Browser=/usr/bin/b\r", "009,F,Terminal", "/usr/bin/b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    front_end_options = FrontEndOptions{};
+    viewer_programs = ViewerPrograms{};
+    write_file(dir_ + "kav_win.opt", std::string(c.record) + "\n");
+    EXPECT_EQ(manage_options_file(1), 0);
+    EXPECT_EQ(front_end_options.screen_font, c.font);
+    EXPECT_EQ(viewer_programs.browser, c.browser);
+  }
+}
+
+TEST_F(FrontEndTest, OverlongRecordsAreSkippedWithAMessage) {
+  // 80 characters are a record; 81 are too many (a trailing CR does not count).
+  std::string browser80 = "Browser=/" + std::string(71, 'b');
+  ASSERT_EQ(browser80.size(), 80u);
+  write_file(dir_ + "kav_win.opt",
+             "Browser=" + std::string(10000, 'x') + "\nClipboard=c1\n" + browser80 + "\r\n");
+  EXPECT_EQ(manage_options_file(1), 0);
+  EXPECT_EQ(io->messages.back(), "kav_win.opt: records longer than 80 characters are ignored.");
+  EXPECT_EQ(front_end_options.clipboard, "c1");
+  EXPECT_EQ(viewer_programs.browser, browser80.substr(8));
+
+  io->messages.clear();
+  write_file(dir_ + "kav_win.opt", "Clipboard=" + std::string(71, 'c') + "\n");
+  manage_options_file(1);
+  EXPECT_EQ(io->messages.back(), "kav_win.opt: records longer than 80 characters are ignored.");
+}
+
+TEST_F(FrontEndTest, OptionsFileThatCannotBeUsed) {
+  fs::create_directory(dir_ + "kav_win.opt");
+  EXPECT_EQ(manage_options_file(1), 1);
+  EXPECT_EQ(io->messages.back(), "Problem with options file! Probably readonly");
+  EXPECT_EQ(front_end_options.screen_font, "009,F,Terminal");
+  fs::remove(dir_ + "kav_win.opt");
+
+  write_file(dir_ + "elsewhere", "Browser=/x\n");
+  fs::create_symlink(dir_ + "elsewhere", dir_ + "kav_win.opt");
+  EXPECT_EQ(manage_options_file(2), 1);
+  EXPECT_EQ(io->messages.back(), "kav_win.opt is a symbolic link: it is not used.");
+  EXPECT_EQ(read_file(dir_ + "elsewhere"), "Browser=/x\n");
+  EXPECT_TRUE(viewer_programs.browser.empty());
+}
+
+TEST_F(FrontEndTest, DefaultOptionsFileIsCopiedFromTheKavArea) {
+  // Neither file: the default font, and nothing is written.
+  environment_paths.paths[AREA_KAV] = dir_ + "area/";
+  fs::create_directory(dir_ + "area");
+  EXPECT_EQ(manage_options_file(1), 0);
+  EXPECT_EQ(front_end_options.screen_font, "009,F,Terminal");
+  EXPECT_FALSE(exists(dir_ + "kav_win.opt"));
+
+  write_file(dir_ + "area/winopt.opt", "ScreenFont=012,F,Mono\n");
+  EXPECT_EQ(manage_options_file(1), 0);
+  EXPECT_EQ(read_file(dir_ + "kav_win.opt"), "ScreenFont=012,F,Mono\n");
+  EXPECT_EQ(front_end_options.screen_font, "012,F,Mono");
+}
+
+TEST_F(FrontEndTest, OptionsKeepsViewersTheFileDoesNotHold) {
+  viewer_programs.browser = "/usr/bin/profile-browser";
+  viewer_programs.viewer = "/usr/bin/profile-viewer";
+  write_file(dir_ + "kav_win.opt", "ScreenFont=010,T,Courier\nClipboard=keep me\nBrowser=   \n");
+  io->input = {"", ""};  // both fields kept
+  EXPECT_EQ(manage_options_file(2), 0);
+  EXPECT_EQ(viewer_programs.browser, "/usr/bin/profile-browser");
+  EXPECT_EQ(viewer_programs.viewer, "/usr/bin/profile-viewer");
+  EXPECT_EQ(read_file(dir_ + "kav_win.opt"),
+            "ScreenFont=010,T,Courier\nClipboard=keep me\nBrowser=/usr/bin/profile-browser\n");
+}
+
+TEST_F(FrontEndTest, OptionsDialogChangesAndWrites) {
+  io->input = {"012,F,Lucida Console", "/opt/browser"};
+  EXPECT_EQ(manage_options_file(2), 0);
+  EXPECT_EQ(io->messages.front(),
+            "Screen Font <not set>\nWeb Browser <none>\nThese settings will be saved to kav_win.opt");
+  EXPECT_EQ(read_file(dir_ + "kav_win.opt"), "ScreenFont=012,F,Lucida Console\nBrowser=/opt/browser\n");
+
+  // A font not in the three-part form is refused and the old one stays; cancel writes nothing.
+  io->input = {"big", "//"};
+  EXPECT_EQ(manage_options_file(2), 1);
+  EXPECT_EQ(front_end_options.screen_font, "012,F,Lucida Console");
+  EXPECT_EQ(read_file(dir_ + "kav_win.opt"), "ScreenFont=012,F,Lucida Console\nBrowser=/opt/browser\n");
+
+  // A browser path too long for an 80-character record is refused.
+  io->input = {"", std::string(73, 'p')};
+  EXPECT_EQ(manage_options_file(2), 0);
+  EXPECT_EQ(viewer_programs.browser, "/opt/browser");
+}
+
+TEST_F(FrontEndTest, ValidScreenFonts) {
+  EXPECT_TRUE(valid_screen_font("009,F,Terminal"));
+  EXPECT_TRUE(valid_screen_font("010,T," + std::string(40, 'f')));
+  EXPECT_FALSE(valid_screen_font("010,T," + std::string(41, 'f')));
+  EXPECT_FALSE(valid_screen_font("010,T,"));
+  EXPECT_FALSE(valid_screen_font("0a0,T,Face"));
+  EXPECT_FALSE(valid_screen_font("010;T,Face"));
+}
+
+TEST_F(FrontEndTest, RtfAndHtmlSavingAnswerNotAvailable) {
+  start_and_write({"x"});
+  for (int kind : {1, 2}) {
+    io->input = {"report"};
+    io->messages.clear();
+    EXPECT_EQ(save_output(kind), 1);
+    ASSERT_EQ(io->messages.size(), 2u);
+    EXPECT_EQ(io->messages[0], "<error> Saving the output as RTF or HTML is not available yet.");
+    EXPECT_EQ(io->messages[1], kind == 1 ? "RTF save failed." : "HTML save failed.");
+  }
+  EXPECT_TRUE(exists(output_file()));
+}
+
+TEST_F(FrontEndTest, CopyLastOutputTakesThePreviousCommandsLines) {
+  // 12 lines written by the previous command, the region at line 40: lines 28 to 40.
+  interpreter_state.previous_lines_written = 12;
+  int first = 0, last = 0;
+  copy_last_output_range(40, first, last);
+  EXPECT_EQ(first, 28);
+  EXPECT_EQ(last, 40);
+  copy_last_output_range(5, first, last);
+  EXPECT_EQ(first, 1);
+}
+
+TEST_F(FrontEndTest, RunClipboardRunsItsLinesAsACommandFile) {
+  EXPECT_EQ(run_clipboard_commands("ZZZZ\nZZZY\nZZZX"), 0);
+  EXPECT_EQ(read_file(dir_ + "kavclip"), "ZZZZ\nZZZY\nZZZX\n");
+  std::vector<std::string> unknown;
+  for (const std::string& m : io->messages)
+    if (m.find("Unknown command") != std::string::npos) unknown.push_back(m);
+  EXPECT_EQ(unknown, (std::vector<std::string>{"<1> Unknown command ZZZZ", "<1> Unknown command ZZZY",
+                                               "<1> Unknown command ZZZX"}));
+  EXPECT_EQ(macro_execution_state.command_file_mode, 0);
+}
+
+TEST_F(FrontEndTest, MenuMessageBoxes) {
+  EXPECT_EQ(handle_menu_command(MENU_ABOUT), 0);
+  EXPECT_EQ(io->messages.back(), "KAV for Windows");
+  EXPECT_EQ(handle_menu_command(77), 1);
+  EXPECT_EQ(io->messages.back(), "Command not implemented");
+}
+
+}  // namespace
+}  // namespace kav

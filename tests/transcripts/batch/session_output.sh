@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The session output file C_KAV_OUT.TXT: every line of the output text region is kept in it; a
+# session that ends at the end of its input leaves it; the next session appends to it (asking
+# first when a person types at a terminal); Exit deletes it after No or a successful save and
+# keeps it when the save is cancelled; batch and /DO= runs ask nothing and leave none; a link is
+# never written through; bad options files get a message.
+set -euo pipefail
+kav=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
+fail() { echo "FAIL: $*"; exit 1; }
+out_file=C_KAV_OUT.TXT
+banner='KAV (WA= 100x3000) Date: 02:01:2026 at 03:04. Linux (64bit) 1.00.'
+
+# A session that ends with its input keeps the file; it mirrors the output lines, not messages.
+out=$(printf 'STATUS\nZZZZ\n' | "$kav" /NOPROF)
+[ -f $out_file ] || fail "no session output file"
+first=$(cat $out_file)
+[ "$(head -1 $out_file)" = "$banner" ] || fail "first line: $(head -1 $out_file)"
+grep -qx 'Number of variables in WA:   0' $out_file || fail "STATUS output missing"
+grep -q 'Unknown command' $out_file && fail "a message went into the output file"
+while IFS= read -r line; do
+  grep -qxF -- "$line" <<< "$out" || fail "line not shown on the screen: $line"
+done < $out_file
+
+# Piped input is never asked the recovery question: the old lines stay above the new ones.
+out=$(printf 'STATUS\n' | "$kav" /NOPROF)
+grep -q 'Previous session aborted' <<< "$out" && fail "piped run asked: $out"
+[ "$(head -c ${#first} $out_file)" = "$first" ] || fail "old lines not kept first"
+[ "$(grep -cxF "$banner" $out_file)" = 2 ] || fail "second session not appended"
+
+# Exit after QUIT: No deletes the file.
+out=$(printf 'QUIT\nN\n' | "$kav" /NOPROF)
+grep -qx 'Save output file? (Y/N) N' <<< "$out" || fail "Exit question: $out"
+[ -e $out_file ] && fail "file kept after No"
+
+# Yes saves it under the typed name (the default extension added) and then deletes it.
+out=$(printf 'STATUS\nQUIT\nY\nsaved\n' | "$kav" /NOPROF)
+[ -e $out_file ] && fail "file kept after a save"
+[ "$(head -1 saved.txt)" = "$banner" ] || fail "saved file: $(head -1 saved.txt)"
+[ "$(tail -1 saved.txt)" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "saved file end: $(tail -1 saved.txt)"
+
+# A cancelled save keeps the file and the session goes on; so does a cancelled question.
+out=$(printf 'QUIT\nY\n//\nQUIT\n//\nSTATUS\n' | "$kav" /NOPROF)
+[ "$(grep -c '^KAV> ' <<< "$out")" = 3 ] || fail "session did not go on: $out"
+[ "$(grep -cx 'KAV terminated 02:01:2026 at 03:04' $out_file)" = 2 ] || fail "cancelled: $(cat $out_file)"
+grep -qx 'Number of variables in WA:   0' $out_file || fail "output after the cancel not kept"
+rm $out_file
+
+# Input that ends at the Exit question counts as cancel: the file stays, the program ends.
+out=$(printf 'QUIT\n' | "$kav" /NOPROF)
+[ "$(tail -1 <<< "$out")" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "end of input: $out"
+[ -f $out_file ] || fail "file not kept at the end of input"
+
+# At a terminal the recovery question is asked: Yes starts a new file, No appends.
+if command -v script > /dev/null; then
+  printf 'old line\n' > $out_file
+  printf 'N\nSTATUS\n' | script -qec "$kav /NOPROF" /dev/null > typed.txt
+  grep -q 'Previous session aborted. Delete old output file?' typed.txt || fail "not asked: $(cat typed.txt)"
+  [ "$(head -1 $out_file)" = 'old line' ] || fail "No did not append"
+  [ "$(sed -n 2p $out_file)" = "$banner" ] || fail "new session not after the old lines"
+  printf 'Y\nSTATUS\n' | script -qec "$kav /NOPROF" /dev/null > typed.txt
+  [ "$(head -1 $out_file)" = "$banner" ] || fail "Yes did not start a new file"
+fi
+rm -f $out_file
+
+# Batch runs and /DO= ask nothing and leave no file behind.
+printf 'STATUS\n' > jobs.cmd
+"$kav" jobs.cmd < /dev/null > /dev/null
+[ -e $out_file ] && fail "batch run left the file"
+out=$("$kav" /NOPROF /DO=STATUS < /dev/null)
+grep -q 'Save output file' <<< "$out" && fail "/DO= asked: $out"
+[ -e $out_file ] && fail "/DO= left the file"
+
+# A link in place of the file: a message, nothing written through it, the link left alone.
+printf 'secret\n' > target
+ln -s target $out_file
+out=$(printf 'STATUS\nQUIT\nN\n' | "$kav" /NOPROF)
+grep -qx 'C_KAV_OUT.TXT is a symbolic link: the session output is not kept in a file.' <<< "$out" ||
+  fail "link message: $out"
+grep -q 'Save output file' <<< "$out" && fail "asked about a file it does not keep"
+[ "$(cat target)" = secret ] || fail "written through the link"
+[ -L $out_file ] || fail "link removed"
+rm $out_file
+
+# Options files that cannot be used: a message, and the session runs.
+mkdir kav_win.opt
+out=$(printf 'STATUS\n' | "$kav" /NOPROF)
+grep -qx 'Problem with options file! Probably readonly' <<< "$out" || fail "unreadable options: $out"
+grep -qx 'Number of variables in WA:   0' <<< "$out" || fail "session did not run"
+rmdir kav_win.opt
+ln -s target kav_win.opt
+out=$(printf 'STATUS\n' | "$kav" /NOPROF)
+grep -qx 'kav_win.opt is a symbolic link: it is not used.' <<< "$out" || fail "options link: $out"
+rm kav_win.opt
+{ printf 'Browser='; head -c 10000 /dev/zero | tr '\0' x; printf '\nScreenFont=010,T,Courier\n'; } > kav_win.opt
+out=$(printf 'STATUS\n' | "$kav" /NOPROF)
+grep -qx 'kav_win.opt: records longer than 80 characters are ignored.' <<< "$out" || fail "long record: $out"
+grep -qx 'Number of variables in WA:   0' <<< "$out" || fail "session did not run after a long record"
+echo ok
