@@ -46,7 +46,9 @@ void fill_work_area() {
   kav::refresh_wa_summary();
 }
 
+// One command line as the command loop runs it (which clears the list-given flag first).
 int run(std::string_view line) {
+  kav::interpreter_state.flags[kav::FLAG_VLIST_GIVEN] = 0;
   kav::command_line.text = line;
   return kav::interpret_command_line();
 }

@@ -195,7 +195,7 @@ void code_mark(int kind, std::span<const float> values, int n, std::span<std::in
 }
 
 // Kind 11: the user types k - 1 cutpoints after a line with the data range.
-int code_user_cutpoints(std::span<const float> values, int n, int k, std::span<std::int32_t> codes,
+int code_user_cutpoints(std::span<const float> values, int n, std::span<std::int32_t> codes,
                         std::span<float> cut, int m) {
   float lo = 0.0f;
   float hi = 0.0f;
@@ -207,7 +207,6 @@ int code_user_cutpoints(std::span<const float> values, int n, int k, std::span<s
   int wanted = m;
   if (m > 0 && prompt_value_list(cut, m, wanted, 0, 0, 0) != 0) return 1;
   code_by_cutpoints(values, n, codes, cut, std::min(wanted, m));
-  (void)k;
   return 0;
 }
 
@@ -336,7 +335,7 @@ int apply_coding(int kind, std::span<float> values, int n, int k, std::span<std:
       code_equal_width(values, n, k, codes, cutpoints, m, cutpoints[1], cutpoints[2]);
       return 0;
     case CODING_USER_CUTS:
-      return code_user_cutpoints(values, n, k, codes, cutpoints, m);
+      return code_user_cutpoints(values, n, codes, cutpoints, m);
     case CODING_GIVEN_CUTS:
       code_by_cutpoints(values, n, codes, cutpoints, std::clamp(k, 0, std::max(room, 0)));
       return 0;
