@@ -138,7 +138,6 @@ bool apply_correction(std::string& line, const std::string& answer, std::size_t 
       line = head + tail;
       break;
     case 'I':
-      if (d == std::string::npos) text = std::string(trimmed(text));
       line = head + text + line.substr(c - 1);
       break;
     default:

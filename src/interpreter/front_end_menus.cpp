@@ -117,11 +117,11 @@ bool copy_session_output(const std::string& target) {
   const SessionOutputFile& s = session_output_file;
   struct stat st {};
   if (stat(target.c_str(), &st) == 0 && st.st_dev == s.device && st.st_ino == s.inode) return false;
-  return replace_file(target, [&s](auto& put) {
+  return replace_file(target, [](auto& put) {
     std::array<char, 8192> buffer{};
     off_t at = 0;
     for (;;) {
-      ssize_t n = pread(s.descriptor, buffer.data(), buffer.size(), at);
+      ssize_t n = pread(session_output_file.descriptor, buffer.data(), buffer.size(), at);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return false;
       if (n == 0) return true;

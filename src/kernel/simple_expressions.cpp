@@ -2,6 +2,7 @@
 // correction loop that lets the user retype a wrong item.
 #include "kernel/simple_expressions.h"
 
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -33,6 +34,28 @@ constexpr std::array<std::string_view, 3> CORRECTION_HELP{
 
 char substitution_char() {
   return special_characters.chars.at(7);
+}
+
+// True when the operand built so far is a number's mantissa followed by its exponent letter, as
+// in 1.5E: a sign that comes next belongs to the exponent and is not an operator.
+bool awaits_exponent_sign(std::string_view operand) {
+  if (operand.size() < 2) return false;
+  char letter = operand.back();
+  if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return false;
+  std::string_view mantissa = operand.substr(0, operand.size() - 1);
+  if (mantissa.front() == '-') mantissa.remove_prefix(1);
+  bool digit = false;
+  bool point = false;
+  for (char c : mantissa) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
 }
 
 // Evaluates one operand of an expression: a named $-reference or an item.
@@ -81,6 +104,7 @@ int evaluate_once(std::string_view text, float& value, int empty_rule, int range
         return 1;
       }
       int k = operator_index(c);
+      if ((c == '+' || c == '-') && awaits_exponent_sign(operand)) k = 0;
       if (k != 0 && !operand.empty()) {
         if (op != 0) {
           write_message(4, "s-expression too complex.");
@@ -476,10 +500,16 @@ int parse_number(std::string_view text, float& value, int report) {
     if (exponent_digits == 0) return bad();
   }
   if (i != t.size()) return bad();
+  // Reading a number that overflows or underflows is no numeric exception of the command.
+  std::fenv_t environment;
+  std::feholdexcept(&environment);
   double d = std::strtod(normal.c_str(), nullptr);
   // A number beyond the single-precision range cannot be stored.
-  if (!std::isfinite(d) || std::fabs(d) > 3.4028234663852886e38) return bad();
-  value = static_cast<float>(d);
+  bool storable = std::isfinite(d) && std::fabs(d) <= 3.4028234663852886e38;
+  float f = storable ? static_cast<float>(d) : 0.0f;
+  std::fesetenv(&environment);
+  if (!storable) return bad();
+  value = f;
   return 0;
 }
 

@@ -81,7 +81,7 @@ constexpr std::array<std::string_view, 12> ANALYSE_HELP_2{
 constexpr int CODE_BASE = 104;
 constexpr int FORM_PUSH = 1;
 constexpr int FORM_SETL = 2;
-constexpr int FORM_ANALYSE = 3;
+[[maybe_unused]] constexpr int FORM_ANALYSE = 3;  // the form the others fall through to
 constexpr int FORM_MISSVAL = 4;
 
 // Channels.

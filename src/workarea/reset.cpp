@@ -17,6 +17,7 @@
 #include "kernel/prompts.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "workarea/tie.h"
 
 namespace kav {
 
@@ -48,6 +49,7 @@ void write_help_line(std::string_view line) {
 void reset_work_area(int keep_naming, int clear_link, int relabel) {
   WorkArea& wa = work_area;
   wa.gvar_description.clear();
+  tie_description.clear();
   session_switches.switches[SW_WA_HAS_DATA] = 0;
   wa.casid_state[1] = "none";
   wa.casid_state[2] = "dflt";

@@ -11,8 +11,8 @@ namespace kav {
 int cmd_tie(int mode);
 
 // TEMPORARY STAND-IN: the WA's one tie description (48 characters) belongs in the WorkArea
-// beside the GVAR description, blanked by the WA reset. Until the record carries it, it lives
-// here and the reset does not blank it.
+// beside the GVAR description. Until the record carries it, it lives here; the WA reset blanks
+// it all the same.
 extern Text<48> tie_description;
 
 }  // namespace kav

@@ -22,6 +22,7 @@
 #include "kernel/work_area.h"
 #include "support/session_fixture.h"
 #include "workarea/reset.h"
+#include "workarea/tie.h"
 
 namespace kav {
 namespace {
@@ -531,6 +532,20 @@ TEST_F(RawReadTest, ResetWithoutRelabelKeepsLabelsAndCasids) {
   EXPECT_EQ(work_area.labels[7], "HEIGHT");
   EXPECT_EQ(work_area.casids[5], "zz");
   EXPECT_EQ(work_area.gvar_length, 0);
+}
+
+TEST_F(RawReadTest, ResetBlanksTheGvarAndTieDescriptions) {
+  work_area.gvar_description = "from somewhere";
+  tie_description = "by hand";
+  work_area.group_label_count = 2;
+  for (int relabel : {0, 1}) {
+    reset_work_area(0, 1, relabel);
+    EXPECT_TRUE(work_area.gvar_description.trimmed().empty()) << relabel;
+    EXPECT_TRUE(tie_description.trimmed().empty()) << relabel;
+    EXPECT_EQ(work_area.group_label_count, 0) << relabel;
+    tie_description = "by hand";
+  }
+  tie_description.clear();
 }
 
 TEST_F(RawReadTest, EraseRelabelsAndZeroClearsValues) {

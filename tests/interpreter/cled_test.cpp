@@ -67,6 +67,21 @@ TEST_F(CledTest, CorrectionEditor) {
   io->input = {" Iab@", ""};
   EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
   EXPECT_EQ(line, "xab" + std::string(77, 'x'));  // inserted before column 2; "y" and one "x" pushed out
+  // Without the delimiter the correction string runs to the end of the line: the inserted columns
+  // (the text and its trailing blanks) push the rest of the line beyond column 80.
+  line = "ABCDEF";
+  io->input = {"  Ixy", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)), "ABxy");
+  // Delete and replace without the delimiter reach the end of the line as well.
+  line = "ABCDEF";
+  io->input = {"  D", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)), "AB");
+  line = "ABCDEF";
+  io->input = {"   Rz", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)), "ABCz");  // R at answer column 4: from line column 4
   io->input = {"//"};
   EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 1);
 }

@@ -2,6 +2,7 @@
 // correction loop.
 #include "kernel/simple_expressions.h"
 
+#include <cfenv>
 #include <string>
 
 #include "expressions/macro_state.h"
@@ -35,26 +36,15 @@ TEST_F(SimpleExpressionsTest, ValuesOfGoodExpressions) {
     float expected;  // worked out by hand
   };
   const Case cases[] = {
-      {"3.5", 3.5f},
-      {"10%40", 25.0f},
-      {"1 0 0", 100.0f},
-      {"5*-3", -15.0f},
-      {"-2", -2.0f},
-      {"8/2", 4.0f},
-      {"7-10", -3.0f},
-      {"1E5", 100000.0f},
-      {"2.5D1", 25.0f},
-      {"$4", 17.0f},
-      {"$5", 2.5f},
-      {"$NOC.5", 7.0f},
-      {"$NOCASES.5", 7.0f},
-      {"$NVAR", 100.0f},
-      {"$MCA", 3000.0f},
-      {"$DAT.2.3", 30.0f},
-      {"$DAT.INCOME.2", 20.0f},
-      {"$NOC.INCOME", 5.0f},
-      {"$NOC.5+1", 8.0f},
-      {"$MIS", -1.0f},
+      {"3.5", 3.5f},         {"10%40", 25.0f},   {"1 0 0", 100.0f},   {"5*-3", -15.0f},
+      {"-2", -2.0f},         {"8/2", 4.0f},      {"7-10", -3.0f},     {"1E5", 100000.0f},
+      {"2.5D1", 25.0f},      {"1E-2", 0.01f},    // a sign after the exponent letter is the exponent's own
+      {"-2.5E+1", -25.0f},   {"1E-2*3", 0.03f},  // 0.01 times 3
+      {"2E-1-1E-1", 0.1f},                       // 0.2 minus 0.1: the middle "-" is the operator
+      {"4E-3%2E-2", 20.0f},                      // 0.004 as a percentage of 0.02
+      {"$4", 17.0f},         {"$5", 2.5f},       {"$NOC.5", 7.0f},    {"$NOCASES.5", 7.0f},
+      {"$NVAR", 100.0f},     {"$MCA", 3000.0f},  {"$DAT.2.3", 30.0f}, {"$DAT.INCOME.2", 20.0f},
+      {"$NOC.INCOME", 5.0f}, {"$NOC.5+1", 8.0f}, {"$MIS", -1.0f},
   };
   for (const Case& c : cases) {
     float value = -999.0f;
@@ -86,7 +76,7 @@ TEST_F(SimpleExpressionsTest, ErrorsGiveTheirMessagesAndLeaveTheValue) {
       {"$DAT.2.4000", {"<5> cas# 4000 not in range 1 to 3000"}},
       {"$NOC.NOSUCH", {"<23> 'NOSUCH  ' not found."}},
       {"$.", {"<23> $. bad reference."}},
-      {"1E-5", {"<4> Badly formed number:1E"}},  // "-" is the operator here,
+      {"1E-", {"<4> Badly formed number:1E-"}},  // a sign without exponent digits
       {"Q", {"<54> Q not found or defined."}},
       {"$MDI", {"<43> No MATRIX stored."}},
       {"$NGR", {"<57> No GVAR stored."}},
@@ -98,6 +88,15 @@ TEST_F(SimpleExpressionsTest, ErrorsGiveTheirMessagesAndLeaveTheValue) {
     EXPECT_EQ(value, -999.0f) << c.text;
     EXPECT_EQ(io->messages, c.messages) << c.text;
   }
+}
+
+TEST_F(SimpleExpressionsTest, ReadingANumberRaisesNoNumericException) {
+  float value = 0.0f;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(eval("1E-40", value), 0);  // below the normal single-precision range, still a value
+  EXPECT_GT(value, 0.0f);
+  EXPECT_EQ(eval("1E99999", value), 1);
+  EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO), 0);
 }
 
 // A case past the length of the variable holds no value of it.

@@ -1,6 +1,11 @@
 // String substitution of $X$ references and the command log.
 #include "kernel/substitution.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -73,6 +78,35 @@ TEST_F(SubstitutionTest, RawinAtEndStopsSilently) {
   // No RAWIN file is connected: a read error, reported with the RAWIN name.
   ASSERT_FALSE(io->messages.empty());
   EXPECT_EQ(io->messages.back(), "<125> String substitution error.");
+}
+
+TEST_F(SubstitutionTest, ReferenceNeedsRoomForItsClosingDollar) {
+  string_variables.values[1] = "v";
+  // "$A" in columns 79-80: the closing "$" would lie beyond the line, so it stays as typed.
+  std::string line = std::string(78, 'x') + "$A";
+  EXPECT_EQ(substitute_strings(line), 0);
+  EXPECT_EQ(line, std::string(78, 'x') + "$A");
+  // "$A$" in columns 78-80 is a whole reference.
+  line = std::string(77, 'x') + "$A$";
+  EXPECT_EQ(substitute_strings(line), 0);
+  EXPECT_EQ(line, std::string(77, 'x') + "v");
+}
+
+TEST_F(SubstitutionTest, RawinRecordsFeedZAndTheEndStopsWithoutAMessage) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kav-rawin-" + std::to_string(getpid()) + ".txt");
+  std::ofstream(file) << "first record\n";
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(file_units[UE_RAWIN], file.string(), 2, 1, iostat), 0);
+  std::string line = "SHOW $<$ END";
+  EXPECT_EQ(substitute_strings(line), 0);
+  EXPECT_EQ(line, "SHOW first record END");
+  EXPECT_EQ(get_string_variable(0), "first record");
+  line = "SHOW $<$ END";
+  EXPECT_EQ(substitute_strings(line), 1);
+  EXPECT_TRUE(io->messages.empty());
+  close_unit(file_units[UE_RAWIN]);
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -21,6 +21,17 @@ grep -qx 'Batch mode. All output appended to jobs.LIS' <<< "$out" || fail "secon
 [ "$(grep -c 'KAV aborted' jobs.LIS)" = 2 ] || fail "append"
 ls -d "$work"/kav-* 2> /dev/null && fail "scratch directory left behind"
 
+# The listing holds the output of the commands before the failing one; the one after it never runs.
+printf 'STATUS\nZZZZ\nSTATUS\n' > three.cmd
+"$kav" three.cmd < /dev/null > /dev/null
+[ "$(grep -cx 'Number of variables in WA:   0' three.LIS)" = 1 ] || fail "three: $(cat three.LIS)"
+[ "$(tail -2 three.LIS)" = "$expected" ] || fail "three end: $(cat three.LIS)"
+
+# /DO= runs its command and then STOP KAV.
+out=$("$kav" /NOPROF /DO=STATUS < /dev/null)
+grep -qx 'Number of variables in WA:   0' <<< "$out" || fail "/DO=: $out"
+[ "$(tail -1 <<< "$out")" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "/DO= end: $out"
+
 printf 'X\n' > self.lis
 out=$("$kav" self.lis < /dev/null)
 grep -q 'The listing file would replace the command file' <<< "$out" || fail "self listing: $out"

@@ -29,6 +29,19 @@ grep -qx '<27> QUIT/STOP ignored in command file (Use QUIT KAV if intended.)' <<
 grep -qx 'KAV terminated 02:01:2026 at 03:04' <<< "$out" || fail "terminated: $out"
 ls -d "$work"/kav-* 2> /dev/null && fail "scratch directory left behind"
 
+# KAVINI runs before the first typed command unless /NOINI is given; a start-up file (/STARTUP
+# or the extension KSU) runs and the session stays active, without a listing.
+count() { grep -cx 'Number of variables in WA:   0' <<< "$1" || true; }
+printf 'STATUS\n' > KAVINI
+[ "$(count "$(printf 'STATUS\n' | "$kav" /NOPROF)")" = 2 ] || fail "KAVINI not run"
+[ "$(count "$(printf 'STATUS\n' | "$kav" /NOPROF /NOINI)")" = 1 ] || fail "KAVINI run despite /NOINI"
+rm KAVINI
+printf 'STATUS\n' > start.cmd
+cp start.cmd start.ksu
+[ "$(count "$(printf 'STATUS\n' | "$kav" /NOPROF start.cmd /STARTUP)")" = 2 ] || fail "/STARTUP"
+[ "$(count "$(printf 'STATUS\n' | "$kav" start.ksu /NOPROF)")" = 2 ] || fail "KSU start-up file"
+ls start.LIS start.lis 2> /dev/null && fail "start-up file made a listing"
+
 out=$("$kav" /NOPROF 'x;QUIT' < /dev/null)
 grep -qx '<37> Error on x;QUIT' <<< "$out" || fail "name as command text: $out"
 echo ok

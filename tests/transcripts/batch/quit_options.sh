@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# QUIT in a batch run: EDIT starts the profile's EPF= editor with the listing's name as one
+# argument (in place of "&P&"); DO together with EDIT is refused and only the editor runs; DO
+# with nothing after it is reported and the session still ends.
+set -euo pipefail
+kav=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A stand-in editor that records its argument count and arguments, one a line.
+printf '#!/bin/sh\n{ echo "$#"; for a in "$@"; do echo "$a"; done; } > "%s/editor.log"\n' "$work" > editor.sh
+chmod +x editor.sh
+mkdir prof
+printf '$KAVPRO$\nEPF=%s/editor.sh &P& /R\n' "$work" > prof/profile.kav
+
+printf 'QUIT EDIT\n' > 'my jobs.cmd'
+"$kav" /P=prof/ 'my jobs.cmd' < /dev/null > /dev/null
+[ "$(cat editor.log)" = $'2\nmy jobs.LIS\n/R' ] || fail "editor arguments: $(cat editor.log)"
+[ "$(tail -1 'my jobs.LIS')" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "listing: $(cat 'my jobs.LIS')"
+rm editor.log
+
+printf 'QUIT EDIT DO touch ran\n' > both.cmd
+"$kav" /P=prof/ both.cmd < /dev/null > /dev/null
+grep -qx '<3> DO and EDIT options are incompatible.' both.LIS || fail "DO with EDIT: $(cat both.LIS)"
+[ -f editor.log ] || fail "editor not run"
+[ -e ran ] && fail "DO command ran beside EDIT"
+
+printf 'QUIT DO\n' > nodo.cmd
+"$kav" /NOPROF nodo.cmd < /dev/null > /dev/null
+grep -qx '<3> No <command> after DO' nodo.LIS || fail "empty DO: $(cat nodo.LIS)"
+[ "$(tail -1 nodo.LIS)" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "empty DO end: $(cat nodo.LIS)"
+echo ok
