@@ -77,17 +77,18 @@ int cmd_environment() {
   if (session_switches.help_request() != 0) return show_help();
   bool restart = keyword_given("RES", 3) == 1;
   bool named = option_table.quoted_count > 0;
-  if (keyword_given("NWWW", 4) == 1) {
-    start_session(option_table.quoted_text.view());
-    return 0;
-  }
-  if (!restart && !named) {
+  bool now = keyword_given("NWWW", 4) == 1;
+  if (!now && !restart && !named) {
     write_message(5, "ENVIRONMENT requires an option.");
     return 1;
   }
   if (!restart_allowed()) {
     write_message(5, "ENVIRONMENT is not possible in batch mode or in a command file.");
     return 1;
+  }
+  if (now) {
+    start_session(option_table.quoted_text.view());
+    return 0;
   }
   restore_symbol_carriers();
   if (restart) return queue_restart(".");

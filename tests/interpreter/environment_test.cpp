@@ -61,6 +61,14 @@ TEST_F(EnvironmentTest, RefusedInBatchAndCommandFiles) {
   EXPECT_EQ(command_history.queued_count, 0);
 }
 
+TEST_F(EnvironmentTest, RestartLineItselfIsRefusedInBatch) {
+  session_settings.screen[SCR_INTERACTION] = 2;
+  session_settings.switch_words[1] = "OFF";
+  EXPECT_EQ(run("ENV NWWW \".\""), 1);
+  EXPECT_EQ(io->messages.back(), "<5> ENVIRONMENT is not possible in batch mode or in a command file.");
+  EXPECT_TRUE(session_settings.switch_words[1] == "OFF");  // no new session
+}
+
 TEST_F(EnvironmentTest, RestartLineStartsTheSessionAgain) {
   session_settings.switch_words[1] = "OFF";
   EXPECT_EQ(run("ENV NWWW \".\""), 0);

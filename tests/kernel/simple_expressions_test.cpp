@@ -36,15 +36,26 @@ TEST_F(SimpleExpressionsTest, ValuesOfGoodExpressions) {
     float expected;  // worked out by hand
   };
   const Case cases[] = {
-      {"3.5", 3.5f},         {"10%40", 25.0f},   {"1 0 0", 100.0f},   {"5*-3", -15.0f},
-      {"-2", -2.0f},         {"8/2", 4.0f},      {"7-10", -3.0f},     {"1E5", 100000.0f},
-      {"2.5D1", 25.0f},      {"1E-2", 0.01f},    // a sign after the exponent letter is the exponent's own
-      {"-2.5E+1", -25.0f},   {"1E-2*3", 0.03f},  // 0.01 times 3
-      {"2E-1-1E-1", 0.1f},                       // 0.2 minus 0.1: the middle "-" is the operator
-      {"4E-3%2E-2", 20.0f},                      // 0.004 as a percentage of 0.02
-      {"$4", 17.0f},         {"$5", 2.5f},       {"$NOC.5", 7.0f},    {"$NOCASES.5", 7.0f},
-      {"$NVAR", 100.0f},     {"$MCA", 3000.0f},  {"$DAT.2.3", 30.0f}, {"$DAT.INCOME.2", 20.0f},
-      {"$NOC.INCOME", 5.0f}, {"$NOC.5+1", 8.0f}, {"$MIS", -1.0f},
+      {"3.5", 3.5f},
+      {"10%40", 25.0f},
+      {"1 0 0", 100.0f},
+      {"5*-3", -15.0f},
+      {"-2", -2.0f},
+      {"8/2", 4.0f},
+      {"7-10", -3.0f},
+      {"1E5", 100000.0f},
+      {"2.5D1", 25.0f},
+      {"$4", 17.0f},
+      {"$5", 2.5f},
+      {"$NOC.5", 7.0f},
+      {"$NOCASES.5", 7.0f},
+      {"$NVAR", 100.0f},
+      {"$MCA", 3000.0f},
+      {"$DAT.2.3", 30.0f},
+      {"$DAT.INCOME.2", 20.0f},
+      {"$NOC.INCOME", 5.0f},
+      {"$NOC.5+1", 8.0f},
+      {"$MIS", -1.0f},
   };
   for (const Case& c : cases) {
     float value = -999.0f;
@@ -88,6 +99,26 @@ TEST_F(SimpleExpressionsTest, ErrorsGiveTheirMessagesAndLeaveTheValue) {
     EXPECT_EQ(value, -999.0f) << c.text;
     EXPECT_EQ(io->messages, c.messages) << c.text;
   }
+}
+
+// A sign right after the exponent letter of a number belongs to the exponent, not to an operator.
+TEST_F(SimpleExpressionsTest, SignedExponents) {
+  struct Case {
+    const char* text;
+    float expected;  // worked out by hand
+  };
+  const Case cases[] = {
+      // 1E-2*3 is 0.01 times 3; in 2E-1-1E-1 the middle "-" is the operator (0.2 minus 0.1);
+      // 4E-3%2E-2 is 0.004 as a percentage of 0.02.
+      {"1E-2", 0.01f},     {"-2.5E+1", -25.0f},  {"1E-2*3", 0.03f},
+      {"2E-1-1E-1", 0.1f}, {"4E-3%2E-2", 20.0f}, {".5D-1", 0.05f},
+  };
+  for (const Case& c : cases) {
+    float value = -999.0f;
+    EXPECT_EQ(eval(c.text, value), 0) << c.text;
+    EXPECT_FLOAT_EQ(value, c.expected) << c.text;
+  }
+  EXPECT_TRUE(io->messages.empty());
 }
 
 TEST_F(SimpleExpressionsTest, ReadingANumberRaisesNoNumericException) {
