@@ -84,14 +84,6 @@ int rawin_unit() {
   return file_units[UE_RAWIN];
 }
 
-void write_help_line(std::string_view line) {
-  int unit = session_switches.current_output_unit;
-  if (is_screen_unit(unit) || !unit_is_open(unit))
-    write_output_line(unit, line);
-  else
-    write_record(unit, line);
-}
-
 void close_units() {
   RawReadPlan& p = raw_read_plan;
   close_unit(p.data_unit);
@@ -352,7 +344,7 @@ Step verify_display() {
     while (!a.empty() && a.front() == ' ') a.erase(0, 1);
     char first = a.empty() ? ' ' : upper_char(a[0]);
     if (first == '?') {
-      for (std::string_view line : VERIFY_HELP) write_help_line(line);
+      write_help_lines(VERIFY_HELP);
     } else if (first == ' ' || first == 'Y') {
       return Step::next;
     } else if (first == '>') {
@@ -558,7 +550,7 @@ int settle_open_rawin(bool& reopen) {
     while (!a.empty() && a.front() == ' ') a.remove_prefix(1);
     char c = a.empty() ? ' ' : upper_char(a[0]);
     if (c == '?') {
-      for (std::string_view line : RAWIN_OPEN_HELP) write_help_line(line);
+      write_help_lines(RAWIN_OPEN_HELP);
     } else if (c == 'Y') {
       close_unit(rawin_unit());
       session_switches.switches[SW_RAWIN_OPEN] = 0;
@@ -696,7 +688,7 @@ int read_raw_file(int code, int, int& documents_registered) {
   RawReadPlan& p = raw_read_plan;
   if (session_switches.help_request() != 0) {
     if (show_command_help() == 1) return 1;
-    for (std::string_view line : RAW_HELP) write_help_line(line);
+    write_help_lines(RAW_HELP);
     return 1;
   }
   p.ask_for_file = code == 8 || keyword_given("ASS", 3) == 1 ? 1 : 0;

@@ -2,6 +2,7 @@
 // the system data file, raw data and spreadsheet readers, and ERASE call it.
 #include "workarea/reset.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -23,7 +24,7 @@ namespace kav {
 
 namespace {
 
-constexpr std::string_view ERASE_HELP = " ERASE   [ZERO] (erases whole WA)";
+constexpr std::array<std::string_view, 1> ERASE_HELP{" ERASE   [ZERO] (erases whole WA)"};
 constexpr int NAMING_WORD_LENGTH = 20;
 
 // Naming words 1 and 2 from the NRC= record of the session profile; unchanged without one.
@@ -34,14 +35,6 @@ void restore_naming_words() {
   std::string padded = fixed(record, 4 + 2 * NAMING_WORD_LENGTH);
   work_area.column_name = std::string_view(padded).substr(4, NAMING_WORD_LENGTH);
   work_area.row_name = std::string_view(padded).substr(4 + NAMING_WORD_LENGTH, NAMING_WORD_LENGTH);
-}
-
-void write_help_line(std::string_view line) {
-  int unit = session_switches.current_output_unit;
-  if (is_screen_unit(unit) || !unit_is_open(unit))
-    write_output_line(unit, line);
-  else
-    write_record(unit, line);
 }
 
 }  // namespace
@@ -82,9 +75,7 @@ void reset_work_area(int keep_naming, int clear_link, int relabel) {
 
 int cmd_erase() {
   if (session_switches.help_request() != 0) {
-    if (show_command_help() == 1) return 1;
-    write_help_line(ERASE_HELP);
-    return 1;
+    return answer_help_request(ERASE_HELP);
   }
   char secure = session_settings.switch_words[8].at(1);
   if (secure == ' ') {
