@@ -114,12 +114,6 @@ struct PlotLines {
   std::string bottom;
 };
 
-// Ascending order of x(1..n). Any ascending sort gives the same plot and lists; std::sort keeps
-// the parallel display of a full work area fast, where the kernel's Shell sort takes most of it.
-void sort_ascending(float* x, int n) {
-  std::sort(x, x + n);
-}
-
 bool all_finite(const float* x, int n) {
   return std::all_of(x, x + n, [](float v) { return std::isfinite(v); });
 }
@@ -376,7 +370,7 @@ int draw_variable(const BoxplotForm& form, int v) {
     put_caption_item(form.caption + " ", v);
   }
   std::copy(values, values + n, sorted);
-  sort_ascending(sorted, n);
+  sort_values(sorted, n);  // the parallel display of a full WA sorts 100 vectors
   float low = form.low;
   float high = form.high;
   if (!form.parallel) {

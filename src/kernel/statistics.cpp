@@ -2,6 +2,7 @@
 // biweight location and the Minkowski distance. Vectors are pointers to value 1 (see header).
 #include "kernel/statistics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,6 +49,10 @@ double mean_absolute_deviation(const float* x, int n, double t) {
 
 // Each pass moves value j + gap down its gap chain while the value before it is strictly
 // greater: the chain of swaps, done as one shift and one store.
+void sort_values(float* x, int n) {
+  if (n > 1) std::sort(x, x + n);
+}
+
 void shell_sort_real(float* x, int n) {
   for (int gap = n / 2; gap > 0; gap /= 2) {
     for (int j = gap; j < n; ++j) {

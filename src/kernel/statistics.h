@@ -35,6 +35,11 @@ constexpr int BIWEIGHT_MAX_STEPS = 100;
 // are never swapped, so sorted or all-equal data are left untouched.
 void shell_sort_real(float* x, int n);
 
+// Sorts x(1..n) ascending in place, in O(n log n). The values come out as shell_sort_real leaves
+// them, except that values that compare equal (0 and -0) may stand in another order: for callers
+// that sort many long vectors and need only the ascending values.
+void sort_values(float* x, int n);
+
 // Orders index(1..n) so that keys(index(1)), keys(index(2)), ... ascend (descending = 0) or
 // descend (descending != 0); keys are not moved. init = 0 starts from index(i) = i; otherwise
 // the index's current contents are re-sorted. capacity is the length of keys: a starting entry

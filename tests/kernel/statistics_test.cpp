@@ -421,3 +421,21 @@ TEST(MinkowskiDistance, EqualVectors) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+// The fast sort leaves the same ascending values as the Shell sort (here with ties and negatives).
+TEST(SortValues, SameValuesAsTheShellSort) {
+  std::vector<float> a{5.0f, -1.0f, 3.0f, 3.0f, 0.5f, -7.25f, 5.0f, 2.0f, 1.0e8f, -1.0e-8f};
+  std::vector<float> b = a;
+  shell_sort_real(a.data(), static_cast<int>(a.size()));
+  sort_values(b.data(), static_cast<int>(b.size()));
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(b.front(), -7.25f);
+  EXPECT_EQ(b.back(), 1.0e8f);
+  sort_values(b.data(), 0);  // nothing to do, nothing read
+}
+
+}  // namespace
+}  // namespace kav
