@@ -27,11 +27,6 @@ class AggregateTest : public testing::WaTest {
     casids({"C01", "C02", "C03", "C04", "C05", "C06", "C07", "C08", "C09", "C10", "C11", "C12"});
     gvar({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}, "three groups");
   }
-  int go(const std::string& line) {
-    io->output.clear();
-    io->messages.clear();
-    return run(line);
-  }
   static void expect_near(const Values& got, const Values& want) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-5) << "case " << i + 1;

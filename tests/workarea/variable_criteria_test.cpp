@@ -31,19 +31,6 @@ class CriteriaTest : public testing::WaTest {
     fill(2, INC1, "INC1", "income first");
     fill(3, INC2, "INC2", "income second");
   }
-  static List list() {
-    return List(current_vlist.variables.begin() + 1,
-                current_vlist.variables.begin() + 1 + current_vlist.count);
-  }
-  static void set_list(const List& l) {
-    current_vlist.count = static_cast<std::int32_t>(l.size());
-    for (std::size_t k = 0; k < l.size(); ++k) current_vlist.variables[k + 1] = l[k];
-  }
-  int go(const std::string& line) {
-    io->output.clear();
-    io->messages.clear();
-    return run(line);
-  }
 };
 
 struct CriterionValueCase {

@@ -25,20 +25,6 @@ class VarsTest : public testing::WaTest {
     fill(3, {2.0f, 1.1f, 3.5f, 2.4f, 0.9f, 3.0f, 2.8f, 1.7f, 3.9f, 2.6f, 1.3f, 3.2f}, "INC2",
          "income second");
   }
-  static List list() {
-    return List(current_vlist.variables.begin() + 1,
-                current_vlist.variables.begin() + 1 + current_vlist.count);
-  }
-  static void set_list(const List& l) {
-    current_vlist.count = static_cast<std::int32_t>(l.size());
-    for (std::size_t k = 0; k < l.size(); ++k) current_vlist.variables[k + 1] = l[k];
-  }
-  // Runs a line and returns its status; output and messages of earlier lines are dropped.
-  int go(const std::string& line) {
-    io->output.clear();
-    io->messages.clear();
-    return run(line);
-  }
 };
 
 TEST_F(VarsTest, TypedListIsListedAndCounted) {

@@ -13,6 +13,7 @@
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_records.h"
+#include "interpreter/variable_list.h"
 #include "kernel/case_selection.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
@@ -64,6 +65,22 @@ class WaTest : public SessionTest {
   static int run(const std::string& line) {
     command_line.text = line;
     return interpret_command_line();
+  }
+  // Runs a line and returns its status; output and messages of earlier lines are dropped.
+  int go(const std::string& line) {
+    io->output.clear();
+    io->messages.clear();
+    return run(line);
+  }
+
+  // The current variable list, entries 1..count, and a way to set it.
+  static std::vector<std::int32_t> list() {
+    return std::vector<std::int32_t>(current_vlist.variables.begin() + 1,
+                                     current_vlist.variables.begin() + 1 + current_vlist.count);
+  }
+  static void set_list(const std::vector<std::int32_t>& l) {
+    current_vlist.count = static_cast<std::int32_t>(l.size());
+    for (std::size_t k = 0; k < l.size(); ++k) current_vlist.variables[k + 1] = l[k];
   }
 
   // The case list in force, entries 1..count.
