@@ -46,10 +46,7 @@ class ArchivesTest : public testing::SessionTest {
     SessionTest::TearDown();
   }
   std::string write_file(const std::string& name, const Lines& lines) {
-    std::string path = (dir_ / name).string();
-    std::ofstream out(path);
-    for (const std::string& l : lines) out << l << '\n';
-    return path;
+    return testing::write_lines(dir_ / name, lines);
   }
   void open(const std::string& name, const Lines& lines) {
     ASSERT_EQ(open_unit(ARC_UNIT, write_file(name, lines), OpenMode::read), 0);

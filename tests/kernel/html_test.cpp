@@ -60,10 +60,7 @@ class HtmlTest : public testing::SessionTest {
     return read_lines(page_);
   }
   std::string write_file(const std::filesystem::path& path, const Lines& lines) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path);
-    for (const std::string& l : lines) out << l << '\n';
-    return path.string();
+    return testing::write_lines(path, lines);
   }
   void add(std::string_view name) {
     std::string n(name);

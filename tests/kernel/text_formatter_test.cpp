@@ -38,10 +38,7 @@ class TextFormatterTest : public testing::SessionTest {
     SessionTest::TearDown();
   }
   std::string write_file(const std::string& name, const Lines& lines) {
-    std::string path = (dir_ / name).string();
-    std::ofstream out(path);
-    for (const std::string& l : lines) out << l << '\n';
-    return path;
+    return testing::write_lines(dir_ / name, lines);
   }
   // Shows lines in mode on the output window; returns the status.
   int show(const Lines& lines, int mode, std::string_view start = "", std::string_view end = "") {

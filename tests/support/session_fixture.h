@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,14 @@
 #include "workarea/reset.h"
 
 namespace kav::testing {
+
+// Writes lines to path, one a line with LF, creating its directory; returns the path.
+inline std::string write_lines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path);
+  for (const std::string& l : lines) out << l << '\n';
+  return path.string();
+}
 
 // Puts record back to the value it holds when the program starts. Built in place: some records
 // (the work area above all) are too large for a temporary on the stack.
