@@ -16,6 +16,7 @@
 #include "interpreter/command_loop.h"
 #include "interpreter/front_end_menus.h"
 #include "interpreter/session_records.h"
+#include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "kernel/utilities.h"
 #include "platform/system.h"
@@ -25,8 +26,6 @@ namespace kav {
 SessionOutputFile session_output_file;
 
 namespace {
-
-constexpr std::size_t FILE_ARGUMENT_LENGTH = 60;  // a file argument is cut to this, as start-up does
 
 // Passes everything to the back end it wraps; lines of the output text region also go to the
 // session output file.
@@ -69,27 +68,6 @@ std::string error_text(int error) {
   return std::string(" (") + std::strerror(error) + ")";
 }
 
-// A word is a switch when it starts with "/" or "-" and the text before any "=" holds no further
-// "/" (the same rule as session start-up's).
-bool switch_like(const std::string& word) {
-  if (word.size() < 2 || (word[0] != '/' && word[0] != '-')) return false;
-  std::size_t equals = word.find('=');
-  std::string head = word.substr(1, equals == std::string::npos ? std::string::npos : equals - 1);
-  return head.find('/') == std::string::npos;
-}
-
-bool starts_with(std::string_view text, std::string_view head) {
-  return text.substr(0, head.size()) == head;
-}
-
-// Extension of the last path component in upper case; empty when none.
-std::string upper_extension(const std::string& file) {
-  std::size_t slash = file.find_last_of('/');
-  std::size_t dot = file.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-  return upper_copy(file.substr(dot + 1));
-}
-
 // Deletes the file at path when it is still the file that descriptor fd has open.
 void delete_if_same(const std::string& path, const SessionOutputFile& s) {
   struct stat st {};
@@ -102,33 +80,6 @@ void delete_if_same(const std::string& path, const SessionOutputFile& s) {
 
 void show_welcome_banner() {
   platform::backend().show_welcome(WELCOME_STATUS);
-}
-
-bool runs_unattended(const std::vector<std::string>& arguments) {
-  std::string file;
-  bool startup = false;
-  for (const std::string& w : arguments) {
-    if (!switch_like(w)) {
-      if (file.empty()) file = w;
-      continue;
-    }
-    std::string name = upper_copy(w.substr(1));
-    if (name == "ARG") break;
-    if (starts_with(name, "DO=") || starts_with(name, "BAT")) return true;
-    if (starts_with(name, "STA")) {
-      startup = true;
-    } else if (name == "?" || name[0] == 'H' || starts_with(name, "NOPR") || starts_with(name, "NOIN") ||
-               starts_with(name, "L=") || starts_with(name, "U=") || name == "MANAGE" || name[0] == 'P') {
-      continue;
-    } else if (file.empty()) {
-      file = w;
-    }
-  }
-  if (file.empty()) return false;
-  if (file.size() > FILE_ARGUMENT_LENGTH) file.resize(FILE_ARGUMENT_LENGTH);
-  std::string ext = upper_extension(file);
-  if (ext == "KSU" || starts_with(ext, "KS") || starts_with(ext, "KB")) return false;
-  return !startup && file_exists(file);
 }
 
 std::string session_output_path() {
@@ -253,7 +204,7 @@ void start_front_end() {
   manage_options_file(1);
   SessionOutputFile& s = session_output_file;
   s.start_directory = platform::current_directory();
-  s.unattended = runs_unattended(platform::program_arguments());
+  s.unattended = program_runs_unattended(platform::program_arguments());
   if (s.start_directory.empty()) {
     report(": the current directory cannot be read; the session output is not kept in a file.");
     return;

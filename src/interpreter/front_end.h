@@ -40,10 +40,6 @@ void finish_front_end();
 // Sets the status bar's text to " Welcome to KAV  ".
 void show_welcome_banner();
 
-// Whether the program's arguments make a run that asks nothing: /BATCH, /DO=, or an existing
-// command file (not a start-up or data file).
-bool runs_unattended(const std::vector<std::string>& arguments);
-
 // Opens the session output file in the start directory. An existing file is an earlier session's
 // output: when a person types the input, "Previous session aborted. Delete old output file?"
 // (Yes deletes it, No appends); otherwise it is appended to without asking. A symbolic link or

@@ -183,6 +183,10 @@ struct StartArguments {
   bool no_profile = false;
   bool no_ini = false;
   bool startup = false;
+  std::string language;  // /L=
+  std::string style;     // /U=
+  bool language_given = false;
+  bool style_given = false;
 };
 
 std::string upper(std::string_view s) {
@@ -238,9 +242,11 @@ StartArguments analyse_arguments(const std::vector<std::string>& args) {
     } else if (name.compare(0, 3, "STA") == 0) {
       a.startup = true;
     } else if (name.compare(0, 2, "L=") == 0) {
-      session_settings.dialog_language = upper(value.substr(0, 2));
+      a.language_given = true;
+      a.language = value;
     } else if (name.compare(0, 2, "U=") == 0) {
-      session_settings.window_style.put(1, fixed(value, 2));
+      a.style_given = true;
+      a.style = value;
     } else if (name == "MANAGE") {
       // Taken from the argument text by the work-directory step.
     } else if (name[0] == 'P') {
@@ -499,6 +505,11 @@ bool safe_get_name(const std::string& name) {
 
 }  // namespace
 
+bool program_runs_unattended(const std::vector<std::string>& arguments) {
+  StartArguments a = analyse_arguments(arguments);
+  return a.batch || a.do_given || file_kind(a) == FileKind::command;
+}
+
 std::string locate_profile_file() {
   Text<80>& d = string_variables.values[4];
   if (!d.is_blank()) return with_slash(std::string(d.trimmed())) + std::string(PROFILE_NAME);
@@ -591,6 +602,8 @@ int start_session(std::string_view text) {
   std::string profile_path;
   if (first) {
     args = analyse_arguments(platform::program_arguments());
+    if (args.language_given) st.dialog_language = upper(args.language.substr(0, 2));
+    if (args.style_given) st.window_style.put(1, fixed(args.style, 2));
     string_variables.values[0] = args.arguments;
     if (args.batch) st.screen[SCR_INTERACTION] = 2;
     if (!args.no_profile) {

@@ -7,12 +7,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav {
 
 // The whole start-up; 0, or 1 when an output routine reported a break or a pushed command could
 // not be queued.
 int start_session(std::string_view text);
+// True when the program's arguments make a run that nobody attends: /BATCH, /DO= or a batch command
+// file (the same reading of the arguments as start-up's).
+bool program_runs_unattended(const std::vector<std::string>& arguments);
 // The start values that the session records take at every start and restart.
 void apply_start_values();
 // Standard and time-series plot sizes for a screen of lines x width.

@@ -14,6 +14,7 @@
 
 #include "expressions/macro_state.h"
 #include "interpreter/front_end_menus.h"
+#include "interpreter/session_start.h"
 #include "platform/system.h"
 #include "support/session_fixture.h"
 
@@ -252,7 +253,7 @@ TEST_F(FrontEndTest, UnattendedRunsFromTheArguments) {
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& a : c.arguments) shown += a + " ";
-    EXPECT_EQ(runs_unattended(c.arguments), c.unattended) << shown;
+    EXPECT_EQ(program_runs_unattended(c.arguments), c.unattended) << shown;
   }
 }
 
