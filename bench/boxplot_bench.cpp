@@ -9,16 +9,16 @@
 
 #include "explore/explore_commands.h"
 #include "interpreter/command_loop.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
-#include "interpreter/variable_list.h"
-#include "kernel/limits.h"
 #include "kernel/options.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_reset.h"
+#include "language/parser.h"
+#include "language/variable_list.h"
 #include "platform/scripted.h"
-#include "workarea/reset.h"
+#include "records/limits.h"
+#include "records/session_records.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 
 #include <memory>
 
-#include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
-#include "interpreter/variable_list.h"
-#include "kernel/case_selection.h"
 #include "kernel/fetch.h"
 #include "kernel/results.h"
-#include "kernel/scratch.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_reset.h"
+#include "language/variable_list.h"
 #include "platform/scripted.h"
-#include "workarea/reset.h"
+#include "records/case_selection.h"
+#include "records/scratch.h"
+#include "records/session_records.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
-#include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
-#include "kernel/limits.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_reset.h"
 #include "platform/scripted.h"
-#include "workarea/reset.h"
+#include "records/limits.h"
+#include "records/session_records.h"
 
 namespace {
 

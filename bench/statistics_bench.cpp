@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "kernel/limits.h"
 #include "kernel/statistics.h"
+#include "records/limits.h"
 
 namespace {
 

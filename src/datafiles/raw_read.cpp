@@ -10,16 +10,14 @@
 #include <optional>
 #include <string>
 
-#include "datafiles/file_dispatch.h"
 #include "datafiles/raw_read_plan.h"
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
+#include "datafiles/read_common.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
 #include "kernel/number_format.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
@@ -28,7 +26,9 @@
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
-#include "workarea/reset.h"
+#include "kernel/work_area_reset.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
 
 namespace kav {
 
@@ -36,8 +36,6 @@ RawReadPlan raw_read_plan;
 
 namespace {
 
-constexpr int LETTER_A = 1;
-constexpr int LETTER_M = 13;
 constexpr int VERIFY_STEP = 10;  // values shown at a time by the verify display
 
 constexpr std::array<std::string_view, 20> RAW_HELP{
@@ -666,15 +664,15 @@ int parse_raw_read_options(std::int32_t& no_documents, std::int32_t& add_cases, 
   }
   if (keyword_given("RAND", 4) == 1) {
     match_mode = 5;
-  } else if (keyword_given("MAT", 3) == 1 || named_value_given(LETTER_M) != 0) {
-    match_mode = named_value_given(LETTER_M) != 0 ? 2 : 1;
+  } else if (keyword_given("MAT", 3) == 1 || named_value_given(letter_slot('M')) != 0) {
+    match_mode = named_value_given(letter_slot('M')) != 0 ? 2 : 1;
     if (session_switches.switches[SW_WA_HAS_DATA] == 0) {
       write_message(15, "WA empty. No data.");
       return 1;
     }
     append_mode = 2;
   }
-  if (named_value_given(LETTER_A) != 0) {
+  if (named_value_given(letter_slot('A')) != 0) {
     append_mode = 1;
   } else if (keyword_given("APP", 3) == 1) {
     append_mode = 2;

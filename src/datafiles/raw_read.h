@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/limits.h"
-#include "kernel/text.h"
+#include "records/limits.h"
+#include "records/text.h"
 
 namespace kav {
 

@@ -8,32 +8,27 @@
 #include <cstdint>
 #include <string>
 
-#include "datafiles/file_dispatch.h"
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
+#include "datafiles/read_common.h"
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
 
 namespace kav {
 
 namespace {
 
 // Named-value letters.
-constexpr int LETTER_A = 1;
-constexpr int LETTER_C = 3;
-constexpr int LETTER_G = 7;
-constexpr int LETTER_S = 19;
-constexpr int LETTER_V = 22;
 constexpr int MAX_DIGIT_KEY = 9;  // digits of a digit key (keeps 10^n within 32 bits)
 
 constexpr std::array<std::string_view, 8> FORMAT_HELP{
@@ -88,7 +83,7 @@ int select_from_range() {
   RawReadPlan& p = raw_read_plan;
   std::array<float, 3> values{};
   int count = 0;
-  if (get_value_list(LETTER_S, 1, "SelectVars=()", values, 2, count) != 0) return error_exit();
+  if (get_value_list(letter_slot('S'), 1, "SelectVars=()", values, 2, count) != 0) return error_exit();
   int begin = 1;
   int end = 1;
   if (count == 1) {
@@ -185,7 +180,7 @@ int set_destinations() {
   const int n = p.vars_to_read;
   if (p.append_mode == 1) {
     int v = 0;
-    if (check_int_range(v, named_value(LETTER_A), 1, NVAR, "APPEND=var#") != 0) return error_exit();
+    if (check_int_range(v, named_value(letter_slot('A')), 1, NVAR, "APPEND=var#") != 0) return error_exit();
     if (v + n - 1 > NVAR) {
       cannot_add(" Variables, starting at v#", v);
       return disconnected_exit();
@@ -338,10 +333,10 @@ int plan_format(Text<RAW_RECORD_LENGTH>& first_record) {
 int group_filter() {
   RawReadPlan& p = raw_read_plan;
   p.group_mode = 0;
-  if (p.add_cases != 0 || named_value_given(LETTER_G) == 0) return 0;
+  if (p.add_cases != 0 || named_value_given(letter_slot('G')) == 0) return 0;
   std::array<float, 5> v{};
   int n = 0;
-  if (get_value_list(LETTER_G, 1, "group=(id,var#)", v, 4, n) != 0) return error_exit();
+  if (get_value_list(letter_slot('G'), 1, "group=(id,var#)", v, 4, n) != 0) return error_exit();
   p.group_id = truncate_to_int(v[1]);
   p.group_variable = 1;
   if (n >= 2 && check_int_range(p.group_variable, v[2], 1, p.vars_to_read, "grp_var#") != 0)
@@ -369,10 +364,10 @@ int aggregation() {
   }
   p.group_variable = 1;
   p.group_mode = 1;
-  if (named_value_given(LETTER_G) != 0) {
+  if (named_value_given(letter_slot('G')) != 0) {
     std::array<float, 4> v{};
     int n = 0;
-    if (get_value_list(LETTER_G, 1, "group=(var#,begin,end)", v, 3, n) != 0) return error_exit();
+    if (get_value_list(letter_slot('G'), 1, "group=(var#,begin,end)", v, 3, n) != 0) return error_exit();
     // The key is the k-th value read, so k is held to the values read.
     if (check_int_range(p.group_variable, v[1], 1, p.vars_to_read, "group=var#") != 0) return error_exit();
     if (n >= 2) {
@@ -408,13 +403,13 @@ int added_cases() {
     return error_exit();
   }
   p.add_cases_group = 0;
-  if (named_value_given(LETTER_G) != 0) {
+  if (named_value_given(letter_slot('G')) != 0) {
     if (work_area.gvar_length == 0) {
       work_area.gvar_length = p.add_cases_start;
       work_area.gvar_description = "set by user (ADDCASE)";
       for (int c = 1; c <= p.add_cases_start; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = 0;
     }
-    if (check_int_range(p.add_cases_group, named_value(LETTER_G), 1, MCAS, "GVAR=g#") != 0)
+    if (check_int_range(p.add_cases_group, named_value(letter_slot('G')), 1, MCAS, "GVAR=g#") != 0)
       return error_exit();
   }
   for (int k = 1; k <= p.vars_to_read; ++k)
@@ -452,15 +447,15 @@ int check_format_lines(std::array<Text<80>, MAX_FORMAT_LINES + 1>& lines, int co
 int select_file_variables(Text<RAW_RECORD_LENGTH>& first_record) {
   RawReadPlan& p = raw_read_plan;
   if (p.vars_on_file == 0) {
-    if (get_int_option(LETTER_V, OPTION_REQUIRED, 1, 0, 1, MAX_VARS_ON_FILE,
+    if (get_int_option(letter_slot('V'), OPTION_REQUIRED, 1, 0, 1, MAX_VARS_ON_FILE,
                        "Number of variables on file?:", p.vars_on_file) != 0)
       return error_exit();
     p.vars_to_read = p.vars_on_file;
   }
   p.selection_active = 0;
-  if (p.vars_on_file > NVAR || keyword_given("SEL", 3) == 1 || named_value_given(LETTER_S) != 0) {
+  if (p.vars_on_file > NVAR || keyword_given("SEL", 3) == 1 || named_value_given(letter_slot('S')) != 0) {
     p.destination_count = 0;
-    int status = named_value_given(LETTER_S) != 0 ? select_from_range() : select_from_typed_list();
+    int status = named_value_given(letter_slot('S')) != 0 ? select_from_range() : select_from_typed_list();
     if (status != 0) return 1;
     p.selection_active = 1;
   }
@@ -470,10 +465,10 @@ int select_file_variables(Text<RAW_RECORD_LENGTH>& first_record) {
   if (p.match_mode != 0 && prepare_matching() != 0) return error_exit();
   p.stop_on_error = keyword_given("REP", 3) == 1 ? 0 : 1;
   p.case_range = 0;
-  if (named_value_given(LETTER_C) != 0) {
+  if (named_value_given(letter_slot('C')) != 0) {
     std::array<float, 3> v{};
     int n = 0;
-    if (get_value_list(LETTER_C, 2, "Case=(First,Last)", v, 2, n) != 0) return error_exit();
+    if (get_value_list(letter_slot('C'), 2, "Case=(First,Last)", v, 2, n) != 0) return error_exit();
     p.case_first = truncate_to_int(v[1]);
     p.case_last = truncate_to_int(v[2]);
     p.case_range = 1;

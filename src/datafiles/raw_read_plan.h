@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "datafiles/raw_read.h"
-#include "kernel/text.h"
+#include "records/text.h"
 
 namespace kav {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/option_table.h"
-#include "kernel/case_selection.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/statistics.h"
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
+#include "records/option_table.h"
 
 namespace kav {
 namespace {

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "expressions/macro_state.h"
-#include "interpreter/command_loop.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
+#include "kernel/command_queue.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/output_line.h"
+#include "records/command_state.h"
+#include "records/macro_state.h"
+#include "records/session_records.h"
 
 namespace kav {
 

@@ -5,39 +5,32 @@
 #include <string>
 
 #include "expressions/command_files.h"
-#include "expressions/macro_state.h"
-#include "interpreter/cled.h"
+#include "expressions/string_commands.h"
+#include "interpreter/front_end.h"
 #include "interpreter/interpret.h"
 #include "interpreter/invariants.h"
-#include "interpreter/option_table.h"
-#include "interpreter/quit.h"
-#include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "kernel/substitution.h"
+#include "kernel/upper_services.h"
 #include "kernel/work_area.h"
 #include "platform/platform.h"
+#include "records/macro_state.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
+#include "session/cled.h"
+#include "session/quit.h"
 
 namespace kav {
 
-CommandLine command_line;
-CommandHistory command_history;
-InterpreterState interpreter_state;
-
 namespace {
 
-bool ended = false;
-
 constexpr std::string_view COMMAND_PROMPT = "KAV> ";
-
-int slot_of(std::int64_t number) {
-  int ring = command_history.ring_size > 0 ? command_history.ring_size : HISTORY_SLOTS;
-  return static_cast<int>(((number % ring) + ring) % ring);
-}
 
 // Substitutes the current command line in place; 1 when substitution failed.
 int substitute_command_line() {
@@ -88,17 +81,14 @@ int read_batch_line(int& end) {
 
 }  // namespace
 
-bool session_ended() {
-  return ended;
-}
-void begin_session() {
-  ended = false;
-}
-void end_session() {
-  ended = true;
+void install_upper_services() {
+  upper_services.restart_session = start_session;
+  upper_services.exit_session = exit_session;
+  upper_services.set_string_variable = cmd_set_string;
 }
 
 void start_interpreter() {
+  install_upper_services();
   run_command_loop();
 }
 
@@ -106,10 +96,10 @@ void run_command_loop() {
   begin_session();
   interpreter_state.flags[FLAG_RESET_PENDING] = 1;
   run_session_startup(" ");
-  while (!ended) {
+  while (!session_ended()) {
     int end = 0;
     int status = read_command_line(end);
-    if (ended) break;
+    if (session_ended()) break;
     if (status == 1) {
       if (session_switches.help_request() == 0)
         recover_after_error(interpreter_state.flags[FLAG_SPLIT_PENDING], command_history.queued_count);
@@ -142,7 +132,7 @@ int read_command_line(int& end) {
     command_history.history_index += 1;
     command_history.queued_count -= 1;
     command_line.text =
-        command_history.lines[static_cast<std::size_t>(slot_of(command_history.history_index))];
+        command_history.lines[static_cast<std::size_t>(history_slot(command_history.history_index))];
     return substitute_command_line();
   }
   if (macro_execution_state.loop_body_running != 0 || macro_execution_state.macro_running()) {
@@ -158,7 +148,8 @@ int read_command_line(int& end) {
   interpreter_state.flags[FLAG_ECHO_CANDIDATE] = 1;
   if (command_line.text.at(1) == ':') return cmd_cled();
   command_history.history_index += 1;
-  command_history.lines[static_cast<std::size_t>(slot_of(command_history.history_index))] = command_line.text;
+  command_history.lines[static_cast<std::size_t>(history_slot(command_history.history_index))] =
+      command_line.text;
   return 0;
 }
 
@@ -180,18 +171,6 @@ void accept_command_line(int, int& drop) {
   drop = 0;
 }
 
-int push_command(std::string_view line) {
-  if (command_history.queued_count + 1 > command_history.ring_size) {
-    write_message(173, "Command stack full.");
-    return 1;
-  }
-  std::int64_t number =
-      static_cast<std::int64_t>(command_history.history_index) + command_history.queued_count + 1;
-  command_history.lines[static_cast<std::size_t>(slot_of(number))] = line;
-  command_history.queued_count += 1;
-  return 0;
-}
-
 void finish_command_status() {
   check_numeric_exceptions(interpreter_state.last_message_number);
   interpreter_state.last_status = interpreter_state.last_message_number;
@@ -208,10 +187,6 @@ void recover_after_error(std::int32_t& split_flag, std::int32_t& queue_count) {
   queue_count = 0;
   split_flag = 0;
   reset_command_options();
-}
-
-void arm_listing_paging(int on) {
-  session_settings.paging_flag = (on == 1 && !(session_settings.switch_words[5] == "NEVE")) ? 1 : 0;
 }
 
 void echo_command_line(int flag) {

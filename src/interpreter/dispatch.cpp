@@ -9,14 +9,14 @@
 
 #include "cluster/cluster_commands.h"
 #include "dimensional/dimensional_commands.h"
-#include "dimensional/matrix_area.h"
 #include "explore/explore_commands.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/results.h"
 #include "kernel/utilities.h"
+#include "language/variable_list.h"
+#include "records/matrix_area.h"
+#include "records/session_records.h"
 #include "workarea/workarea_commands.h"
 
 namespace kav {

@@ -15,11 +15,11 @@
 
 #include "interpreter/command_loop.h"
 #include "interpreter/front_end_menus.h"
-#include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "kernel/utilities.h"
 #include "platform/system.h"
+#include "records/session_records.h"
 
 namespace kav {
 

@@ -18,11 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "expressions/macro_state.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/front_end.h"
 #include "interpreter/interpret.h"
-#include "interpreter/session_records.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/html.h"
@@ -30,6 +28,8 @@
 #include "kernel/utilities.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "records/macro_state.h"
+#include "records/session_records.h"
 
 namespace kav {
 

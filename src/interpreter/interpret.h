@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "interpreter/parser.h"
-#include "kernel/text.h"
+#include "language/parser.h"
+#include "records/text.h"
 
 namespace kav {
 

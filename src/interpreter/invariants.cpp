@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "interpreter/command_loop.h"
-#include "interpreter/variable_list.h"
-#include "kernel/case_selection.h"
 #include "kernel/output_line.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/case_selection.h"
 
 namespace kav {
 

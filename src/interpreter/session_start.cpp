@@ -8,41 +8,35 @@
 #include <optional>
 #include <vector>
 
-#include "dimensional/matrix_area.h"
-#include "expressions/macro_state.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
-#include "interpreter/option_table.h"
-#include "interpreter/profiles.h"
-#include "interpreter/quit.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
 #include "kernel/channels.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_reset.h"
+#include "language/variable_list.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/system.h"
-#include "workarea/reset.h"
+#include "records/macro_state.h"
+#include "records/matrix_area.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
+#include "session/profiles.h"
+#include "session/quit.h"
 
 namespace kav {
 namespace {
 
-constexpr int PLATFORM_CAPABILITIES = 113111;
 constexpr int MAX_PRINT_WIDTH = 130;
 
 }  // namespace
-
-int system_capability(int n) {
-  int v = PLATFORM_CAPABILITIES;
-  for (int k = 1; k < n; ++k) v /= 10;
-  return v % 10;
-}
 
 void compute_plot_sizes(int lines, int width, int& plot_size, int& time_plot_size) {
   int y = std::min(lines - 5, 21);
@@ -555,29 +549,6 @@ int setup_work_directory() {
   session_settings.screen[SCR_STATUS_BAR] = session_settings.run_mode() == 2 ? 0 : 1;
   std::feclearexcept(FE_ALL_EXCEPT);
   return 0;
-}
-
-void start_program(int mode, std::string_view command, int& failed) {
-  failed = 0;
-  std::string c(trimmed(command));
-  if (mode == 1) {
-    std::vector<std::string> words;
-    std::size_t p = 0;
-    while (p < c.size()) {
-      while (p < c.size() && c[p] == ' ') ++p;
-      std::size_t q = c.find(' ', p);
-      if (q == std::string::npos) q = c.size();
-      if (q > p) words.push_back(c.substr(p, q - p));
-      p = q;
-    }
-    failed = platform::start_process(words, false) < 0 ? 1 : 0;
-    return;
-  }
-  if (mode == -1) {
-    platform::run_shell_command(c + " &");
-    return;
-  }
-  platform::run_shell_command(c);
 }
 
 int start_session(std::string_view text) {

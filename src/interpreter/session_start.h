@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/programs.h"
+
 namespace kav {
 
 // The whole start-up; 0, or 1 when an output routine reported a break or a pushed command could
@@ -21,8 +23,6 @@ bool program_runs_unattended(const std::vector<std::string>& arguments);
 void apply_start_values();
 // Standard and time-series plot sizes for a screen of lines x width.
 void compute_plot_sizes(int lines, int width, int& plot_size, int& time_plot_size);
-// Decimal digit n (from the right, from 1) of the platform capability constant.
-int system_capability(int n);
 // The program's arguments as one line (without the program name).
 std::string get_command_line();
 // Path of the main profile file ("" when none is found); its directory is left in D$.
@@ -32,8 +32,5 @@ std::string locate_profile_file();
 int setup_work_directory();
 // Seeds of the uniform generator from the time of day "hh:mm:ss".
 void seed_from_time_text(std::string_view hhmmss);
-// Runs an outside program: mode 1 started directly from an argument vector (failed := 1 when it
-// could not be started), other modes through the shell and waited for (-1 not waited for).
-void start_program(int mode, std::string_view command, int& failed);
 
 }  // namespace kav

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "interpreter/command_loop.h"
+#include "kernel/command_queue.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"

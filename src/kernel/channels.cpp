@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "interpreter/command_loop.h"
-#include "interpreter/session_records.h"
+#include "kernel/command_queue.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "kernel/utilities.h"
 #include "platform/platform.h"
+#include "records/command_state.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {

@@ -5,24 +5,20 @@
 #include <cmath>
 #include <vector>
 
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "kernel/statistics.h"
-#include "kernel/text.h"
 #include "kernel/utilities.h"
+#include "records/option_table.h"
+#include "records/text.h"
 
 namespace kav {
 namespace {
 
 // Letters of the named values read here.
-constexpr int LETTER_F = 6;
-constexpr int LETTER_I = 9;
-constexpr int LETTER_M = 13;
-constexpr int LETTER_R = 18;
 
 // Relations of a named value written with one (option table).
 constexpr int RELATION_EQUAL = 0;
@@ -53,10 +49,10 @@ int choose_mark(int& kind, bool quoted, std::string& symbols, int& count, std::a
     symbols = std::string(1, get_plot_symbol(6)) + " ";
     count = 2;
   }
-  if (named_value_given(LETTER_M) != 0) {
+  if (named_value_given(letter_slot('M')) != 0) {
     kind = CODING_MARK_EQUAL;
-    parameters[1] = named_value(LETTER_M);
-  } else if (named_value_given(LETTER_I) != 0) {
+    parameters[1] = named_value(letter_slot('M'));
+  } else if (named_value_given(letter_slot('I')) != 0) {
     switch (named_value_relation()) {
       case RELATION_EQUAL:
         kind = CODING_MARK_EQUAL;
@@ -70,7 +66,7 @@ int choose_mark(int& kind, bool quoted, std::string& symbols, int& count, std::a
       default:
         kind = CODING_MARK_OUTSIDE;
     }
-    parameters[1] = named_value(LETTER_I);
+    parameters[1] = named_value(letter_slot('I'));
   } else {
     write_message(3, "MARK requires condition.");
     return 1;
@@ -262,11 +258,11 @@ int code_variable(int& kind, int default_kind, std::string& symbols, std::string
   } else if (keyword_given("REA", 3) == 1) {
     kind = CODING_USER_CUTS;
     description = "bins: user defined boundaries";
-  } else if (keyword_given("MAR", 3) == 1 || named_value_given(LETTER_I) != 0 ||
-             named_value_given(LETTER_M) != 0) {
+  } else if (keyword_given("MAR", 3) == 1 || named_value_given(letter_slot('I')) != 0 ||
+             named_value_given(letter_slot('M')) != 0) {
     if (choose_mark(kind, has_quoted, symbols, symbol_count, parameters) != 0) return 1;
     description = "Mark values (condition)";
-  } else if (keyword_given("REF", 3) == 1 || named_value_given(LETTER_R) != 0) {
+  } else if (keyword_given("REF", 3) == 1 || named_value_given(letter_slot('R')) != 0) {
     kind = CODING_REFERENCE;
     description = "Reference coding";
     if (!has_quoted) {
@@ -281,8 +277,8 @@ int code_variable(int& kind, int default_kind, std::string& symbols, std::string
     kind = default_kind;
   }
   if (kind == CODING_REFERENCE || (kind >= CODING_MARK_EQUAL && kind <= CODING_MARK_BELOW)) {
-    parameters[2] =
-        named_value_given(LETTER_F) != 0 ? std::fabs(named_value(LETTER_F)) : get_session_real(3, 0);
+    parameters[2] = named_value_given(letter_slot('F')) != 0 ? std::fabs(named_value(letter_slot('F')))
+                                                             : get_session_real(3, 0);
   }
   if (kind == CODING_FRACTILES) description = "Bins: equal counts (approx.)";
   if (kind == CODING_EQUAL_WIDTH) description = "Bins of of equal width";

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "interpreter/command_loop.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "kernel/case_selection.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
-#include "kernel/scratch.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
+#include "records/command_state.h"
+#include "records/scratch.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {

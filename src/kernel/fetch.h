@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <span>
 
-#include "interpreter/variable_list.h"
-#include "kernel/limits.h"
+#include "records/limits.h"
+#include "records/variable_list.h"
 
 namespace kav {
 

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "interpreter/session_records.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/utilities.h"
 #include "platform/system.h"
+#include "records/session_records.h"
 
 namespace kav {
 

@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <map>
 
-#include "interpreter/command_loop.h"
-#include "interpreter/session_records.h"
 #include "kernel/channels.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "records/command_state.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "interpreter/command_loop.h"
-#include "interpreter/session_records.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/output_line.h"
 #include "kernel/text_formatter.h"
+#include "records/command_state.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "interpreter/session_records.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/options.h"
@@ -14,6 +13,7 @@
 #include "kernel/text_formatter.h"
 #include "kernel/utilities.h"
 #include "platform/system.h"
+#include "records/session_records.h"
 
 namespace kav {
 

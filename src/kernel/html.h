@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/text.h"
+#include "records/text.h"
 
 namespace kav {
 

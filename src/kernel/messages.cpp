@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "interpreter/command_loop.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/output_line.h"
+#include "records/command_state.h"
 
 namespace kav {
 

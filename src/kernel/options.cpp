@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "kernel/utilities.h"
 #include "platform/clock.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
+#include "records/variable_list.h"
 
 namespace kav {
 

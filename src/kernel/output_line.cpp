@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "interpreter/option_table.h"
-#include "interpreter/session_records.h"
 #include "kernel/channels.h"
 #include "kernel/number_format.h"
 #include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
 
 namespace kav {
 

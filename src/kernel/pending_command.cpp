@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "interpreter/command_loop.h"
 #include "kernel/messages.h"
+#include "records/command_state.h"
 
 namespace kav {
 

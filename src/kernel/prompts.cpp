@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "interpreter/command_loop.h"
-#include "interpreter/session_records.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
@@ -19,6 +17,8 @@
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "platform/platform.h"
+#include "records/command_state.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {

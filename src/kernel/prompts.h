@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/limits.h"
-#include "kernel/text.h"
+#include "records/limits.h"
+#include "records/text.h"
 
 namespace kav {
 

@@ -8,16 +8,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "dimensional/matrix_area.h"
-#include "interpreter/command_loop.h"
-#include "interpreter/session_records.h"
-#include "kernel/case_selection.h"
 #include "kernel/channels.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/statistics.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
+#include "records/command_state.h"
+#include "records/matrix_area.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {

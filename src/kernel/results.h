@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "kernel/limits.h"
-#include "kernel/text.h"
+#include "records/limits.h"
+#include "records/text.h"
 
 namespace kav {
 

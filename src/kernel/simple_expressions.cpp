@@ -8,11 +8,6 @@
 #include <set>
 #include <string>
 
-#include "dimensional/matrix_area.h"
-#include "expressions/macro_state.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
-#include "kernel/case_selection.h"
 #include "kernel/channels.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
@@ -21,6 +16,11 @@
 #include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
+#include "records/macro_state.h"
+#include "records/matrix_area.h"
+#include "records/session_records.h"
+#include "records/variable_list.h"
 
 namespace kav {
 

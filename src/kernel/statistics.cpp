@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "interpreter/session_records.h"
+#include "records/session_records.h"
 
 namespace kav {
 

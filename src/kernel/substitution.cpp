@@ -1,11 +1,11 @@
 #include "kernel/substitution.h"
 
-#include "interpreter/command_loop.h"
-#include "interpreter/session_records.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/utilities.h"
+#include "records/command_state.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {

@@ -9,21 +9,21 @@
 #include <cmath>
 #include <filesystem>
 
-#include "interpreter/command_loop.h"
-#include "interpreter/session_records.h"
-#include "interpreter/session_start.h"
 #include "kernel/channels.h"
+#include "kernel/command_queue.h"
 #include "kernel/file_units.h"
 #include "kernel/html.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/programs.h"
 #include "kernel/prompts.h"
 #include "kernel/simple_expressions.h"
-#include "kernel/text.h"
 #include "kernel/utilities.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "records/session_records.h"
+#include "records/text.h"
 
 namespace kav {
 namespace {

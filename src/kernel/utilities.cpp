@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dimensional/matrix_area.h"
-#include "interpreter/command_loop.h"
-#include "interpreter/option_table.h"
-#include "interpreter/session_records.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
-#include "kernel/text.h"
 #include "kernel/work_area.h"
+#include "records/command_state.h"
+#include "records/matrix_area.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
+#include "records/text.h"
 
 namespace kav {
 namespace {

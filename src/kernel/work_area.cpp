@@ -6,14 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "interpreter/session_records.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/utilities.h"
+#include "records/session_records.h"
 
 namespace kav {
-
-WorkArea work_area;
 
 namespace {
 

@@ -13,22 +13,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "interpreter/command_loop.h"
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
-#include "kernel/scratch.h"
 #include "kernel/statistics.h"
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/command_state.h"
+#include "records/option_table.h"
+#include "records/scratch.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {
@@ -55,13 +55,6 @@ constexpr int OUT = 1;
 constexpr int SCREEN = 2;
 
 // Letters of the named values.
-constexpr int LETTER_C = 3;
-constexpr int LETTER_F = 6;
-constexpr int LETTER_G = 7;
-constexpr int LETTER_L = 12;
-constexpr int LETTER_P = 16;
-constexpr int LETTER_S = 19;
-constexpr int LETTER_V = 22;
 
 constexpr int STAT_MEDIAN = 1;
 constexpr int STAT_MEAN = 2;
@@ -115,12 +108,14 @@ int read_statistic(Statistic& st) {
   choose_keyword(0, position, STAT_WORDS, "");
   st.code = position == 0 ? STAT_MEDIAN : position;
   if (st.code == STAT_BIWEIGHT) {
-    if (get_real_option(LETTER_C, OPTION_DEFAULT, 0, 4.0f, 0.0f, 0.0f, "Cut=", st.cut) != 0) return 1;
-    if (get_real_option(LETTER_P, OPTION_DEFAULT, 0, 0.01f, 0.0f, 0.0f, "Epsi=", st.tolerance) != 0) return 1;
-  } else if (named_value_given(LETTER_C) != 0) {
+    if (get_real_option(letter_slot('C'), OPTION_DEFAULT, 0, 4.0f, 0.0f, 0.0f, "Cut=", st.cut) != 0) return 1;
+    if (get_real_option(letter_slot('P'), OPTION_DEFAULT, 0, 0.01f, 0.0f, 0.0f, "Epsi=", st.tolerance) != 0)
+      return 1;
+  } else if (named_value_given(letter_slot('C')) != 0) {
     st.code = STAT_CENTILE;
     float centile = 0.0f;
-    if (get_real_option(LETTER_C, OPTION_REQUIRED, 1, 0.0f, 1.0f, 100.0f, "Centile=", centile) != 0) return 1;
+    if (get_real_option(letter_slot('C'), OPTION_REQUIRED, 1, 0.0f, 1.0f, 100.0f, "Centile=", centile) != 0)
+      return 1;
     st.fraction = centile * 0.01f;
   }
   return 0;
@@ -160,7 +155,7 @@ float group_statistic(const Statistic& st, float* values, int count) {
 int groups_from_limit(Plan& plan) {
   std::array<float, MAX_LIST_VALUES + 1> limits{};
   int count = 0;
-  if (get_value_list(LETTER_L, 2, "Limit=(begcase,endcase)", limits, 2, count) != 0) return 1;
+  if (get_value_list(letter_slot('L'), 2, "Limit=(begcase,endcase)", limits, 2, count) != 0) return 1;
   int first = 0;
   int last = 0;
   if (check_int_range(first, limits[1], 1, plan.n, "start=") != 0) return 1;
@@ -189,9 +184,10 @@ int check_group_length(int available, const std::string& group_text, Plan& plan)
 // Groups from GVAR or from the values of VAR=; SLIDE= and GRP= applied.
 int groups_from_codes(Plan& plan) {
   double factor = 1.0;
-  if (named_value_given(LETTER_S) != 0) {
+  if (named_value_given(letter_slot('S')) != 0) {
     int slide = 0;
-    if (get_int_option(LETTER_S, OPTION_REQUIRED, 1, 0, -MAX_SLIDE, MAX_SLIDE, "Slide=decimals", slide) != 0)
+    if (get_int_option(letter_slot('S'), OPTION_REQUIRED, 1, 0, -MAX_SLIDE, MAX_SLIDE, "Slide=decimals",
+                       slide) != 0)
       return 1;
     factor = std::pow(10.0, slide);
   }
@@ -199,9 +195,9 @@ int groups_from_codes(Plan& plan) {
   std::string group_text;
   int available = 0;
   std::vector<float> source(at(plan.n) + 1, 0.0f);
-  if (named_value_given(LETTER_V) != 0) {
+  if (named_value_given(letter_slot('V')) != 0) {
     int v = 0;
-    if (get_int_option(LETTER_V, OPTION_REQUIRED, 3, 0, 1, NVAR, "Var=", v) != 0) return 1;
+    if (get_int_option(letter_slot('V'), OPTION_REQUIRED, 3, 0, 1, NVAR, "Var=", v) != 0) return 1;
     int total = 0;
     if (fetch_selected_values(total, available, v) != 0) return 1;
     for (int i = 1; i <= std::min(available, plan.n); ++i)
@@ -235,9 +231,9 @@ int groups_from_codes(Plan& plan) {
   for (int i = 1; i <= plan.n; ++i)
     plan.code[at(i)] = truncate_to_int(static_cast<double>(source[at(i)]) * factor);
 
-  if (named_value_given(LETTER_G) != 0) {
+  if (named_value_given(letter_slot('G')) != 0) {
     int g = 0;
-    if (get_int_option(LETTER_G, OPTION_REQUIRED, 0, 0, 0, 0, "Group=", g) != 0) return 1;
+    if (get_int_option(letter_slot('G'), OPTION_REQUIRED, 0, 0, 0, 0, "Group=", g) != 0) return 1;
     bool present = false;
     for (int i = 1; i <= plan.n; ++i) {
       if (plan.code[at(i)] == g && g != 0) {
@@ -343,9 +339,10 @@ int drop_cases(Plan& plan, int& kept) {
     work_area.result_ints[4] = dropped;
     if (put_int(OUT, 1, dropped, -4, "dropped (not in any group).") != 0) return 1;
   }
-  if (named_value_given(LETTER_F) != 0) {
+  if (named_value_given(letter_slot('F')) != 0) {
     int freq_min = 0;
-    if (get_int_option(LETTER_F, OPTION_REQUIRED, 1, 0, 1, plan.n, "FreqMin=n", freq_min) != 0) return 1;
+    if (get_int_option(letter_slot('F'), OPTION_REQUIRED, 1, 0, 1, plan.n, "FreqMin=n", freq_min) != 0)
+      return 1;
     int dropped = 0;
     const int count = static_cast<int>(plan.groups.size()) - 1;
     for (int j = 1; j <= count; ++j) {
@@ -509,7 +506,8 @@ int aggregate() {
   plan.groups.assign(1, 0);
   plan.document = keyword_given("LEAV", 4) == 1 ? 0 : 1;
   plan.new_vars = keyword_given("NEW", 3) == 1;
-  const bool by_limit = named_value_given(LETTER_L) != 0 || option_table.list_owner == LETTER_L;
+  const bool by_limit =
+      named_value_given(letter_slot('L')) != 0 || option_table.list_owner == letter_slot('L');
   if ((by_limit ? groups_from_limit(plan) : groups_from_codes(plan)) != 0) return 1;
   settle_groups(plan);
   if (choose_targets(plan) != 0) return 1;

@@ -3,7 +3,7 @@
 // of the WA.
 #pragma once
 
-#include "interpreter/variable_list.h"
+#include "language/variable_list.h"
 
 namespace kav {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "kernel/scratch.h"
 #include "kernel/statistics.h"
+#include "records/scratch.h"
 
 namespace kav {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "kernel/text.h"
+#include "records/text.h"
 
 namespace kav {
 

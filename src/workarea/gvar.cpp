@@ -15,24 +15,24 @@
 #include <string_view>
 #include <vector>
 
-#include "interpreter/command_loop.h"
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
-#include "kernel/case_selection.h"
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "kernel/results.h"
-#include "kernel/scratch.h"
 #include "kernel/statistics.h"
 #include "kernel/substitution.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/case_selection.h"
+#include "records/command_state.h"
+#include "records/option_table.h"
+#include "records/scratch.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {

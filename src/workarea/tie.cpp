@@ -12,23 +12,21 @@
 #include <string_view>
 #include <vector>
 
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
-#include "kernel/scratch.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/option_table.h"
+#include "records/scratch.h"
+#include "records/session_records.h"
 
 namespace kav {
-
-Text<48> tie_description;
 
 namespace {
 

@@ -10,20 +10,20 @@
 #include <string>
 #include <string_view>
 
-#include "dimensional/matrix_area.h"
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
 #include "kernel/fetch.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
-#include "kernel/scratch.h"
 #include "kernel/statistics.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/matrix_area.h"
+#include "records/option_table.h"
+#include "records/scratch.h"
+#include "records/session_records.h"
 
 namespace kav {
 
@@ -34,14 +34,6 @@ namespace {
 constexpr int SCREEN = 2;
 
 // Letters of the named values read here.
-constexpr int LETTER_C = 3;
-constexpr int LETTER_D = 4;
-constexpr int LETTER_F = 6;
-constexpr int LETTER_I = 9;
-constexpr int LETTER_M = 13;
-constexpr int LETTER_P = 16;
-constexpr int LETTER_R = 18;
-constexpr int LETTER_V = 22;
 
 // Relations of the named value I (option table).
 constexpr int RELATION_ABOVE = 1;
@@ -151,19 +143,19 @@ int choose_criterion(int& code) {
   VarsCommandState& s = state();
   code = 0;
   s.criterion_description.clear();
-  if (named_value_given(LETTER_P) != 0) {
+  if (named_value_given(letter_slot('P')) != 0) {
     float p = 0.0f;
-    if (get_real_option(LETTER_P, OPTION_REQUIRED, 1, 0.0f, 1.0f, 100.0f, "P=", p) != 0) return 1;
+    if (get_real_option(letter_slot('P'), OPTION_REQUIRED, 1, 0.0f, 1.0f, 100.0f, "P=", p) != 0) return 1;
     s.percentile_fraction = 0.01f * p;
     std::string number = std::to_string(truncate_to_int(p));
     s.criterion_description =
         std::string(3 - std::min<std::size_t>(number.size(), 3), ' ') + number + "th percentile";
     code = CRIT_PERCENTILE;
-  } else if (named_value_given(LETTER_V) != 0) {
+  } else if (named_value_given(letter_slot('V')) != 0) {
     code = CRIT_VALUES_FROM;
-  } else if (named_value_given(LETTER_C) != 0) {
+  } else if (named_value_given(letter_slot('C')) != 0) {
     code = CRIT_CASE;
-  } else if (named_value_given(LETTER_R) != 0) {
+  } else if (named_value_given(letter_slot('R')) != 0) {
     code = CRIT_CORRELATION;
   } else {
     int position = 0;
@@ -191,12 +183,12 @@ void sort_by_number() {
 // IFVAL: keeps the variables with at least MinFreq selected values in the relation.
 int test_values() {
   VarsCommandState& s = state();
-  const float v = named_value(LETTER_I);
+  const float v = named_value(letter_slot('I'));
   const int relation = named_value_relation();
   float fuzz = 0.0f;
   int min_freq = 1;
-  if (get_real_option(LETTER_F, OPTION_DEFAULT, 0, 0.0f, 0.0f, 0.0f, "Fuzz=", fuzz) != 0) return 1;
-  if (get_int_option(LETTER_M, OPTION_DEFAULT, 1, 1, 1, MCAS, "MinFreq=val", min_freq) != 0) return 1;
+  if (get_real_option(letter_slot('F'), OPTION_DEFAULT, 0, 0.0f, 0.0f, 0.0f, "Fuzz=", fuzz) != 0) return 1;
+  if (get_int_option(letter_slot('M'), OPTION_DEFAULT, 1, 1, 1, MCAS, "MinFreq=val", min_freq) != 0) return 1;
   s.show_criterion = 0;
   CaseNoteSilence silence;
   const int n = std::clamp(current_vlist.count, 0, NVAR);
@@ -260,7 +252,7 @@ int matrix_values() {
 int values_from_variable() {
   VarsCommandState& s = state();
   int source = 0;
-  if (get_int_option(LETTER_V, OPTION_REQUIRED, 3, 0, 1, NVAR, "VarFrom=var#", source) != 0) return 1;
+  if (get_int_option(letter_slot('V'), OPTION_REQUIRED, 3, 0, 1, NVAR, "VarFrom=var#", source) != 0) return 1;
   int total = 0;
   int count = 0;
   {
@@ -284,7 +276,7 @@ int c1_values() {
   if (!check_wa_content(2, 1, 0)) return 1;
   const int dimensions = std::clamp(c1_config.dimensions, 1, MXFAC);
   int d = 1;
-  if (get_int_option(LETTER_D, OPTION_DEFAULT, 1, 1, 1, dimensions, "C1=dim#", d) != 0) return 1;
+  if (get_int_option(letter_slot('D'), OPTION_DEFAULT, 1, 1, 1, dimensions, "C1=dim#", d) != 0) return 1;
   s.criterion_parameter = d;
   s.criterion_description = "dimension #" + std::to_string(d) + " from C1";
   const int n = std::clamp(current_vlist.count, 0, NVAR);
@@ -302,7 +294,7 @@ int c1_values() {
 int case_values() {
   VarsCommandState& s = state();
   int c = 0;
-  if (get_int_option(LETTER_C, OPTION_REQUIRED, 4, 0, 1, MCAS, "Case=casid", c) != 0) return 1;
+  if (get_int_option(letter_slot('C'), OPTION_REQUIRED, 4, 0, 1, MCAS, "Case=casid", c) != 0) return 1;
   s.criterion_parameter = c;
   s.criterion_description = "case id =" + get_casid(c).str();
   const int n = std::clamp(current_vlist.count, 0, NVAR);
@@ -322,8 +314,8 @@ int case_values() {
 int correlation_values() {
   VarsCommandState& s = state();
   int y = 0;
-  if (named_value_given(LETTER_R) != 0) {
-    if (get_int_option(LETTER_R, OPTION_REQUIRED, 3, 0, 1, NVAR, "R=var#", y) != 0) return 1;
+  if (named_value_given(letter_slot('R')) != 0) {
+    if (get_int_option(letter_slot('R'), OPTION_REQUIRED, 3, 0, 1, NVAR, "R=var#", y) != 0) return 1;
   } else {
     y = session_settings.y_variable;
     if (y == 0) {
@@ -377,11 +369,11 @@ int select_and_order() {
     if (s.absolute_values == 1) s.criterion_values[i] = std::fabs(s.criterion_values[i]);
     s.candidate_list[i] = current_vlist.variables[i];
   }
-  if (named_value_given(LETTER_I) != 0) {
-    const float v = named_value(LETTER_I);
+  if (named_value_given(letter_slot('I')) != 0) {
+    const float v = named_value(letter_slot('I'));
     const int relation = named_value_relation();
     float fuzz = 0.0f;
-    if (get_real_option(LETTER_F, OPTION_DEFAULT, 0, 0.0f, 0.0f, 0.0f, "Fuzz=", fuzz) != 0) return 1;
+    if (get_real_option(letter_slot('F'), OPTION_DEFAULT, 0, 0.0f, 0.0f, 0.0f, "Fuzz=", fuzz) != 0) return 1;
     int kept = 0;
     for (int k = 1; k <= n; ++k) {
       const auto i = static_cast<std::size_t>(k);
@@ -499,7 +491,7 @@ int apply_variable_criteria() {
   s.criterion_code = code;
   if (code == 0) {
     if (refuse_unknown_keywords() != 0) return 1;
-    if (named_value_given(LETTER_I) != 0) return test_values();
+    if (named_value_given(letter_slot('I')) != 0) return test_values();
     sort_by_number();
     s.show_criterion = 0;
     s.new_count = 0;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <span>
 
-#include "kernel/limits.h"
-#include "kernel/text.h"
+#include "records/limits.h"
+#include "records/text.h"
 #include "workarea/correlation_helpers.h"
 
 namespace kav {

@@ -12,21 +12,23 @@
 #include <string_view>
 #include <vector>
 
-#include "interpreter/command_loop.h"
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
 #include "kernel/channels.h"
+#include "kernel/command_queue.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
-#include "kernel/scratch.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "language/parser.h"
+#include "language/variable_list.h"
+#include "records/command_state.h"
+#include "records/option_table.h"
+#include "records/scratch.h"
+#include "records/session_records.h"
 #include "workarea/correlation_helpers.h"
 
 namespace kav {
@@ -45,12 +47,6 @@ constexpr int HELP_COLUMN = 40;
 constexpr int WA_ENTRY = NDIR - 1;  // directory entry of the WA name and description
 
 // Letters of the named values read here.
-constexpr int LETTER_A = 1;
-constexpr int LETTER_F = 6;
-constexpr int LETTER_I = 9;
-constexpr int LETTER_L = 12;
-constexpr int LETTER_S = 19;
-constexpr int LETTER_T = 20;
 
 constexpr std::string_view TYPE_LETTERS = " InobtT??";
 
@@ -183,7 +179,8 @@ int list_all_variables() {
 
 int list_by_type() {
   VarsCommandState& s = state();
-  if (get_int_option(LETTER_T, OPTION_REQUIRED, 3, 0, 1, NVAR, "Type=vartype", s.type_wanted) != 0) return 1;
+  if (get_int_option(letter_slot('T'), OPTION_REQUIRED, 3, 0, 1, NVAR, "Type=vartype", s.type_wanted) != 0)
+    return 1;
   int n = 0;
   for (int v = 1; v <= NVAR; ++v) {
     if (var_has_type(v, s.type_wanted)) entry(++n) = v;
@@ -199,7 +196,7 @@ int list_by_type() {
 int list_from_values() {
   VarsCommandState& s = state();
   int source = 0;
-  if (get_int_option(LETTER_F, OPTION_REQUIRED, 3, 0, 1, NVAR, "From=var#", source) != 0) return 1;
+  if (get_int_option(letter_slot('F'), OPTION_REQUIRED, 3, 0, 1, NVAR, "From=var#", source) != 0) return 1;
   int total = 0;
   int count = 0;
   if (fetch_selected_values(total, count, source) != 0) return 1;
@@ -229,7 +226,8 @@ std::string upper_field(int v, bool descriptor) {
 // Matches at fixed columns (S= on); the number of matches, or -1 after a message.
 int search_fixed_columns(const std::string& text, int length) {
   VarsCommandState& s = state();
-  if (get_int_option(LETTER_S, OPTION_DEFAULT, 1, 1, 1, 8, "StartCol=", s.start_column) != 0) return -1;
+  if (get_int_option(letter_slot('S'), OPTION_DEFAULT, 1, 1, 1, 8, "StartCol=", s.start_column) != 0)
+    return -1;
   s.end_column = s.start_column + length - 1;
   s.has_wildcards = set_wildcard_pattern(trimmed(text)) ? 1 : 0;
   s.search_descriptors = keyword_given("DES", 3) == 1 ? 1 : 0;
@@ -297,9 +295,10 @@ bool quoted_string_given() {
 
 // The list-building options; the first that applies writes the new list.
 int build_list() {
-  if (named_value_given(LETTER_T) != 0) return list_by_type();
-  if (keyword_given("SOR", 3) == 1 || named_value_given(LETTER_I) != 0) return apply_variable_criteria();
-  if (named_value_given(LETTER_F) != 0) return list_from_values();
+  if (named_value_given(letter_slot('T')) != 0) return list_by_type();
+  if (keyword_given("SOR", 3) == 1 || named_value_given(letter_slot('I')) != 0)
+    return apply_variable_criteria();
+  if (named_value_given(letter_slot('F')) != 0) return list_from_values();
   if (quoted_string_given()) return list_by_search();
   return 0;
 }
@@ -378,10 +377,10 @@ int alphabetize() {
   VarsCommandState& s = state();
   s.start_column = 1;
   s.end_column = static_cast<int>(SORT_KEY_LENGTH);
-  if (named_value_given(LETTER_L) != 0 || option_table.list_owner == LETTER_L) {
+  if (named_value_given(letter_slot('L')) != 0 || option_table.list_owner == letter_slot('L')) {
     std::array<float, MAX_LIST_VALUES + 1> limits{};
     int count = 0;
-    if (get_value_list(LETTER_L, 1, "Limit=", limits, 2, count) != 0) return 1;
+    if (get_value_list(letter_slot('L'), 1, "Limit=", limits, 2, count) != 0) return 1;
     if (check_int_range(s.start_column, limits[1], 1, static_cast<int>(SORT_KEY_LENGTH), "Limit1") != 0)
       return 1;
     if (count == 2 && check_int_range(s.end_column, limits[2], s.start_column,
@@ -519,11 +518,12 @@ int write_listing() {
 
 // AS, AS= and INTO: the list's var#s stored as a variable.
 int store_list() {
-  const bool wanted = named_value_given(LETTER_A) != 0 || keyword_given("INTO", 4) == 1 || as_keyword_given();
+  const bool wanted =
+      named_value_given(letter_slot('A')) != 0 || keyword_given("INTO", 4) == 1 || as_keyword_given();
   const int n = list_count();
   if (!wanted || n == 0) return 0;
   int target = 0;
-  if (get_int_option(LETTER_A, OPTION_DEFAULT, 3, 0, 1, NVAR, "IntoVar=var#", target) != 0) return 1;
+  if (get_int_option(letter_slot('A'), OPTION_DEFAULT, 3, 0, 1, NVAR, "IntoVar=var#", target) != 0) return 1;
   std::array<float, NVAR + 1> values{};
   for (int k = 1; k <= n; ++k) values[static_cast<std::size_t>(k)] = static_cast<float>(entry(k));
   const std::string descriptor =

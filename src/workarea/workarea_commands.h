@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "interpreter/variable_list.h"
+#include "language/variable_list.h"
 #include "workarea/case_selection_commands.h"  // cmd_case_selection: PUSH, SETL, ANALYSE, MISSVAL
 #include "workarea/gvar.h"                     // cmd_gvar: GVAR, MEMBERS
 #include "workarea/tie.h"                      // cmd_tie: TIE, TABLE

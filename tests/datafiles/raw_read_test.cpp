@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/datafiles_commands.h"
 #include "datafiles/raw_read_plan.h"
 #include "interpreter/command_loop.h"
+#include "interpreter/file_dispatch.h"
 #include "interpreter/interpret.h"
-#include "interpreter/session_records.h"
 #include "kernel/file_units.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_reset.h"
+#include "records/session_records.h"
 #include "support/session_fixture.h"
-#include "workarea/reset.h"
 #include "workarea/tie.h"
 
 namespace kav {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "kernel/case_selection.h"
 #include "kernel/substitution.h"
 #include "kernel/work_area.h"
+#include "language/parser.h"
+#include "records/case_selection.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
 #include "support/session_fixture.h"
 
 namespace kav {

@@ -11,13 +11,13 @@
 
 #include "explore/explore_commands.h"
 #include "interpreter/command_loop.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
-#include "kernel/case_selection.h"
 #include "kernel/options.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "language/parser.h"
+#include "language/variable_list.h"
+#include "records/case_selection.h"
+#include "records/session_records.h"
 #include "support/session_fixture.h"
 
 namespace kav {

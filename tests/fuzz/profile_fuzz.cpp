@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "interpreter/profiles.h"
-#include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "platform/scripted.h"
 #include "platform/system.h"
+#include "records/session_records.h"
+#include "session/profiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Fuzzed lines reach "$" lines, QUIT DO and profile commands: nothing may start a program.

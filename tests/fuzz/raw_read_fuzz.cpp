@@ -11,13 +11,13 @@
 
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
-#include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "kernel/number_format.h"
+#include "kernel/work_area_reset.h"
 #include "platform/scripted.h"
 #include "platform/system.h"
-#include "workarea/reset.h"
+#include "records/session_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Fuzzed lines reach "$" lines, QUIT DO and profile commands: nothing may start a program.

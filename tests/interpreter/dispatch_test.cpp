@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "expressions/macro_state.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
-#include "interpreter/option_table.h"
-#include "interpreter/variable_list.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/macro_state.h"
+#include "records/option_table.h"
 #include "support/session_fixture.h"
 
 namespace kav {

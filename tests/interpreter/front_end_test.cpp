@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "expressions/macro_state.h"
 #include "interpreter/front_end_menus.h"
 #include "interpreter/session_start.h"
 #include "platform/system.h"
+#include "records/macro_state.h"
 #include "support/session_fixture.h"
 
 namespace kav {

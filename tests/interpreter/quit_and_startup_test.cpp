@@ -1,8 +1,8 @@
 // Start-up seeds and QUIT's refusals.
-#include "expressions/macro_state.h"
 #include "interpreter/command_loop.h"
-#include "interpreter/quit.h"
 #include "interpreter/session_start.h"
+#include "records/macro_state.h"
+#include "session/quit.h"
 #include "support/session_fixture.h"
 
 namespace kav {

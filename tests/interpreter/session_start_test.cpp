@@ -1,10 +1,10 @@
 // Start values of the session records.
 #include "interpreter/session_start.h"
 
-#include "expressions/macro_state.h"
-#include "interpreter/variable_list.h"
-#include "kernel/case_selection.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/case_selection.h"
+#include "records/macro_state.h"
 #include "support/session_fixture.h"
 
 namespace kav {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "interpreter/command_loop.h"
-#include "interpreter/session_records.h"
 #include "kernel/file_units.h"
+#include "records/session_records.h"
 #include "support/session_fixture.h"
 
 namespace kav {

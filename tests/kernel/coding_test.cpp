@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "interpreter/command_loop.h"
-#include "interpreter/parser.h"
 #include "kernel/options.h"
+#include "language/parser.h"
 #include "support/session_fixture.h"
 
 namespace kav {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "interpreter/command_loop.h"
-#include "kernel/case_selection.h"
 #include "kernel/results.h"
-#include "kernel/scratch.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
+#include "records/scratch.h"
 #include "support/session_fixture.h"
 
 namespace kav {

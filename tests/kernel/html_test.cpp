@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "interpreter/session_records.h"
 #include "kernel/file_units.h"
+#include "records/session_records.h"
 #include "support/session_fixture.h"
 
 namespace kav {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "interpreter/option_table.h"
+#include "records/option_table.h"
 #include "support/session_fixture.h"
 
 namespace kav {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "kernel/case_selection.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
 #include "support/session_fixture.h"
 
 namespace kav {

@@ -5,9 +5,9 @@
 #include <cfenv>
 #include <string>
 
-#include "expressions/macro_state.h"
-#include "interpreter/variable_list.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/macro_state.h"
 #include "support/session_fixture.h"
 
 namespace kav {

@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "interpreter/session_records.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {

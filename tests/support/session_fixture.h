@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "dimensional/matrix_area.h"
-#include "expressions/macro_state.h"
 #include "interpreter/command_loop.h"
-#include "interpreter/option_table.h"
-#include "interpreter/session_records.h"
 #include "interpreter/session_start.h"
-#include "interpreter/variable_list.h"
-#include "kernel/case_selection.h"
 #include "kernel/file_units.h"
 #include "kernel/output_line.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_reset.h"
+#include "language/variable_list.h"
 #include "platform/scripted.h"
-#include "workarea/reset.h"
+#include "records/case_selection.h"
+#include "records/macro_state.h"
+#include "records/matrix_area.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
 
 namespace kav::testing {
 
@@ -81,6 +81,7 @@ class SessionTest : public ::testing::Test {
     // Back to the stored values, so that no test sees what an earlier one changed.
     reset_session_records();
     begin_session();
+    install_upper_services();
     init_character_tables(character_tables);
     apply_start_values();
     reset_work_area(1, 1, 1);

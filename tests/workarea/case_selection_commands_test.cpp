@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/option_table.h"
-#include "interpreter/parser.h"
-#include "interpreter/variable_list.h"
 #include "kernel/distributions.h"
 #include "kernel/fetch.h"
 #include "kernel/output_line.h"
-#include "kernel/scratch.h"
 #include "kernel/substitution.h"
+#include "language/parser.h"
+#include "language/variable_list.h"
+#include "records/option_table.h"
+#include "records/scratch.h"
 #include "workarea/wa_fixture.h"
 
 namespace kav {

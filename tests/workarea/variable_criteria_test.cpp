@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/variable_list.h"
-#include "kernel/scratch.h"
+#include "language/variable_list.h"
+#include "records/scratch.h"
 #include "workarea/wa_fixture.h"
 
 namespace kav {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/variable_list.h"
+#include "language/variable_list.h"
 #include "workarea/wa_fixture.h"
 
 namespace kav {

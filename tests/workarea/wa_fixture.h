@@ -12,11 +12,11 @@
 
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
-#include "interpreter/session_records.h"
-#include "interpreter/variable_list.h"
-#include "kernel/case_selection.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "language/variable_list.h"
+#include "records/case_selection.h"
+#include "records/session_records.h"
 #include "support/session_fixture.h"
 
 namespace kav::testing {

@@ -1,7 +1,0 @@
-#include "interpreter/option_table.h"
-
-namespace kav {
-
-OptionTable option_table;
-
-}  // namespace kav

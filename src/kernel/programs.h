@@ -1,0 +1,14 @@
+// What the platform offers (the capability digits) and starting outside programs.
+#pragma once
+
+#include <string_view>
+
+namespace kav {
+
+// Decimal digit n (from the right, from 1) of the platform capability constant.
+int system_capability(int n);
+// Runs an outside program: mode 1 started directly from an argument vector (failed := 1 when it
+// could not be started), other modes through the shell and waited for (-1 not waited for).
+void start_program(int mode, std::string_view command, int& failed);
+
+}  // namespace kav

@@ -1,0 +1,25 @@
+#include "kernel/upper_services.h"
+
+#include "kernel/pending_command.h"
+
+namespace kav {
+
+namespace {
+
+int restart_not_available(std::string_view) {
+  return pending_command("start_session");
+}
+
+int exit_not_available(bool) {
+  return pending_command("exit_session");
+}
+
+int set_string_not_available(int&, int&) {
+  return pending_command("cmd_set_string");
+}
+
+}  // namespace
+
+UpperServices upper_services{restart_not_available, exit_not_available, set_string_not_available};
+
+}  // namespace kav

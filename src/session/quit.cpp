@@ -1,0 +1,370 @@
+// QUIT and STOP (codes 807, 808). Reads session_switches, session_settings, file_units, the log
+// unit and macro_execution_state; closes file_units entries 3 to 20.
+#include "session/quit.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kernel/channels.h"
+#include "kernel/command_queue.h"
+#include "kernel/file_areas.h"
+#include "kernel/file_units.h"
+#include "kernel/messages.h"
+#include "kernel/option_queries.h"
+#include "kernel/options.h"
+#include "kernel/output_line.h"
+#include "kernel/prompts.h"
+#include "kernel/substitution.h"
+#include "kernel/upper_services.h"
+#include "kernel/utilities.h"
+#include "language/parser.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+#include "records/command_state.h"
+#include "records/macro_state.h"
+#include "records/session_records.h"
+
+namespace kav {
+namespace {
+
+constexpr std::array<std::string_view, 7> PRINT_ACTIONS{"DEL", "REV", "KEE", "NOP", "EDI", "PRI", "HTM"};
+
+constexpr std::string_view HELP_PAGE_1[] = {
+    " Terminate KAV (return to the operating system)",
+    " ",
+    "QUIT or STOP [<options>]",
+    " ",
+    " In interactive mode you are asked what to do with an open print file,",
+    " an open log file and a protected WA. The options answer these",
+    " questions in advance.",
+    " ",
+    " Print file: KEEP or NOPRINT  keep it; (1) KEEP/NOPRINT \"newname\"",
+    "             HTML <opt>       produce a HTML file from PF",
+    "             DELETE           no printing",
+    "             REVIEW <opt>     call the review processor",
+    "             EDIT             (1) quit KAV and edit print file",
+    " (*)   Not available on all systems.",
+    " <opt> See ?PRINT for more information",
+};
+constexpr std::string_view HELP_PAGE_2[] = {
+    " Log File:             KLOG | DLOG  keep or delete log file",
+    " Protected WA:         PROTECTED_WA  no question about a protected WA",
+    " ",
+    "QUIT/STOP [KAV] <options> [DO system-command]",
+    " ",
+    " In macros or command files QUIT/STOP is ignored unless the KAV option",
+    " is present.",
+    " With DO, KAV terminates and the system command is called automatically",
+    " (chaining).",
+};
+
+// A command to run once the session has ended: a shell line (DO) or an argument vector (EDIT).
+struct AfterCommand {
+  bool given = false;
+  std::string shell_line;
+  std::vector<std::string> arguments;
+};
+
+AfterCommand after_command;
+bool exit_requested = false;
+// Set while QUIT itself asks for the program end: the front end's Exit may then keep the session
+// going (a cancelled save). An end asked for by start-up always ends the program.
+bool exit_from_quit = false;
+
+bool confirm(std::string_view question, std::string_view help) {
+  return platform::backend().ask_yes_no(help, question) != platform::Answer::no;
+}
+
+int show_help() {
+  for (std::string_view line : HELP_PAGE_1)
+    if (put_text(20, line) != 0) return 1;
+  if (page_pause(0) != 0) return 1;
+  for (std::string_view line : HELP_PAGE_2)
+    if (put_text(20, line) != 0) return 1;
+  return 1;
+}
+
+std::string closing_date() {
+  return std::string(date_time_text(1).trimmed());
+}
+
+bool batch_listing() {
+  return macro_execution_state.command_file_mode == 3;
+}
+
+void close_session_files() {
+  for (int e = 3; e <= 20; ++e) {
+    int unit = file_units[e];
+    if (unit_is_open(unit) && !is_screen_unit(unit)) close_unit(unit);
+  }
+}
+
+void remove_scratch_files() {
+  std::string letters(scratch_file_state.letters.trimmed());
+  for (char letter : letters) {
+    int number = 0;
+    std::string name;
+    if (!file_exists(system_file_path(std::string(standard_file_ending(3)) + letter + "SC"))) continue;
+    if (open_scratch_file(-3, file_units[UE_SPARE_9], number, 1, letter, name) == 0)
+      open_scratch_file(5, file_units[UE_SPARE_9], number, 1, letter, name);
+  }
+}
+
+// In a batch run the closing line belongs in the listing: it is written there before the
+// listing is closed.
+void close_and_exit() {
+  if (batch_listing() && output_line.next_column > 1) emit_line(2);
+  close_session_files();
+  platform::remove_scratch_directory();
+  exit_from_quit = true;
+  request_program_exit(after_command.given ? 1 : 0, after_command.shell_line);
+  exit_from_quit = false;
+}
+
+void settle_log(bool keep) {
+  if (interpreter_state.log_unit == 0) return;
+  if (interpreter_state.log_unit > 0) {
+    write_log_line('/', std::string(1, get_special_character(3)) + " Terminated at " + closing_date());
+  }
+  interpreter_state.log_unit = 0;
+  int iostat = 0;
+  close_unit(file_units[UE_LOG], keep ? 1 : 2, iostat);
+  if (keep) put_text(1, ">>> Command logfile kept.");
+}
+
+// The print-file action as a letter: from the keywords, the question, or K without anyone to ask.
+// 0 when the question was cancelled.
+char print_action(bool has_editor) {
+  int position = 0;
+  choose_keyword(0, position, PRINT_ACTIONS, "");
+  if (position >= 1 && position <= 7) return "DRKKEPH"[position - 1];
+  if (!is_interactive()) return 'K';
+  for (;;) {
+    std::string answer;
+    std::string question = has_editor
+                               ? "*>>Printfile P[rint]*,E[dit], D[elete] K[eep], H[TML-File], R[eview]?:"
+                               : "*>>Printfile P[rint]*,D[elete] K[eep], H[TML-File], R[eview]?:";
+    if (prompt_input(question, answer, 4) != 0) return 0;
+    if (!answer.empty() && answer[0] == '?') {
+      put_text(2, "There is an open print file. KAV needs to now what to with it.");
+      put_text(2, "Default (hit the return key) is to print the file.");
+      put_text(2, "Type K to keep it, D to delete it or R to review.");
+      put_text(2, "Type H to produce a HTML file from it.");
+      if (has_editor) put_text(2, "Type E to quit and enter a text editor with the print file");
+      continue;
+    }
+    char c = answer.empty() ? 'P' : upper_char(answer[0]);
+    if (c == ' ') c = 'P';
+    if (std::string_view("EKRHDP").find(c) != std::string_view::npos) return c;
+    write_message(5, "Invalid PRINT option.");
+  }
+}
+
+// The editor command of EPF= as an argument vector: "&P&" stands for the print file's name,
+// else the name is the last argument.
+std::vector<std::string> editor_arguments(std::string_view epf, const std::string& file) {
+  std::vector<std::string> words;
+  bool placed = false;
+  std::string_view t = trimmed(epf);
+  std::size_t p = 0;
+  while (p < t.size()) {
+    while (p < t.size() && t[p] == ' ') ++p;
+    std::size_t q = t.find(' ', p);
+    if (q == std::string_view::npos) q = t.size();
+    if (q > p) {
+      std::string word(t.substr(p, q - p));
+      std::size_t at = word.find("&P&");
+      if (!placed && at != std::string::npos) {
+        word.replace(at, 3, file);
+        placed = true;
+      }
+      words.push_back(word);
+    }
+    p = q;
+  }
+  if (!placed) words.push_back(file);
+  return words;
+}
+
+// Step 8: the print file or the batch listing. 0 go on, 1 QUIT ends with status 1.
+int settle_print_file() {
+  int unit = file_units[UE_PRINT_FILE];
+  if (session_switches.print_file_open == 0 && !batch_listing()) return 0;
+  if (unit_is_open(unit)) {
+    for (int k = 0; k < 3; ++k) write_record(unit, " ");
+    write_record(unit, "! ++++++++++  End of KAV +++++++++" + closing_date());
+    // The batch listing still receives the closing line; its end is where it stands.
+    if (!batch_listing()) end_file(unit);
+  }
+  session_switches.switches[SW_PRINT_FILE_ACTIVE] = 0;
+  std::string epf, record;
+  bool has_editor = find_profile_entry(0, "EPF=", epf, record) == 0;
+  if (has_editor) epf = record.size() > 4 ? record.substr(4) : std::string();
+  for (;;) {
+    char action = print_action(has_editor);
+    switch (action) {
+      case 0:
+        return 1;
+      case 'E': {
+        if (!has_editor) {
+          write_message(901, "&EDIT not active.");
+          return 1;
+        }
+        after_command.given = true;
+        after_command.shell_line.clear();
+        after_command.arguments = editor_arguments(epf, unit_file_name(unit));
+        return 0;
+      }
+      case 'K': {
+        if (batch_listing()) return 0;
+        std::string name = unit_file_name(unit);
+        close_unit(unit);
+        session_switches.print_file_open = 0;
+        std::string wanted(option_table.quoted_text.trimmed());
+        if (!wanted.empty() && !name.empty())
+          platform::rename_file(system_file_path(name), system_file_path(wanted));
+        return 0;
+      }
+      case 'D': {
+        close_unit(unit, false);
+        session_switches.print_file_open = 0;
+        command_line.text = "Print file deleted.";
+        return 0;
+      }
+      case 'P':
+        return not_available_yet("Printing the print file");
+      case 'R':
+        return not_available_yet("Print review");
+      case 'H':
+        return not_available_yet("HTML from the print file");
+      default:
+        write_message(5, "Invalid PRINT option.");
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void request_program_exit(int do_flag, std::string_view do_command) {
+  std::string_view line = command_line.text.trimmed();
+  if (!line.empty()) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  if (output_line.next_column > 1) {
+    int n = output_line.next_column - 1;
+    write_output_line(file_units[UE_SCREEN], output_line.line_text.columns(1, static_cast<std::size_t>(n)));
+    output_line.line_text.clear();
+    output_line.next_column = output_line.left_margin;
+  }
+  std::fflush(stdout);
+  if (do_flag != 0) {
+    if (!after_command.arguments.empty())
+      platform::start_process(after_command.arguments, true);
+    else if (!trimmed(do_command).empty())
+      platform::run_shell_command(std::string(trimmed(do_command)));
+  }
+  after_command = AfterCommand{};
+  // The front end's Exit command; the session goes on when it was taken back.
+  if (upper_services.exit_session(exit_from_quit) != 0) return;
+  exit_requested = true;
+  end_session();
+}
+
+bool program_exit_requested() {
+  return exit_requested;
+}
+
+void clear_program_exit() {
+  exit_requested = false;
+}
+
+int cmd_quit(int mode) {
+  if (exit_requested) return 1;
+  if (session_switches.help_request() != 0) return show_help();
+  after_command = AfterCommand{};
+  bool html = session_settings.html_mode != 0;
+  if (mode == 1) {
+    if (!html) put_text(-2, "KAV aborted (batch mode) " + closing_date());
+    remove_scratch_files();
+    close_and_exit();
+    return 1;
+  }
+  reset_command_options();
+  std::string_view line = command_line.text.view();
+  int position = 1;
+  int end = 0;
+  next_token(line, position, end);
+  if (end == 0) {
+    char c = line[static_cast<std::size_t>(position - 1)];
+    if (c == '+' || starts_number(c)) {
+      // A variable list before the options is read over; QUIT has no use for it.
+      next_token(line, position, end);
+    }
+    if (end == 0 && parse_command_tail(position, end) != 0) return 1;
+  }
+  bool kav_given = keyword_given("KAV", 3) != 0;
+  int file_mode = macro_execution_state.command_file_mode;
+  if (file_mode != 0 && file_mode != 3 && !kav_given) {
+    write_message(27, "QUIT/STOP ignored in command file (Use QUIT KAV if intended.)");
+    return 1;
+  }
+  if (macro_execution_state.macro_running() && !kav_given) {
+    write_message(27, "QUIT/STOP ignored in macro mode.");
+    return 1;
+  }
+  bool secure = session_settings.switch_words[8].at(1) != ' ';
+  if ((secure || session_switches.switches[SW_WA_PROTECTED] != 0) && keyword_given("PROT", 4) == 0) {
+    if (is_interactive()) {
+      if (!confirm(
+              "Leave protected WA",
+              "WA contains unsaved data or SECURITY is ON to protect valuable data\nYes means that you do "
+              "not care.\nNo  returns you to KAV (do not QUIT)."))
+        return 1;
+    } else {
+      put_text(2, ">>> Protected WA lost in non interactive mode");
+    }
+  }
+  if (interpreter_state.log_unit != 0) {
+    bool keep = true;
+    if (keyword_given("DL", 2) != 0)
+      keep = false;
+    else if (keyword_given("KL", 2) == 0 && is_interactive())
+      keep =
+          confirm("Keep the log file?", "There is an active log file.\nYes to keep it.\nNo to discard it.");
+    settle_log(keep);
+  }
+  remove_scratch_files();
+  if (settle_print_file() != 0) return 1;
+  if (keyword_given("DO", 2) != 0) {
+    if (after_command.given) {
+      write_message(3, "DO and EDIT options are incompatible.");
+    } else {
+      std::string typed(command_line.text.view());
+      std::size_t at = upper_copy(typed).find(" DO ");
+      std::string rest = at == std::string::npos ? std::string() : std::string(trimmed(typed.substr(at + 4)));
+      std::size_t lead = rest.find_first_not_of(' ');
+      rest = lead == std::string::npos ? std::string() : rest.substr(lead);
+      if (rest.empty()) {
+        write_message(3, "No <command> after DO");
+      } else {
+        after_command.given = true;
+        after_command.shell_line = rest;
+      }
+    }
+  }
+  if (keyword_given("NWWW", 4) != 0) {
+    close_session_files();
+    after_command = AfterCommand{};
+    return 0;
+  }
+  if (!(command_line.text == "Print file deleted.")) command_line.text.clear();
+  if (!html) put_text(-2, "KAV terminated " + closing_date());
+  close_and_exit();
+  return 1;
+}
+
+}  // namespace kav

@@ -1,0 +1,90 @@
+#include "session/cled.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "interpreter/command_loop.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+class CledTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    for (int k = 1; k <= 12; ++k) add("LINE " + std::to_string(k));  // LINE 12 is the newest
+  }
+  static void add(const std::string& line) {
+    command_history.history_index += 1;
+    command_history.lines[static_cast<std::size_t>(command_history.history_index % HISTORY_SLOTS)] = line;
+  }
+  int colon(const std::string& line) {
+    command_line.text = line;
+    return cmd_cled();
+  }
+};
+
+TEST_F(CledTest, ListingRunsNothing) {
+  EXPECT_EQ(colon(":L"), 1);
+  ASSERT_EQ(io->output.size(), 10u);
+  EXPECT_EQ(io->output.front(), "    1:LINE 12");
+  EXPECT_EQ(io->output.back(), "   10:LINE 3");
+}
+
+TEST_F(CledTest, OnlyExecutingActionsRun) {
+  struct Case {
+    const char* line;
+    int status;
+  };
+  const Case cases[] = {{":", 1}, {":-", 1}, {":?", 1}, {":Q", 1}, {":Afoo", 1}, {":X", 0}};
+  for (const Case& c : cases) EXPECT_EQ(colon(c.line), c.status) << c.line;
+  EXPECT_EQ(io->messages.at(0), "<1> bad correction specification \":Q\"");
+}
+
+TEST_F(CledTest, NumberSelectsAndRuns) {
+  EXPECT_EQ(colon(":2"), 0);
+  EXPECT_TRUE(command_line.text == "LINE 11");
+  EXPECT_EQ(colon(":11"), 1);  // outside 1..10
+  EXPECT_EQ(colon(":A X"), 1);
+  EXPECT_TRUE(command_line.text == "LINE 11 X");  // appended directly
+}
+
+TEST_F(CledTest, CorrectionEditor) {
+  std::string line = "BOXPLOT 1 2";
+  std::string answer;
+  // Answer column k + 1 stands under line column k: "O" at answer column 8, "9" at 10 (line column 9).
+  io->input = {"       O 9@", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)), "BOXPLOT 9 2");
+  line = "ABCDEF";
+  io->input = {"  D@", "  I12@", "", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)),
+            "AB12CDEF");  // D@ covers nothing; I at answer column 3: before column 3
+  line = std::string(79, 'x') + "y";
+  io->input = {" Iab@", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(line, "xab" + std::string(77, 'x'));  // inserted before column 2; "y" and one "x" pushed out
+  // Without the delimiter the correction string runs to the end of the line: the inserted columns
+  // (the text and its trailing blanks) push the rest of the line beyond column 80.
+  line = "ABCDEF";
+  io->input = {"  Ixy", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)), "ABxy");
+  // Delete and replace without the delimiter reach the end of the line as well.
+  line = "ABCDEF";
+  io->input = {"  D", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)), "AB");
+  line = "ABCDEF";
+  io->input = {"   Rz", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)), "ABCz");  // R at answer column 4: from line column 4
+  io->input = {"//"};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 1);
+}
+
+}  // namespace
+}  // namespace kav

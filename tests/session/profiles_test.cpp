@@ -1,0 +1,151 @@
+// Profile records: settings applied at once, directives, symbols and control characters.
+#include "session/profiles.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kernel/file_units.h"
+#include "records/macro_state.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+class ProfilesTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("kav-profiles-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    profile_state = ProfileState{};
+  }
+  void TearDown() override {
+    SessionTest::TearDown();  // closes the units before their directory goes
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  // Runs a main profile made of lines; returns the stopped flag.
+  int run(const std::string& text) {
+    std::ofstream("profile.kav") << text;
+    std::string path = "profile.kav";
+    int failed = 0;
+    return process_profiles(path, true, failed);
+  }
+
+ private:
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(ProfilesTest, SwitchWordsKeepBlankGroups) {
+  session_settings.switch_words[2] = "ON";
+  int status = 0;
+  apply_profile_setting("DF1$OFF     ON", status);
+  EXPECT_EQ(session_settings.switch_words[1], "OFF");
+  EXPECT_EQ(session_settings.switch_words[2], "ON");
+  EXPECT_EQ(session_settings.switch_words[3], "ON");
+}
+
+TEST_F(ProfilesTest, ScreenRecordSetsSizes) {
+  int status = 0;
+  apply_profile_setting("SCR$            040100060132", status);
+  EXPECT_EQ(session_settings.screen[SCR_LINES], 40);
+  EXPECT_EQ(session_settings.screen[SCR_WIDTH], 100);
+  EXPECT_EQ(session_settings.screen[SCR_PRINT_LINES], 60);
+  EXPECT_EQ(session_settings.screen[SCR_PRINT_WIDTH], 130);
+  // Y = 40 - 5 = 35, X = min(100 - 8, 70) = 70.
+  EXPECT_EQ(session_settings.plot_size, 70035020);
+  EXPECT_EQ(session_settings.time_plot_size, 72035000);
+}
+
+TEST_F(ProfilesTest, LineMacroByNumberedName) {
+  int status = 0;
+  apply_profile_setting("LMC$FN3 LIST ALL", status);
+  EXPECT_EQ(line_macro_table.names[3], "FN3");
+  EXPECT_EQ(line_macro_table.definitions[3], "LIST ALL");
+  EXPECT_EQ(line_macro_table.any_defined, 1);
+  EXPECT_EQ(line_macro_slot("FN10", 10), 10);
+  EXPECT_EQ(line_macro_slot("FN11", 10), 0);
+  EXPECT_EQ(line_macro_slot("XY", 10), 0);
+}
+
+TEST_F(ProfilesTest, DateValues) {
+  EXPECT_EQ(profile_date_value("31.12.99"), 991231);
+  EXPECT_EQ(profile_date_value("05.03"), 305);
+  EXPECT_EQ(profile_date_value("x.03.01"), 10300);
+}
+
+TEST_F(ProfilesTest, ConditionalDoAppliesForOneUser) {
+  EXPECT_EQ(run("$KAVPRO$\nUSR$SMITH\n$IF VARU=SMITH $DO DF1$OFF\n$IF VARU=JONES $DO DF1$    XX\n"), 0);
+  EXPECT_EQ(session_settings.switch_words[1], "OFF");
+  EXPECT_EQ(session_settings.switch_words[2], "ON");
+}
+
+TEST_F(ProfilesTest, AbortWhenLockFileExists) {
+  std::ofstream("lock") << "x\n";
+  EXPECT_EQ(run("$KAVPRO$\n$IF FEXI=lock $DO $ABORT Site closed.\nDF1$OFF\n"), 1);
+  ASSERT_GE(io->output.size(), 2u);
+  EXPECT_EQ(io->output[io->output.size() - 2], " Site closed.");
+  EXPECT_EQ(io->output.back(), "KAV stopped.");
+  EXPECT_EQ(session_settings.switch_words[1], "ON");
+}
+
+TEST_F(ProfilesTest, ElseSkipsAndNestingIsAnError) {
+  EXPECT_EQ(run("$KAVPRO$\n$IF FEXI/nothing\nDF1$AAA\n$ELSE\nDF1$BBB\n$END\n$IF FEXI/x\n$IF FEXI/y\n$END\n"),
+            0);
+  EXPECT_EQ(session_settings.switch_words[1], "AAA");
+  EXPECT_EQ(io->messages.back(), "<904> Cannot nest $IF blocks.");
+}
+
+TEST_F(ProfilesTest, StoredAndAppliedDirectoryKeys) {
+  EXPECT_EQ(run("$KAVPRO$\nWRK=/data/work/\nLRN=/first/\nLRN=/second/\nWRK$/other/\n"), 0);
+  EXPECT_EQ(environment_paths.paths[AREA_WRK], "/data/work/");
+  EXPECT_EQ(environment_paths.paths[AREA_LRN], "/first/");
+  std::string value, record;
+  rewind_unit(file_units[UE_SESSION_PROFILE]);
+  int found = 0;
+  for (;;) {
+    std::string r;
+    if (read_record(file_units[UE_SESSION_PROFILE], r) != 0) break;
+    if (r.compare(0, 4, "LRN=") == 0) ++found;
+  }
+  EXPECT_EQ(found, 2);
+}
+
+TEST_F(ProfilesTest, SymbolBringingBackItselfIsExpandedOnce) {
+  profile_state.variables[0] = "$$X";
+  std::string r = "DIS$A $$X B";
+  EXPECT_EQ(substitute_profile_symbols(r, ""), 0);
+  EXPECT_EQ(std::string(trimmed(r)), "DIS$A $$X B");
+}
+
+TEST_F(ProfilesTest, ArgumentItemsQuotedInShellCommands) {
+  std::string r = "SYS$ echo $$2";
+  substitute_profile_symbols(r, "a,b;rm");
+  EXPECT_EQ(std::string(trimmed(r)), "SYS$ echo 'b;rm'");
+  r = "DIS$$$1";
+  substitute_profile_symbols(r, "a,b;rm");
+  EXPECT_EQ(std::string(trimmed(r)), "DIS$a");
+}
+
+TEST_F(ProfilesTest, ControlCharacters) {
+  std::string r = "DIS$a~~b~065~c";
+  EXPECT_EQ(convert_profile_control_characters(r), 0);
+  EXPECT_EQ(std::string(trimmed(r)), std::string("DIS$a~bA\x03"));
+  r = "DIS$x~#";
+  EXPECT_EQ(convert_profile_control_characters(r), 1);
+  EXPECT_EQ(io->output.back(), "Profile line ignored");
+}
+
+TEST_F(ProfilesTest, QueuedCommandAndBadHeader) {
+  EXPECT_EQ(run("$KAVPRO$\nXQT$LIST 1\n"), 0);
+  EXPECT_EQ(command_history.queued_count, 1);
+  EXPECT_EQ(run("NOT A PROFILE\n"), 0);
+  EXPECT_EQ(io->messages.back(), "<904> Profile header check fails.");
+}
+
+}  // namespace
+}  // namespace kav
