@@ -2,7 +2,7 @@
 # Whole-process start-up benchmark: the time from exec to the first prompt, measured as the time
 # of a session that starts and ends at once (empty input), over many runs.
 set -euo pipefail
-kav=${1:-build/kav}
+kav=$(realpath "${1:-build/kav}")
 runs=${RUNS:-50}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
