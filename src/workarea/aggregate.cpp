@@ -29,6 +29,7 @@
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "workarea/gvar.h"
 
 namespace kav {
 namespace {
@@ -81,6 +82,8 @@ constexpr int NO_GROUP = 0;
 constexpr int FIRST_OF_GROUP = 1;
 
 constexpr int MAX_SLIDE = 20;
+constexpr double LOWEST_CODE = -2147483648.0;  // group codes are 32-bit integers
+constexpr double HIGHEST_CODE = 2147483647.0;
 
 struct Statistic {
   int code = STAT_MEDIAN;
@@ -232,8 +235,12 @@ int groups_from_codes(Plan& plan) {
     }
   }
   if (check_group_length(available, group_text, plan) != 0) return 1;
-  for (int i = 1; i <= plan.n; ++i)
-    plan.code[at(i)] = truncate_to_int(static_cast<double>(source[at(i)]) * factor);
+  // Every code is tested before any is used: one past the integer range would merge groups.
+  for (int i = 1; i <= plan.n; ++i) {
+    const double code = std::trunc(static_cast<double>(source[at(i)]) * factor);
+    if (!(code >= LOWEST_CODE && code <= HIGHEST_CODE)) return invalid_group_number(code);
+    plan.code[at(i)] = static_cast<std::int32_t>(code);
+  }
 
   if (named_value_given(LETTER_G) != 0) {
     int g = 0;
