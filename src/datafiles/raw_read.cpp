@@ -744,6 +744,10 @@ int read_raw_file(int code, int, int& documents_registered) {
       return 0;
     }
   }
+  if (p.talk != 0) put_text(2, "Accessing data...");
+  if (select_file_variables(first) != 0) return 1;
+  // Every option is settled: only now is the WA emptied, so a read that cannot start leaves it
+  // as it was.
   if (p.append_mode == 0 && p.add_cases == 0) {
     reset_work_area(0, 0, 1);
     if (p.structured != 0) {
@@ -755,8 +759,11 @@ int read_raw_file(int code, int, int& documents_registered) {
       if (!p.file_naming_word2.is_blank()) work_area.row_name = p.file_naming_word2;
     }
   }
-  if (p.talk != 0) put_text(2, "Accessing data...");
-  if (select_file_variables(first) != 0) return 1;
+  // Aggregated cases hold sums.
+  if (p.group_mode < 0) {
+    for (int k = 1; k <= p.destination_count; ++k)
+      for (int c = 1; c <= MCAS; ++c) work_area.x(p.destinations[static_cast<std::size_t>(k)], c) = 0.0f;
+  }
   return read_cases();
 }
 

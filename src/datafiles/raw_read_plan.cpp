@@ -74,7 +74,7 @@ std::size_t quote_position(std::string_view record) {
 bool casid_not_first(std::string_view record, std::size_t p, bool tab_too) {
   std::string_view before = record.substr(0, p - 1);
   bool bad = before.find(',') != std::string_view::npos ||
-             (tab_too && before.find(get_special_character(9)) != std::string_view::npos);
+             (tab_too && before.find(get_special_character(8)) != std::string_view::npos);
   if (bad) write_message(83, "CASID must be first on line");
   return bad;
 }
@@ -307,7 +307,7 @@ int plan_format(Text<RAW_RECORD_LENGTH>& first_record) {
     }
     put_int(7, 8, p.format_line_count, 1, "# of format lines found ");
   } else if (p.format_required == 0 &&
-             first.find_first_of(std::string{',', '\'', '"', get_special_character(9)}) !=
+             first.find_first_of(std::string{',', '\'', '"', get_special_character(8)}) !=
                  std::string_view::npos) {
     p.read_mode = READ_FREE_FIELD;
     std::size_t q = quote_position(first);
@@ -383,8 +383,6 @@ int aggregation() {
     }
   }
   p.group_mode = -p.group_mode;
-  for (int k = 1; k <= p.destination_count; ++k)
-    for (int c = 1; c <= MCAS; ++c) work_area.x(p.destinations[static_cast<std::size_t>(k)], c) = 0.0f;
   return 0;
 }
 

@@ -251,12 +251,13 @@ void notch_columns(float* sorted, int n, double scale, double offset, int& low, 
   high = std::max(1, static_cast<int>(truncate_to_int((median + half) * scale + offset)));
 }
 
-// The three lines of the plot positions x(1..n), with the notch marks when wanted.
-void draw_lines(const BoxplotForm& form, const float* x, int n, int notch_low, int notch_high,
-                PlotLines& lines) {
+// The three lines of the sorted values x(1..n) on a line of scale and offset, with the notch
+// marks when wanted.
+void draw_lines(const BoxplotForm& form, const float* x, int n, double scale, double offset, int notch_low,
+                int notch_high, PlotLines& lines) {
   const int w = form.width;
   std::array<std::int32_t, MAX_PLOT_WIDTH> codes{};
-  draw_boxplot_line(x, n, codes.data(), w);
+  draw_boxplot_line(x, n, scale, offset, codes.data(), w);
   lines.top.assign(static_cast<std::size_t>(w), ' ');
   lines.middle.assign(static_cast<std::size_t>(w), ' ');
   lines.bottom.assign(static_cast<std::size_t>(w), ' ');
@@ -384,9 +385,8 @@ int draw_variable(const BoxplotForm& form, int v) {
   int notch_low = 0;
   int notch_high = 0;
   if (form.notched) notch_columns(sorted, n, scale, offset, notch_low, notch_high);
-  for (int i = 0; i < n; ++i) sorted[i] = plot_position(sorted[i], scale, offset, form.width);
   PlotLines lines;
-  draw_lines(form, sorted, n, notch_low, notch_high, lines);
+  draw_lines(form, sorted, n, scale, offset, notch_low, notch_high, lines);
   if (emit_box(form, v, lines) != 0) return 1;
   if (form.variant == VARIANT_FULL) return list_cases(form, values, n);
   return 0;

@@ -55,10 +55,13 @@ void set_code(BoxplotSymbols& s, int c, int top, int middle, int bottom) {
   s.s3.at(pos) = symbol(bottom);
 }
 
-// One step of the code line: adds 1 at the column of plot position p.
-void count_at(std::int32_t* codes, float p, int w) {
-  codes[plot_column(p, w) - 1] += 1;
-}
+// The column of value v on a line of scale and offset.
+struct ColumnOf {
+  double scale;
+  double offset;
+  int w;
+  int operator()(float v) const { return plot_column(plot_position(v, scale, offset, w), w); }
+};
 
 // Mean of the 1-based order statistics a and b of x, in double.
 double order_mean(const float* x, int a, int b) {
@@ -90,8 +93,9 @@ int plot_column(float p, int w) {
   return static_cast<int>(c);
 }
 
-void draw_boxplot_line(const float* x, int n, std::int32_t* codes, int w) {
+void draw_boxplot_line(const float* x, int n, double scale, double offset, std::int32_t* codes, int w) {
   if (w < 1 || n < 1) return;
+  const ColumnOf column{scale, offset, w};
   // hinges_and_fences only reads x when told that it is sorted.
   std::array<float, FENCE_VALUES> fence{};
   hinges_and_fences(1, const_cast<float*>(x), n, fence.data());
@@ -103,27 +107,27 @@ void draw_boxplot_line(const float* x, int n, std::int32_t* codes, int w) {
 
   std::fill(codes, codes + w, CODE_OUTSIDE_SPAN);
   int i = 1;
-  for (; i < n && x[i - 1] < lower_outer; ++i) count_at(codes, x[i - 1], w);
+  for (; i < n && x[i - 1] < lower_outer; ++i) codes[column(x[i - 1]) - 1] += 1;
   int j = n;
-  for (; j > i && x[j - 1] > upper_outer; --j) count_at(codes, x[j - 1], w);
-  const int p1 = plot_column(x[i - 1], w);
-  const int p2 = plot_column(x[j - 1], w);
+  for (; j > i && x[j - 1] > upper_outer; --j) codes[column(x[j - 1]) - 1] += 1;
+  const int p1 = column(x[i - 1]);
+  const int p2 = column(x[j - 1]);
   for (int p = p1; p <= p2; ++p) codes[p - 1] = CODE_INSIDE_SPAN;
 
-  for (; i < j && x[i - 1] < lower_inner; ++i) count_at(codes, x[i - 1], w);
-  for (; j > i && x[j - 1] > upper_inner; --j) count_at(codes, x[j - 1], w);
-  const int a1 = plot_column(x[i - 1], w);
-  const int a2 = plot_column(x[j - 1], w);
+  for (; i < j && x[i - 1] < lower_inner; ++i) codes[column(x[i - 1]) - 1] += 1;
+  for (; j > i && x[j - 1] > upper_inner; --j) codes[column(x[j - 1]) - 1] += 1;
+  const int a1 = column(x[i - 1]);
+  const int a2 = column(x[j - 1]);
   for (int p = std::min(a1 + 1, w); p <= std::max(a2 - 1, 1); ++p) codes[p - 1] = CODE_WHISKER;
   if (codes[a1 - 1] == CODE_INSIDE_SPAN) codes[a1 - 1] = CODE_ADJACENT;
   if (codes[a2 - 1] == CODE_INSIDE_SPAN) codes[a2 - 1] = CODE_ADJACENT;
 
-  const int h1 = plot_column(fence[LOWER_HINGE - 1], w);
-  const int h2 = plot_column(fence[UPPER_HINGE - 1], w);
+  const int h1 = column(fence[LOWER_HINGE - 1]);
+  const int h2 = column(fence[UPPER_HINGE - 1]);
   for (int p = h1; p <= h2; ++p) codes[p - 1] = CODE_BOX;
   codes[h1 - 1] = 0;
   codes[h2 - 1] = 0;
-  codes[plot_column(median, w) - 1] = CODE_MEDIAN;
+  codes[column(median) - 1] = CODE_MEDIAN;
   codes[h1 - 1] += CODE_LOWER_HINGE;
   codes[h2 - 1] += CODE_UPPER_HINGE;
 
@@ -166,9 +170,9 @@ void scale_and_draw_boxplot(float* x, int n, char* out, float& low, float& high,
   double scale = 0.0;
   double offset = 1.0;
   plot_scale(low, high, w, scale, offset);
-  for (int i = 0; i < n; ++i) x[i] = plot_position(x[i], scale, offset, w);
   std::array<std::int32_t, MAX_PLOT_WIDTH> codes{};
-  draw_boxplot_line(x, n, codes.data(), w);
+  draw_boxplot_line(x, n, scale, offset, codes.data(), w);
+  for (int i = 0; i < n; ++i) x[i] = plot_position(x[i], scale, offset, w);
   for (int p = 1; p <= w; ++p) {
     const auto c = static_cast<std::size_t>(codes[static_cast<std::size_t>(p - 1)] + 1);
     char* row = out + 3 * (w - p);

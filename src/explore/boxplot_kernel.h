@@ -59,11 +59,12 @@ float plot_position(float value, double scale, double offset, int w);
 // The column of plot position p: the integer part of p + 0.5, held to 1..w.
 int plot_column(float p, int w);
 
-// Fills codes(1..w) (1 <= w <= MAX_PLOT_WIDTH) for the n >= 1 plot positions x(1..n), ascending,
-// each within 1..w + 0.5: box, median, whiskers, adjacent values and the counts of outside and
-// far-out values, from the hinges and fences of the positions. A value exactly on a fence is
-// inside it.
-void draw_boxplot_line(const float* x, int n, std::int32_t* codes, int w);
+// Fills codes(1..w) (1 <= w <= MAX_PLOT_WIDTH) for the n >= 1 values x(1..n), ascending: box,
+// median, whiskers, adjacent values and the counts of outside and far-out values. Each value and
+// statistic stands at the column of its plot position (value * scale + offset); whether a value is
+// inside, outside or far out is decided by the value itself against the hinges and fences of x,
+// never by its rounded position, so a value exactly on a fence is inside it.
+void draw_boxplot_line(const float* x, int n, double scale, double offset, std::int32_t* codes, int w);
 
 // The templates of a style (STYLE_HORIZONTAL, any other value vertical) and variant, from the
 // session's plot symbols.

@@ -114,7 +114,8 @@ int check_int_range(int& result, float value, int lo, int hi, std::string_view n
       return 0;
     }
     range_message_int(name, k, lo, hi);
-    if (!is_interactive()) return 1;
+    // An empty range (lo above hi) is never asked: no answer could fit it.
+    if (lo > hi || !is_interactive()) return 1;
     int asked = k;
     int flag = 0;
     if (ask_int_value(1, BAD_VALUE_CAPTION, lo, hi, asked, flag) != 0) return 1;
@@ -130,7 +131,7 @@ int check_real_range(float& result, float value, float lo, float hi, std::string
       return 0;
     }
     range_message_real(name, v, lo, hi);
-    if (!is_interactive()) return 1;
+    if (!(lo <= hi) || !is_interactive()) return 1;
     int flag = 0;
     if (ask_real_value(1, BAD_VALUE_CAPTION, lo, hi, v, flag) != 0) return 1;
   }

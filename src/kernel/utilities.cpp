@@ -17,12 +17,9 @@
 namespace kav {
 namespace {
 
-// The stored name pattern of set_wildcard_pattern.
+// The stored name pattern of set_wildcard_pattern: its text without trailing blanks.
 struct WildcardPattern {
   std::string text;
-  int length = 0;  // significant length; -1 for a single "*"
-  bool trailing_star = false;
-  bool inner_star = false;
 };
 WildcardPattern stored_pattern;
 
@@ -77,36 +74,35 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 bool set_wildcard_pattern(std::string_view pattern) {
-  WildcardPattern p;
-  p.text = std::string(pattern.substr(0, std::min<std::size_t>(pattern.size(), 60)));
-  p.length = static_cast<int>(p.text.size());
-  bool any_star = p.text.find('*') != std::string::npos;
-  if (p.length > 0 && p.text[p.length - 1] == '*') {
-    p.trailing_star = true;
-    p.length -= 1;
-    if (p.length == 0) p.length = -1;
-  }
-  if (p.length > 0 && p.text.substr(0, p.length).find('*') != std::string::npos) p.inner_star = true;
-  stored_pattern = p;
-  return any_star;
+  stored_pattern.text = std::string(trimmed(pattern.substr(0, std::min<std::size_t>(pattern.size(), 60))));
+  return stored_pattern.text.find('*') != std::string::npos;
 }
 
 bool match_wildcard(std::string_view name) {
-  const WildcardPattern& p = stored_pattern;
-  if (p.length == -1) return true;
-  if (p.length == 0) return blank_padded_equal(name, p.text);
-  std::size_t len = static_cast<std::size_t>(p.length);
-  if (p.trailing_star && !p.inner_star) {
-    for (std::size_t i = 0; i < len; ++i)
-      if (padded_at(name, i) != p.text[i]) return false;
-    return true;
+  const std::string_view p = stored_pattern.text;
+  const std::string_view s = trimmed(name);
+  // Each "*" takes any run of characters (also none): on a mismatch the latest "*" takes one
+  // character more, which settles every pattern in at most |p| x |s| steps.
+  std::size_t i = 0;
+  std::size_t j = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
+  while (j < s.size()) {
+    if (i < p.size() && p[i] == '*') {
+      star = i++;
+      resume = j;
+    } else if (i < p.size() && p[i] == s[j]) {
+      ++i;
+      ++j;
+    } else if (star != std::string_view::npos) {
+      i = star + 1;
+      j = ++resume;
+    } else {
+      return false;
+    }
   }
-  if (!p.trailing_star && trimmed_length(name) != len) return false;
-  for (std::size_t i = 0; i < len; ++i) {
-    char pc = p.text[i];
-    if (pc != '*' && padded_at(name, i) != pc) return false;
-  }
-  return true;
+  while (i < p.size() && p[i] == '*') ++i;
+  return i == p.size();
 }
 
 char get_plot_symbol(int k) {

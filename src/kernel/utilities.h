@@ -17,8 +17,9 @@ std::string upper_copy(std::string_view src);
 // Same length and equal after upper-casing.
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 
-// Stores a name pattern ("*" at the end matches any rest, elsewhere exactly one character);
-// true when it holds a "*".
+// Stores a name pattern, in which "*" (at the start, the end or inside) stands for any run of
+// characters, none included; true when it holds a "*". Trailing blanks of the pattern and of a
+// name do not count.
 bool set_wildcard_pattern(std::string_view pattern);
 bool match_wildcard(std::string_view name);
 

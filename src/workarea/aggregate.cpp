@@ -29,6 +29,7 @@
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
+#include "workarea/gvar.h"
 
 namespace kav {
 namespace {
@@ -74,6 +75,8 @@ constexpr int NO_GROUP = 0;
 constexpr int FIRST_OF_GROUP = 1;
 
 constexpr int MAX_SLIDE = 20;
+constexpr double LOWEST_CODE = -2147483648.0;  // group codes are 32-bit integers
+constexpr double HIGHEST_CODE = 2147483647.0;
 
 struct Statistic {
   int code = STAT_MEDIAN;
@@ -228,8 +231,12 @@ int groups_from_codes(Plan& plan) {
     }
   }
   if (check_group_length(available, group_text, plan) != 0) return 1;
-  for (int i = 1; i <= plan.n; ++i)
-    plan.code[at(i)] = truncate_to_int(static_cast<double>(source[at(i)]) * factor);
+  // Every code is tested before any is used: one past the integer range would merge groups.
+  for (int i = 1; i <= plan.n; ++i) {
+    const double code = std::trunc(static_cast<double>(source[at(i)]) * factor);
+    if (!(code >= LOWEST_CODE && code <= HIGHEST_CODE)) return invalid_group_number(code);
+    plan.code[at(i)] = static_cast<std::int32_t>(code);
+  }
 
   if (named_value_given(letter_slot('G')) != 0) {
     int g = 0;

@@ -159,18 +159,6 @@ int common_length() {
   return totals.tie == 1 ? std::clamp(static_cast<int>(std::abs(totals.median)), 0, MCAS) : 0;
 }
 
-// "<60> Invalid group number " and the value. Status 1.
-int invalid_group_number(double value) {
-  int status = put_text(-8, "<60> Invalid group number ");
-  if (status == 0) {
-    status = std::isfinite(value) && std::fabs(value) < LARGEST_WHOLE
-                 ? put_int(-8, 8, static_cast<std::int64_t>(value), 0, "")
-                 : put_real(-8, 8, static_cast<float>(value), 0, "");
-  }
-  if (status == 0) finish_message(60);
-  return 1;
-}
-
 // POS=(b[,e]) over values x(1..n) whose largest is maximum: every value becomes its digits b to
 // e, counted from the units digit.
 int keep_digit_positions(std::vector<double>& x, int n, double maximum) {
@@ -324,7 +312,9 @@ int define() {
   int n = common_length();
   if (work_area.directory[NVAR + 1].tie != 1) {
     if (put_text(SCREEN, ">>> Warning: WA not rectangular") != 0) return 1;
-    var_exists_with_length(current_vlist.variables[1], n);
+    if (check_var_exists(n, current_vlist.variables[1], 1) != 0) return 1;
+  } else if (n <= 0 && check_var_exists(n, current_vlist.variables[1], 1) != 0) {
+    return 1;  // an empty WA: the first number names no variable either
   }
   if (n <= 0) {
     write_message(15, "WA empty - no data.");
@@ -451,6 +441,17 @@ bool word(std::string_view w) {
 }
 
 }  // namespace
+
+int invalid_group_number(double value) {
+  int status = put_text(-8, "<60> Invalid group number ");
+  if (status == 0) {
+    status = std::isfinite(value) && std::fabs(value) < LARGEST_WHOLE
+                 ? put_int(-8, 8, static_cast<std::int64_t>(value), 0, "")
+                 : put_real(-8, 8, static_cast<float>(value), 0, "");
+  }
+  if (status == 0) finish_message(60);
+  return 1;
+}
 
 int cmd_gvar(int mode) {
   if (mode == 1) return not_available_yet("MEMBERS");

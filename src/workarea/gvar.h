@@ -8,4 +8,7 @@ namespace kav {
 // with its message written).
 int cmd_gvar(int mode);
 
+// "<60> Invalid group number " and the value: a value that cannot be a group number. Status 1.
+int invalid_group_number(double value);
+
 }  // namespace kav

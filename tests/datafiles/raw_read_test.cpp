@@ -184,6 +184,52 @@ TEST_F(RawReadTest, FreeFieldCommaBeforeTheCasidIsRefused) {
   EXPECT_EQ(length(1), 0);
 }
 
+TEST_F(RawReadTest, TabInTheFirstRecordMeansFreeField) {
+  batch();
+  write_file("tab.txt", "1\t2\t3\n4\t5\t6\n");
+  ASSERT_EQ(run("*READ RAW \"tab.txt\" VARS=3"), 0);
+  EXPECT_TRUE(output_seen("Free field input."));
+  EXPECT_FALSE(output_seen(">>> No format found on first record."));
+  EXPECT_EQ(length(3), 2);
+  EXPECT_EQ(work_area.x(1, 1), 1.0f);
+  EXPECT_EQ(work_area.x(3, 1), 3.0f);
+  EXPECT_EQ(work_area.x(2, 2), 5.0f);
+  // A tab before the quoted casid, like a comma, puts the casid out of its place.
+  write_file("late.txt", "1\t'a1' 2\n");
+  EXPECT_EQ(run("*READ RAW \"late.txt\" VARS=2"), 1);
+  EXPECT_TRUE(message_seen("<83> CASID must be first on line"));
+  EXPECT_EQ(session_switches.switches[SW_RAWIN_OPEN], 0);
+}
+
+// A read that stops before its first data record leaves the WA as it was: its variables, values
+// and casids.
+TEST_F(RawReadTest, ReadThatCannotStartKeepsTheWa) {
+  session_settings.switch_words[7] = "E";  // no prompting, but no batch run that ends at an error
+  write_file("wa.txt", "(A4,2F4.0)\nc001   1   2\nc002   3   4\n");
+  write_file("g.txt", "(2F4.0)\n   7   8\n");
+  write_file("free.txt", "7 8\n");
+  const std::vector<std::string> refused{
+      "*READ RAW \"g.txt\" VARS=2 RANDOM NCASES=1 FROM=1",   // random records not built yet
+      "*READ RAW \"g.txt\"",                                 // VARS= required in batch
+      "*READ RAW \"g.txt\" VARS=2 SELECTVARS=(3)",           // beyond the record
+      "*READ RAW \"g.txt\" VARS=2 GROUP=(1,2,3,2)",          // digits out of order
+      "*READ RAW \"free.txt\" VARS=2",                       // no format, none typed in batch
+      "*READ 1 2 RAW \"g.txt\" VARS=2 ADDCASES AGGREGATE",   // refused after AGGREGATE was seen
+      "*READ RAW \"g.txt\" VARS=2 AGGREGATE GROUP=(1,2,1)",  // digits out of order
+  };
+  for (const std::string& line : refused) {
+    ASSERT_EQ(run("*READ RAW \"wa.txt\" VARS=2"), 0);
+    EXPECT_EQ(run(line), 1) << line;
+    EXPECT_EQ(length(1), 2) << line;
+    EXPECT_EQ(length(2), 2) << line;
+    EXPECT_EQ(work_area.x(1, 1), 1.0f) << line;
+    EXPECT_EQ(work_area.x(2, 2), 4.0f) << line;
+    EXPECT_EQ(work_area.casids[2], "c002") << line;
+    EXPECT_EQ(session_switches.switches[SW_WA_HAS_DATA], 1) << line;
+    EXPECT_EQ(session_switches.switches[SW_RAWIN_OPEN], 0) << line;
+  }
+}
+
 // Unformatted records framed by their length before and after, as gfortran writes them.
 std::string framed(const std::string& casid, const std::vector<float>& values) {
   std::string body = casid;

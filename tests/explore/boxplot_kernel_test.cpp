@@ -7,6 +7,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/substitution.h"
@@ -35,9 +36,17 @@ class BoxplotKernelTest : public testing::SessionTest {
     SessionTest::TearDown();
   }
 
-  static std::vector<std::int32_t> code_line(std::vector<float> x, int w) {
+  // The code line of sorted x; scale 1 and offset 0 take the values as plot positions.
+  static std::vector<std::int32_t> code_line(std::vector<float> x, int w, double scale = 1.0,
+                                             double offset = 0.0) {
     std::vector<std::int32_t> codes(static_cast<std::size_t>(w), -1);
-    draw_boxplot_line(x.data(), static_cast<int>(x.size()), codes.data(), w);
+    draw_boxplot_line(x.data(), static_cast<int>(x.size()), scale, offset, codes.data(), w);
+    return codes;
+  }
+  // A code line written as runs of (count, code).
+  static std::vector<std::int32_t> runs(const std::vector<std::pair<int, std::int32_t>>& r) {
+    std::vector<std::int32_t> codes;
+    for (const auto& [count, code] : r) codes.insert(codes.end(), static_cast<std::size_t>(count), code);
     return codes;
   }
   static std::vector<float> repeated(std::vector<float> x, float v, int count) {
@@ -79,6 +88,49 @@ TEST_F(BoxplotKernelTest, CodeLines) {
     std::vector<float> x = c.x;
     std::sort(x.begin(), x.end());
     EXPECT_EQ(code_line(x, c.w), c.codes) << c.what;
+  }
+}
+
+// Values exactly on a fence, drawn over their own range (the scale of a plain box of 77 columns or a
+// parallel one of 67): the fences are compared with the data values, so the rounding of the plot
+// positions cannot move a value across a fence. Columns int(1 + (w - 1)(v - min) / (range + 1.0E-5)
+// + 0.5), checked with R; hinges and fences from fivenum.
+// 5 6 6 7 10: hinges 6 and 7, inner fences 5 and 8, outer 4.5 and 8.5; columns 1 16 16 31 77.
+// 2 3 5 6 6 6 7 9 10: hinges 5 and 7, inner 3 and 9, outer 2 and 10; columns 1 9 26 34 34 34 42 59 67.
+// 0 1 3 3 5 5 6 9 11: hinges 3 and 6, inner 0 and 9, outer -1.5 and 10.5; columns 1 8 22 22 36 36
+// 42 63 77.
+TEST_F(BoxplotKernelTest, ValuesOnFencesAreClassifiedByValue) {
+  const std::vector<CodeLineCase> cases{
+      {"on the lower inner fence: adjacent",
+       {5, 6, 6, 7, 10},
+       77,
+       runs({{1, 9}, {14, 8}, {1, 3}, {14, 6}, {1, 4}, {45, 20}, {1, 21}})},
+      {"on the outer fences: outside, the inner ones adjacent",
+       {2, 3, 5, 6, 6, 6, 7, 9, 10},
+       67,
+       runs({{1, 11},
+             {7, 10},
+             {1, 9},
+             {16, 8},
+             {1, 2},
+             {7, 6},
+             {1, 1},
+             {7, 6},
+             {1, 4},
+             {16, 8},
+             {1, 9},
+             {7, 10},
+             {1, 11}})},
+      {"on both inner fences",
+       {0, 1, 3, 3, 5, 5, 6, 9, 11},
+       77,
+       runs({{1, 9}, {20, 8}, {1, 2}, {13, 6}, {1, 1}, {5, 6}, {1, 4}, {20, 8}, {1, 9}, {13, 20}, {1, 21}})},
+  };
+  for (const CodeLineCase& c : cases) {
+    double scale = 0.0;
+    double offset = 0.0;
+    plot_scale(c.x.front(), c.x.back(), c.w, scale, offset);
+    EXPECT_EQ(code_line(c.x, c.w, scale, offset), c.codes) << c.what;
   }
 }
 

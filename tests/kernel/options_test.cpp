@@ -119,6 +119,19 @@ TEST_F(OptionsTest, BadValueIsAskedForAgainWhenTheUserCanAnswer) {
   EXPECT_EQ(get_int_option(L, OPTION_DEFAULT, 1, 0, 1, 10, "LIMIT", result), 1);
 }
 
+TEST_F(OptionsTest, EmptyRangeIsRefusedWithoutAsking) {
+  io->input = {"1", "0"};  // would be read if the value were asked for
+  int result = 7;
+  EXPECT_EQ(check_int_range(result, 1.0f, 1, 0, "begpos="), 1);
+  EXPECT_EQ(result, 7);
+  float f = 7.0f;
+  EXPECT_EQ(check_real_range(f, 2.0f, 3.0f, 2.5f, "LOW"), 1);
+  EXPECT_EQ(f, 7.0f);
+  ASSERT_EQ(io->messages.size(), 2u);
+  EXPECT_EQ(io->messages[0], "<5> begpos= 1 not in range 1 to 0");
+  EXPECT_EQ(io->input.size(), 2u);
+}
+
 TEST_F(OptionsTest, TextHelpers) {
   EXPECT_TRUE(nearly_equal(0, 1.0f, 1.000001f));
   EXPECT_FALSE(nearly_equal(0, 1.0f, 1.0001f));

@@ -14,12 +14,17 @@ struct Match {
   bool matches;
 };
 
+// "*" stands for any run of characters, none included, wherever it stands.
 constexpr Match MATCHES[] = {
-    {"*", "ANYTHING", true},    {"*", "        ", true}, {"AGE*", "AGE", true},    {"AGE*", "AGE1", true},
-    {"AGE*", "AGEGROUP", true}, {"AGE*", "AG", false},   {"A*E", "AGE", true},     {"A*E", "ACE", true},
-    {"A*E", "AGEE", false},     {"A*C", "ABC", true},    {"A*C", "ABBC", false},   {"*BC", "XBC", true},
-    {"*BC", "XXBC", false},     {"A*C*", "ABC", true},   {"A*C*", "ABCDEF", true}, {"A*C*", "ABD", false},
-    {"AGE", "AGE     ", true},  {"AGE", "age", false},
+    {"*", "ANYTHING", true},    {"*", "        ", true},   {"AGE*", "AGE", true},    {"AGE*", "AGE1", true},
+    {"AGE*", "AGEGROUP", true}, {"AGE*", "AG", false},     {"A*E", "AGE", true},     {"A*E", "ACE", true},
+    {"A*E", "AGEE", true},      {"A*E", "AE", true},       {"A*E", "AGEX", false},   {"A*C", "ABBC", true},
+    {"*BC", "XBC", true},       {"*BC", "XXBC", true},     {"*BC", "BC", true},      {"*BC", "XBCD", false},
+    {"*1", "A1", true},         {"*1", "1", true},         {"*1", "AB01    ", true}, {"*1", "A12", false},
+    {"*D0*", "CD02", true},     {"*D0*", "D0", true},      {"*D0*", "CDX0", false},  {"A*C*", "ABC", true},
+    {"A*C*", "ABCDEF", true},   {"A*C*", "ABD", false},    {"A**B", "AB", true},     {"A*B*A", "ABXBA", true},
+    {"A*B*A", "ABXB", false},   {"AGE", "AGE     ", true}, {"AGE", "AGE1", false},   {"AGE", "age", false},
+    {"", "        ", true},     {"", "A", false},
 };
 
 TEST_F(UtilitiesTest, Wildcards) {

@@ -211,7 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AggregateRefusalCase{"AGGREGATE 1 VAR=4", "<83> Cannot aggregate."},
                       AggregateRefusalCase{"AGGREGATE 1 LIMIT=(5,3)", "<5>"},
                       AggregateRefusalCase{"AGGREGATE 1 CENTIL=0", "<5>"},
-                      AggregateRefusalCase{"AGGREGATE 1,4", "<76>"}));
+                      AggregateRefusalCase{"AGGREGATE 1,4", "<76>"},
+                      // Codes past 2147483647 (23 x 10^8 and up, 10^10) would all become one group.
+                      AggregateRefusalCase{"AGGREGATE 2 VAR=1 SLIDE=8",
+                                           "<60> Invalid group number 2300000000"},
+                      AggregateRefusalCase{"AGGREGATE 2 VAR=1 SLIDE=20", "<60> Invalid group number "},
+                      AggregateRefusalCase{"AGGREGATE 1 SLIDE=10", "<60> Invalid group number 10000000000"}));
 
 TEST_F(AggregateTest, ProtectedAndFullWorkArea) {
   work_area.directory[2].length = -12;

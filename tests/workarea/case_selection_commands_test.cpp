@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"ANALYSE 1 VAR=3 LOGICAL", {2, 4, 5, 6}},
                       FormCase{"ANALYSE 1 CASES \"AB*\"", {1, 2}},  // casid pattern
                       FormCase{"ANALYSE 1 CASES \"**01\"", {1, 3, 5}},
+                      FormCase{"ANALYSE 1 CASES \"*1\"", {1, 3, 5}},  // "*" takes any run
+                      FormCase{"ANALYSE 1 CASES \"*D0*\"", {3, 4}}, FormCase{"ANALYSE 1 VAR=4 \"*7\"", {3}},
                       FormCase{"ANALYSE 1 CASES \"CD*\" NEGATE", {1, 2, 5, 6}},
                       FormCase{"ANALYSE 1 VAR=1 \"3*\"", {2, 5}},  // values 10 30 10 20 30 10
                       FormCase{"ANALYSE 1 VAR=4 \"0*\"", {1, 3}},  // 05 and 07: leading zeros

@@ -149,6 +149,37 @@ TEST_F(GvarTest, DefineTakesTypedMembers) {
   EXPECT_EQ(work_area.gvar_description.trimmed(), "User defined GVAR");
 }
 
+TEST_F(GvarTest, DefineOnAWaThatIsNotRectangularNeedsTheFirstVariable) {
+  session_settings.screen[SCR_INTERACTION] = -1;
+  io->input = {"AB01"};
+  EXPECT_EQ(run("GVAR 9 DEFINE"), 1);  // an empty WA
+  EXPECT_EQ(last_message(), "<23> variable 9 does not exist.");
+  fill(1, {1, 2, 3});
+  fill(2, {1, 2});
+  casids({"AB01", "AB02", "CD01"});
+  gvar({4, 5, 6}, "kept");
+  EXPECT_EQ(run("GVAR 9 DEFINE"), 1);
+  EXPECT_TRUE(output_seen(">>> Warning: WA not rectangular"));
+  EXPECT_EQ(last_message(), "<23> variable 9 does not exist.");
+  EXPECT_EQ(io->input.size(), 1u);  // nothing asked
+  EXPECT_EQ(gvar_groups(), (Groups{4, 5, 6}));
+  // The first number of the list names a variable: its length is the GVAR length.
+  ASSERT_EQ(run("GVAR 2 DEFINE"), 0) << last_message();
+  EXPECT_EQ(work_area.gvar_length, 2);
+  EXPECT_EQ(gvar_groups(), (Groups{2, 5}));
+}
+
+TEST_F(GvarTest, DigitPositionsOfValuesBelowOneAreRefusedWithoutAsking) {
+  session_settings.screen[SCR_INTERACTION] = -1;
+  io->input = {"1", "1"};  // no answer fits the range 1 to 0
+  fill(1, {0.5f, 0.25f});
+  gvar({4, 5}, "kept");
+  EXPECT_EQ(run("GVAR 1 STORE CODE POS=(1)"), 1);
+  EXPECT_EQ(last_message(), "<5> begpos= 1 not in range 1 to 0");
+  EXPECT_EQ(io->input.size(), 2u);
+  EXPECT_EQ(gvar_groups(), (Groups{4, 5}));
+}
+
 TEST_F(GvarTest, SetLoadSwapDisplayDrop) {
   fill(1, {5, 6, 7, 8}, "FIVE", "five to eight");
   gvar({1, 2, 1, 2}, "pairs");
