@@ -114,6 +114,8 @@ int named_value_given(int i) {
 int get_value_list(int letter, int minimum, std::string_view name, std::span<float> values, int maximum,
                    int& count) {
   count = 0;
+  // values[0] is unused: a list longer than the caller's array is too long whatever maximum says.
+  maximum = std::min(maximum, values.empty() ? 0 : static_cast<int>(values.size()) - 1);
   bool is_list = letter != 0 && letter == option_table.list_owner;
   if (!is_list && named_value_given(letter) == 0) {
     if (minimum == -1) return 0;
@@ -132,7 +134,7 @@ int get_value_list(int letter, int minimum, std::string_view name, std::span<flo
     write_message(5, trimmed(name));
     return 1;
   }
-  for (int k = 1; k <= n && static_cast<std::size_t>(k) < values.size(); ++k) {
+  for (int k = 1; k <= n; ++k) {
     values[static_cast<std::size_t>(k)] =
         is_list ? option_table.list_values[static_cast<std::size_t>(k)] : named_value(letter);
   }

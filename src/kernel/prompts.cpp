@@ -243,6 +243,10 @@ int ask_int_value(int kind, std::string_view caption, int lo, int hi, int& value
 int prompt_value_list(std::span<float> values, int capacity, int& n, int empty_rule, int range_check,
                       int casid_mode) {
   capacity = std::clamp(capacity, 0, values.empty() ? 0 : static_cast<int>(values.size()) - 1);
+  if (capacity == 0) {  // no room for a value: nothing to ask
+    n = 0;
+    return 0;
+  }
   const int given = std::clamp(n, 0, capacity);
   const int wanted = given == 0 ? capacity : given;
   int count = 0;

@@ -1,8 +1,10 @@
 // The variable-list parser.
 #include "language/variable_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "kernel/messages.h"
 #include "kernel/options.h"
@@ -45,25 +47,62 @@ void after_item(int& p, int& end) {
   if (c != '-' && c != '&') next_token(command_line.text.view(), p, end);
 }
 
+constexpr std::string_view OUT_OF_RANGE = "Variable reference out of range.";
+
 struct Builder {
   int list_mode = VLIST_NEW;
   int count = 0;
   int low = 0;
   int high = 0;
+  // Positions in the list being built of the entries low and high, 0 when that number is not the
+  // entry there (removed, never appended, or taken off by a completed range).
+  int low_at = 0;
+  int high_at = 0;
   bool range_pending = false;
 
-  int take(int number) { return check_variable_reference(list_mode, number, count, low, high); }
+  int take(int number) { return take_as(list_mode, number); }
 
-  // Replaces the two ends just taken by every number between them.
+  int take_as(int mode, int number) {
+    int before = count;
+    int status = check_variable_reference(mode, number, count, low, high);
+    low_at = high_at;
+    high_at = status == 0 && mode != VLIST_REMOVE && count == before + 1 ? count : 0;
+    return status;
+  }
+
+  // Replaces the two ends just taken by every number between them. When adding, the two ends must
+  // be the last two entries: a range whose low end was taken off by an earlier range (5-2-3) or
+  // never appended has no low end on the list, and is refused with its high end taken off again.
   int complete_range() {
     range_pending = false;
     int lo = low;
     int hi = high;
-    if (list_mode != VLIST_REMOVE) count -= 2;
+    if (list_mode != VLIST_REMOVE) {
+      if (low_at < 1 || low_at != count - 1 || high_at != count) {
+        if (high_at >= 1 && high_at == count) --count;
+        low_at = high_at = 0;
+        write_message(2, OUT_OF_RANGE);
+        return 1;
+      }
+      count -= 2;
+    }
+    low_at = high_at = 0;
     for (int v = lo; v <= hi; ++v) {
       if (take(v) != 0) return 1;
     }
     return 0;
+  }
+
+  // An open range: its high end is NVAR. While removing, NVAR only becomes the high end (it is not
+  // appended to the list first), so that a full list can still lose an open range.
+  int complete_open_range() {
+    if (list_mode == VLIST_REMOVE) {
+      low = high;
+      high = NVAR;
+      return complete_range();
+    }
+    int status = take_as(VLIST_ADD, NVAR);
+    return status == 0 ? complete_range() : status;
   }
 };
 
@@ -135,7 +174,7 @@ int check_variable_reference(int list_mode, int number, int& count, int& low, in
   auto& vars = current_vlist.variables;
   if (list_mode == VLIST_REMOVE) {
     int kept = 0;
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= std::clamp(count, 0, NVAR); ++i) {
       if (vars[static_cast<std::size_t>(i)] != number)
         vars[static_cast<std::size_t>(++kept)] = vars[static_cast<std::size_t>(i)];
     }
@@ -146,8 +185,8 @@ int check_variable_reference(int list_mode, int number, int& count, int& low, in
     write_message(3, "Too many variables in vlist.");
     return 1;
   }
-  if (number < wa_limits.first_variable || number > wa_limits.last_variable) {
-    write_message(2, "Variable reference out of range.");
+  if (count < 0 || number < wa_limits.first_variable || number > wa_limits.last_variable) {
+    write_message(2, OUT_OF_RANGE);
     return 1;
   }
   vars[static_cast<std::size_t>(++count)] = number;
@@ -209,10 +248,7 @@ int parse_variable_list(int mode, int& position, int& end) {
       ++p;
       skip_blanks(p, end);
       b.range_pending = true;
-      if (end != 0 || !starts_number(column(p))) {
-        status = check_variable_reference(VLIST_ADD, NVAR, b.count, b.low, b.high);
-        if (status == 0) status = b.complete_range();
-      }
+      if (end != 0 || !starts_number(column(p))) status = b.complete_open_range();
     } else if (c == reference) {
       if (mode != 0) {
         write_message(3, std::string(1, reference) + " reference not allowed.");

@@ -177,6 +177,15 @@ TEST_F(PromptsTest, ValueListEndsAtAnEmptyLineOrTheCancelSignal) {
   EXPECT_EQ(io->output.back(), ">>> cancelled");
 }
 
+TEST_F(PromptsTest, ValueListWithoutRoomAsksNothing) {
+  io->input = {"1 2"};
+  std::array<float, 1> v{};  // values[0] only, which is never a value
+  int n = 2;
+  ASSERT_EQ(prompt_value_list(v, 2, n, 0, 0, 1), 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(io->input.size(), 1u);  // the line is still unread
+}
+
 TEST_F(PromptsTest, LabelDescriptor) {
   Text<8> label = "OLD";
   Text<48> descriptor = "old descriptor";

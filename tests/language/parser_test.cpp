@@ -102,6 +102,16 @@ TEST_F(ParserTest, ValueLists) {
   EXPECT_EQ(io->output.back(), "Too many values in value list");
 }
 
+TEST_F(ParserTest, ValueListLongerThanTheCallersArray) {
+  ASSERT_EQ(parse("LIST X=(1,2,3)"), 0);
+  std::array<float, 3> values{};  // room for two values
+  int count = 0;
+  EXPECT_EQ(get_value_list(24, 1, "X=", values, 8, count), 1);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(io->messages, (std::vector<std::string>{"<5> X="}));
+  EXPECT_EQ(io->output.back(), "Too many values in value list");
+}
+
 TEST_F(ParserTest, SyntaxErrors) {
   struct Case {
     const char* line;

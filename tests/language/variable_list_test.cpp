@@ -143,5 +143,78 @@ TEST_F(VariableListTest, AtMostOneHundredEntries) {
   EXPECT_EQ(current_vlist.variables[100], 100);
 }
 
+TEST_F(VariableListTest, ChainedRangesAndOpenRanges) {
+  struct Case {
+    const char* text;
+    std::vector<int> before;
+    std::vector<int> expected;  // written out by hand from the list syntax
+  };
+  std::vector<int> all(100);
+  for (int v = 1; v <= 100; ++v) all[static_cast<std::size_t>(v - 1)] = v;
+  std::vector<int> three_on(all.begin() + 2, all.end());
+  std::vector<int> below_98(all.begin(), all.begin() + 97);
+  const Case cases[] = {
+      {"1-3-5", {}, {1, 2, 3, 4, 5}},  // the high end of one range is the low end of the next
+      {"3-", {}, three_on},            // open range
+      {"1-1", {}, {1}},                // a range of one
+      {"-98-", all, below_98},         // a full list loses an open range
+      {"-2-3-", {1, 2, 3, 4}, {1}},    // remove 2..3, then 3..100
+      {"+4-6", {1}, {1, 4, 5, 6}},     // appended range
+      {"-5-2", {1, 2, 5, 3}, {1, 3}},  // both ends go; the empty range between removes nothing
+  };
+  for (const Case& c : cases) {
+    set_list(c.before);
+    EXPECT_EQ(parse(c.text), 0) << c.text;
+    EXPECT_EQ(list(), c.expected) << c.text;
+  }
+  EXPECT_TRUE(io->messages.empty());
+}
+
+// Lines found by fuzzing: a range whose low end an earlier range has taken off again (5-2 then
+// -3) once pushed the count below 0 and wrote before the list. Such a range is refused; the list
+// keeps only what was taken before it, and the limit words behind the list are untouched.
+TEST_F(VariableListTest, RangeWithoutItsLowEndIsRefused) {
+  struct Case {
+    const char* text;
+    std::vector<int> before;
+    std::vector<int> kept;
+  };
+  const Case cases[] = {
+      {"5-2-3-2-1-2-2-2-", {}, {}},
+      {"3-2-1-2-2-2-", {}, {}},
+      {"6-3--1-\"W80", {}, {}},
+      {"9-4-3-2,,,,,,-1-2-2-2", {}, {}},
+      {"81-4-3--1-QSUM", {}, {}},
+      {"1 5-2-3", {}, {1}},  // the 1 before is not the low end of -3
+      {"5-2-", {}, {}},      // open range after an empty one
+      {"&-5", {}, {}},       // a range with nothing before it
+      {"+5-2-3", {7}, {7}},  // the same while appending
+  };
+  for (const Case& c : cases) {
+    set_list(c.before);
+    io->messages.clear();
+    const WaLimits limits = wa_limits;
+    EXPECT_EQ(parse(c.text), 1) << c.text;
+    EXPECT_EQ(io->messages, std::vector<std::string>{"<2> Variable reference out of range."}) << c.text;
+    EXPECT_EQ(list(), c.kept) << c.text;
+    EXPECT_EQ(wa_limits.first_variable, limits.first_variable);
+    EXPECT_EQ(wa_limits.last_variable, limits.last_variable);
+    EXPECT_EQ(wa_limits.first_case, limits.first_case);
+    EXPECT_EQ(wa_limits.last_case, limits.last_case);
+  }
+}
+
+TEST_F(VariableListTest, ReferenceCheckRefusesACountOutsideTheList) {
+  int low = 0;
+  int high = 0;
+  for (int count : {-1, -5}) {
+    io->messages.clear();
+    EXPECT_EQ(check_variable_reference(VLIST_ADD, 3, count, low, high), 1);
+    EXPECT_EQ(io->messages, std::vector<std::string>{"<2> Variable reference out of range."});
+  }
+  int over = NVAR + 7;
+  EXPECT_EQ(check_variable_reference(VLIST_REMOVE, 3, over, low, high), 0);  // reads 1..NVAR only
+}
+
 }  // namespace
 }  // namespace kav
