@@ -583,6 +583,7 @@ int write_session_profile_record(std::string_view record) {
 void stop_on_profile_error(std::string_view text) {
   put_text(2, trimmed(text).empty() ? std::string_view(" ") : trimmed(text));
   put_text(2, "KAV stopped.");
+  platform::mark_run_failed();
   stopped = true;
   end_session();
 }

@@ -231,7 +231,7 @@ StartArguments analyse_arguments(const std::vector<std::string>& args) {
       a.do_text = join_from(args, k + 1, value);
       break;
     }
-    if (name == "?" || name[0] == 'H') {
+    if (name == "?" || name[0] == 'H' || name == "-HELP") {
       a.help = true;
     } else if (name.compare(0, 3, "BAT") == 0) {
       a.batch = true;
@@ -282,13 +282,13 @@ class ListingBackend final : public platform::Backend {
       : inner_(std::move(inner)), unit_(unit) {}
   void write_output(std::string_view line) override {
     if (unit_is_open(unit_))
-      write_record(unit_, line);
+      write_listing(line);
     else
       inner_->write_output(line);
   }
   void write_message(std::string_view line) override {
     if (unit_is_open(unit_))
-      write_record(unit_, line);
+      write_listing(line);
     else
       inner_->write_message(line);
   }
@@ -301,12 +301,18 @@ class ListingBackend final : public platform::Backend {
   }
   void message_box(std::string_view title, std::string_view text) override {
     if (!unit_is_open(unit_)) return inner_->message_box(title, text);
-    if (!title.empty()) write_record(unit_, title);
-    write_record(unit_, text);
+    if (!title.empty()) write_listing(title);
+    write_listing(text);
   }
   bool can_ask() const override { return false; }
 
  private:
+  // A listing that cannot be written is reported on standard error: nobody sees the listing.
+  void write_listing(std::string_view line) {
+    int status = write_record(unit_, line);
+    if (status > 0) platform::report_write_failure(unit_file_name(unit_), status);
+  }
+
   std::unique_ptr<platform::Backend> inner_;
   int unit_;
 };
@@ -436,12 +442,14 @@ int connect_command_file(const StartArguments& a, FileKind kind, bool batch_file
     if (!file_exists(a.file)) {
       write_message(37, "Does not exist:" + a.file);
       put_text(8, "Command file error. KAV not started.");
+      platform::mark_run_failed();
       push_command("QUIT KAV");
       return 0;
     }
     ms.command_file_mode = 2;
     if (open_file_checked(unit, a.file, 5, 1, iostat) != 0) {
       write_file_error(iostat, "Batch command file.");
+      platform::mark_run_failed();
       request_program_exit(0, "");
       return 1;
     }
@@ -461,6 +469,7 @@ int connect_command_file(const StartArguments& a, FileKind kind, bool batch_file
         put_text(2, "File name is :" + listing);
         put_text(2, ">>> The listing file would replace the command file.");
         close_unit(unit);
+        platform::mark_run_failed();
         request_program_exit(0, "");
         return 1;
       }
@@ -470,6 +479,7 @@ int connect_command_file(const StartArguments& a, FileKind kind, bool batch_file
         write_file_error(iostat, "Batch output file.");
         put_text(2, "File name is :" + listing);
         close_unit(unit);
+        platform::mark_run_failed();
         request_program_exit(0, "");
         return 1;
       }
@@ -543,6 +553,7 @@ int setup_work_directory() {
     if (work.size() > 1 && work.back() == '/') work.pop_back();
     if (!change_directory(work)) {
       platform::backend().write_output("Cannot change to directory KAVWORK.");
+      platform::mark_run_failed();
       request_program_exit(0, "");
       return 1;
     }
