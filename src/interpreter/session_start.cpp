@@ -522,7 +522,11 @@ bool program_runs_unattended(const std::vector<std::string>& arguments) {
 
 std::string locate_profile_file() {
   Text<80>& d = string_variables.values[4];
-  if (!d.is_blank()) return with_slash(std::string(d.trimmed())) + std::string(PROFILE_NAME);
+  profile_state.profile_path_outside = false;
+  if (!d.is_blank()) {
+    profile_state.profile_path_outside = true;
+    return with_slash(std::string(d.trimmed())) + std::string(PROFILE_NAME);
+  }
   std::vector<std::string> candidates;
   std::string lib = platform::environment_value("KAVLIB");
   if (!trimmed(lib).empty()) candidates.push_back(with_slash(lib) + std::string(PROFILE_NAME));
@@ -533,6 +537,8 @@ std::string locate_profile_file() {
   for (const std::string& c : candidates) {
     if (file_exists(c)) {
       d = path_directory(c);
+      // A directory named by the environment comes from outside the profiles.
+      profile_state.profile_path_outside = !trimmed(lib).empty() && &c == &candidates.front();
       return c;
     }
   }
@@ -611,6 +617,7 @@ int start_session(std::string_view text) {
 
   StartArguments args;
   std::string profile_path;
+  profile_state.profile_path_outside = false;
   if (first) {
     args = analyse_arguments(platform::program_arguments());
     if (args.language_given) st.dialog_language = upper(args.language.substr(0, 2));
@@ -622,6 +629,7 @@ int start_session(std::string_view text) {
         if (!trimmed(args.profile_dir).empty()) {
           profile_path = area_file_path("profile", -1, "kav", with_slash(args.profile_dir));
           string_variables.values[4] = path_directory(profile_path);
+          profile_state.profile_path_outside = true;
         }
       } else {
         profile_path = locate_profile_file();
@@ -635,6 +643,7 @@ int start_session(std::string_view text) {
   } else {
     profile_path = std::string(trimmed(text));
     string_variables.values[4] = path_directory(profile_path);
+    profile_state.profile_path_outside = true;
   }
   FileKind kind = file_kind(args);
   bool batch_file = kind == FileKind::command;
