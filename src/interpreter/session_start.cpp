@@ -60,21 +60,29 @@ void apply_start_values() {
   sw.suppress_case_note = 0;
   sw.command_input_unit = file_units[UE_COMMAND_INPUT];
 
+  // Every setting goes back to its stored value, so that a restart keeps none of the settings of
+  // the session before it. The words that start-up sets before this step (run mode, languages,
+  // window style, user rights, HTML mode, program version) are kept.
   SessionSettings& st = session_settings;
+  {
+    const SessionSettings before = st;
+    st = SessionSettings{};
+    st.screen[SCR_INTERACTION] = before.screen[SCR_INTERACTION];
+    st.dialog_language = before.dialog_language;
+    st.alternate_language = before.alternate_language;
+    st.window_style = before.window_style;
+    st.user_rights = before.user_rights;
+    st.html_mode = before.html_mode;
+    st.program_version = before.program_version;
+  }
+  special_characters = SpecialCharacters{};
+  numeric_constants = NumericConstants{};
   st.screen[SCR_PRINT_WIDTH] = std::min(st.screen[SCR_PRINT_WIDTH], MAX_PRINT_WIDTH);
   st.screen[SCR_STATUS_BAR] = st.run_mode() == 2 ? 0 : 1;
   static constexpr const char* words[9] = {"", "ON", "ON", "ON", "OF ", "OFF", "ONF", "", ""};
   for (int k = 1; k <= 8; ++k) st.switch_words[static_cast<std::size_t>(k)] = words[k];
   st.switch_words[5] = system_capability(4) >= 2 ? "NEVE" : "OFF";
   compute_plot_sizes(st.screen[SCR_LINES], st.screen[SCR_WIDTH], st.plot_size, st.time_plot_size);
-  st.fuzz = 0.01f;
-  st.crange_on = 0;
-  st.crange_low = -1.0e10f;
-  st.crange_high = 1.0e10f;
-  st.document_status = 0;
-  st.system_editor_in_use = 0;
-  st.wa_modified = 0;
-  st.selection_text.clear();
 
   for (int a = 1; a <= 14; ++a) environment_paths.paths[static_cast<std::size_t>(a)] = "?";
 
