@@ -2,7 +2,8 @@
 # QUIT in a batch run: EDIT starts the profile's EPF= editor with the listing's name as one
 # argument (in place of "&P&"); DO together with EDIT is refused and only the editor runs; DO
 # with nothing after it is reported and the session still ends; KEEP with a name keeps the
-# listing under that name (not over an existing file); DELETE says so before the closing line.
+# listing under that name (not over an existing file); DELETE says so before the closing line
+# and leaves DO its command.
 set -euo pipefail
 kav=$(realpath "$1")
 work=$(mktemp -d)
@@ -50,4 +51,8 @@ printf 'QUIT DELETE\n' > del.cmd
 out=$("$kav" /NOPROF del.cmd < /dev/null)
 [ -e del.LIS ] && fail "listing not deleted"
 [ "$(tail -2 <<< "$out")" = $'Print file deleted.\nKAV terminated 02:01:2026 at 03:04' ] || fail "delete: $out"
+# DO after DELETE still finds its command.
+printf 'QUIT DELETE DO touch chained\n' > deldo.cmd
+"$kav" /NOPROF deldo.cmd < /dev/null > /dev/null
+[ -e chained ] || fail "DO after DELETE did not run"
 echo ok
