@@ -1,6 +1,7 @@
 // The variable-list parser.
 #include "interpreter/variable_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -54,19 +55,37 @@ struct Builder {
   int low = 0;
   int high = 0;
   bool range_pending = false;
+  // Entries at the end of the list that were appended since the last range was completed (at
+  // most the two ends of a range). A range whose low end is the high end of a range before it
+  // ("5-3-8", "9-4--8") has only its high end there to take off again.
+  int ends_appended = 0;
 
-  int take(int number) { return check_variable_reference(list_mode, number, count, low, high); }
+  int take(int number) { return note(check_variable_reference(list_mode, number, count, low, high)); }
+  // The open end of a range ("98-"): NVAR, added whatever the list mode.
+  int take_open_end() { return note(check_variable_reference(VLIST_ADD, NVAR, count, low, high)); }
 
-  // Replaces the two ends just taken by every number between them.
+  // Replaces the ends just taken by every number between them.
   int complete_range() {
     range_pending = false;
     int lo = low;
     int hi = high;
-    if (list_mode != VLIST_REMOVE) count -= 2;
+    // Only var#s 1..NVAR can be in a list: a removal need not go through the others.
+    if (list_mode == VLIST_REMOVE) {
+      lo = std::max(lo, 1);
+      hi = std::min(hi, NVAR);
+    }
+    if (list_mode != VLIST_REMOVE) count -= ends_appended;
+    ends_appended = 0;
     for (int v = lo; v <= hi; ++v) {
       if (take(v) != 0) return 1;
     }
     return 0;
+  }
+
+ private:
+  int note(int status) {
+    if (status == 0) ends_appended = std::min(ends_appended + 1, 2);
+    return status;
   }
 };
 
@@ -213,7 +232,7 @@ int parse_variable_list(int mode, int& position, int& end) {
       skip_blanks(p, end);
       b.range_pending = true;
       if (end != 0 || !starts_number(column(p))) {
-        status = check_variable_reference(VLIST_ADD, NVAR, b.count, b.low, b.high);
+        status = b.take_open_end();
         if (status == 0) status = b.complete_range();
       }
     } else if (c == reference) {

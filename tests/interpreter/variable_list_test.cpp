@@ -63,6 +63,7 @@ TEST_F(VariableListTest, ListsThatParse) {
       {"+7", {1, 2}, {1, 2, 7}},
       {"-3", {3, 1, 3}, {1}},
       {"-2-4", {1, 2, 3, 4, 5}, {1, 5}},
+      {"-2-4E8", {1, 2, 3, 100}, {1}},
       {"#0", {}, {1, 2, 3, 4, 5, 6}},
       {"#2", {}, {2, 5}},
       {"##2", {}, {2, 5}},
@@ -72,6 +73,11 @@ TEST_F(VariableListTest, ListsThatParse) {
       {"#K+1", {}, {5}},
       {"#$1", {}, {6}},
       {"2 #AGE-5", {}, {2, 3, 4, 5}},
+      // A range that starts at the high end of the range before it: 3-5 then 5-8; 5-5 then 5-8.
+      {"3-5-8", {}, {3, 4, 5, 6, 7, 8}},
+      {"5-5-8", {}, {5, 6, 7, 8}},
+      // 5-3 adds nothing and leaves 3 as the low end of the next range, 3-8; the 1 before stays.
+      {"1 5-3-8", {}, {1, 3, 4, 5, 6, 7, 8}},
   };
   for (const Case& c : cases) {
     set_list(c.before);
@@ -79,6 +85,19 @@ TEST_F(VariableListTest, ListsThatParse) {
     EXPECT_EQ(list(), c.expected) << c.text;
   }
   EXPECT_TRUE(io->messages.empty());
+}
+
+// Ranges chained after an empty one take off only the ends they appended, never entries before
+// them or before the list's start.
+TEST_F(VariableListTest, RangeAfterAnEmptyRange) {
+  // 9-7 adds nothing; "--8" is the range from 7 to 8.
+  EXPECT_EQ(parse("4 9-7--8"), 0);
+  EXPECT_EQ(list(), (std::vector<int>{4, 7, 8}));
+  // 99-94 and 94-8 add nothing, then 8-9 and 9-99.
+  EXPECT_EQ(parse("99-94--8--9-99"), 0);
+  std::vector<int> expected;
+  for (int v = 8; v <= 99; ++v) expected.push_back(v);
+  EXPECT_EQ(list(), expected);
 }
 
 TEST_F(VariableListTest, TwoSetsAndWhereTheListEnds) {
