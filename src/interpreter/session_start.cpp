@@ -54,21 +54,29 @@ void apply_start_values() {
   sw.suppress_case_note = 0;
   sw.command_input_unit = file_units[UE_COMMAND_INPUT];
 
+  // Every setting goes back to its stored value, so that a restart keeps none of the settings of
+  // the session before it. The words that start-up sets before this step (run mode, languages,
+  // window style, user rights, HTML mode, program version) are kept.
   SessionSettings& st = session_settings;
+  {
+    const SessionSettings before = st;
+    st = SessionSettings{};
+    st.screen[SCR_INTERACTION] = before.screen[SCR_INTERACTION];
+    st.dialog_language = before.dialog_language;
+    st.alternate_language = before.alternate_language;
+    st.window_style = before.window_style;
+    st.user_rights = before.user_rights;
+    st.html_mode = before.html_mode;
+    st.program_version = before.program_version;
+  }
+  special_characters = SpecialCharacters{};
+  numeric_constants = NumericConstants{};
   st.screen[SCR_PRINT_WIDTH] = std::min(st.screen[SCR_PRINT_WIDTH], MAX_PRINT_WIDTH);
   st.screen[SCR_STATUS_BAR] = st.run_mode() == 2 ? 0 : 1;
   static constexpr const char* words[9] = {"", "ON", "ON", "ON", "OF ", "OFF", "ONF", "", ""};
   for (int k = 1; k <= 8; ++k) st.switch_words[static_cast<std::size_t>(k)] = words[k];
   st.switch_words[5] = system_capability(4) >= 2 ? "NEVE" : "OFF";
   compute_plot_sizes(st.screen[SCR_LINES], st.screen[SCR_WIDTH], st.plot_size, st.time_plot_size);
-  st.fuzz = 0.01f;
-  st.crange_on = 0;
-  st.crange_low = -1.0e10f;
-  st.crange_high = 1.0e10f;
-  st.document_status = 0;
-  st.system_editor_in_use = 0;
-  st.wa_modified = 0;
-  st.selection_text.clear();
 
   for (int a = 1; a <= 14; ++a) environment_paths.paths[static_cast<std::size_t>(a)] = "?";
 
@@ -225,7 +233,7 @@ StartArguments analyse_arguments(const std::vector<std::string>& args) {
       a.do_text = join_from(args, k + 1, value);
       break;
     }
-    if (name == "?" || name[0] == 'H') {
+    if (name == "?" || name[0] == 'H' || name == "-HELP") {
       a.help = true;
     } else if (name.compare(0, 3, "BAT") == 0) {
       a.batch = true;
@@ -276,13 +284,13 @@ class ListingBackend final : public platform::Backend {
       : inner_(std::move(inner)), unit_(unit) {}
   void write_output(std::string_view line) override {
     if (unit_is_open(unit_))
-      write_record(unit_, line);
+      write_listing(line);
     else
       inner_->write_output(line);
   }
   void write_message(std::string_view line) override {
     if (unit_is_open(unit_))
-      write_record(unit_, line);
+      write_listing(line);
     else
       inner_->write_message(line);
   }
@@ -295,12 +303,18 @@ class ListingBackend final : public platform::Backend {
   }
   void message_box(std::string_view title, std::string_view text) override {
     if (!unit_is_open(unit_)) return inner_->message_box(title, text);
-    if (!title.empty()) write_record(unit_, title);
-    write_record(unit_, text);
+    if (!title.empty()) write_listing(title);
+    write_listing(text);
   }
   bool can_ask() const override { return false; }
 
  private:
+  // A listing that cannot be written is reported on standard error: nobody sees the listing.
+  void write_listing(std::string_view line) {
+    int status = write_record(unit_, line);
+    if (status > 0) platform::report_write_failure(unit_file_name(unit_), status);
+  }
+
   std::unique_ptr<platform::Backend> inner_;
   int unit_;
 };
@@ -430,12 +444,14 @@ int connect_command_file(const StartArguments& a, FileKind kind, bool batch_file
     if (!file_exists(a.file)) {
       write_message(37, "Does not exist:" + a.file);
       put_text(8, "Command file error. KAV not started.");
+      platform::mark_run_failed();
       push_command("QUIT KAV");
       return 0;
     }
     ms.command_file_mode = 2;
     if (open_file_checked(unit, a.file, 5, 1, iostat) != 0) {
       write_file_error(iostat, "Batch command file.");
+      platform::mark_run_failed();
       request_program_exit(0, "");
       return 1;
     }
@@ -455,6 +471,7 @@ int connect_command_file(const StartArguments& a, FileKind kind, bool batch_file
         put_text(2, "File name is :" + listing);
         put_text(2, ">>> The listing file would replace the command file.");
         close_unit(unit);
+        platform::mark_run_failed();
         request_program_exit(0, "");
         return 1;
       }
@@ -464,6 +481,7 @@ int connect_command_file(const StartArguments& a, FileKind kind, bool batch_file
         write_file_error(iostat, "Batch output file.");
         put_text(2, "File name is :" + listing);
         close_unit(unit);
+        platform::mark_run_failed();
         request_program_exit(0, "");
         return 1;
       }
@@ -506,7 +524,11 @@ bool program_runs_unattended(const std::vector<std::string>& arguments) {
 
 std::string locate_profile_file() {
   Text<80>& d = string_variables.values[4];
-  if (!d.is_blank()) return with_slash(std::string(d.trimmed())) + std::string(PROFILE_NAME);
+  profile_state.profile_path_outside = false;
+  if (!d.is_blank()) {
+    profile_state.profile_path_outside = true;
+    return with_slash(std::string(d.trimmed())) + std::string(PROFILE_NAME);
+  }
   std::vector<std::string> candidates;
   std::string lib = platform::environment_value("KAVLIB");
   if (!trimmed(lib).empty()) candidates.push_back(with_slash(lib) + std::string(PROFILE_NAME));
@@ -517,6 +539,8 @@ std::string locate_profile_file() {
   for (const std::string& c : candidates) {
     if (file_exists(c)) {
       d = path_directory(c);
+      // A directory named by the environment comes from outside the profiles.
+      profile_state.profile_path_outside = !trimmed(lib).empty() && &c == &candidates.front();
       return c;
     }
   }
@@ -537,6 +561,7 @@ int setup_work_directory() {
     if (work.size() > 1 && work.back() == '/') work.pop_back();
     if (!change_directory(work)) {
       platform::backend().write_output("Cannot change to directory KAVWORK.");
+      platform::mark_run_failed();
       request_program_exit(0, "");
       return 1;
     }
@@ -571,6 +596,7 @@ int start_session(std::string_view text) {
 
   StartArguments args;
   std::string profile_path;
+  profile_state.profile_path_outside = false;
   if (first) {
     args = analyse_arguments(platform::program_arguments());
     if (args.language_given) st.dialog_language = upper(args.language.substr(0, 2));
@@ -582,6 +608,7 @@ int start_session(std::string_view text) {
         if (!trimmed(args.profile_dir).empty()) {
           profile_path = area_file_path("profile", -1, "kav", with_slash(args.profile_dir));
           string_variables.values[4] = path_directory(profile_path);
+          profile_state.profile_path_outside = true;
         }
       } else {
         profile_path = locate_profile_file();
@@ -595,6 +622,7 @@ int start_session(std::string_view text) {
   } else {
     profile_path = std::string(trimmed(text));
     string_variables.values[4] = path_directory(profile_path);
+    profile_state.profile_path_outside = true;
   }
   FileKind kind = file_kind(args);
   bool batch_file = kind == FileKind::command;

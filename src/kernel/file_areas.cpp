@@ -332,6 +332,14 @@ int file_operation(std::string_view code, std::string_view first, std::string& s
   return -1;
 }
 
+bool is_file_operation(std::string_view code) {
+  static constexpr std::string_view codes[] = {"SR", "SW", "RF", "MD", "EV", "HB", "CF", "CO", "LC", "DF"};
+  std::string c = upper_copy(code.substr(0, 2));
+  for (std::string_view known : codes)
+    if (c == known) return true;
+  return false;
+}
+
 bool start_text_editor(std::string_view file) {
   std::string program = area_file_path("TED", AREA_KAV, "", "tool");
   std::string path = platform::resolve_path(program);

@@ -59,6 +59,9 @@ std::string localized_file_name(int mode, char letter, std::string_view base);
 // One file operation by code (SR, SW, RF, MD, EV, HB, CF, CO, LC, DF); second receives the value
 // of EV. Returns the operation's status (-1 unknown code or failure).
 int file_operation(std::string_view code, std::string_view first, std::string& second);
+// True when code (two letters, any case) is an operation that file_operation carries out, so that
+// its status -1 means a failure rather than an unknown code.
+bool is_file_operation(std::string_view code);
 // Starts the external line editor on file and waits for it; true when it could be started.
 bool start_text_editor(std::string_view file);
 // Raises the help window: there is no separate help window here.

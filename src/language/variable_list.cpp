@@ -77,6 +77,11 @@ struct Builder {
     range_pending = false;
     int lo = low;
     int hi = high;
+    // Only var#s 1..NVAR can be in a list: a removal need not go through the others.
+    if (list_mode == VLIST_REMOVE) {
+      lo = std::max(lo, 1);
+      hi = std::min(hi, NVAR);
+    }
     if (list_mode != VLIST_REMOVE) {
       if (low_at < 1 || low_at != count - 1 || high_at != count) {
         if (high_at >= 1 && high_at == count) --count;

@@ -1,9 +1,12 @@
 #include "platform/system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +14,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 extern char** environ;
 
@@ -28,6 +33,62 @@ std::string& scratch_store() {
   static std::string dir;
   return dir;
 }
+
+// A copy of the scratch directory's path for the signal handler, which must not allocate.
+char scratch_for_signals[PATH_MAX];
+volatile sig_atomic_t scratch_for_signals_set = 0;
+
+void note_scratch_for_signals(const std::string& dir) {
+  scratch_for_signals_set = 0;
+  if (dir.empty() || dir.size() >= sizeof scratch_for_signals) return;
+  std::memcpy(scratch_for_signals, dir.c_str(), dir.size() + 1);
+  scratch_for_signals_set = 1;
+}
+
+// Removes the scratch directory with system calls only (it holds plain files), as a signal
+// handler may.
+void remove_scratch_in_handler() {
+  if (scratch_for_signals_set == 0) return;
+  int fd = open(scratch_for_signals, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    alignas(8) char buffer[4096];
+    for (;;) {
+      long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (long at = 0; at < n;) {
+        // The layout of a linux_dirent64 record: inode (8), offset (8), length (2), type (1), name.
+        unsigned short length = 0;
+        std::memcpy(&length, buffer + at + 16, sizeof length);
+        const char* name = buffer + at + 19;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && unlinkat(fd, name, 0) != 0)
+          unlinkat(fd, name, AT_REMOVEDIR);
+        if (length == 0) break;
+        at += length;
+      }
+    }
+    close(fd);
+  }
+  rmdir(scratch_for_signals);
+  scratch_for_signals_set = 0;
+}
+
+extern "C" void end_on_signal(int signal_number) {
+  remove_scratch_in_handler();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal_number, &fallback, nullptr);
+  raise(signal_number);
+}
+
+bool run_failed = false;
+
+std::set<std::string>& reported_files() {
+  static std::set<std::string> files;
+  return files;
+}
+
+constexpr std::string_view STANDARD_OUTPUT = "standard output";
 
 // Waits for pid; its exit status, or -1.
 int wait_for(pid_t pid) {
@@ -45,7 +106,7 @@ int spawn(const std::vector<std::string>& arguments, bool wait) {
   argv.reserve(arguments.size() + 1);
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::fflush(stdout);
+  flush_standard_output();
   pid_t pid = 0;
   if (wait) {
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
@@ -196,15 +257,57 @@ const std::string& scratch_directory() {
     dir = buffer.data();
     dir.push_back('/');
   }
+  note_scratch_for_signals(dir);
   return dir;
 }
 
 void remove_scratch_directory() {
   std::string& dir = scratch_store();
+  note_scratch_for_signals(std::string());
   if (dir.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   dir.clear();
+}
+
+void remove_scratch_directory_on_signals() {
+  for (int signal_number : {SIGPIPE, SIGTERM, SIGHUP}) {
+    struct sigaction now {};
+    if (sigaction(signal_number, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    struct sigaction handler {};
+    handler.sa_handler = end_on_signal;
+    sigemptyset(&handler.sa_mask);
+    for (int other : {SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&handler.sa_mask, other);
+    sigaction(signal_number, &handler, nullptr);
+  }
+}
+
+void mark_run_failed() {
+  run_failed = true;
+}
+
+int exit_status() {
+  return run_failed ? 1 : 0;
+}
+
+void report_write_failure(std::string_view file, int error) {
+  mark_run_failed();
+  if (!reported_files().insert(std::string(file)).second) return;
+  std::string line =
+      "kav: cannot write " + std::string(file) + ": " + std::strerror(error != 0 ? error : EIO);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+void write_standard_output(std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::ferror(stdout))
+    report_write_failure(STANDARD_OUTPUT, errno);
+}
+
+void flush_standard_output() {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) report_write_failure(STANDARD_OUTPUT, errno);
 }
 
 std::string resolve_path(std::string_view name) {

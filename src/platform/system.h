@@ -49,6 +49,20 @@ const std::string& scratch_directory();
 // Removes the scratch directory and everything in it; the next use makes a new one.
 void remove_scratch_directory();
 
+// Removes the scratch directory also when the session is ended by SIGPIPE, SIGTERM or SIGHUP,
+// and then ends as the signal would have. A signal that was ignored at the start stays ignored.
+void remove_scratch_directory_on_signals();
+
+// The program's exit status: 0, or 1 once the run has been marked as failed.
+void mark_run_failed();
+int exit_status();
+// Writes one line on standard error saying that file could not be written and why (error is an
+// errno value), once per file, and marks the run as failed.
+void report_write_failure(std::string_view file, int error);
+// Standard output: writes text (no newline added) and flushes; a failure is reported once.
+void write_standard_output(std::string_view text);
+void flush_standard_output();
+
 // Takes "\" as "/" and, when the file is not found under the name as given, looks the last
 // component up case-insensitively in its directory. Returns the name to use.
 std::string resolve_path(std::string_view name);

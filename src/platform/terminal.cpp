@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/system.h"
 
 #ifdef KAV_HAVE_EDITLINE
 #include <editline/readline.h>
@@ -26,9 +27,9 @@ class TerminalBackend final : public Backend {
 
   void write_message(std::string_view line) override {
     if (out_tty_ && !line.empty() && line != " ") {
-      std::fputs("\x1b[1m", stdout);
+      put_raw("\x1b[1m");
       put_raw(line);
-      std::fputs("\x1b[0m\n", stdout);
+      put_raw("\x1b[0m\n");
     } else {
       put(line);
     }
@@ -37,17 +38,17 @@ class TerminalBackend final : public Backend {
   void set_status(std::string_view text) override {
     if (text.empty()) return;
     if (out_tty_) {
-      std::fputs("\x1b[2m", stdout);
+      put_raw("\x1b[2m");
       put_raw(text);
-      std::fputs("\x1b[0m\n", stdout);
+      put_raw("\x1b[0m\n");
     } else {
-      std::fputs("== ", stdout);
+      put_raw("== ");
       put(text);
     }
   }
 
   std::optional<std::string> read_line(std::string_view prompt) override {
-    std::fflush(stdout);
+    flush_standard_output();
     if (ended_) return std::nullopt;
 #ifdef KAV_HAVE_EDITLINE
     if (in_tty_ && out_tty_) {
@@ -65,12 +66,12 @@ class TerminalBackend final : public Backend {
 #endif
     if (in_tty_) {
       put_raw(prompt);
-      std::fflush(stdout);
+      flush_standard_output();
     }
     std::string line;
     if (!std::getline(std::cin, line)) {
       ended_ = true;
-      if (!in_tty_) std::fputc('\n', stdout);
+      if (!in_tty_) put_raw("\n");
       return std::nullopt;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -115,16 +116,16 @@ class TerminalBackend final : public Backend {
   }
 
   void beep() override {
-    if (out_tty_) std::fputc('\a', stdout);
+    if (out_tty_) put_raw("\a");
   }
 
  private:
   static void put_raw(std::string_view s) {
-    std::fwrite(s.data(), 1, s.size(), stdout);
+    write_standard_output(s);
   }
   static void put(std::string_view s) {
     put_raw(s);
-    std::fputc('\n', stdout);
+    put_raw("\n");
   }
 
   bool in_tty_;

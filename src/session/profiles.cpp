@@ -65,6 +65,15 @@ std::string as_directory(std::string_view value) {
 
 bool write_failed = false;
 
+// Notes whether the value of symbol letter x came from outside the profile.
+void mark_symbol(char x, bool outside) {
+  char letter = upper_char(x);
+  std::string& marks = profile_state.outside_symbols;
+  std::size_t at = marks.find(letter);
+  if (outside && at == std::string::npos) marks.push_back(letter);
+  if (!outside && at != std::string::npos) marks.erase(at, 1);
+}
+
 void store(std::string_view record) {
   std::string_view r = trimmed(record);
   if (r.size() <= 4 || trimmed(r.substr(4)).empty()) return;
@@ -133,7 +142,7 @@ void apply_sys(const std::string& r) {
       std::string value;
       file_operation("EV", argument, value);
       profile_state.variables[2] = value;
-      profile_state.z_typed = false;
+      mark_symbol('Z', true);
       return;
     }
     if (code == "RF") {
@@ -143,14 +152,13 @@ void apply_sys(const std::string& r) {
       if (file_operation("RF", trim_both(argument.substr(0, comma)), second) != 0) sys_failure(how, r);
       return;
     }
-    std::string second;
-    int status = file_operation(code, argument, second);
-    if (status == -1 && code != "SR" && code != "SW") {
+    if (!is_file_operation(code)) {
       write_message(PROFILE_ERROR, "Function not implemented...");
       put_text(2, trimmed(r));
-    } else if (status != 0) {
-      sys_failure(how, r);
+      return;
     }
+    std::string second;
+    if (file_operation(code, argument, second) != 0) sys_failure(how, r);
     return;
   }
   if (system_capability(2) == 0) {
@@ -400,6 +408,8 @@ void login(std::string_view file_name, bool required) {
       profile_state.user_name = name;
       session_settings.user_rights = col(line, 13, 16);
       profile_state.group_word = col(line, 17, 20);
+      mark_symbol('U', false);
+      mark_symbol('G', false);
       if (line[20] == '*')
         profile_state.user_profile_name.clear();
       else if (!(line[20] == ' ' && line[21] == ' '))
@@ -491,6 +501,7 @@ bool choose_profile_from_menu() {
     return false;
   }
   profile_state.library_directory = path_directory(path);
+  mark_symbol('L', false);
   return true;
 }
 
@@ -583,6 +594,7 @@ int write_session_profile_record(std::string_view record) {
 void stop_on_profile_error(std::string_view text) {
   put_text(2, trimmed(text).empty() ? std::string_view(" ") : trimmed(text));
   put_text(2, "KAV stopped.");
+  platform::mark_run_failed();
   stopped = true;
   end_session();
 }
@@ -657,9 +669,15 @@ bool evaluate_profile_condition(std::string_view condition) {
   return result;
 }
 
-int substitute_profile_symbols(std::string& record, std::string_view arguments) {
+bool profile_symbol_outside(char x) {
+  return profile_state.outside_symbols.find(upper_char(x)) != std::string::npos;
+}
+
+int substitute_profile_symbols(std::string& record, std::string_view arguments, bool* outside) {
   std::string r = fixed(record, RECORD);
   bool shell_line = upper_copy(r.substr(0, 3)) == "SYS" && r[3] == '$' && r[5] != '$';
+  bool any_outside = false;
+  if (outside != nullptr) *outside = false;
   std::size_t p = 4;
   for (;;) {
     std::size_t at = r.find("$$", p);
@@ -682,7 +700,8 @@ int substitute_profile_symbols(std::string& record, std::string_view arguments) 
         break;
       }
       profile_state.variables[2] = answer;
-      profile_state.z_typed = true;
+      mark_symbol('Z', true);
+      any_outside = true;
       value = std::string(trimmed(answer));
       if (shell_line) value = platform::shell_quote(value);
       r = fixed(r.substr(0, at) + value, RECORD);
@@ -693,17 +712,20 @@ int substitute_profile_symbols(std::string& record, std::string_view arguments) 
       typed = true;
     } else if (upper_char(x) == 'D' || upper_char(x) == 'E') {
       value = std::string(1, session_settings.dialog_language.at(upper_char(x) == 'D' ? 1 : 2));
+      typed = profile_symbol_outside(x);
     } else {
       value = state_text(x);
-      typed = upper_char(x) == 'Z' && profile_state.z_typed;
+      typed = profile_symbol_outside(x);
     }
     value = std::string(trimmed(value));
+    if (typed) any_outside = true;
     if (shell_line && typed) value = platform::shell_quote(value);
     r = r.substr(0, at) + value + r.substr(at + 3);
     p = at + value.size();
     r = fixed(r, RECORD);
   }
   record = r;
+  if (outside != nullptr) *outside = any_outside;
   return 0;
 }
 
@@ -744,8 +766,10 @@ void set_environment_directories(std::string_view key, std::string_view value) {
     environment_paths.paths[static_cast<std::size_t>(a)] = dir;
   };
   std::string dir = as_directory(value);
+  bool outside = profile_state.record_outside;
   if (k == "USR=" || k == "UED=") {
     profile_state.user_directory = dir;
+    mark_symbol('R', outside);
     area(AREA_USR, dir);
   } else if (k == "WRK=") {
     area(AREA_WRK, dir);
@@ -757,11 +781,14 @@ void set_environment_directories(std::string_view key, std::string_view value) {
     if (environment_paths.paths[AREA_LRN] == "?") area(AREA_LRN, dir);
   } else if (k == "EMD=") {
     profile_state.macro_directory = dir;
+    mark_symbol('M', outside);
   } else if (k == "ELD=") {
     profile_state.library_directory = dir;
     profile_state.library_directory_given = true;
+    mark_symbol('L', outside);
   } else if (k == "EPD=") {
     profile_state.program_directory = dir;
+    mark_symbol('P', outside);
   } else {
     static constexpr std::pair<const char*, int> simple[] = {
         {"HLP=", AREA_HLP}, {"DOC=", AREA_DOC}, {"INF=", AREA_INF}, {"OUT=", AREA_OUT},
@@ -800,8 +827,14 @@ void apply_profile_setting(std::string_view record, int& status) {
     if (!file_exists(path))
       put_text(2, key == "WBR" ? ">>> WBR error: Browser not found." : ">>> WB1 error: no application.");
   } else if (key == "DLG") {
-    if (st.dialog_language.at(1) == ' ') st.dialog_language.at(1) = upper_char(r[4]);
-    if (st.dialog_language.at(2) == ' ') st.dialog_language.at(2) = upper_char(r[5]);
+    if (st.dialog_language.at(1) == ' ') {
+      st.dialog_language.at(1) = upper_char(r[4]);
+      mark_symbol('D', profile_state.record_outside);
+    }
+    if (st.dialog_language.at(2) == ' ') {
+      st.dialog_language.at(2) = upper_char(r[5]);
+      mark_symbol('E', profile_state.record_outside);
+    }
   } else if (key == "WST") {
     Text<8> before = st.window_style;
     st.alternate_language = col(r, 5, 6);
@@ -852,10 +885,13 @@ void apply_profile_setting(std::string_view record, int& status) {
     read_first_record_into_z(value, key == "RDD");
   } else if (key.compare(0, 2, "ST") == 0 && key[2] >= 'X' && key[2] <= 'Z') {
     profile_state.variables[static_cast<std::size_t>(key[2] - 'X')] = std::string(trimmed(value));
-    if (key[2] == 'Z') profile_state.z_typed = false;
+    mark_symbol(key[2], profile_state.record_outside);
   } else if (key.compare(0, 2, "SD") == 0 && key[2] >= 'X' && key[2] <= 'Z') {
     std::string& v = profile_state.variables[static_cast<std::size_t>(key[2] - 'X')];
-    if (trimmed(v).empty()) v = std::string(trimmed(value));
+    if (trimmed(v).empty()) {
+      v = std::string(trimmed(value));
+      mark_symbol(key[2], profile_state.record_outside);
+    }
   } else if (key == "SYD") {
     apply_syd(r);
   } else if (key == "LMC") {
@@ -915,7 +951,9 @@ void run_profile_directive(int unit, std::string& record, int& end, int& error, 
       end = 1;
       return;
     }
-    if (r.find("$$", 4) != std::string::npos) substitute_profile_symbols(r, profile_state.arguments);
+    profile_state.record_outside = false;
+    if (r.find("$$", 4) != std::string::npos)
+      substitute_profile_symbols(r, profile_state.arguments, &profile_state.record_outside);
     if (r[0] == '$' && is_directive(r)) {
       if (!handle_directive(unit, r, end, error, if_state, read_status)) {
         if (end != 0 || read_status > 0 || stopped) return;
@@ -954,7 +992,14 @@ int process_profiles(std::string& main_profile, bool exists, int& failed) {
   ps.user_name.clear();
   ps.group_word.clear();
   ps.variables = {};
-  ps.z_typed = false;
+  // The profile file's directory may come from the arguments or the environment (/P=, KAVLIB),
+  // the user directory from the environment (KAVWORK); the language letters from /L=.
+  ps.outside_symbols.clear();
+  ps.record_outside = false;
+  mark_symbol('L', ps.profile_path_outside && !ps.library_directory.empty());
+  mark_symbol('R', !ps.user_directory.empty());
+  mark_symbol('D', session_settings.dialog_language.at(1) != ' ');
+  mark_symbol('E', session_settings.dialog_language.at(2) != ' ');
   ps.user_profile_name.clear();
   ps.library_directory_given = false;
   if (!ps.library_directory.empty()) store("ELB=         " + ps.library_directory);
@@ -1019,9 +1064,15 @@ int process_profiles(std::string& main_profile, bool exists, int& failed) {
             if (ps.user_name == "?") {
               std::string value = trim_both(col(r, 5, RECORD));
               store(value.empty() ? std::string("USR=?") : "USR=" + col(r, 5, RECORD));
-              if (!trimmed(col(r, 5, 16)).empty()) ps.user_name = trim_both(col(r, 5, 16));
+              if (!trimmed(col(r, 5, 16)).empty()) {
+                ps.user_name = trim_both(col(r, 5, 16));
+                mark_symbol('U', ps.record_outside);
+              }
               if (!trimmed(col(r, 17, 20)).empty()) session_settings.user_rights = col(r, 17, 20);
-              if (!trimmed(col(r, 21, 24)).empty()) ps.group_word = col(r, 21, 24);
+              if (!trimmed(col(r, 21, 24)).empty()) {
+                ps.group_word = col(r, 21, 24);
+                mark_symbol('G', ps.record_outside);
+              }
             }
           } else {
             take_record(r, true);

@@ -22,11 +22,16 @@ struct ProfileState {
   Text<12> user_name;                      // the login or USR$; "?" while unknown
   Text<4> group_word;                      // the login record or USR$
   std::array<std::string, 3> variables{};  // profile variables X, Y, Z
-  bool z_typed = false;                    // Z holds an answer typed at a "$$?" question
-  std::string user_profile_name;           // the header, the login record, USR$ or NPF$
-  bool library_directory_given = false;    // an ELD= record set the library directory
-  bool batch_file = false;                 // a batch command file is to run (no displays)
-  std::string arguments;                   // the argument text ($$1, $$2 ...)
+  // Symbol letters (upper case) whose value came from outside the profile's own text: the
+  // program's arguments, an answer typed at a "$$?" question, the environment, or a record that
+  // carried one of these. Such a value goes into a SYS command as one shell-quoted word.
+  std::string outside_symbols;
+  bool record_outside = false;           // the record being handled carries text from outside the profile
+  bool profile_path_outside = false;     // the profile's directory came from the arguments or environment
+  std::string user_profile_name;         // the header, the login record, USR$ or NPF$
+  bool library_directory_given = false;  // an ELD= record set the library directory
+  bool batch_file = false;               // a batch command file is to run (no displays)
+  std::string arguments;                 // the argument text ($$1, $$2 ...)
 };
 extern ProfileState profile_state;
 
@@ -46,8 +51,12 @@ void apply_profile_setting(std::string_view record, int& status);
 // The directory keys (key "USR=" ..., value columns 5-80).
 void set_environment_directories(std::string_view key, std::string_view value);
 // Replaces the "$$x" symbols in columns 5-80, each once, scanning on after the inserted value.
+// In a SYS command a value from outside the profile is inserted as one shell-quoted word.
+// outside (when given) := whether any inserted value came from outside the profile.
 // 1 when a "$$?" question was cancelled (the record is left as it is), else 0.
-int substitute_profile_symbols(std::string& record, std::string_view arguments);
+int substitute_profile_symbols(std::string& record, std::string_view arguments, bool* outside = nullptr);
+// Whether the value of symbol letter x came from outside the profile.
+bool profile_symbol_outside(char x);
 // Resolves the control-character prefix; 1 after " Bad control character:" (drop the record).
 int convert_profile_control_characters(std::string& record);
 // n when name is "FN" and a number 1..count, else 0.

@@ -15,11 +15,13 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/print_file_rename.h"
 #include "kernel/prompts.h"
 #include "kernel/substitution.h"
 #include "kernel/upper_services.h"
 #include "kernel/utilities.h"
 #include "language/parser.h"
+#include "language/variable_list.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "records/command_state.h"
@@ -68,6 +70,12 @@ struct AfterCommand {
 };
 
 AfterCommand after_command;
+// What the print file's settling has to say at the end ("Print file deleted.", the name it is
+// kept under); shown before the closing line.
+std::string closing_message;
+// The batch listing is to be kept (under the quoted name when one was given) once its closing
+// line is in it.
+bool keep_listing = false;
 bool exit_requested = false;
 // Set while QUIT itself asks for the program end: the front end's Exit may then keep the session
 // going (a cancelled save). An end asked for by start-up always ends the program.
@@ -113,9 +121,19 @@ void remove_scratch_files() {
 }
 
 // In a batch run the closing line belongs in the listing: it is written there before the
-// listing is closed.
+// listing is closed (and kept under its new name). A listing that is gone leaves the line to the
+// end of the program, after the closing message.
 void close_and_exit() {
-  if (batch_listing() && output_line.next_column > 1) emit_line(2);
+  int listing = file_units[UE_PRINT_FILE];
+  if (batch_listing() && unit_is_open(listing)) {
+    if (output_line.next_column > 1) emit_line(2);
+    if (keep_listing) {
+      std::string name;
+      rename_print_file(listing, name, closing_message);
+      command_line.text = closing_message;
+    }
+  }
+  keep_listing = false;
   close_session_files();
   platform::remove_scratch_directory();
   exit_from_quit = true;
@@ -218,19 +236,19 @@ int settle_print_file() {
         return 0;
       }
       case 'K': {
-        if (batch_listing()) return 0;
-        std::string name = unit_file_name(unit);
-        close_unit(unit);
+        if (batch_listing()) {
+          keep_listing = true;
+          return 0;
+        }
+        std::string name;
+        rename_print_file(unit, name, closing_message);
         session_switches.print_file_open = 0;
-        std::string wanted(option_table.quoted_text.trimmed());
-        if (!wanted.empty() && !name.empty())
-          platform::rename_file(system_file_path(name), system_file_path(wanted));
         return 0;
       }
       case 'D': {
         close_unit(unit, false);
         session_switches.print_file_open = 0;
-        command_line.text = "Print file deleted.";
+        closing_message = "Print file deleted.";
         return 0;
       }
       case 'P':
@@ -251,8 +269,7 @@ int settle_print_file() {
 void request_program_exit(int do_flag, std::string_view do_command) {
   std::string_view line = command_line.text.trimmed();
   if (!line.empty()) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    platform::write_standard_output(std::string(line) + "\n");
   }
   if (output_line.next_column > 1) {
     int n = output_line.next_column - 1;
@@ -260,7 +277,7 @@ void request_program_exit(int do_flag, std::string_view do_command) {
     output_line.line_text.clear();
     output_line.next_column = output_line.left_margin;
   }
-  std::fflush(stdout);
+  platform::flush_standard_output();
   if (do_flag != 0) {
     if (!after_command.arguments.empty())
       platform::start_process(after_command.arguments, true);
@@ -286,8 +303,11 @@ int cmd_quit(int mode) {
   if (exit_requested) return 1;
   if (session_switches.help_request() != 0) return show_help();
   after_command = AfterCommand{};
+  closing_message.clear();
+  keep_listing = false;
   bool html = session_settings.html_mode != 0;
   if (mode == 1) {
+    platform::mark_run_failed();
     if (!html) put_text(-2, "KAV aborted (batch mode) " + closing_date());
     remove_scratch_files();
     close_and_exit();
@@ -300,10 +320,7 @@ int cmd_quit(int mode) {
   next_token(line, position, end);
   if (end == 0) {
     char c = line[static_cast<std::size_t>(position - 1)];
-    if (c == '+' || starts_number(c)) {
-      // A variable list before the options is read over; QUIT has no use for it.
-      next_token(line, position, end);
-    }
+    if ((c == '+' || starts_number(c)) && parse_variable_list(0, position, end) != 0) return 1;
     if (end == 0 && parse_command_tail(position, end) != 0) return 1;
   }
   bool kav_given = keyword_given("KAV", 3) != 0;
@@ -359,9 +376,10 @@ int cmd_quit(int mode) {
   if (keyword_given("NWWW", 4) != 0) {
     close_session_files();
     after_command = AfterCommand{};
+    keep_listing = false;
     return 0;
   }
-  if (!(command_line.text == "Print file deleted.")) command_line.text.clear();
+  command_line.text = closing_message;
   if (!html) put_text(-2, "KAV terminated " + closing_date());
   close_and_exit();
   return 1;

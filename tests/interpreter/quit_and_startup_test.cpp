@@ -1,4 +1,6 @@
 // Start-up seeds and QUIT's refusals.
+#include <string>
+
 #include "interpreter/command_loop.h"
 #include "interpreter/session_start.h"
 #include "records/macro_state.h"
@@ -32,6 +34,39 @@ TEST_F(QuitTest, RefusedInCommandFileAndMacro) {
   EXPECT_EQ(io->messages.back(), "<27> QUIT/STOP ignored in macro mode.");
   EXPECT_FALSE(program_exit_requested());
   macro_execution_state.macro_mode_1 = 0;
+}
+
+// A variable list before the options is read as one: a bad list refuses QUIT and the session goes
+// on; a good one (of any form) is accepted.
+TEST_F(QuitTest, VariableListBeforeTheOptions) {
+  struct Case {
+    const char* line;
+    const char* message;  // empty: QUIT ends the session
+  };
+  const Case cases[] = {
+      {"QUIT 200", "<2> Variable reference out of range."},
+      {"QUIT 5-3", "<3> Empty variable list."},
+      {"QUIT 1 2", ""},
+      {"QUIT 1 3-5", ""},
+      {"STOP +1 KLOG", ""},
+  };
+  for (const Case& c : cases) {
+    io->messages.clear();
+    clear_program_exit();
+    begin_session();
+    command_line.text = c.line;
+    EXPECT_EQ(cmd_quit(0), 1) << c.line;
+    bool ends = std::string(c.message).empty();
+    EXPECT_EQ(program_exit_requested(), ends) << c.line;
+    EXPECT_EQ(session_ended(), ends) << c.line;
+    if (ends) {
+      EXPECT_TRUE(io->messages.empty()) << c.line << ": " << io->messages.front();
+    } else {
+      ASSERT_FALSE(io->messages.empty()) << c.line;
+      EXPECT_EQ(io->messages.back(), c.message) << c.line;
+    }
+  }
+  clear_program_exit();
 }
 
 }  // namespace

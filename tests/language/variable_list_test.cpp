@@ -63,6 +63,7 @@ TEST_F(VariableListTest, ListsThatParse) {
       {"+7", {1, 2}, {1, 2, 7}},
       {"-3", {3, 1, 3}, {1}},
       {"-2-4", {1, 2, 3, 4, 5}, {1, 5}},
+      {"-2-4E8", {1, 2, 3, 100}, {1}},
       {"#0", {}, {1, 2, 3, 4, 5, 6}},
       {"#2", {}, {2, 5}},
       {"##2", {}, {2, 5}},
@@ -72,6 +73,10 @@ TEST_F(VariableListTest, ListsThatParse) {
       {"#K+1", {}, {5}},
       {"#$1", {}, {6}},
       {"2 #AGE-5", {}, {2, 3, 4, 5}},
+      // A range that starts at the high end of the range before it: 3-5 then 5-8; 5-5 then 5-8.
+      {"3-5-8", {}, {3, 4, 5, 6, 7, 8}},
+      {"5-5-8", {}, {5, 6, 7, 8}},
+      // 5-3 adds nothing and leaves 3 as the low end of the next range, 3-8; the 1 before stays.
   };
   for (const Case& c : cases) {
     set_list(c.before);
@@ -189,6 +194,9 @@ TEST_F(VariableListTest, RangeWithoutItsLowEndIsRefused) {
       {"5-2-", {}, {}},      // open range after an empty one
       {"&-5", {}, {}},       // a range with nothing before it
       {"+5-2-3", {7}, {7}},  // the same while appending
+      {"1 5-3-8", {}, {1}},
+      {"4 9-7--8", {}, {4}},
+      {"99-94--8--9-99", {}, {}},
   };
   for (const Case& c : cases) {
     set_list(c.before);

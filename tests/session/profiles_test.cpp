@@ -3,8 +3,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "kernel/file_units.h"
 #include "records/macro_state.h"
@@ -129,6 +132,93 @@ TEST_F(ProfilesTest, ArgumentItemsQuotedInShellCommands) {
   r = "DIS$$$1";
   substitute_profile_symbols(r, "a,b;rm");
   EXPECT_EQ(std::string(trimmed(r)), "DIS$a");
+}
+
+// A value from outside the profile keeps its mark when a record stores it in a profile variable,
+// and a SYS command receives it as one word: the shell neither runs what it holds nor splits it.
+// Text of the profile itself goes into the command as written.
+TEST_F(ProfilesTest, OutsideValuesStayOneWordInShellCommands) {
+  ::setenv("KAV_TEST_OUTSIDE", "e;touch pwned-env", 1);
+  profile_state.arguments = "x;touch${IFS}pwned-arg";
+  EXPECT_EQ(run("$KAVPRO$\n"
+                "STX$$$1\n"
+                "SYS$ printf '%s|' $$X > x.txt\n"
+                "SYS$P$EVKAV_TEST_OUTSIDE\n"
+                "STY$<$$Z>\n"
+                "SYS$ printf '%s|' $$Y $$Z > yz.txt\n"
+                "STX$printf literal > literal.txt\n"
+                "SYS$ $$X\n"),
+            0);
+  ::unsetenv("KAV_TEST_OUTSIDE");
+  EXPECT_FALSE(std::filesystem::exists("pwned-arg"));
+  EXPECT_FALSE(std::filesystem::exists("pwned-env"));
+  EXPECT_FALSE(std::filesystem::exists("touch"));
+  std::ifstream x("x.txt");
+  std::string text;
+  std::getline(x, text);
+  EXPECT_EQ(text, "x;touch${IFS}pwned-arg|");
+  std::ifstream yz("yz.txt");
+  std::getline(yz, text);
+  EXPECT_EQ(text, "<e;touch pwned-env>|e;touch pwned-env|");
+  std::ifstream literal("literal.txt");
+  std::getline(literal, text);
+  EXPECT_EQ(text, "literal");
+}
+
+TEST_F(ProfilesTest, TypedAnswerStaysOneWord) {
+  io->input = {"a b;touch pwned-typed"};
+  EXPECT_EQ(run("$KAVPRO$\n"
+                "STX$$$?Project name:\n"
+                "SYS$ printf '%s|' $$X > x.txt\n"),
+            0);
+  EXPECT_FALSE(std::filesystem::exists("pwned-typed"));
+  std::ifstream x("x.txt");
+  std::string text;
+  std::getline(x, text);
+  EXPECT_EQ(text, "a b;touch pwned-typed|");
+  EXPECT_TRUE(profile_symbol_outside('X'));
+  EXPECT_TRUE(profile_symbol_outside('Z'));
+}
+
+// A SYS request that fails: "A" stops start-up, "P" says nothing, any other letter warns; an
+// operation the system does not know is reported as not implemented.
+TEST_F(ProfilesTest, FailedSysRequests) {
+  struct Case {
+    const char* record;
+    int stopped;
+    std::vector<std::string> messages;
+    std::vector<std::string> output;
+  };
+  const Case cases[] = {
+      {"SYS$A$MD/nonexistent-root/a/b",
+       1,
+       {"<904> Could not complete SYS request."},
+       {"Please contact administrator.", "KAV stopped."}},
+      {"SYS$A$DFmissing-file",
+       1,
+       {"<904> Could not complete SYS request."},
+       {"Please contact administrator.", "KAV stopped."}},
+      {"SYS$P$MD/nonexistent-root/a/b", 0, {}, {}},
+      {"SYS$P$DFmissing-file", 0, {}, {}},
+      {"SYS$ $MD/nonexistent-root/a/b", 0, {"<904> Warning: SYS request failed."}, {}},
+      {"SYS$A$RFno-comma",
+       1,
+       {"<904> Could not complete SYS request."},
+       {"Please contact administrator.", "KAV stopped."}},
+      {"SYS$A$ZZanything", 0, {"<904> Function not implemented..."}, {"SYS$A$ZZanything"}},
+      {"SYS$A$MDmade", 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    io->messages.clear();
+    io->output.clear();
+    session_settings.switch_words[1] = "ON";
+    EXPECT_EQ(run("$KAVPRO$\n" + std::string(c.record) + "\nDF1$OFF\n"), c.stopped) << c.record;
+    EXPECT_EQ(io->messages, c.messages) << c.record;
+    EXPECT_EQ(io->output, c.output) << c.record;
+    // Start-up goes on after the record unless it stopped.
+    EXPECT_EQ(session_settings.switch_words[1] == "OFF", c.stopped == 0) << c.record;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory("made"));
 }
 
 TEST_F(ProfilesTest, ControlCharacters) {

@@ -20,7 +20,7 @@ out=$("$kav" /P=prof/ /ARG one < /dev/null)
 grep -qx 'first one' <<< "$out" || fail "profile symbol: $out"
 grep -qx '<1> Unknown command ZZZZ' <<< "$out" || fail "XQT: $out"
 touch lock
-out=$("$kav" /P=prof/ < /dev/null)
+out=$("$kav" /P=prof/ < /dev/null) && fail "profile abort exited with status 0"
 [ "$(tail -2 <<< "$out")" = $' Closed.\nKAV stopped.' ] || fail "abort: $out"
 
 printf 'QUIT\n' > q.cmd

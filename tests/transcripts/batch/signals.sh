@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A session ended by SIGTERM, SIGHUP or SIGPIPE removes its private scratch directory and ends as
+# the signal says; the session output file stays for the next start.
+set -uo pipefail
+kav=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
+fail() { echo "FAIL: $*"; exit 1; }
+# Waits until the session has made its scratch directory.
+wait_for_scratch() {
+  for _ in $(seq 100); do
+    compgen -G "$work/kav-*" > /dev/null && return 0
+    sleep 0.1
+  done
+  fail "$1: no scratch directory"
+}
+
+# The session waits for input on a pipe that stays open; the signal ends it there.
+for signal in TERM HUP; do
+  rm -f C_KAV_OUT.TXT in
+  mkfifo in
+  "$kav" /NOPROF < in > out.txt 2>&1 &
+  pid=$!
+  exec 3> in
+  wait_for_scratch "$signal"
+  kill -s "$signal" "$pid"
+  { wait "$pid"; } 2> /dev/null
+  status=$?
+  exec 3>&-
+  [ "$status" -gt 128 ] || fail "$signal: status $status"
+  compgen -G "$work/kav-*" > /dev/null && fail "$signal: scratch directory left behind"
+  [ -f C_KAV_OUT.TXT ] || fail "$signal: session output file removed"
+done
+
+# Output into a pipe whose reader has gone.
+rm -f C_KAV_OUT.TXT in
+mkfifo in out
+"$kav" /NOPROF < in > out 2> err.txt &
+pid=$!
+exec 3> in
+exec 4< out
+read -r banner <&4
+exec 4<&-
+wait_for_scratch PIPE
+printf 'STATUS\n' >&3
+{ wait "$pid"; } 2> /dev/null
+status=$?
+exec 3>&-
+[ "$status" != 0 ] || fail "PIPE: status 0 after the reader went away"
+compgen -G "$work/kav-*" > /dev/null && fail "PIPE: scratch directory left behind"
+[ -f C_KAV_OUT.TXT ] || fail "PIPE: session output file removed"
+[ -n "$banner" ] || fail "PIPE: no banner"
+echo ok
