@@ -281,7 +281,11 @@ int default_bin_count(int n, bool velleman) {
 }
 
 int bin_count_for_width(float xmin, float xmax, float w) {
-  const double k = std::round((static_cast<double>(xmax) - xmin) / w);
+  // The quotient of the typed numbers in single precision: 1 / 0.4 is 2.5 there (3 bins), but
+  // 2.4999999627 from the float 0.4 in double. Only a range beyond the floats is taken in double.
+  const double range = static_cast<double>(xmax) - xmin;
+  const float quotient = static_cast<float>(range) / w;
+  const double k = std::round(std::isfinite(quotient) ? static_cast<double>(quotient) : range / w);
   if (!(k <= MAX_BINS)) return -1;
   return static_cast<int>(k);
 }

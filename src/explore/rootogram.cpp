@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,7 +208,8 @@ int store_if_asked(std::string_view keyword, char letter, std::string_view name,
 
 int floor_with_tolerance(float x) {
   const std::int32_t t = truncate_to_int(x);
-  if (x < 0.0f && !nearly_equal(0, x, static_cast<float>(t))) return t - 1;
+  if (x < 0.0f && !nearly_equal(0, x, static_cast<float>(t)) && t > std::numeric_limits<std::int32_t>::min())
+    return t - 1;
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kernel/option_queries.h"
 #include "records/option_table.h"
 #include "support/session_fixture.h"
 
@@ -117,6 +118,36 @@ TEST_F(OptionsTest, BadValueIsAskedForAgainWhenTheUserCanAnswer) {
   EXPECT_EQ(result, 4);
   io->input = {"//"};
   EXPECT_EQ(get_int_option(L, OPTION_DEFAULT, 1, 0, 1, 10, "LIMIT", result), 1);
+}
+
+// The order of a sorting display: the SET SORT letter, overridden by ASC, DES winning over both.
+TEST_F(OptionsTest, SortOrderFromTheSettingAndTheKeywords) {
+  struct Case {
+    char setting;
+    const char* first;
+    const char* second;
+    bool descending;
+  };
+  const Case cases[] = {
+      {' ', "", "", false},        {'D', "", "", true},         {'D', "ASCE", "", false},
+      {' ', "DESC", "", true},     {' ', "ASCE", "DESC", true}, {'D', "DESC", "ASC", true},
+      {' ', "ASCE", "ASC", false}, {' ', "DEPT", "", false},
+  };
+  for (const Case& c : cases) {
+    reset_command_options();
+    session_settings.switch_words[2].at(4) = c.setting;
+    option_table.keywords[1] = c.first;
+    option_table.keywords[2] = c.second;
+    EXPECT_EQ(descending_order_chosen(), c.descending) << c.setting << c.first << c.second;
+  }
+  // Both keywords are taken as used.
+  reset_command_options();
+  option_table.keywords[1] = "ASCE";
+  option_table.keywords[2] = "DESC";
+  descending_order_chosen();
+  EXPECT_EQ(option_table.keyword_used[1], 1);
+  EXPECT_EQ(option_table.keyword_used[2], 1);
+  reset_command_options();
 }
 
 TEST_F(OptionsTest, TextHelpers) {
