@@ -1,18 +1,17 @@
-// A session for the univariate displays (STEMLEAF, HISTOGRAM, ROOTOGRAM): variables made from
-// literal values with casids, commands run through the family entry as the interpreter would,
-// and the output from the caption line on.
+// A session for the exploration displays in batch mode (refused options are not asked again)
+// with the widths 129 and 132: variables made from literal values with casids, the univariate
+// displays (STEMLEAF, HISTOGRAM, ROOTOGRAM) run through their entry as the interpreter would,
+// and the output from a given line on.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "explore/explore_commands.h"
-#include "kernel/options.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
-#include "language/parser.h"
-#include "language/variable_list.h"
 #include "records/case_selection.h"
 #include "records/session_records.h"
 #include "support/session_fixture.h"
@@ -34,28 +33,23 @@ class DisplayTest : public SessionTest {
     SessionTest::TearDown();
   }
 
-  // Variable v with the values, casids made of prefix and the case number, and its summary.
-  static void make_var(int v, const std::vector<float>& values, std::string_view prefix = "A") {
+  // Variable v with the values, casids made of prefix and the case number, its label when one is
+  // given, and its summary.
+  static void make_var(int v, const std::vector<float>& values, std::string_view label = {},
+                       std::string_view prefix = "A") {
     for (std::size_t c = 1; c <= values.size(); ++c) {
       work_area.x(v, static_cast<int>(c)) = values[c - 1];
       work_area.casids[c] = std::string(prefix) + std::to_string(c);
     }
     set_var_entry(v, static_cast<int>(values.size()), 1, 0, 0);
+    if (!label.empty()) work_area.labels[static_cast<std::size_t>(v)] = label;
     update_var_summary(v, 0);
     refresh_wa_summary();
   }
 
   // Runs the line (keyword, variable list, options) with the univariate display code.
   int run(std::string_view line, int code) {
-    command_line.text = line;
-    command_line.help_word = line.substr(0, 4);
-    reset_command_options();
-    int position = 1;
-    int end = 0;
-    next_token(command_line.text.view(), position, end);
-    if (end == 0 && starts_number(command_line.text.at(static_cast<std::size_t>(position))))
-      parse_variable_list(0, position, end);
-    if (end == 0) parse_command_tail(position, end);
+    parse_command(line);
     io->output.clear();
     io->messages.clear();
     return dispatch_univariate_displays(code);
@@ -74,6 +68,20 @@ class DisplayTest : public SessionTest {
 
   bool message_is(std::string_view text) const {
     return !io->messages.empty() && io->messages.back() == text;
+  }
+
+  // A line that the command refuses, and its message.
+  struct Refusal {
+    const char* line;
+    const char* message;
+  };
+  // Each line ends with status 1 and its message as the last one written.
+  void expect_refusals(std::span<const Refusal> refusals, int code) {
+    for (const Refusal& r : refusals) {
+      EXPECT_EQ(run(r.line, code), 1) << r.line;
+      EXPECT_TRUE(message_is(r.message))
+          << r.line << ": " << (io->messages.empty() ? "" : io->messages.back());
+    }
   }
 };
 

@@ -293,21 +293,14 @@ TEST_F(HistogramTest, RootogramFromFrequencies) {
   ASSERT_EQ(run("ROOTOGRAM 1 VBOUNDARIES=4 FREQ=5", ROOTOGRAM), 0);
   EXPECT_EQ(from("Bin"), from_data);
   EXPECT_EQ(from("Suspended rootogram").size(), 9u);
-  struct Case {
-    const char* line;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Refusal refusals[] = {
       {"ROOTOGRAM 1 FREQ=5", "<5> FREQ=var# requires VBOUND= option."},
       {"ROOTOGRAM 1 VBOUNDARIES=5 FREQ=5", "<5> FREQ/VBOUND length mismatch,"},
       {"ROOTOGRAM 1 VBOUNDARIES=4 FREQ=6", "<83> There are negative frequencies?!"},
       {"ROOTOGRAM 1 LOWLIM=10 UPLIM=20", "<83> Left hinge interpolation not possible"},
       {"ROOTOGRAM 1 DETAILS=5 SIGMA=0", "<83> Sigma is 0 or negative; check data"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run(c.line, ROOTOGRAM), 1) << c.line;
-    EXPECT_TRUE(message_is(c.message)) << c.line << ": " << (io->messages.empty() ? "" : io->messages.back());
-  }
+  expect_refusals(refusals, ROOTOGRAM);
 }
 
 TEST_F(HistogramTest, Refusals) {
@@ -316,11 +309,7 @@ TEST_F(HistogramTest, Refusals) {
   for (int i = 0; i < 3000; ++i) many[static_cast<std::size_t>(i)] = static_cast<float>(i);
   make_var(3, many);
   make_var(4, {1, 2, std::numeric_limits<float>::quiet_NaN()});
-  struct Case {
-    const char* line;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Refusal refusals[] = {
       {"HISTOGRAM 1 LOWLIM=5 UPLIM=5", "<83> xmin > xmax."},
       {"HISTOGRAM 1 BINWIDTH=0.0001", "<83> BINWIDTH= too small."},
       {"HISTOGRAM 1 BINWIDTH=0.001", "<83> Too many bins produced. Reduce."},
@@ -331,10 +320,7 @@ TEST_F(HistogramTest, Refusals) {
       {"HISTOGRAM 1 SYMBOL_WIDTH=6", "<5> Symbol_width= 6 not in range 1 to 5"},
       {"HISTOGRAM 1 DETAILS=2999", "<5> Details= 2999 not in range 1 to 2998"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run(c.line, HISTOGRAM), 1) << c.line;
-    EXPECT_TRUE(message_is(c.message)) << c.line << ": " << (io->messages.empty() ? "" : io->messages.back());
-  }
+  expect_refusals(refusals, HISTOGRAM);
   EXPECT_EQ(run("HISTOGRAM 4 BARS", HISTOGRAM), 1);
   EXPECT_NE(io->messages.back().find("holds values that are not finite numbers."), std::string::npos);
   // 3000 boundaries are allowed in the leaf form: 2999 bins.

@@ -177,7 +177,7 @@ TEST_F(StemleafTest, ManyValuesSetApartShowTheirNumber) {
   std::vector<float> x;
   for (int i = 1; i <= 48; ++i) x.push_back(static_cast<float>(i));
   for (int i = 0; i < 12; ++i) x.push_back(1000);
-  make_var(3, x, "AB");
+  make_var(3, x, "", "AB");
   ASSERT_EQ(run("STEMLEAF 3 WIDTH=10", STEMLEAF), 0);
   EXPECT_EQ(display().back(), " hi |(*12)");
   EXPECT_EQ(work_area.result_ints[3], 12);
@@ -186,11 +186,7 @@ TEST_F(StemleafTest, ManyValuesSetApartShowTheirNumber) {
 TEST_F(StemleafTest, RefusalsLeaveTheResults) {
   work_area.result_ints[1] = -7;
   make_var(3, {5, 5, 5, 5.0005f});
-  struct Case {
-    const char* line;
-    const char* message;
-  };
-  const Case cases[] = {
+  const Refusal refusals[] = {
       {"STEMLEAF 3", "<83> No variation in variable. STEM not done"},
       {"STEMLEAF 1 SPLIT", "<5> STEM SPLIT requires (log-expression)."},
       {"STEMLEAF 1 SCALE=5000", "<17> Stemleaf: too many stems. Shorten with SCALE=."},
@@ -199,11 +195,8 @@ TEST_F(StemleafTest, RefusalsLeaveTheResults) {
       {"STEMLEAF 1 SPLIT (#2>0)", "<76> Logical expression/data mismatch."},
       {"STEMLEAF 1 WIDTH=200", "<5> Width= 200 not in range 10 to 125"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run(c.line, STEMLEAF), 1) << c.line;
-    EXPECT_TRUE(message_is(c.message)) << c.line << ": " << (io->messages.empty() ? "" : io->messages.back());
-    EXPECT_EQ(work_area.result_ints[1], -7) << c.line;
-  }
+  expect_refusals(refusals, STEMLEAF);
+  EXPECT_EQ(work_area.result_ints[1], -7);
 }
 
 TEST_F(StemleafTest, ValuesThatAreNoNumbersAreRefused) {
