@@ -44,10 +44,6 @@ int dispatch_table_commands(int selector) {
   return pending_command("dispatch_table_commands", selector);
 }
 
-int dispatch_univariate_displays(int code) {
-  return pending_command("dispatch_univariate_displays", code);
-}
-
 int cmd_marcom() {
   return pending_command("cmd_marcom");
 }

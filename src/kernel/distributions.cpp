@@ -94,6 +94,19 @@ float probability_by_code(int code, float x, int df1, int df2) {
   return probability_result(p);
 }
 
+double normal_cdf(double z) {
+  constexpr double TAIL_START = 5.5;
+  const double a = std::fabs(z);
+  double q = 0.0;
+  if (!(a > TAIL_START)) {
+    q = std::exp(-((83.0 * a + 351.0) * a + 562.0) * a / (703.0 + 165.0 * a));
+  } else {
+    const double pi = 4.0 * std::atan(1.0);
+    q = std::sqrt(2.0 / pi) * std::exp(-a * a / 2.0 - 0.94 / (a * a)) / a;
+  }
+  return z > 0.0 ? 1.0 - q / 2.0 : q / 2.0;
+}
+
 float inverse_normal(float p) {
   if (std::isnan(p)) return p;
   if (p <= 0.0f) return -std::numeric_limits<float>::infinity();

@@ -24,6 +24,13 @@ enum DistributionCode : int {
 // gives 0 for chi-square and F; degrees of freedom below 1 are taken as 1.
 float probability_by_code(int code, float x, int df1, int df2);
 
+// The standard normal distribution function at z by Derenzo's approximation (1977) with small
+// integer coefficients: with a = |z|, Q = exp(-((83a + 351)a + 562)a / (703 + 165a)) for
+// a <= 5.5 and Q = sqrt(2 / pi) exp(-a^2 / 2 - 0.94 / a^2) / a beyond; the result is 1 - Q / 2
+// for z > 0, else Q / 2. Absolute error below 1.0E-4 (7.2E-5 at most against the exact
+// function). Infinite z gives 0 or 1; NaN gives NaN.
+double normal_cdf(double z);
+
 // The standard normal deviate z with P(Z <= z) about p (Abramowitz-Stegun 26.2.22, absolute
 // error below 3E-3). p <= 0 gives -infinity and p >= 1 gives +infinity.
 float inverse_normal(float p);

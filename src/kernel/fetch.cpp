@@ -3,6 +3,7 @@
 #include "kernel/fetch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "kernel/messages.h"
@@ -19,7 +20,8 @@
 namespace kav {
 namespace {
 
-constexpr int VARIABLE_WORD = 1;  // naming word of variables
+constexpr int VARIABLE_WORD = 1;       // naming word of variables
+constexpr int ITEM_LABEL_NUMBER = 14;  // label with the var# in parentheses
 
 bool notes_hidden() {
   return session_settings.switch_words[4].at(1) == 'F' || session_switches.suppress_case_note != 0;
@@ -201,6 +203,18 @@ void copy_selected_case_values(int v, int n, std::array<float, MCAS + 1>& vector
     int c = case_selection.selected_cases[static_cast<std::size_t>(i)];
     vector[static_cast<std::size_t>(i)] = valid && c >= 1 && c <= MCAS ? work_area.x(v, c) : 0.0f;
   }
+}
+
+bool all_finite(const float* x, int n) {
+  return std::all_of(x, x + std::max(n, 0), [](float v) { return std::isfinite(v); });
+}
+
+int refuse_non_finite(int v) {
+  if (put_text(-8, "<error> ") == 0 && item_text(-8, ITEM_LABEL_NUMBER, v) == 0 &&
+      put_text(-8, "holds values that are not finite numbers.") == 0) {
+    finish_message(0);
+  }
+  return 1;
 }
 
 }  // namespace kav

@@ -40,4 +40,9 @@ int copy_var_values(int v, std::array<float, MCAS + 1>& vector, int& count);
 // messages. n is held to 0..MCAS, and a case number outside 1..MCAS reads as 0.
 void copy_selected_case_values(int v, int n, std::array<float, MCAS + 1>& vector);
 
+// True when x[0..n-1] are all finite numbers (no NaN, no infinity).
+bool all_finite(const float* x, int n);
+// "<error> label(v#) holds values that are not finite numbers." Status 1: the analysis of v stops.
+int refuse_non_finite(int v);
+
 }  // namespace kav

@@ -142,6 +142,13 @@ int get_value_list(int letter, int minimum, std::string_view name, std::span<flo
   return 0;
 }
 
+bool descending_order_chosen() {
+  bool descending = session_settings.switch_words[2].at(4) == 'D';
+  if (keyword_given("ASC", 3) == 1) descending = false;
+  if (keyword_given("DES", 3) == 1) descending = true;
+  return descending;
+}
+
 int check_list_count(int exact, int required, int& taken) {
   taken = current_vlist.count;
   if (exact == 1 && current_vlist.count < required) {

@@ -20,6 +20,10 @@ int global_option_flag(int i);
 int named_value_relation();
 // 1 when a keyword slot starts with the first min(n, 4) characters of word (marks it used).
 int keyword_given(std::string_view word, int n);
+// The order a sorting display shows: descending when the session's default sort order (SET SORT)
+// is descending, then ASC (3 letters) sets ascending and DES descending, DES winning when both
+// are given. Both keywords are marked used.
+bool descending_order_chosen();
 // Position in list of the first given keyword found there; mode 1 asks when none is (status 1
 // when cancelled).
 int choose_keyword(int mode, int& position, std::span<const std::string_view> list, std::string_view title);

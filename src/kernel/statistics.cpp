@@ -129,19 +129,29 @@ void hinges_and_fences(int sorted, float* x, int n, float* out) {
   out[UPPER_OUTER_FENCE - 1] = static_cast<float>(hu + f2 * spread);
 }
 
-float mean_and_sd(float& sd, const float* x, int n) {
-  sd = 0.0f;
-  if (n <= 0) return 0.0f;
-  if (n == 1) return x[0];
+void mean_and_variance(const float* x, int n, double& mean, double& variance) {
+  mean = 0.0;
+  variance = 0.0;
+  if (n <= 0) return;
   double sum = 0.0;
   for (int i = 0; i < n; ++i) sum += x[i];
-  const double mean = sum / n;
+  mean = sum / n;
   double squares = 0.0;
   for (int i = 0; i < n; ++i) {
     const double d = static_cast<double>(x[i]) - mean;
     squares += d * d;
   }
-  sd = static_cast<float>(std::sqrt(squares / n));
+  variance = squares / n;
+}
+
+float mean_and_sd(float& sd, const float* x, int n) {
+  sd = 0.0f;
+  if (n <= 0) return 0.0f;
+  if (n == 1) return x[0];
+  double mean = 0.0;
+  double variance = 0.0;
+  mean_and_variance(x, n, mean, variance);
+  sd = static_cast<float>(std::sqrt(variance));
   return static_cast<float>(mean);
 }
 

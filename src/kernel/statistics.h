@@ -68,6 +68,11 @@ void hinges_and_fences(int sorted, float* x, int n, float* out);
 // form), by the two-pass formula in double. n = 1 gives x(1) and 0; n <= 0 gives 0 and 0.
 float mean_and_sd(float& sd, const float* x, int n);
 
+// The mean and the variance with divisor n of x(1..n), both in double and by two passes (the sum
+// of squared deviations from the mean), for callers that go on computing with them. n <= 0 gives
+// 0 and 0.
+void mean_and_variance(const float* x, int n, double& mean, double& variance);
+
 // Tukey's biweight location of x(1..n) with tuning constant c: starts at the median (sorting x),
 // then iterates T = sum(w*x) / sum(w) with w = (1 - u^2)^2 for |u| <= 1 and 0 beyond, where
 // u = (x - T) / (c * S) and S is the mean absolute deviation about the latest T. Stops when the

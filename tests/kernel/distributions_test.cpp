@@ -91,6 +91,42 @@ TEST(ProbabilityByCode, ExtremeArgumentsRaiseNoFloatingPointFlag) {
   EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW), 0);
 }
 
+// Derenzo's approximation: its value from an independent R transcription of the formula, and
+// pnorm, which it must stay within 7.2E-5 of (the largest difference over -8..8 in steps of
+// 0.0005, found in R, is 7.18E-5 near z = -1).
+TEST(NormalCdf, DerenzoApproximation) {
+  struct Row {
+    double z, approximation, exact;
+  };
+  const Row rows[] = {
+      {-6, 9.86548020952e-10, 9.86587645038e-10},
+      {-2, 0.0227503164865, 0.0227501319482},
+      {-1, 0.158720161434, 0.158655253931},
+      {-0.3, 0.382067312089, 0.382088577811},
+      {0, 0.5, 0.5},
+      {0.5, 0.69142845216, 0.691462461274},
+      {1.5, 0.933172499904, 0.933192798731},
+      {3, 0.998650478613, 0.998650101968},
+      {5.5, 0.999999981016, 0.99999998101},
+      {5.6, 0.999999989286, 0.999999989282},
+      {6, 0.999999999013, 0.999999999013},
+  };
+  for (const Row& r : rows) {
+    const double p = normal_cdf(r.z);
+    EXPECT_NEAR(p, r.approximation, 1e-11 + 1e-10 * r.approximation) << r.z;
+    EXPECT_NEAR(p, r.exact, 7.2e-5) << r.z;
+  }
+}
+
+TEST(NormalCdf, SymmetricAndBoundedAtTheEnds) {
+  for (double z : {0.25, 1.0, 2.5, 5.5, 5.51, 7.0})
+    EXPECT_NEAR(normal_cdf(-z), 1.0 - normal_cdf(z), 1e-15) << z;
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(normal_cdf(inf), 1.0);
+  EXPECT_EQ(normal_cdf(-inf), 0.0);
+  EXPECT_TRUE(std::isnan(normal_cdf(std::numeric_limits<double>::quiet_NaN())));
+}
+
 TEST(InverseNormal, AbramowitzStegunApproximation) {
   struct Row {
     float p;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kernel/option_queries.h"
 #include "records/option_table.h"
 #include "support/session_fixture.h"
 
@@ -130,6 +131,36 @@ TEST_F(OptionsTest, EmptyRangeIsRefusedWithoutAsking) {
   ASSERT_EQ(io->messages.size(), 2u);
   EXPECT_EQ(io->messages[0], "<5> begpos= 1 not in range 1 to 0");
   EXPECT_EQ(io->input.size(), 2u);
+}
+
+// The order of a sorting display: the SET SORT letter, overridden by ASC, DES winning over both.
+TEST_F(OptionsTest, SortOrderFromTheSettingAndTheKeywords) {
+  struct Case {
+    char setting;
+    const char* first;
+    const char* second;
+    bool descending;
+  };
+  const Case cases[] = {
+      {' ', "", "", false},        {'D', "", "", true},         {'D', "ASCE", "", false},
+      {' ', "DESC", "", true},     {' ', "ASCE", "DESC", true}, {'D', "DESC", "ASC", true},
+      {' ', "ASCE", "ASC", false}, {' ', "DEPT", "", false},
+  };
+  for (const Case& c : cases) {
+    reset_command_options();
+    session_settings.switch_words[2].at(4) = c.setting;
+    option_table.keywords[1] = c.first;
+    option_table.keywords[2] = c.second;
+    EXPECT_EQ(descending_order_chosen(), c.descending) << c.setting << c.first << c.second;
+  }
+  // Both keywords are taken as used.
+  reset_command_options();
+  option_table.keywords[1] = "ASCE";
+  option_table.keywords[2] = "DESC";
+  descending_order_chosen();
+  EXPECT_EQ(option_table.keyword_used[1], 1);
+  EXPECT_EQ(option_table.keyword_used[2], 1);
+  reset_command_options();
 }
 
 TEST_F(OptionsTest, TextHelpers) {

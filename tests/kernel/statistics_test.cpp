@@ -304,6 +304,25 @@ TEST(MeanAndSd, NearlyConstantDataGiveZeroNotNan) {
   EXPECT_EQ(sd, 0.0f);
 }
 
+// ---- mean_and_variance ----
+
+TEST(MeanAndVariance, TwoPassesInDouble) {
+  // The float values 100000.1015625, 100000.203125, 100000.296875: R mean 100000.2005208333,
+  // mean((x - m)^2) 0.00636121961806. One pass in float would lose the spread.
+  const std::vector<float> x = {100000.1f, 100000.2f, 100000.3f};
+  double mean = 0.0;
+  double variance = 0.0;
+  mean_and_variance(x.data(), 3, mean, variance);
+  EXPECT_NEAR(mean, 100000.2005208333, 1e-9);
+  EXPECT_NEAR(variance, 0.00636121961806, 1e-13);
+  mean_and_variance(x.data(), 1, mean, variance);
+  EXPECT_EQ(mean, 100000.1015625);
+  EXPECT_EQ(variance, 0.0);
+  mean_and_variance(nullptr, 0, mean, variance);
+  EXPECT_EQ(mean, 0.0);
+  EXPECT_EQ(variance, 0.0);
+}
+
 // ---- biweight_location ----
 
 TEST(BiweightLocation, TwoDistinctValuesConvergeAtOnceToTheirMean) {

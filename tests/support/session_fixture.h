@@ -9,14 +9,18 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interpreter/command_loop.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
+#include "kernel/option_queries.h"
+#include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/work_area.h"
 #include "kernel/work_area_reset.h"
+#include "language/parser.h"
 #include "language/variable_list.h"
 #include "platform/scripted.h"
 #include "records/case_selection.h"
@@ -33,6 +37,20 @@ inline std::string write_lines(const std::filesystem::path& path, const std::vec
   std::ofstream out(path);
   for (const std::string& l : lines) out << l << '\n';
   return path.string();
+}
+
+// Fills the command line with line and parses it as the interpreter does before it calls a
+// command routine: the variable list when a number follows the command word, then the options.
+inline void parse_command(std::string_view line) {
+  command_line.text = line;
+  command_line.help_word = line.substr(0, 4);
+  reset_command_options();
+  int position = 1;
+  int end = 0;
+  next_token(command_line.text.view(), position, end);
+  if (end == 0 && starts_number(command_line.text.at(static_cast<std::size_t>(position))))
+    parse_variable_list(0, position, end);
+  if (end == 0) parse_command_tail(position, end);
 }
 
 // Puts record back to the value it holds when the program starts. Built in place: some records

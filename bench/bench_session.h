@@ -1,0 +1,58 @@
+// The session the benchmarks run in: output captured (and dropped), a full work area of
+// gaussian variables with a far value every so many cases, and command lines parsed as the
+// interpreter parses them.
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string_view>
+
+#include "interpreter/command_loop.h"
+#include "interpreter/session_start.h"
+#include "kernel/options.h"
+#include "kernel/results.h"
+#include "kernel/work_area.h"
+#include "kernel/work_area_reset.h"
+#include "language/parser.h"
+#include "language/variable_list.h"
+#include "platform/scripted.h"
+#include "records/limits.h"
+#include "records/session_records.h"
+
+namespace bench {
+
+// A fresh batch session with 100 x 3000 values from N(mean, sd) (seeded), far_value at every
+// case number divisible by far_every.
+inline void fill_full_work_area(unsigned seed, float mean, float sd, int far_every, float far_value) {
+  kav::platform::set_backend(std::make_unique<kav::platform::ScriptedBackend>());
+  kav::init_character_tables(kav::character_tables);
+  kav::apply_start_values();
+  kav::reset_work_area(1, 1, 1);
+  kav::session_settings.screen[kav::SCR_INTERACTION] = 2;
+  std::mt19937 gen(seed);
+  std::normal_distribution<float> dist(mean, sd);
+  for (int v = 1; v <= kav::NVAR; ++v) {
+    for (int c = 1; c <= kav::MCAS; ++c) kav::work_area.x(v, c) = c % far_every == 0 ? far_value : dist(gen);
+    kav::set_var_entry(v, kav::MCAS, 1, 0, 0);
+    kav::update_var_summary(v, 0);
+  }
+  kav::refresh_wa_summary();
+}
+
+// The variable list and the options of line, as the interpreter parses them.
+inline void parse(std::string_view line) {
+  kav::command_line.text = line;
+  kav::command_line.help_word = line.substr(0, 4);
+  kav::reset_command_options();
+  int position = 1;
+  int end = 0;
+  kav::next_token(kav::command_line.text.view(), position, end);
+  kav::parse_variable_list(0, position, end);
+  if (end == 0) kav::parse_command_tail(position, end);
+}
+
+inline kav::platform::ScriptedBackend& scripted_backend() {
+  return *static_cast<kav::platform::ScriptedBackend*>(&kav::platform::backend());
+}
+
+}  // namespace bench
