@@ -1,0 +1,32 @@
+#include "explore/analysis_checks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/messages.h"
+#include "kernel/output_line.h"
+
+namespace kav {
+namespace {
+constexpr int MESSAGE = 8;
+constexpr int ITEM_LABEL_NUMBER = 14;
+}  // namespace
+
+bool all_finite(const float* x, int n) {
+  return n <= 0 || std::all_of(x, x + n, [](float v) { return std::isfinite(v); });
+}
+
+int refuse_non_finite(int v) {
+  if (put_text(-MESSAGE, "<error> ") == 0 && item_text(-MESSAGE, ITEM_LABEL_NUMBER, v) == 0 &&
+      put_text(-MESSAGE, "holds values that are not finite numbers.") == 0) {
+    finish_message(0);
+  }
+  return 1;
+}
+
+int list_is_empty() {
+  write_message(3, "Variable list is empty (none specified or all wrong types.)");
+  return 1;
+}
+
+}  // namespace kav

@@ -1,0 +1,26 @@
+#include "kernel/table_variable.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "kernel/limits.h"
+#include "kernel/work_area.h"
+
+namespace kav {
+
+std::int32_t table_type_code(int rows, int kind) {
+  const std::int64_t code = static_cast<std::int64_t>(std::max(rows, 0)) * TABLE_ROW_FACTOR + kind;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(code, LARGEST_INT));
+}
+
+bool is_table_variable(int v) {
+  if (!var_has_type(v, 0)) return false;
+  const int kind = get_var_attribute(v, 1);
+  return kind == TABLE_KIND_COUNTS || kind == TABLE_KIND_STATISTIC;
+}
+
+int table_variable_rows(int v) {
+  return v >= 1 && v <= NVAR ? get_var_attribute(v, 4) : 0;
+}
+
+}  // namespace kav
