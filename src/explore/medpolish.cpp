@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,7 @@ constexpr int ADDFIT_MODE = 1;
 constexpr float DEFAULT_CUTOFF = 4.0f;
 constexpr float DEFAULT_EPSILON = 0.01f;
 constexpr int DEFAULT_HALF_STEPS = 4;
+constexpr double NEGLIGIBLE_MEDIAN = 4.0;     // times the REAL epsilon and the table's largest magnitude
 constexpr double FIRST_WEIGHT = 0.00001;      // weight sums start here
 constexpr double COMPARISON_SHIFT = 0.00001;  // added to the typical value in the comparison values
 constexpr std::size_t WORD_PART = 6;          // characters of the command word in descriptors
@@ -467,9 +469,15 @@ int fit_options(int mode, float& cutoff, float& epsilon, int& half_steps) {
 std::int64_t polish_half_steps(const float* values, int rows, int columns, float* row_effects,
                                float* column_effects, float* residuals, std::int64_t half_steps,
                                bool columns_first) {
-  const int n = rows * columns;
-  std::copy(values, values + n, residuals);
-  std::vector<float> work(static_cast<std::size_t>(std::max(rows, columns)));
+  const auto n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+  std::vector<double> e(values, values + n);
+  std::vector<double> a(row_effects, row_effects + rows);
+  std::vector<double> b(column_effects, column_effects + columns);
+  // A median within rounding of 0 at the table's scale changes nothing that REAL values can show.
+  double scale = 0.0;
+  for (double v : e) scale = std::max(scale, std::fabs(v));
+  const double negligible = NEGLIGIBLE_MEDIAN * std::numeric_limits<float>::epsilon() * scale;
+  std::vector<double> work(static_cast<std::size_t>(std::max(rows, columns)));
   std::int64_t done = 0;
   bool by_rows = !columns_first;
   while (done < half_steps) {
@@ -482,19 +490,18 @@ std::int64_t polish_half_steps(const float* values, int rows, int columns, float
         return static_cast<std::size_t>(
             (by_rows ? table_cell_index(l, q, rows) : table_cell_index(q, l, rows)) - 1);
       };
-      for (int q = 1; q <= length; ++q) work[static_cast<std::size_t>(q - 1)] = residuals[at(q)];
-      const float median = length == 1 ? work[0] : quantile(work.data(), length, 0.5f);
-      (by_rows ? row_effects : column_effects)[l - 1] += median;
-      for (int q = 1; q <= length; ++q) {
-        float& e = residuals[at(q)];
-        const float before = e;
-        e -= median;
-        changed = changed || !(e == before || (std::isnan(e) && std::isnan(before)));
-      }
+      for (int q = 1; q <= length; ++q) work[static_cast<std::size_t>(q - 1)] = e[at(q)];
+      const double median = length == 1 ? work[0] : quantile(work.data(), length, 0.5);
+      (by_rows ? a : b)[static_cast<std::size_t>(l - 1)] += median;
+      for (int q = 1; q <= length; ++q) e[at(q)] -= median;
+      changed = changed || !(std::fabs(median) <= negligible);
     }
     if (!changed && done >= 2) break;
     by_rows = !by_rows;
   }
+  for (std::size_t k = 0; k < n; ++k) residuals[k] = static_cast<float>(e[k]);
+  for (int r = 0; r < rows; ++r) row_effects[r] = static_cast<float>(a[static_cast<std::size_t>(r)]);
+  for (int c = 0; c < columns; ++c) column_effects[c] = static_cast<float>(b[static_cast<std::size_t>(c)]);
   return done;
 }
 

@@ -6,7 +6,10 @@
 // steps in double precision.
 #include "explore/medpolish.h"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,24 @@ TEST(PolishHalfSteps, SweepsAlternateFromRowsOrColumns) {
     EXPECT_EQ(e, c.residuals) << c.half_steps << c.columns_first;
     EXPECT_EQ(a, c.rows) << c.half_steps << c.columns_first;
     EXPECT_EQ(b, c.columns) << c.half_steps << c.columns_first;
+  }
+}
+
+TEST(PolishHalfSteps, AHugeCountOfHalfStepsEnds) {
+  // Rounding leaves medians of about 1.0E-9 on such data for ever; they change nothing a REAL
+  // value shows, and the polish ends there. Values near the largest REAL do not overflow.
+  std::mt19937 gen(7);
+  std::normal_distribution<float> dist(100.0f, 15.0f);
+  for (float spread : {1.0f, 1.5e36f}) {
+    std::vector<float> x(220);
+    for (float& v : x) v = dist(gen) * spread;
+    std::vector<float> e(220);
+    std::vector<float> a(22, 0.0f);
+    std::vector<float> b(10, 0.0f);
+    const std::int64_t done =
+        polish_half_steps(x.data(), 22, 10, a.data(), b.data(), e.data(), 2147483647, false);
+    EXPECT_LT(done, 1000) << spread;
+    for (float v : e) EXPECT_TRUE(std::isfinite(v)) << spread;
   }
 }
 
