@@ -22,9 +22,10 @@ int cmd_medpolish(int mode);
 // Median polish of the rows x columns values (table-variable order) from the effects given:
 // residuals := values, then up to half_steps sweeps alternate between rows and columns (columns
 // first when columns_first), each adding the median of every row's (column's) residuals to its
-// effect and subtracting it from those residuals. Once a sweep after the first leaves every
-// residual as it was, the remaining sweeps would change nothing and are skipped. Returns the
-// number of sweeps done.
+// effect and subtracting it from those residuals. The sweeps are carried out in double. Once
+// every median of a sweep after the first lies within rounding of 0 (4 REAL epsilons of the
+// table's largest magnitude), the sweeps that would follow change nothing a REAL value can show
+// and are skipped. Returns the number of sweeps done.
 std::int64_t polish_half_steps(const float* values, int rows, int columns, float* row_effects,
                                float* column_effects, float* residuals, std::int64_t half_steps,
                                bool columns_first);
