@@ -4,22 +4,14 @@
 // must stay under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <random>
 #include <string_view>
 
+#include "bench_session.h"
 #include "explore/explore_commands.h"
-#include "interpreter/command_loop.h"
-#include "interpreter/parser.h"
-#include "interpreter/session_records.h"
-#include "interpreter/session_start.h"
-#include "interpreter/variable_list.h"
 #include "kernel/limits.h"
-#include "kernel/options.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
-#include "platform/scripted.h"
-#include "workarea/reset.h"
 
 namespace {
 
@@ -27,11 +19,7 @@ namespace {
 // 3 is a measurement, 4 a 50 x 60 table by columns, 5 holds 3000 distinct codes, and the rest
 // are filled so that the work area is full.
 void fill_work_area() {
-  kav::platform::set_backend(std::make_unique<kav::platform::ScriptedBackend>());
-  kav::init_character_tables(kav::character_tables);
-  kav::apply_start_values();
-  kav::reset_work_area(1, 1, 1);
-  kav::session_settings.screen[kav::SCR_INTERACTION] = 2;
+  kav::bench::start_session();
   std::mt19937 gen(2026);
   std::normal_distribution<float> dist(100.0f, 15.0f);
   for (int v = 1; v <= kav::NVAR; ++v) {
@@ -49,23 +37,11 @@ void fill_work_area() {
   kav::refresh_wa_summary();
 }
 
-// Parses the line's variable list and options as the interpreter does.
-void parse(std::string_view line) {
-  kav::command_line.text = line;
-  kav::command_line.help_word = line.substr(0, 4);
-  kav::reset_command_options();
-  int position = 1;
-  int end = 0;
-  kav::next_token(kav::command_line.text.view(), position, end);
-  kav::parse_variable_list(0, position, end);
-  if (end == 0) kav::parse_command_tail(position, end);
-}
-
 void run_table_command(benchmark::State& state, std::string_view line, int code) {
   fill_work_area();
   auto* io = static_cast<kav::platform::ScriptedBackend*>(&kav::platform::backend());
   for (auto _ : state) {
-    parse(line);  // WITH= clears the options when it ends
+    kav::bench::parse_line(line);  // WITH= clears the options when it ends
     io->output.clear();
     io->messages.clear();
     if (kav::dispatch_table_commands(code) != 0) state.SkipWithError("the command stopped");

@@ -229,10 +229,7 @@ int copy_cells(const std::vector<float>& cells, int rows, const std::string& tit
 int compute_break_cells(int v, int rows, int columns, std::span<const std::int32_t> cell_numbers, int n) {
   int total = 0;
   int count = 0;
-  session_switches.suppress_case_note = 1;
-  const int fetched = fetch_selected_values(total, count, v);
-  session_switches.suppress_case_note = 0;
-  if (fetched != 0) return 1;
+  if (fetch_values_without_note(total, count, v) != 0) return 1;
   if (count != n) {
     write_message(76, "Length error: Table n and WITHvar n disagree.");
     return 1;
@@ -271,20 +268,8 @@ int compute_break_cells(int v, int rows, int columns, std::span<const std::int32
   if (put_text(-OUT, "Cell contents based on ") != 0 || item_text(OUT, ITEM_LABEL_DESCRIPTOR, v) != 0)
     return 1;
   const std::string title = compose_title(s);
-  std::vector<Text<8>> row_labels(static_cast<std::size_t>(rows));
-  std::vector<Text<8>> column_labels(static_cast<std::size_t>(columns));
-  TablePrintRequest r;
-  r.integer_cells = s.kind == Statistic::count;
-  r.default_labels = true;
-  r.cells = cell_values;
-  r.markers = empty;
-  r.blank_marked = true;
-  r.rows = rows;
-  r.columns = columns;
-  r.title = title;
-  r.row_labels = row_labels;
-  r.column_labels = column_labels;
-  if (print_two_way_table(r) != 0) return 1;
+  if (print_plain_table(OUT, s.kind == Statistic::count, cell_values, rows, columns, title, empty) != 0)
+    return 1;
   return copy_cells(cell_values, rows, title);
 }
 

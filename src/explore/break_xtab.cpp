@@ -164,33 +164,17 @@ TablePrintRequest count_table_request(CrossTable& t) {
 int show_table_variable(int v) {
   int total = 0;
   int n = 0;
-  session_switches.suppress_case_note = 1;
-  const int status = fetch_selected_values(total, n, v);
-  session_switches.suppress_case_note = 0;
-  if (status != 0) return 1;
-  const int rows = table_variable_rows(v);
-  if (rows < 1 || n / rows < 1) {
-    write_message(131, "row x col <> n of TABLE variable.");
-    return 1;
-  }
-  const int columns = n / rows;
+  if (fetch_values_without_note(total, n, v) != 0) return 1;
+  int rows = 0;
+  int columns = 0;
+  if (table_variable_shape(v, n, rows, columns) != 0) return 1;
   const float* values = &scratch_vectors.analysis_values[1];
   if (!all_finite(values, rows * columns)) return refuse_non_finite(v);
-  std::vector<float> cells(values, values + rows * columns);
+  const std::vector<float> cells(values, values + rows * columns);
   if (put_int(-OUT, 8, rows, 0, "") != 0 || put_int(-OUT, 8, columns, 1, " x ") != 0 ||
       put_text(-OUT, " table: ") != 0 || item_text(OUT, ITEM_LABEL_DESCRIPTOR, v) != 0)
     return 1;
-  std::vector<Text<8>> row_labels(static_cast<std::size_t>(rows));
-  std::vector<Text<8>> column_labels(static_cast<std::size_t>(columns));
-  TablePrintRequest r;
-  r.integer_cells = get_var_attribute(v, 1) == TABLE_KIND_COUNTS;
-  r.default_labels = true;
-  r.cells = cells;
-  r.rows = rows;
-  r.columns = columns;
-  r.row_labels = row_labels;
-  r.column_labels = column_labels;
-  return print_two_way_table(r);
+  return print_plain_table(OUT, get_var_attribute(v, 1) == TABLE_KIND_COUNTS, cells, rows, columns, "");
 }
 
 // "Table variable found:label(v#)" in the message region; the command stops.

@@ -145,15 +145,15 @@ int read_table(FitTable& t) {
     return 1;
   }
   int total = 0;
-  session_switches.suppress_case_note = 1;
-  const int status = fetch_selected_values(total, t.n, t.v);
-  session_switches.suppress_case_note = 0;
-  if (status != 0) return 1;
+  if (fetch_values_without_note(total, t.n, t.v) != 0) return 1;
   std::int64_t rows = 0;
   std::int64_t columns = 0;
   if (table) {
-    rows = table_variable_rows(t.v);
-    columns = rows >= 1 ? t.n / rows : 0;
+    int table_rows = 0;
+    int table_columns = 0;
+    if (table_variable_shape(t.v, t.n, table_rows, table_columns) != 0) return 1;
+    rows = table_rows;
+    columns = table_columns;
     t.integer_cells = get_var_attribute(t.v, 1) == TABLE_KIND_COUNTS;
   } else {
     std::array<float, 3> shape{};
@@ -186,22 +186,6 @@ int write_title(const FitTable& t, float cutoff, float epsilon) {
   if (t.mode != ADDFIT_MODE) return 0;
   if (put_real(-OUT, 9, cutoff, 1, "[C=") != 0 || put_real(-OUT, 10, epsilon, 4, " Epsilon=") != 0) return 1;
   return put_text(-OUT, "] ");
-}
-
-// A table with the printer's default labels and no margins (ORI).
-int print_plain_table(const FitTable& t, const std::vector<float>& cells, std::string_view title) {
-  std::vector<Text<8>> row_labels(static_cast<std::size_t>(t.rows));
-  std::vector<Text<8>> column_labels(static_cast<std::size_t>(t.columns));
-  TablePrintRequest r;
-  r.integer_cells = t.integer_cells;
-  r.default_labels = true;
-  r.cells = cells;
-  r.rows = t.rows;
-  r.columns = t.columns;
-  r.title = title;
-  r.row_labels = row_labels;
-  r.column_labels = column_labels;
-  return print_two_way_table(r);
 }
 
 double residual_of(const FitTable& t, int k, double m, const std::vector<double>& a,
@@ -516,7 +500,9 @@ int cmd_medpolish(int mode) {
   int half_steps = DEFAULT_HALF_STEPS;
   if (fit_options(mode, cutoff, epsilon, half_steps) != 0) return 1;
   if (write_title(t, cutoff, epsilon) != 0) return 1;
-  if (keyword_given("ORI", 3) == 1 && print_plain_table(t, t.x, "Original values") != 0) return 1;
+  if (keyword_given("ORI", 3) == 1 &&
+      print_plain_table(OUT, t.integer_cells, t.x, t.rows, t.columns, "Original values") != 0)
+    return 1;
   int iterations = 0;
   double s = 0.0;
   if (mode == ADDFIT_MODE) {

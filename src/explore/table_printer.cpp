@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "explore/break_xtab.h"
 #include "explore/frequency.h"
@@ -186,6 +187,25 @@ int print_two_way_table(TablePrintRequest& r) {
   if (put_rule(ch, rw, BOTTOM_LEFT, BOTTOM_RIGHT, length) != 0) return 1;
   if (r.column_margin && put_margin_row(r, rw, w) != 0) return 1;
   return 0;
+}
+
+int print_plain_table(int channel, bool integer_cells, std::span<const float> cells, int rows, int columns,
+                      std::string_view title, std::span<const std::int32_t> markers) {
+  std::vector<Text<8>> row_labels(static_cast<std::size_t>(std::max(rows, 0)));
+  std::vector<Text<8>> column_labels(static_cast<std::size_t>(std::max(columns, 0)));
+  TablePrintRequest r;
+  r.channel = channel;
+  r.integer_cells = integer_cells;
+  r.default_labels = true;
+  r.cells = cells;
+  r.markers = markers;
+  r.blank_marked = !markers.empty();
+  r.rows = rows;
+  r.columns = columns;
+  r.title = title;
+  r.row_labels = row_labels;
+  r.column_labels = column_labels;
+  return print_two_way_table(r);
 }
 
 int count_equal_entries(const std::int32_t* list, int n, std::int32_t value) {

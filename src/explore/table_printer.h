@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "kernel/text.h"
 
@@ -39,6 +40,12 @@ struct TablePrintRequest {
 // Prints the table; 1 when the output was interrupted, else 0. With default_labels the labels
 // generated are left in the request's label spans.
 int print_two_way_table(TablePrintRequest& request);
+
+// A table without margins under the default labels ("r1", ... and "c1", ...) on the channel, with
+// integer or REAL cells; a cell whose marker is not 0 is blank (no markers: none is). 1 when the
+// output was interrupted.
+int print_plain_table(int channel, bool integer_cells, std::span<const float> cells, int rows, int columns,
+                      std::string_view title, std::span<const std::int32_t> markers = {});
 
 // Appends one cell on -channel: the separator, then width blanks when blank and marker are both
 // non-zero, otherwise the value in number format code 7 (integer cells: truncated toward zero,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kernel/limits.h"
+#include "kernel/messages.h"
 #include "kernel/work_area.h"
 
 namespace kav {
@@ -21,6 +22,14 @@ bool is_table_variable(int v) {
 
 int table_variable_rows(int v) {
   return v >= 1 && v <= NVAR ? get_var_attribute(v, 4) : 0;
+}
+
+int table_variable_shape(int v, int count, int& rows, int& columns) {
+  rows = table_variable_rows(v);
+  columns = rows >= 1 ? count / rows : 0;
+  if (rows >= 1 && columns >= 1) return 0;
+  write_message(131, "row x col <> n of TABLE variable.");
+  return 1;
 }
 
 }  // namespace kav

@@ -33,5 +33,8 @@ std::int32_t table_type_code(int rows, int kind);
 bool is_table_variable(int v);
 // The rows of var# v as its type code says (|type code| div 1000); 0 when v is out of range.
 int table_variable_rows(int v);
+// The shape of table variable v read as count values: its rows and count div rows columns.
+// Status 0, or 1 after message 131 when that leaves no row or no column.
+int table_variable_shape(int v, int count, int& rows, int& columns);
 
 }  // namespace kav

@@ -21,6 +21,17 @@ class TablePrinterTest : public testing::SessionTest {
     EXPECT_EQ(print_two_way_table(r), 0);
     return io->output;
   }
+  // A request for cells of rows x columns under the given labels; everything else as it starts.
+  static TablePrintRequest request(const std::vector<float>& cells, int rows, int columns,
+                                   std::vector<Text<8>>& row_labels, std::vector<Text<8>>& column_labels) {
+    TablePrintRequest r;
+    r.cells = cells;
+    r.rows = rows;
+    r.columns = columns;
+    r.row_labels = row_labels;
+    r.column_labels = column_labels;
+    return r;
+  }
   static std::vector<Text<8>> labels(std::initializer_list<const char*> texts) {
     std::vector<Text<8>> out;
     for (const char* t : texts) out.emplace_back(t);
@@ -78,13 +89,8 @@ TEST_F(TablePrinterTest, WidthsFromValuesAndLabels) {
   for (const Case& c : cases) {
     std::vector<Text<8>> columns = c.columns;
     std::vector<Text<8>> rows = labels({"r1"});
-    TablePrintRequest r;
+    TablePrintRequest r = request(c.cells, 1, static_cast<int>(c.cells.size()), rows, columns);
     r.integer_cells = c.integer;
-    r.cells = c.cells;
-    r.rows = 1;
-    r.columns = static_cast<int>(c.cells.size());
-    r.row_labels = rows;
-    r.column_labels = columns;
     const std::vector<std::string> lines = print(r);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[1], c.expected[0]);
@@ -96,14 +102,9 @@ TEST_F(TablePrinterTest, OneColumnRuleIsOneCellWide) {
   const std::vector<float> cells{12.5f, 3};
   std::vector<Text<8>> rows(2);
   std::vector<Text<8>> columns(1);
-  TablePrintRequest r;
+  TablePrintRequest r = request(cells, 2, 1, rows, columns);
   r.default_labels = true;
-  r.cells = cells;
-  r.rows = 2;
-  r.columns = 1;
   r.title = "x";
-  r.row_labels = rows;
-  r.column_labels = columns;
   const std::vector<std::string> lines = print(r);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2], "    +-----+");  // F5.2: exactly w rule characters
@@ -118,14 +119,9 @@ TEST_F(TablePrinterTest, MarkedCellsAndZeroCountsAreBlank) {
   const std::vector<std::int32_t> markers{0, 1, 0, 0, 0, 0};
   std::vector<Text<8>> rows = labels({"a", "a very long", "b"});
   std::vector<Text<8>> columns = labels({"1", "2"});
-  TablePrintRequest r;
-  r.cells = cells;
+  TablePrintRequest r = request(cells, 3, 2, rows, columns);
   r.markers = markers;
   r.blank_marked = true;
-  r.rows = 3;
-  r.columns = 2;
-  r.row_labels = rows;
-  r.column_labels = columns;
   std::vector<std::string> lines = print(r);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[3], "a   |0.00 0.50|");  // a REAL zero is shown
@@ -140,14 +136,9 @@ TEST_F(TablePrinterTest, DefaultLabelsPastThreeDigits) {
   std::vector<float> cells(1000, 1.0f);
   std::vector<Text<8>> rows(1);
   std::vector<Text<8>> columns(1000);
-  TablePrintRequest r;
+  TablePrintRequest r = request(cells, 1, 1000, rows, columns);
   r.integer_cells = true;
   r.default_labels = true;
-  r.cells = cells;
-  r.rows = 1;
-  r.columns = 1000;
-  r.row_labels = rows;
-  r.column_labels = columns;
   print(r);
   EXPECT_EQ(columns[998], "c999");
   EXPECT_EQ(columns[999], "c1000");
