@@ -197,6 +197,15 @@ TEST_F(BreakXtabTest, BreakCutsAtTheQuantiles) {
             (std::vector<std::string>{"     c1 c2 c3 c4  #", "    +-----------+", "r1  | 2  2  2  3|9"}));
 }
 
+TEST_F(BreakXtabTest, AllValuesEqual) {
+  fill(4, {5, 5, 5, 5}, "same", 2);
+  // Every cut point is 5 and no value lies below it: all four fall into the last interval.
+  ASSERT_EQ(go("BREAK 4"), 0);
+  EXPECT_EQ(table_rows("counts", 1), std::vector<std::string>{"r1  |       4|4"});
+  ASSERT_EQ(go("XTAB 4,4"), 0);
+  EXPECT_EQ(table_rows("counts", 1), std::vector<std::string>{"5   | 4|4"});
+}
+
 TEST_F(BreakXtabTest, Refusals) {
   fill(4, {1, 1, 2, 1, 0, 1}, "XTAB", 2006);
   struct Case {
@@ -299,6 +308,7 @@ TEST_F(BreakXtabTest, CellStatistics) {
       {"XTAB 1,2 WITH=3 COUNT IF=35 F=5", "Count (=35.00 )", {"r1  |    2   |", "r2  |        |"}},
       {"XTAB 1,2 WITH=3 COUNT IF~35 F=5", "Count (~35.00 )", {"r1  | 1      |", "r2  | 1  1  1|"}},
       {"XTAB 1,2 WITH=3 COUNT IF>30", "Count (>30.00 )", {"r1  |    1   |", "r2  |    1  1|"}},
+      {"XTAB 1,2 WITH=3 COUNT IF<30", "Count (<30.00 )", {"r1  | 1      |", "r2  | 1      |"}},
       // Without IF: the values above the fuzz 0.01.
       {"XTAB 1,2 WITH=3 COUNT",
        "cell count (> 0)s. Overall count (> 0)=0.01",

@@ -251,6 +251,15 @@ TEST_F(MedpolishTest, Refusals) {
   EXPECT_EQ(last_message(), "<136> Command requires a single table");
 }
 
+TEST_F(MedpolishTest, AllValuesEqual) {
+  fill(2, {3, 3, 3, 3, 3, 3}, "same");
+  ASSERT_EQ(go("MEDPOLISH 2 TABLE=(2,3) H=2147483647 RESID"), 0);
+  EXPECT_EQ(work_area.result_reals[4], 3.0f);
+  EXPECT_EQ(values(3), std::vector<float>(6, 0.0f));
+  ASSERT_EQ(go("ADDFIT 2 TABLE=(2,3)"), 0);
+  EXPECT_NEAR(work_area.result_reals[4], 3.0f, 1e-4f);
+}
+
 TEST_F(MedpolishTest, OneCellTable) {
   fill(2, {7}, "one");
   ASSERT_EQ(go("MEDPOLISH 2 TABLE=(1,1) COMPVAL CODRES"), 0);
