@@ -164,6 +164,24 @@ TEST_F(FrequencyTest, CountsByGvarGroup) {
   EXPECT_EQ(last_message(), "<5> Incompatible BYGVAR and HISTO/BAR options.");
 }
 
+TEST_F(FrequencyTest, GroupsBeyondTheLineAreDropped) {
+  std::vector<float> codes(40, 1.0f);
+  fill(2, codes, "one");
+  for (int c = 1; c <= 40; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = 41 - c;
+  work_area.gvar_length = 40;
+  ASSERT_EQ(go("FREQUENCY 2 BYGVAR"), 0);
+  // "g#" stands in column 18 of 129: (129 - 18 - 2) / 5 = 21 groups fit, 1 to 21.
+  std::string heading = "Codes   #        g#";
+  for (int g = 1; g <= 21; ++g) heading += (g < 10 ? "    " : "   ") + std::to_string(g);
+  const std::vector<std::string> lines = from("Codes");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], heading);
+  std::string counts = " 1 :   40 100.00% |";
+  for (int g = 1; g <= 21; ++g) counts += "    1";  // one case in each group
+  EXPECT_EQ(lines[1], counts);
+  EXPECT_EQ(lines[2], ">>> Not all groups shown.");
+}
+
 TEST_F(FrequencyTest, CaseBeyondTheGvarIsRefused) {
   for (int c = 1; c <= 5; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = 1;
   work_area.gvar_groups[6] = 2;  // left from an earlier, longer GVAR
