@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "explore/break_xtab.h"
+#include "explore/explore_commands.h"
 #include "explore/frequency.h"
 #include "explore/medpolish.h"
 #include "kernel/channels.h"

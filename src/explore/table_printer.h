@@ -1,7 +1,7 @@
-// The two-way table printer that BREAK, XTAB, MEDPOLISH and ADDFIT share, its one-cell routine,
-// a small counting routine, and the entry of the five table commands (ADDFIT, MEDPOLISH, BREAK,
-// XTAB, FREQUENCY). The printer redefines output number format code 7 for its cells and leaves
-// it so; it keeps nothing else between calls.
+// The two-way table printer that BREAK, XTAB, MEDPOLISH and ADDFIT share, its one-cell routine
+// and a small counting routine; table_printer.cpp also holds dispatch_table_commands (declared in
+// explore_commands.h), the entry of ADDFIT, MEDPOLISH, BREAK, XTAB and FREQUENCY. The printer redefines
+// output number format code 7 for its cells and leaves it so; it keeps nothing else between calls.
 #pragma once
 
 #include <cstdint>
@@ -55,9 +55,5 @@ int print_table_cell(int channel, bool integer_cells, float value, char separato
 
 // How many of list[0..n-1] equal value; 0 when n < 1.
 int count_equal_entries(const std::int32_t* list, int n, std::int32_t value);
-
-// 1 ADDFIT, 2 MEDPOLISH, 3 BREAK, 4 XTAB, 5 FREQUENCY; any other code does nothing. 1 when the
-// command stopped early, else 0.
-int dispatch_table_commands(int code);
 
 }  // namespace kav
