@@ -21,14 +21,19 @@
 
 namespace bench {
 
-// A fresh batch session with 100 x 3000 values from N(mean, sd) (seeded), far_value at every
-// case number divisible by far_every.
-inline void fill_full_work_area(unsigned seed, float mean, float sd, int far_every, float far_value) {
+// A fresh batch session (nothing is asked) with start values and an empty work area.
+inline void start_session() {
   kav::platform::set_backend(std::make_unique<kav::platform::ScriptedBackend>());
   kav::init_character_tables(kav::character_tables);
   kav::apply_start_values();
   kav::reset_work_area(1, 1, 1);
   kav::session_settings.screen[kav::SCR_INTERACTION] = 2;
+}
+
+// A fresh batch session with 100 x 3000 values from N(mean, sd) (seeded), far_value at every
+// case number divisible by far_every.
+inline void fill_full_work_area(unsigned seed, float mean, float sd, int far_every, float far_value) {
+  start_session();
   std::mt19937 gen(seed);
   std::normal_distribution<float> dist(mean, sd);
   for (int v = 1; v <= kav::NVAR; ++v) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "explore/analysis_checks.h"
 #include "explore/boxplot_kernel.h"
 #include "explore/explore_commands.h"
 #include "kernel/channels.h"
@@ -111,11 +112,6 @@ struct PlotLines {
   std::string middle;
   std::string bottom;
 };
-
-int list_is_empty() {
-  write_message(3, "Variable list is empty (none specified or all wrong types.)");
-  return 1;
-}
 
 // W: the plot width of one box from the screen and print widths.
 int plot_width() {

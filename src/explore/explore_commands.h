@@ -26,7 +26,8 @@ int cmd_show(int& fallback);
 int cmd_summary();
 // 1 BOXPLOT, 2 COMPARE, 3 TRACES, 4 DLINE, 5 REEXPRESS.
 int dispatch_boxplot_commands(int selector);
-// 1 ADDFIT, 2 MEDPOLISH, 3 BREAK, 4 XTAB, 5 FREQUENCY.
+// 1 ADDFIT, 2 MEDPOLISH, 3 BREAK, 4 XTAB, 5 FREQUENCY; any other code does nothing. 1 when the
+// command stopped early, else 0.
 int dispatch_table_commands(int selector);
 // 3 STEMLEAF, 6 HISTOGRAM, 10 ROOTOGRAM.
 int dispatch_univariate_displays(int code);

@@ -40,10 +40,6 @@ int cmd_summary() {
   return pending_command("cmd_summary");
 }
 
-int dispatch_table_commands(int selector) {
-  return pending_command("dispatch_table_commands", selector);
-}
-
 int cmd_marcom() {
   return pending_command("cmd_marcom");
 }

@@ -122,6 +122,13 @@ int fetch_selected_values(int& total, int& count, int v) {
   return 0;
 }
 
+int fetch_values_without_note(int& total, int& count, int v) {
+  session_switches.suppress_case_note = 1;
+  const int status = fetch_selected_values(total, count, v);
+  session_switches.suppress_case_note = 0;
+  return status;
+}
+
 int fetch_selected_matrix(int& total, int& count, int nv, std::span<const std::int32_t> vars, int check) {
   count = 0;
   if (!wa_holds_data()) return 1;

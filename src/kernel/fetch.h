@@ -23,6 +23,9 @@ constexpr int MAX_MATRIX_VARIABLES = 6;  // variables of one matrix fetch
 // Values of var# v for the cases in use into analysis_values[1..count]; total := |length| of v.
 int fetch_selected_values(int& total, int& count, int v);
 
+// fetch_selected_values without the note on the cases used.
+int fetch_values_without_note(int& total, int& count, int v);
+
 // Values of vars[1..nv] (slot 0 unused; 1 <= nv <= 6, one common length) into
 // scratch_buffer.matrix(j, i), j = 1..nv, i = 1..count. A non-zero check first holds the current
 // variable list to exactly nv variables (check_list_count).

@@ -100,6 +100,13 @@ float quantile_sorted(const float* x, int n, float p) {
   return mean_of_positions(x, held_position(np + 0.75, n), held_position(np + 1.0, n));
 }
 
+double quantile(double* x, int n, double p) {
+  if (n <= 0) return 0.0;
+  std::sort(x, x + n);
+  const double np = static_cast<double>(n) * p;
+  return 0.5 * (x[held_position(np + 0.75, n) - 1] + x[held_position(np + 1.0, n) - 1]);
+}
+
 void hinges(int sorted, float* x, int n, float& lower, float& upper) {
   if (n <= 0) {
     lower = upper = 0.0f;

@@ -53,6 +53,8 @@ void sort_index(int init, int n, int capacity, const float* keys, int descending
 // `quantile_sorted` takes an x already ascending and gives the identical value.
 float quantile(float* x, int n, float p);
 float quantile_sorted(const float* x, int n, float p);
+// The same p-quantile of double values, for fits carried out in double; sorts x first.
+double quantile(double* x, int n, double p);
 
 // Tukey's hinges: with f = (n + 1) / 2 and g = f / 2, lower = 0.5 * (x(g + 1) + x(f - g)) and
 // upper = 0.5 * (x(n + 1 - (f - g)) + x(n - g)), the hinge at depth (f + 1) / 2 from each end.

@@ -181,6 +181,21 @@ TEST(Quantile, SortedEntryGivesTheSameValue) {
   }
 }
 
+TEST(Quantile, DoubleValuesTakeTheSamePositions) {
+  // The positions of the float cases above, and a spread that single precision cannot hold.
+  const QuantileCase cases[] = {
+      {10, 0.25f, 3.0f}, {4, 0.5f, 2.5f}, {5, 0.5f, 3.0f}, {1, 0.5f, 1.0f}, {10, 1.0f, 10.0f}};
+  for (const QuantileCase& c : cases) {
+    std::vector<float> f = scrambled_one_to(c.n);
+    std::vector<double> x(f.begin(), f.end());
+    EXPECT_DOUBLE_EQ(quantile(x.data(), c.n, static_cast<double>(c.p)), c.expected) << c.n << " " << c.p;
+    EXPECT_TRUE(std::is_sorted(x.begin(), x.end()));
+  }
+  std::vector<double> wide{1.0e39, 1.0, 3.0e39, 2.0};
+  EXPECT_DOUBLE_EQ(quantile(wide.data(), 4, 0.5), 0.5 * (2.0 + 1.0e39));
+  EXPECT_EQ(quantile(static_cast<double*>(nullptr), 0, 0.5), 0.0);
+}
+
 // ---- hinges and fences ----
 
 TEST(Hinges, PositionsForSmallSamples) {
