@@ -127,8 +127,10 @@ class Statement {
   std::string procedure_target_;
 
   std::string columns(int from, int to) const {
-    return std::string(statement_.columns(static_cast<std::size_t>(std::max(from, 1)),
-                                          static_cast<std::size_t>(std::min(to, LAST_COLUMN))));
+    from = std::max(from, 1);
+    to = std::min(to, LAST_COLUMN);
+    if (from > to) return std::string();
+    return std::string(statement_.columns(static_cast<std::size_t>(from), static_cast<std::size_t>(to)));
   }
   char at(int p) const {
     return p >= 1 && p <= LAST_COLUMN ? statement_.at(static_cast<std::size_t>(p)) : ' ';

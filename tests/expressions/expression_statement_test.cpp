@@ -161,6 +161,19 @@ TEST_F(StatementTest, LabelModesKeepAppendOrAsk) {
   int v = find_var_by_label("NEW", 0);
   ASSERT_GT(v, 0);
   EXPECT_EQ(work_area.descriptors[static_cast<std::size_t>(v)], "my own words");
+  // DEFAULT: LET offers label and descriptor of a numbered target; two blanks keep them.
+  session_settings.switch_words[7].at(2) = ' ';
+  io->input = {"SCORE2  doubled scores"};
+  ASSERT_EQ(go("LET #3=#1*2"), 0);
+  EXPECT_EQ(work_area.labels[3], "SCORE2");
+  EXPECT_EQ(work_area.descriptors[3], "doubled scores");
+  io->input = {"  "};
+  ASSERT_EQ(go("LET #3=#1"), 0);
+  EXPECT_EQ(work_area.labels[3], "T0003");
+  EXPECT_EQ(work_area.descriptors[3].columns(1, 5), "#3=#1");
+  io->input = {"  "};
+  ASSERT_EQ(go("CALC #3=#1"), 0);  // other statements ask only under QUERY
+  EXPECT_EQ(io->input.size(), 1u);
 }
 
 TEST_F(StatementTest, BadTargetsAreRefused) {
