@@ -384,6 +384,8 @@ int Statement::parse_target(const std::string& text, Target& t) {
       t.var = t.ref.first;
       return 0;
     }
+    // A cell of a variable is part of its data: a protected variable keeps it.
+    if (t.ref.type == REF_WORK_AREA && t.ref.first != 0 && !check_var_writable(t.ref.first, 1)) return 1;
     t.kind = TargetKind::reference;
     return 0;
   }
@@ -614,8 +616,14 @@ int Statement::store_slice(const OperandReference& ref) {
         vars[static_cast<std::size_t>(++nvars)] = v;
     }
   }
+  // A row of the work area writes into the variables' data: a protected variable refuses it.
+  for (int k = 1; ref.type == REF_WORK_AREA && k <= n; ++k) {
+    const int p = case_at(k);
+    if (p >= 1 && p <= nvars && !check_var_writable(vars[static_cast<std::size_t>(p)], 1)) return 1;
+  }
   for (int k = 1; k <= n; ++k) {
     const int p = case_at(k);
+    if (p < 1) continue;
     const float value = expression_result[static_cast<std::size_t>(k)];
     const bool column = ref.first == 0;
     switch (ref.type) {

@@ -236,7 +236,8 @@ TEST_F(EngineTest, StringsAreCharacterCodesWithANegativeLength) {
   EXPECT_EQ(ev.result, (std::vector<float>{97, 34, 98}));
   EXPECT_EQ(expression_gathered_length, -3);
   EXPECT_EQ(evaluate("A$").result, (std::vector<float>{120, 121}));
-  EXPECT_EQ(evaluate("\"\"").result, std::vector<float>{32});  // an empty string is one blank
+  EXPECT_EQ(evaluate("\"\"").result, std::vector<float>{32});               // an empty string is one blank
+  EXPECT_EQ(evaluate("\"a b\"").result, (std::vector<float>{97, 32, 98}));  // kept inside quotes
 }
 
 // MATRIX of order 5 with M(i, j) = 10 i + j and labels R1..R5; variables 1, 2 and 4, variable 2
@@ -298,6 +299,19 @@ TEST_F(ReferenceTest, ConfigurationColumnsAndTheGvar) {
   gvar({1, 2, 2});
   EXPECT_EQ(evaluate("GVAR*2").result, (std::vector<float>{2, 4, 4}));
   EXPECT_EQ(evaluate("G[2]").code, "2");
+  // Names of points: C1 of variables by the MATRIX labels, C2 of cases by the casids.
+  c1_config.kind = 200;
+  EXPECT_EQ(evaluate("C['R3',1]").code, "31");
+  EXPECT_EQ(message_of("C[R4,1]"), "<29> C[,]/Cn (C1) reference error in:C[R4,1]");  // C1 has 3 points
+  c2_config.points = 2;
+  c2_config.dimensions = 1;
+  c2_config.kind = 100;
+  c2_config.coordinates[MXFAC] = 7.0f;  // point 2, dimension 1
+  casids({"AB01", "AB02"});
+  EXPECT_EQ(evaluate("K[AB02,1]").code, "7");
+  EXPECT_EQ(io->messages.size(), 2u);
+  EXPECT_EQ(message_of("K[ZZ,1]"), "<29> K[,]/Kn (C2) reference error in:K[ZZ,1]");
+  EXPECT_EQ(io->messages.front(), "<29> ZZ not found in C[] or K[]");
 }
 
 struct ReferenceError {

@@ -217,8 +217,28 @@ TEST_F(StatementTest, CellsRowsAndColumnsAsTargets) {
   ASSERT_EQ(go("LET D[,2]=9"), 0);        // variables 1 and 2 both reach case 2
   EXPECT_EQ(work_area.x(1, 2), 9.0f);
   EXPECT_EQ(work_area.x(2, 2), 9.0f);
+  work_area.directory[2].length = -3;  // protected: neither a cell nor a row may change it
+  EXPECT_EQ(go("LET D[2,1]=5"), 1);
+  EXPECT_EQ(last_message(), "<65> Protected var#   2");
+  EXPECT_EQ(go("LET D[,1]=5"), 1);
+  EXPECT_EQ(work_area.x(1, 1), 1.0f);
+  work_area.directory[2].length = 3;
   ASSERT_EQ(go("LET D[2,]=#2*2"), 0);  // the whole variable
   EXPECT_EQ(values(2), (Values{2, 18, 6}));
+  gvar({1, 1, 1});
+  ASSERT_EQ(go("LET G[2]=7.9"), 0);  // group numbers are truncated
+  EXPECT_EQ(gvar_groups(), (std::vector<std::int32_t>{1, 7, 1}));
+  ASSERT_EQ(go("LET G[]=-3"), 0);  // a slice stores the absolute value
+  EXPECT_EQ(gvar_groups(), (std::vector<std::int32_t>{3, 3, 3}));
+  ASSERT_EQ(go("LET T[2]=4"), 0);
+  EXPECT_EQ(work_area.directory[2].tie, 4);
+  ASSERT_EQ(go("LET Z[1]=9.5"), 0);
+  EXPECT_EQ(work_area.directory[1].median, 9.5f);
+  c1_config.points = 2;
+  c1_config.dimensions = 2;
+  ASSERT_EQ(go("LET C[,2]=S[]*0+5"), 1);  // 3000 values for 2 points
+  ASSERT_EQ(go("LET C[2,2]=6"), 0);
+  EXPECT_EQ(c1_config.coordinates[MXFAC + 1], 6.0f);
 }
 
 class SelectionStatementTest : public StatementTest {};
