@@ -158,11 +158,12 @@ int two_operand_step(int k, int& top, int code_length) {
   std::int32_t& lb = st.length[static_cast<std::size_t>(b)];
   if (la < 0 || lb < 0) return argument_error("String argument not expected.");
   if (k > LAST_ELEMENTWISE && k <= LAST_TWO_OPERAND) return eval_whole_operand_function(k, a, b);
+  // A scalar against a vector takes the vector's length (an empty vector included).
   if (la == 1 && lb != 1) {
-    std::fill(st.level(a) + 1, st.level(a) + lb, st.at(a, 1));
+    if (lb > 1) std::fill(st.level(a) + 1, st.level(a) + lb, st.at(a, 1));
     la = lb;
   } else if (lb == 1 && la != 1) {
-    std::fill(st.level(b) + 1, st.level(b) + la, st.at(b, 1));
+    if (la > 1) std::fill(st.level(b) + 1, st.level(b) + la, st.at(b, 1));
     lb = la;
   } else if (la != lb) {
     return argument_error("Vector arguments length mismatch.");

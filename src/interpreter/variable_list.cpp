@@ -62,7 +62,8 @@ struct Builder {
     range_pending = false;
     int lo = low;
     int hi = high;
-    if (list_mode != VLIST_REMOVE) count -= 2;
+    // The two ends were the last entries taken; an earlier empty range may have taken one back.
+    if (list_mode != VLIST_REMOVE) count = std::max(count - 2, 0);
     for (int v = lo; v <= hi; ++v) {
       if (take(v) != 0) return 1;
     }

@@ -221,6 +221,18 @@ TEST_F(EngineTest, OperandsAreGatheredOnlyAtListedCasesWithinTheirLength) {
   EXPECT_EQ(expression_source_length, 5);
 }
 
+// Found by the fuzzer: a scalar widened against an empty vector wrote past the stack.
+TEST_F(EngineTest, AScalarAgainstAnEmptyVectorGivesAnEmptyVector) {
+  fill(1, {10, 20, 30});
+  expression_case_list[1] = 6;  // a case list beyond the operand gathers nothing
+  expression_case_count = 1;
+  Evaluation ev = evaluate("1+#1");
+  ASSERT_EQ(ev.status, 0);
+  EXPECT_TRUE(ev.result.empty());
+  EXPECT_TRUE(evaluate("#1*2").result.empty());
+  EXPECT_EQ(message_of("#1+#1+(1,2)"), "<83> Incorrect use of operator/function after +");
+}
+
 TEST_F(EngineTest, TheFrameRefusesAPushIntoThePreloadedLevels) {
   for (int i = 1; i <= 4; ++i)
     expression_code.items[static_cast<std::size_t>(i)] = CodeItem{1.0f, ITEM_CONSTANT, ""};

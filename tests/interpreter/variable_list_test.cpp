@@ -72,6 +72,9 @@ TEST_F(VariableListTest, ListsThatParse) {
       {"#K+1", {}, {5}},
       {"#$1", {}, {6}},
       {"2 #AGE-5", {}, {2, 3, 4, 5}},
+      // A range after an empty one (found by fuzzing: the list count went below 0).
+      {"2-1-3", {}, {1, 2, 3}},
+      {"5--2--1--3", {}, {1, 2, 3}},
   };
   for (const Case& c : cases) {
     set_list(c.before);
