@@ -164,6 +164,26 @@ std::string run_to_operator(std::string_view text, int p, int length, int limit,
   return run;
 }
 
+// A number, or a "$" reference (dollar), up to the next operator character: a constant.
+int compile_constant_run(std::string_view text, int& p, int length, bool dollar, int& count) {
+  bool too_long = false;
+  std::string run =
+      run_to_operator(text, p, length, dollar ? REFERENCE_NAME_LENGTH : NUMBER_LENGTH, too_long);
+  if (too_long) {
+    if (dollar) {
+      write_message(4, "Bad $ reference.");
+    } else {
+      write_message(53, "Number too big");
+    }
+    return 1;
+  }
+  float value = 0.0f;
+  int status = dollar ? evaluate_value_list(run, value, 0, 0, 1) : parse_number(run, value, 1);
+  if (status != 0) return 1;
+  p += static_cast<int>(run.size());
+  return emit_code_item(count, value, ITEM_CONSTANT, "   ");
+}
+
 // A variable operand: the next var# of the reference list, preloaded whole.
 int compile_variable(int& level, int& count, int& reference_index) {
   if (reference_index >= expression_references.count) {
@@ -389,16 +409,7 @@ int compile_expression(int& length, int& boundary, const ExpressionText& text) {
     const int op = find_operator_char(c);
     int kind = 0;
     if (is_digit(c) || c == '.') {
-      bool too_long = false;
-      std::string number = run_to_operator(t, p, n, NUMBER_LENGTH, too_long);
-      if (too_long) {
-        write_message(53, "Number too big");
-        return 1;
-      }
-      float value = 0.0f;
-      if (parse_number(number, value, 1) != 0) return 1;
-      if (emit_code_item(count, value, ITEM_CONSTANT, "   ") != 0) return 1;
-      p += static_cast<int>(number.size());
+      if (compile_constant_run(t, p, n, false, count) != 0) return 1;
       expecting_operand = false;
     } else if (c == ',') {
       if (process_operator(OP_COMMA, count, ",") != 0) return 1;
@@ -426,16 +437,7 @@ int compile_expression(int& length, int& boundary, const ExpressionText& text) {
       if (level != before && level <= LOWEST_PRELOAD_LEVEL) return too_complex();
       expecting_operand = false;
     } else if (c == special_characters.chars.at(7)) {
-      bool too_long = false;
-      std::string reference = run_to_operator(t, p, n, REFERENCE_NAME_LENGTH, too_long);
-      if (too_long) {
-        write_message(4, "Bad $ reference.");
-        return 1;
-      }
-      float value = 0.0f;
-      if (evaluate_value_list(reference, value, 0, 0, 1) != 0) return 1;
-      if (emit_code_item(count, value, ITEM_CONSTANT, "   ") != 0) return 1;
-      p += static_cast<int>(reference.size());
+      if (compile_constant_run(t, p, n, true, count) != 0) return 1;
       expecting_operand = false;
     } else if (c != '"' && at(p + 1) != '$') {
       if (find_operator_char(at(p + 1)) != 0) {
