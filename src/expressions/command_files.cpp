@@ -63,14 +63,14 @@ void run_command_file(int action) {
 }
 
 int get_next_macro_line(int, int) {
-  macro_execution_state.macro_mode_1 = macro_execution_state.macro_mode_2 = 0;
-  macro_execution_state.loop_body_running = 0;
+  macro_execution_state.macro_mode = macro_execution_state.macro_running = 0;
+  macro_execution_state.loop_mode = 0;
   return not_available_yet("Macros");
 }
 
 int abort_macro() {
-  macro_execution_state.macro_mode_1 = macro_execution_state.macro_mode_2 = 0;
-  macro_execution_state.loop_body_running = 0;
+  macro_execution_state.macro_mode = macro_execution_state.macro_running = 0;
+  macro_execution_state.loop_mode = 0;
   return 0;
 }
 

@@ -70,7 +70,7 @@ int read_batch_line(int& end) {
     if (status > 0) write_file_error(status, "Command file.");
     if (macro_execution_state.command_file_mode != 0) {
       run_command_file(1);
-    } else if (!is_interactive() && !macro_execution_state.macro_running()) {
+    } else if (!is_interactive() && !macro_execution_state.macro_active()) {
       if (cmd_quit(0) != 0) return 1;
     }
     finish_command_status();
@@ -135,8 +135,8 @@ int read_command_line(int& end) {
         command_history.lines[static_cast<std::size_t>(history_slot(command_history.history_index))];
     return substitute_command_line();
   }
-  if (macro_execution_state.loop_body_running != 0 || macro_execution_state.macro_running()) {
-    int level = macro_execution_state.loop_body_running != 0 ? 2 : 1;
+  if (macro_execution_state.loop_mode != 0 || macro_execution_state.macro_active()) {
+    int level = macro_execution_state.loop_mode != 0 ? 2 : 1;
     if (get_next_macro_line(0, level) != 0) return 0;
     return substitute_command_line();
   }
@@ -178,7 +178,7 @@ void finish_command_status() {
 }
 
 void recover_after_error(std::int32_t& split_flag, std::int32_t& queue_count) {
-  if (macro_execution_state.loop_body_running != 0 || macro_execution_state.macro_running()) {
+  if (macro_execution_state.loop_mode != 0 || macro_execution_state.macro_active()) {
     if (abort_macro() != 0) return;
   }
   if (session_settings.run_mode() == 2) {

@@ -128,7 +128,8 @@ void apply_start_values() {
   c2_config.kind = c2_config.points = c2_config.dimensions = 0;
 
   MacroExecutionState& ms = macro_execution_state;
-  ms.loop_line_count = ms.macro_defined = ms.macro_mode_1 = ms.macro_mode_2 = ms.if_do_state = 0;
+  ms.loop_line_count = ms.macro_defined = ms.macro_mode = ms.macro_running = ms.if_do_state = 0;
+  ms.branch_active = ms.loop_mode = ms.loop_body_position = 0;
   for (int l = 1; l <= 3; ++l) macro_loop_levels.levels[static_cast<std::size_t>(l)] = MacroLoopLevel{};
   for (auto& letter : letter_variables.letters) letter.defined = 0;
   line_macro_table.any_defined = 0;

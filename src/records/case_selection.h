@@ -23,6 +23,10 @@ struct CaseSelection {
   // MISSVAL test: 0 drops values equal to missval_value (within 1.0E-5), 1 drops values greater
   // than it (keeps x <= value), 2 and more drop values less than it (keeps x >= value).
   std::int32_t missval_mode = 0;
+  // Non-zero while the case list in force was made by a selection statement (INCLUDE, AND, ...);
+  // any other case list, and the MISSVAL filter, count as a command's selection. Commands that
+  // set a case list of their own clear it.
+  std::int32_t made_by_statement = 0;
 };
 
 extern CaseSelection case_selection;

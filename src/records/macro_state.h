@@ -29,18 +29,25 @@ struct LineMacroTable {
   std::int32_t expansion_running = 0;             // a definition is being interpreted
 };
 
+// The state of macro, loop and command-file execution, and of the conditional block that
+// IF .. DO opens in a macro. All fields 0 at start-up.
 struct MacroExecutionState {
-  std::int32_t loop_line_count = 0;  // stored LOOP lines (at most 8)
-  std::int32_t macro_defined = 0;
-  std::int32_t macro_mode_1 = 0;  // either mode flag non-zero while a macro runs
-  std::int32_t macro_mode_2 = 0;
-  std::int32_t loop_body_running = 0;  // non-zero while a LOOP body is replayed
-  std::int32_t if_do_state = 0;
-  std::int32_t command_file_mode = 0;  // 0 none, 1 with echo, 2 without echo, 3 batch command file
-  std::int32_t saved_input_unit = 0;   // command-input unit to return to after a command file
+  std::int32_t loop_line_count = 0;     // LOOP body lines kept in the history (0..MAXLOOPLINES)
+  std::int32_t macro_defined = 0;       // 1 when a current macro exists
+  std::int32_t macro_mode = 0;          // 1 while the current macro runs (loop level 1)
+  std::int32_t macro_running = 0;       // set and cleared together with macro_mode
+  std::int32_t command_file_mode = 0;   // 0 none, 1 with echo, 2 without echo, 3 batch command file
+  std::int32_t saved_input_unit = 0;    // command-input unit to return to after a command file
+  std::int32_t if_do_state = 0;         // 0 no block; 1 opened on the macro's lines; -1 in a LOOP body
+  std::int32_t branch_active = 0;       // 1 while the open block's lines run, 0 while skipped
+  std::int32_t loop_mode = 0;           // 1 while a loop of level 2 runs
+  std::int32_t loop_body_position = 0;  // body lines handed out in the current LOOP pass
 
-  bool macro_running() const { return macro_mode_1 != 0 || macro_mode_2 != 0; }
+  // True while a macro runs (either macro mode word is set).
+  bool macro_active() const { return macro_mode != 0 || macro_running != 0; }
 };
+
+constexpr int MAXLOOPLINES = 8;  // lines of one LOOP body
 
 struct MacroLoopLevel {
   std::int32_t loop_type = -1;

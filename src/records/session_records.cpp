@@ -52,6 +52,7 @@ void clear_case_selection() {
   case_selection.selection_basis_length = MCAS;
   case_selection.missval_active = 0;
   case_selection.selection_in_force = 0;
+  case_selection.made_by_statement = 0;
 }
 
 void init_character_tables(CharacterTables& tables) {

@@ -329,7 +329,7 @@ int cmd_quit(int mode) {
     write_message(27, "QUIT/STOP ignored in command file (Use QUIT KAV if intended.)");
     return 1;
   }
-  if (macro_execution_state.macro_running() && !kav_given) {
+  if (macro_execution_state.macro_active() && !kav_given) {
     write_message(27, "QUIT/STOP ignored in macro mode.");
     return 1;
   }

@@ -486,6 +486,7 @@ int analyse(const VariableList& vlist) {
     cs.selected_cases[static_cast<std::size_t>(i)] = chosen[static_cast<std::size_t>(i - 1)];
   cs.selection_in_force = 1;
   cs.missval_active = 0;
+  cs.made_by_statement = 0;
   if (count == 0) {
     // Nothing to analyse: the selection goes off, and the command says it did not select.
     turn_selection_off();
@@ -523,6 +524,7 @@ int missval() {
   cs.missval_value = value;
   cs.missval_mode = relation;
   cs.missval_active = 1;
+  cs.made_by_statement = 0;
   return common_end();
 }
 

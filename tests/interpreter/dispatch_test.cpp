@@ -139,7 +139,8 @@ TEST_F(DispatchTest, BlankFirstColumnRepeatsTheLastCommand) {
   EXPECT_EQ(received[1].code, 2);
   EXPECT_EQ(received[1].previous_code, 2);
   EXPECT_EQ(received[1].variables, std::vector<int>{3});
-  EXPECT_TRUE(message_contains("cmd_expression_statement 1300"));  // X=1 was a calculation
+  EXPECT_EQ(letter_variables.letters[24].defined, 1);  // X=1 was a calculation: X is 1
+  EXPECT_EQ(letter_variables.letters[24].value, 1.0f);
 }
 
 TEST_F(DispatchTest, PrintLineKeepsTheOptionsOfTheCommandBefore) {

@@ -29,11 +29,11 @@ TEST_F(QuitTest, RefusedInCommandFileAndMacro) {
   EXPECT_EQ(cmd_quit(0), 1);
   EXPECT_EQ(io->messages.back(), "<27> QUIT/STOP ignored in command file (Use QUIT KAV if intended.)");
   macro_execution_state.command_file_mode = 0;
-  macro_execution_state.macro_mode_1 = 1;
+  macro_execution_state.macro_mode = 1;
   EXPECT_EQ(cmd_quit(0), 1);
   EXPECT_EQ(io->messages.back(), "<27> QUIT/STOP ignored in macro mode.");
   EXPECT_FALSE(program_exit_requested());
-  macro_execution_state.macro_mode_1 = 0;
+  macro_execution_state.macro_mode = 0;
 }
 
 // A variable list before the options is read as one: a bad list refuses QUIT and the session goes

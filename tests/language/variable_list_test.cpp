@@ -76,7 +76,6 @@ TEST_F(VariableListTest, ListsThatParse) {
       // A range that starts at the high end of the range before it: 3-5 then 5-8; 5-5 then 5-8.
       {"3-5-8", {}, {3, 4, 5, 6, 7, 8}},
       {"5-5-8", {}, {5, 6, 7, 8}},
-      // 5-3 adds nothing and leaves 3 as the low end of the next range, 3-8; the 1 before stays.
   };
   for (const Case& c : cases) {
     set_list(c.before);

@@ -1,0 +1,19 @@
+// The output procedures of the OUT statement as the evaluator and the statement call them: LST,
+// PLT and the general procedure (PRT FMT SPC LAB DES CAS FLU TAB CHA CLB KLB BXP IFY NAM SCD HTM),
+// which compose into the OUT line; and the write of that line when the statement ends.
+#pragma once
+
+namespace kav {
+
+// Each may pop its extra arguments and leaves top at the level of its result. 0 to continue the
+// evaluation, 1 to stop it (message written).
+int eval_lst_procedure(int& top);
+int eval_plt_procedure(int& top);
+// Procedure number 1..18 (opcode - 113).
+int eval_output_procedure(int procedure, int& top);
+
+// Writes the OUT line on its channel and clears it when it holds text. 0, or 1 when the write
+// failed or was interrupted.
+int write_out_line();
+
+}  // namespace kav
