@@ -27,6 +27,7 @@ struct UnitFile {
   bool formatted = true;   // text records, else length-framed blocks
   bool scratch = false;    // removed when the unit is closed
   bool last_read = false;  // the last operation was a read (a write must reposition first)
+  std::string final_path;  // while not empty: path is a temporary file that becomes this one
 };
 
 std::map<int, UnitFile>& units() {
@@ -50,7 +51,7 @@ int attach(int unit, const std::string& path, std::string_view name, const char*
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), how);
   if (f == nullptr) return error_status();
-  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false};
+  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, std::string()};
   return 0;
 }
 
@@ -70,7 +71,7 @@ int attach_scratch(int unit, bool formatted) {
     std::remove(buffer.c_str());
     return status;
   }
-  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false};
+  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, std::string()};
   return 0;
 }
 
@@ -126,6 +127,27 @@ int open_unit(int unit, const std::string& path, OpenMode mode) {
   return IOSTAT_FAILED;
 }
 
+int confirm_file_replace(std::string_view name, int& iostat) {
+  iostat = 0;
+  std::string given(trimmed(name));
+  if (!path_exists(system_file_path(given))) return 0;
+  if (put_text(2, "already exists:" + given) != 0) return 1;
+  if (session_settings.switch_words[8].at(2) != 'O') {
+    bool yes = false;
+    if (is_interactive()) {
+      yes = platform::backend().ask_yes_no(
+                "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
+                "No cancels the current operation.",
+                "File exists. Overwrite it?") == platform::Answer::yes;
+    }
+    if (!yes) {
+      iostat = IOSTAT_CANCELLED;
+      return 1;
+    }
+  }
+  return put_text(6, "File overwritten.") != 0 ? 1 : 0;
+}
+
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat) {
   int s = status < 0 ? -status : status;
   iostat = 0;
@@ -138,22 +160,8 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   std::string given(trimmed(name));
   std::string path = system_file_path(given);
   if (s == 1 && path_exists(path)) {
-    if (put_text(2, "already exists:" + given) != 0) return 1;
-    if (session_settings.switch_words[8].at(2) != 'O') {
-      bool yes = false;
-      if (is_interactive()) {
-        yes = platform::backend().ask_yes_no(
-                  "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
-                  "No cancels the current operation.",
-                  "File exists. Overwrite it?") == platform::Answer::yes;
-      }
-      if (!yes) {
-        iostat = IOSTAT_CANCELLED;
-        return 1;
-      }
-    }
+    if (confirm_file_replace(given, iostat) != 0) return 1;
     s = 3;
-    if (put_text(6, "File overwritten.") != 0) return 1;
   }
   const char* update = formatted ? "r+" : "r+b";
   const char* read_only = formatted ? "r" : "rb";
@@ -185,6 +193,73 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
     if (u != nullptr && std::fseek(u->file, 0, SEEK_END) != 0) iostat = error_status();
   }
   return iostat > 0 ? 1 : 0;
+}
+
+int open_unit_provisional(int unit, std::string_view name, int form, int& iostat) {
+  close_unit(unit);
+  std::string given(trimmed(name));
+  std::string path = system_file_path(given);
+  std::size_t slash = path.find_last_of('/');
+  std::string pattern =
+      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".kav-XXXXXX";
+  errno = 0;
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    iostat = error_status();
+    return 1;
+  }
+  // The file gets the permissions of any new file (mkstemp makes it private).
+  mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(fd, 0666 & ~mask) != 0) {
+    // It stays private; nothing is lost.
+  }
+  bool formatted = (form % 2) != 0;
+  std::FILE* f = fdopen(fd, formatted ? "w+" : "w+b");
+  if (f == nullptr) {
+    iostat = error_status();
+    ::close(fd);
+    std::remove(pattern.c_str());
+    return 1;
+  }
+  units()[unit] = UnitFile{f, pattern, given, formatted, false, false, path};
+  iostat = 0;
+  return 0;
+}
+
+int commit_unit_file(int unit) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  if (u->final_path.empty()) return 0;
+  errno = 0;
+  if (std::fflush(u->file) != 0 || fsync(fileno(u->file)) != 0) return error_status();
+  if (std::rename(u->path.c_str(), u->final_path.c_str()) != 0) return error_status();
+  u->path = u->final_path;
+  u->final_path.clear();
+  return 0;
+}
+
+bool unit_is_provisional(int unit) {
+  UnitFile* u = find(unit);
+  return u != nullptr && !u->final_path.empty();
+}
+
+long unit_position(int unit) {
+  UnitFile* u = find(unit);
+  if (u == nullptr || std::fflush(u->file) != 0) return -1;
+  return std::ftell(u->file);
+}
+
+int truncate_unit(int unit, long position) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  errno = 0;
+  if (position < 0 || std::fflush(u->file) != 0 ||
+      ftruncate(fileno(u->file), static_cast<off_t>(position)) != 0 ||
+      std::fseek(u->file, position, SEEK_SET) != 0)
+    return error_status();
+  u->last_read = false;
+  return 0;
 }
 
 int write_record(int unit, std::string_view record) {
@@ -257,7 +332,7 @@ int close_unit(int unit, bool keep) {
   auto it = units().find(unit);
   if (it == units().end()) return 0;
   int status = std::fclose(it->second.file) == 0 ? 0 : IOSTAT_FAILED;
-  if (!keep || it->second.scratch) std::remove(it->second.path.c_str());
+  if (!keep || it->second.scratch || !it->second.final_path.empty()) std::remove(it->second.path.c_str());
   units().erase(it);
   return status;
 }
