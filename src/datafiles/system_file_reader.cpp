@@ -127,17 +127,17 @@ std::string_view expected_tag(const BlockReader& r) {
   return r.text ? TEXT_FILE_TAG : BINARY_FILE_TAG;
 }
 
-// The next file header: 0 found (the header's fields in h), -1 at the end of the file, or an
-// exit (an unreadable record or header).
+// The next file header: 0 found (the header's fields in h), -1 when the file ends or a record
+// cannot be read before one is found (r.iostat then holds the status), or an exit (a header whose
+// fields cannot be read).
 int next_file_header(BlockReader& r, SystemFileRecord& h) {
   std::string_view tag = expected_tag(r);
   for (;;) {
     std::string_view record;
     int s = r.in.read(record);
-    if (s == -1) return -1;
-    if (s > 0) {
-      r.iostat = s;
-      return EXIT_STRUCTURE;
+    if (s != 0) {
+      r.iostat = s > 0 ? s : 0;
+      return -1;
     }
     if (record.substr(0, tag.size()) != tag) continue;
     if (r.text) {
