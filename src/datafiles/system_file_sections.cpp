@@ -566,7 +566,8 @@ int read_document_block(BlockReader& r) {
         }
       }
       if (copying) {
-        int io = write_record(t_unit, std::string(1, mark) + upper_copy(line.columns(2, 9)));
+        int io =
+            write_record(t_unit, std::string(1, mark) + std::string(trimmed(upper_copy(line.columns(2, 9)))));
         if (io != 0) {
           write_file_error(io, "writing to doc scratch file");
           return EXIT_CLOSE;
