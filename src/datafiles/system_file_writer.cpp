@@ -430,8 +430,9 @@ bool write_variables(BlockOutput& out, const BlockPlan& plan) {
       }
       if (!format || !out.lines(*format, values)) return false;
     } else {
-      bytes.clear();
-      for (int i = 1; i <= total; ++i) append_real32(bytes, value_at(i));
+      bytes.resize(static_cast<std::size_t>(total) * WORD_BYTES);
+      for (int i = 1; i <= total; ++i)
+        put_real32(bytes, static_cast<std::size_t>(i - 1) * WORD_BYTES, value_at(i));
       if (!out.record(bytes)) return false;
     }
     if (type >= 1000 && !out.header(make_record(TABLE_TAG, KIND_TABLE, 0, type % 1000, type / 1000), 6, 8))

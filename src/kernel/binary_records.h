@@ -23,6 +23,13 @@ inline void append_real32(std::string& record, float value) {
   append_int32(record, std::bit_cast<std::int32_t>(value));
 }
 
+// value at byte position at of a record already long enough.
+inline void put_real32(std::string& record, std::size_t at, float value) {
+  auto u = std::bit_cast<std::uint32_t>(value);
+  for (int k = 0; k < 4; ++k)
+    record[at + static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xFFu);
+}
+
 // text cut or padded with blanks to n bytes.
 inline void append_text(std::string& record, std::string_view text, std::size_t n) {
   std::size_t k = text.size() < n ? text.size() : n;

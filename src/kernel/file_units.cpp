@@ -1,11 +1,13 @@
 #include "kernel/file_units.h"
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "interpreter/command_loop.h"
@@ -22,12 +24,13 @@ namespace {
 
 struct UnitFile {
   std::FILE* file = nullptr;
-  std::string path;        // the file on disk
-  std::string name;        // the name as given (shown by unit_file_name)
-  bool formatted = true;   // text records, else length-framed blocks
-  bool scratch = false;    // removed when the unit is closed
-  bool last_read = false;  // the last operation was a read (a write must reposition first)
-  std::string final_path;  // while not empty: path is a temporary file that becomes this one
+  std::string path;             // the file on disk
+  std::string name;             // the name as given (shown by unit_file_name)
+  bool formatted = true;        // text records, else length-framed blocks
+  bool scratch = false;         // removed when the unit is closed
+  bool last_read = false;       // the last operation was a read (a write must reposition first)
+  std::string final_path;       // while not empty: path is a temporary file that becomes this one
+  bool deferred_flush = false;  // records stay in the stream's buffer until a flush is needed
 };
 
 std::map<int, UnitFile>& units() {
@@ -51,7 +54,7 @@ int attach(int unit, const std::string& path, std::string_view name, const char*
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), how);
   if (f == nullptr) return error_status();
-  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, std::string()};
+  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, std::string(), false};
   return 0;
 }
 
@@ -71,7 +74,7 @@ int attach_scratch(int unit, bool formatted) {
     std::remove(buffer.c_str());
     return status;
   }
-  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, std::string()};
+  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, std::string(), false};
   return 0;
 }
 
@@ -222,7 +225,7 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
     std::remove(pattern.c_str());
     return 1;
   }
-  units()[unit] = UnitFile{f, pattern, given, formatted, false, false, path};
+  units()[unit] = UnitFile{f, pattern, given, formatted, false, false, path, true};
   iostat = 0;
   return 0;
 }
@@ -230,9 +233,10 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
 int commit_unit_file(int unit) {
   UnitFile* u = find(unit);
   if (u == nullptr) return EBADF;
-  if (u->final_path.empty()) return 0;
   errno = 0;
-  if (std::fflush(u->file) != 0 || fsync(fileno(u->file)) != 0) return error_status();
+  if (std::fflush(u->file) != 0) return error_status();
+  if (u->final_path.empty()) return 0;
+  if (fsync(fileno(u->file)) != 0) return error_status();
   if (std::rename(u->path.c_str(), u->final_path.c_str()) != 0) return error_status();
   u->path = u->final_path;
   u->final_path.clear();
@@ -254,8 +258,10 @@ int truncate_unit(int unit, long position) {
   UnitFile* u = find(unit);
   if (u == nullptr) return EBADF;
   errno = 0;
-  if (position < 0 || std::fflush(u->file) != 0 ||
-      ftruncate(fileno(u->file), static_cast<off_t>(position)) != 0 ||
+  // Records still in the buffer belong to what is cut off (a failed write may have left them).
+  __fpurge(u->file);
+  std::clearerr(u->file);
+  if (position < 0 || ftruncate(fileno(u->file), static_cast<off_t>(position)) != 0 ||
       std::fseek(u->file, position, SEEK_SET) != 0)
     return error_status();
   u->last_read = false;
@@ -272,9 +278,10 @@ int write_record(int unit, std::string_view record) {
   prepare_write(*u);
   errno = 0;
   std::FILE* f = u->file;
+  bool flush = !u->deferred_flush;
   if (u->formatted) {
     if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fputc('\n', f) == EOF ||
-        std::fflush(f) != 0)
+        (flush && std::fflush(f) != 0))
       return error_status();
     return 0;
   }
@@ -282,7 +289,7 @@ int write_record(int unit, std::string_view record) {
   unsigned char frame[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
                             static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
   if (std::fwrite(frame, 1, 4, f) != 4 || std::fwrite(record.data(), 1, record.size(), f) != record.size() ||
-      std::fwrite(frame, 1, 4, f) != 4 || std::fflush(f) != 0)
+      std::fwrite(frame, 1, 4, f) != 4 || (flush && std::fflush(f) != 0))
     return error_status();
   return 0;
 }
@@ -316,15 +323,18 @@ int read_record(int unit, std::string& record) {
     }
     return 0;
   }
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    record.push_back(static_cast<char>(c));
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  ssize_t got = getline(&line, &capacity, f);
+  if (got < 0) {
+    std::free(line);
+    return std::ferror(f) ? IOSTAT_FAILED : -1;
   }
-  if (!any) return std::ferror(f) ? IOSTAT_FAILED : -1;
-  if (!record.empty() && record.back() == '\r') record.pop_back();
+  std::size_t n = static_cast<std::size_t>(got);
+  if (n > 0 && line[n - 1] == '\n') --n;
+  if (n > 0 && line[n - 1] == '\r') --n;
+  record.assign(line, n);
+  std::free(line);
   return 0;
 }
 

@@ -33,10 +33,12 @@ int confirm_file_replace(std::string_view name, int& iostat);
 // Opens a new, empty file on unit under a temporary name in the directory of name (form as for
 // open_file_checked); unit_file_name gives name. commit_unit_file puts the file in place under
 // name; closing the unit before that removes it, so no file of that name is ever seen half
-// written. 0, or 1 with iostat > 0.
+// written. Its records are flushed only by commit_unit_file (or when the unit is read or
+// positioned), so a failing write may be reported by a later write or by the commit. 0, or 1
+// with iostat > 0.
 int open_unit_provisional(int unit, std::string_view name, int form, int& iostat);
-// Flushes the provisional file of unit to disk and renames it to its name (replacing a file
-// there); 0 (also when the unit's file is no longer provisional) or an I/O status.
+// Flushes the records written on unit; a provisional file then goes to disk and is renamed to its
+// name (replacing a file there). 0 or an I/O status.
 int commit_unit_file(int unit);
 bool unit_is_provisional(int unit);
 // Byte position of unit in its file after flushing; -1 when unknown.

@@ -402,8 +402,45 @@ std::size_t write_integer(std::int64_t v, int w, int m, char* out) {
 }
 
 // The fixed-point text of |v| with d decimals into text: "12.50", "0.12", or "3" when d = 0.
+// A REAL value (a double that holds a float) times 10^d for d <= EXACT_DECIMALS is exact in double
+// precision (24 bits of the float times 5^d of at most 28 bits), so rounding that product to an
+// integer (ties to even) gives the same digits as the correctly rounded conversion. Up to
+// EXACT_LIMIT the integer is exact too.
+constexpr int EXACT_DECIMALS = 12;
+constexpr double EXACT_LIMIT = 9.0e15;
+
 std::size_t fixed_digits(double v, int d, char* text) {
-  auto r = std::to_chars(text, text + FIELD_BUFFER, std::fabs(v), std::chars_format::fixed, d);
+  double a = std::fabs(v);
+  if (d <= EXACT_DECIMALS && static_cast<double>(static_cast<float>(a)) == a) {
+    static constexpr double powers[EXACT_DECIMALS + 1] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                                          1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    double scaled = a * powers[d];
+    if (scaled < EXACT_LIMIT) {
+      char digits[32];
+      auto end =
+          std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(std::nearbyint(scaled)))
+              .ptr;
+      std::size_t nd = static_cast<std::size_t>(end - digits);
+      std::size_t whole = nd > static_cast<std::size_t>(d) ? nd - static_cast<std::size_t>(d) : 0;
+      std::size_t n = 0;
+      if (whole == 0) {
+        text[n++] = '0';
+      } else {
+        std::memcpy(text, digits, whole);
+        n = whole;
+      }
+      if (d > 0) {
+        text[n++] = '.';
+        std::size_t zeros = static_cast<std::size_t>(d) - (nd - whole);
+        std::memset(text + n, '0', zeros);
+        n += zeros;
+        std::memcpy(text + n, digits + whole, nd - whole);
+        n += nd - whole;
+      }
+      return n;
+    }
+  }
+  auto r = std::to_chars(text, text + FIELD_BUFFER, a, std::chars_format::fixed, d);
   return static_cast<std::size_t>(r.ptr - text);
 }
 

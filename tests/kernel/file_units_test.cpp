@@ -171,9 +171,12 @@ TEST_F(FileUnitsTest, ProvisionalFileAppearsOnlyWhenCommitted) {
   long mark = unit_position(UNIT);
   EXPECT_EQ(mark, 4);
   ASSERT_EQ(write_record(UNIT, "more"), 0);
+  ASSERT_EQ(commit_unit_file(UNIT), 0);  // a flush once the file is in place
   EXPECT_EQ(read_file("p.dat"), "new\nmore\n");
+  ASSERT_EQ(write_record(UNIT, "lost"), 0);  // still in the buffer when the file is cut
   ASSERT_EQ(truncate_unit(UNIT, mark), 0);
   ASSERT_EQ(write_record(UNIT, "last"), 0);
+  ASSERT_EQ(commit_unit_file(UNIT), 0);
   EXPECT_EQ(read_file("p.dat"), "new\nlast\n");
   close_unit(UNIT);
 

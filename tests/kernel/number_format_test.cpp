@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -680,6 +682,38 @@ TEST(WriteIntegers, ZeroDigitsAndValueLines) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], "      -2   7");
   EXPECT_EQ(records[1], "  12    ");
+}
+
+// REAL values in F fields agree with the correctly rounded decimal conversion of C++ (to_chars),
+// ties to even included, for every number of decimals up to 12.
+TEST(WriteFixed, RealValuesAgreeWithCorrectRounding) {
+  std::vector<float> values{0.125f,    0.375f, 2.5f,  0.5f,   1.005f,     99.995f,
+                            123456.0f, 0.05f,  1e-7f, 3.0e9f, 16777215.0f};
+  std::uint32_t bits = 0x3f800000u;
+  for (int k = 0; k < 4000; ++k) {
+    bits = bits * 1664525u + 1013904223u;
+    float f = 0;
+    std::uint32_t b = (bits & 0x807fffffu) | (0x30000000u + ((bits >> 7) % 0x1b000000u & 0x7f800000u));
+    std::memcpy(&f, &b, sizeof f);
+    if (std::isfinite(f)) values.push_back(f);
+  }
+  for (float f : values) {
+    for (int d = 0; d <= 12; ++d) {
+      char expected[400];
+      auto end = std::to_chars(expected, expected + sizeof expected, static_cast<double>(f),
+                               std::chars_format::fixed, d);
+      std::string want(expected, end.ptr);
+      if (d == 0) want += ".";
+      if (want.size() > 60) continue;
+      std::string field;
+      ASSERT_TRUE(format_value("(F0." + std::to_string(d) + ")", f, false, field));
+      std::string got = field;
+      // F0.d (d > 0) leaves out the zero before the point.
+      if (d > 0 && want.rfind("0.", 0) == 0) want.erase(0, 1);
+      if (d > 0 && want.rfind("-0.", 0) == 0) want.erase(1, 1);
+      EXPECT_EQ(got, want) << f << " F0." << d;
+    }
+  }
 }
 
 }  // namespace
