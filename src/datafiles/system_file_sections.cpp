@@ -100,30 +100,33 @@ int take_casids(BlockReader& r, int n, std::string_view kind, std::string_view m
   return EXIT_CLOSE;
 }
 
+// count INTEGERs into values[1..count]: the text form through format_text (in lines, as the
+// multi-value layout has them), the binary form from one record. false when they cannot be read.
+bool read_integers(BlockReader& r, int count, std::string_view format_text, std::int32_t* values) {
+  if (r.text) {
+    if (count == 0) return true;
+    auto format = Format::parse(format_text, FormatDirection::input_integers);
+    if (!format) return false;
+    std::vector<FormatTarget> targets;
+    for (int k = 1; k <= count; ++k) targets.push_back(FormatTarget::of_integer(values[k]));
+    return read_values(*format, r.in, targets).status == ReadResult::Status::done;
+  }
+  std::string_view record;
+  if (r.in.read(record) != 0) return false;
+  std::size_t at = 0;
+  for (int k = 1; k <= count; ++k)
+    if (!take_int32(record, at, values[k])) return false;
+  return true;
+}
+
 // g group numbers of width w (0: the digits of the cases) into section_groups. 0 or the exit
 // after "GVAR read error".
 int read_groups(BlockReader& r, int g, int w) {
-  bool ok = g >= 0 && g <= MCAS;
-  if (ok && r.text) {
-    if (w == 0) w = digits_of(r.n);
-    int per_line =
-        w >= 1 && w <= static_cast<int>(SYSTEM_LINE_LENGTH) ? static_cast<int>(SYSTEM_LINE_LENGTH) / w : 0;
-    ok = per_line > 0;
-    if (ok && g > 0) {
-      auto format = Format::parse(multi_value_format(g, per_line, "I" + std::to_string(w)),
-                                  FormatDirection::input_integers);
-      std::vector<FormatTarget> targets;
-      for (int c = 1; c <= g; ++c)
-        targets.push_back(FormatTarget::of_integer(section_groups[static_cast<std::size_t>(c)]));
-      ok = format && read_values(*format, r.in, targets).status == ReadResult::Status::done;
-    }
-  } else if (ok) {
-    std::string_view record;
-    ok = r.in.read(record) == 0;
-    std::size_t at = 0;
-    for (int c = 1; ok && c <= g; ++c)
-      ok = take_int32(record, at, section_groups[static_cast<std::size_t>(c)]);
-  }
+  if (w == 0) w = digits_of(r.n);
+  bool ok = g >= 0 && g <= MCAS && w >= 1 && w <= static_cast<int>(SYSTEM_LINE_LENGTH);
+  std::string format;
+  if (ok) format = multi_value_format(g, static_cast<int>(SYSTEM_LINE_LENGTH) / w, "I" + std::to_string(w));
+  ok = ok && read_integers(r, g, format, section_groups.data());
   for (int c = 1; ok && c <= g; ++c) ok = section_groups[static_cast<std::size_t>(c)] >= 0;
   if (ok) return READ_OK;
   r.iostat = r.in.status() > 0 ? r.in.status() : 0;
@@ -414,28 +417,9 @@ int read_walink_section(BlockReader& r, const SystemFileRecord& header) {
 int read_document_index(BlockReader& r, const SystemFileRecord& header) {
   int p = header.field3;
   if (p < 0 || p > NVAR) return EXIT_STRUCTURE;
-  if (r.text) {
-    auto format = Format::parse(header.text.view(), FormatDirection::input_integers);
-    if (!format) return EXIT_STRUCTURE;
-    std::vector<FormatTarget> targets;
-    for (int k = 1; k <= p; ++k)
-      targets.push_back(FormatTarget::of_integer(r.doc_index[static_cast<std::size_t>(k)]));
-    ReadResult result = read_values(*format, r.in, targets);
-    if (result.status != ReadResult::Status::done) {
-      r.iostat = r.in.status() > 0 ? r.in.status() : 0;
-      return EXIT_STRUCTURE;
-    }
-  } else {
-    std::string_view record;
-    int s = r.in.read(record);
-    std::size_t at = 0;
-    for (int k = 1; s == 0 && k <= p; ++k) {
-      if (!take_int32(record, at, r.doc_index[static_cast<std::size_t>(k)])) s = IOSTAT_FAILED;
-    }
-    if (s != 0) {
-      r.iostat = s > 0 ? s : 0;
-      return EXIT_STRUCTURE;
-    }
+  if (!read_integers(r, p, header.text.view(), r.doc_index.data())) {
+    r.iostat = r.in.status() > 0 ? r.in.status() : 0;
+    return EXIT_STRUCTURE;
   }
   r.doc_index_count = p;
   return READ_OK;
