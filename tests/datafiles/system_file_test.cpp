@@ -570,5 +570,34 @@ TEST_F(SystemFileTest, FilesCutAtEveryByte) {
   }
 }
 
+// PUT's modes: an export (mode 3) and an external file (mode 2) close KAVOUT with their line; a
+// directory entry's file (mode 1) that exists is deleted only after Yes.
+TEST_F(SystemFileTest, PutModes) {
+  load_data();
+  Text<75> name;
+  int text_form = -1;
+  ASSERT_EQ(write_system_file(3, name, text_form, 1), 0);
+  EXPECT_EQ(text_form, 1);
+  EXPECT_TRUE(output_seen("WA written to export file KAVOUT.KS"));
+  EXPECT_EQ(session_switches.switches[SW_KAVOUT_OPEN], 0);
+  ASSERT_EQ(write_system_file(2, name, text_form, 1), 0);
+  EXPECT_EQ(text_form, 0);
+  EXPECT_TRUE(output_seen("WA written to file KAVOUT.KB"));
+  EXPECT_TRUE(fs::exists("KAVOUT.KS") && fs::exists("KAVOUT.KB"));
+
+  write_file("entry.KB", "old");
+  name = "entry";
+  io->answers.push_back(platform::Answer::no);
+  EXPECT_EQ(write_system_file(1, name, text_form, 1), 1);
+  EXPECT_TRUE(output_seen("(PUT) File entry.KB exists, but it should not!"));
+  EXPECT_EQ(read_file("entry.KB"), "old");
+  name = "entry";
+  io->answers.push_back(platform::Answer::yes);
+  ASSERT_EQ(write_system_file(1, name, text_form, 1), 0);
+  EXPECT_EQ(record_lengths("entry.KB").front(), 80u);
+  close_unit(file_units[UE_KAVOUT]);
+  session_switches.switches[SW_KAVOUT_OPEN] = 0;
+}
+
 }  // namespace
 }  // namespace kav
