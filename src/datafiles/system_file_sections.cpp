@@ -119,15 +119,18 @@ bool read_integers(BlockReader& r, int count, std::string_view format_text, std:
   return true;
 }
 
-// g group numbers of width w (0: the digits of the cases) into section_groups. 0 or the exit
-// after "GVAR read error".
+// g group numbers of width w (0: the digits of the cases) into section_groups; a group number
+// must lie in 0..n, as the writer keeps it. 0 or the exit after "GVAR read error".
 int read_groups(BlockReader& r, int g, int w) {
   if (w == 0) w = digits_of(r.n);
   bool ok = g >= 0 && g <= MCAS && w >= 1 && w <= static_cast<int>(SYSTEM_LINE_LENGTH);
   std::string format;
   if (ok) format = multi_value_format(g, static_cast<int>(SYSTEM_LINE_LENGTH) / w, "I" + std::to_string(w));
   ok = ok && read_integers(r, g, format, section_groups.data());
-  for (int c = 1; ok && c <= g; ++c) ok = section_groups[static_cast<std::size_t>(c)] >= 0;
+  for (int c = 1; ok && c <= g; ++c) {
+    std::int32_t group = section_groups[static_cast<std::size_t>(c)];
+    ok = group >= 0 && group <= r.n;
+  }
   if (ok) return READ_OK;
   r.iostat = r.in.status() > 0 ? r.in.status() : 0;
   write_message(37, "GVAR read error");

@@ -599,5 +599,21 @@ TEST_F(SystemFileTest, PutModes) {
   session_switches.switches[SW_KAVOUT_OPEN] = 0;
 }
 
+// A group number beyond the block's cases is refused: other commands count groups by number.
+TEST_F(SystemFileTest, GroupNumbersBeyondTheCasesAreRefused) {
+  for (const char* groups : {"   1   4   1", "   1  -1   1"}) {
+    SCOPED_TRACE(groups);
+    std::vector<std::string> file = block_head();
+    file.insert(file.begin() + 5, {header("GVAR", 1, 3, 4, "groups", 4, 0), groups});
+    append(file, variable("V00001", "    1.00    2.00    3.00    2.00    1.00    3.00"));
+    append(file, block_end());
+    append(file, {"KAV$KAV$"});
+    write_text("g.KS", file);
+    EXPECT_EQ(run("*READ KAV \"g\""), 1);
+    EXPECT_TRUE(message_seen("<37> GVAR read error"));
+    EXPECT_EQ(work_area.gvar_length, 0);
+  }
+}
+
 }  // namespace
 }  // namespace kav
