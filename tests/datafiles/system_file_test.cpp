@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/system_file_format.h"
 #include "expressions/macro_state.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_records.h"
@@ -402,6 +403,10 @@ TEST_F(SystemFileTest, AppendingReadWithDocuments) {
   append(file, block_end());
   append(file, {"#A", " about A", "#B", " about B", "KAV$KAV$"});
   write_text("ab.KS", file);
+  // Without documents the index marks nothing: no variable claims a document that is not there.
+  ASSERT_EQ(run("*READ KAV \"ab\" NODOC"), 0);
+  EXPECT_GT(work_area.directory[2].type_code, 0);
+  EXPECT_EQ(session_settings.document_status, 0);
   ASSERT_EQ(run("*READ KAV \"ab\""), 0);
   EXPECT_LT(work_area.directory[1].type_code, 0);  // marked by its document
   EXPECT_LT(work_area.directory[2].type_code, 0);  // marked by the index
@@ -613,6 +618,49 @@ TEST_F(SystemFileTest, GroupNumbersBeyondTheCasesAreRefused) {
     EXPECT_TRUE(message_seen("<37> GVAR read error"));
     EXPECT_EQ(work_area.gvar_length, 0);
   }
+}
+
+// Endings: appended (mode 1), detected in either case in the last path component with whatever
+// follows them cut off (mode -1), found (other modes).
+TEST(SystemFileEnding, Modes) {
+  struct Case {
+    int mode;
+    int form;
+    const char* name;
+    const char* result;
+    int position;
+    int found;
+  };
+  const Case cases[] = {
+      {1, 1, "out  ", "out.KS", 6, -1},    {1, 2, "dir/out", "dir/out.KB", 10, -1},
+      {-1, 0, "data.ks", "data.ks", 4, 1}, {-1, 0, "DATA.KB;1", "DATA.KB", 4, 2},
+      {-1, 0, "plain", "plain", 5, 0},     {-1, 0, "my.ks/data", "my.ks/data", 10, 0},
+      {0, 2, "x.KB", "x.KB", 1, -1},       {0, 2, "x.KS", "x.KS", 4, -1},
+  };
+  for (const Case& c : cases) {
+    std::string name = c.name;
+    int position = -7;
+    int found = -1;
+    system_file_ending(c.mode, c.form, name, position, found);
+    EXPECT_EQ(name, c.result) << c.name;
+    EXPECT_EQ(position, c.position) << c.name;
+    EXPECT_EQ(found, c.found) << c.name;
+  }
+}
+
+// A name that already ends in the form's ending gets no second one; the other form's ending is
+// replaced.
+TEST_F(SystemFileTest, NamesWithTheirEnding) {
+  load_data();
+  ASSERT_EQ(run("*WRITE KAV EXPORT \"a.KS\" NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV EXPORT \"b.kb\" NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV \"c.kb\" NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
+  EXPECT_TRUE(fs::exists("a.KS"));
+  EXPECT_TRUE(fs::exists("b.KS"));
+  EXPECT_TRUE(fs::exists("c.kb"));
+  EXPECT_EQ(run("*READ KAV \"a.KS\""), 0);
+  EXPECT_EQ(run("*READ KAV \"C\""), 0);  // found whatever the case
 }
 
 }  // namespace
