@@ -85,6 +85,7 @@ void install_upper_services() {
   upper_services.restart_session = start_session;
   upper_services.exit_session = exit_session;
   upper_services.set_string_variable = cmd_set_string;
+  upper_services.next_macro_line = get_next_macro_line;
 }
 
 void start_interpreter() {

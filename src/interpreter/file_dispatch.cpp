@@ -10,6 +10,7 @@
 
 #include "datafiles/raw_read.h"
 #include "datafiles/read_common.h"
+#include "datafiles/system_file.h"
 #include "interpreter/session_start.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
@@ -71,7 +72,7 @@ int dispatch_read(int previous_code) {
   switch (choice) {
     case KAV:
       if (!check_wa_content(0, 0, 0)) return 1;
-      return later("read_system_file", 0);
+      return read_system_file(0, 0, 0, 0, st.file_name, " ", st.read_scope, 0, " ", " ", " ");
     case MATR:
       return later("read_matrix_file");
     case DIC:
@@ -91,7 +92,8 @@ int dispatch_read(int previous_code) {
 int dispatch_write(bool& system_file) {
   refresh_wa_summary();
   system_file = keyword_given("KAV", 4) == 1;
-  if (system_file) return later("write_system_file", 0);
+  if (system_file)
+    return write_system_file(0, file_dispatch_state.file_name, file_dispatch_state.text_form, 0);
   if (spreadsheets_offered() && keyword_given("SPR", 3) == 1) return later("spreadsheet_write");
   return later("cmd_write");
 }

@@ -1,11 +1,13 @@
 #include "kernel/file_units.h"
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "kernel/channels.h"
@@ -22,11 +24,13 @@ namespace {
 
 struct UnitFile {
   std::FILE* file = nullptr;
-  std::string path;        // the file on disk
-  std::string name;        // the name as given (shown by unit_file_name)
-  bool formatted = true;   // text records, else length-framed blocks
-  bool scratch = false;    // removed when the unit is closed
-  bool last_read = false;  // the last operation was a read (a write must reposition first)
+  std::string path;             // the file on disk
+  std::string name;             // the name as given (shown by unit_file_name)
+  bool formatted = true;        // text records, else length-framed blocks
+  bool scratch = false;         // removed when the unit is closed
+  bool last_read = false;       // the last operation was a read (a write must reposition first)
+  std::string final_path;       // while not empty: path is a temporary file that becomes this one
+  bool deferred_flush = false;  // records stay in the stream's buffer until a flush is needed
 };
 
 std::map<int, UnitFile>& units() {
@@ -50,7 +54,7 @@ int attach(int unit, const std::string& path, std::string_view name, const char*
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), how);
   if (f == nullptr) return error_status();
-  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false};
+  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, std::string(), false};
   return 0;
 }
 
@@ -70,7 +74,7 @@ int attach_scratch(int unit, bool formatted) {
     std::remove(buffer.c_str());
     return status;
   }
-  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false};
+  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, std::string(), false};
   return 0;
 }
 
@@ -126,6 +130,27 @@ int open_unit(int unit, const std::string& path, OpenMode mode) {
   return IOSTAT_FAILED;
 }
 
+int confirm_file_replace(std::string_view name, int& iostat) {
+  iostat = 0;
+  std::string given(trimmed(name));
+  if (!path_exists(system_file_path(given))) return 0;
+  if (put_text(2, "already exists:" + given) != 0) return 1;
+  if (session_settings.switch_words[8].at(2) != 'O') {
+    bool yes = false;
+    if (is_interactive()) {
+      yes = platform::backend().ask_yes_no(
+                "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
+                "No cancels the current operation.",
+                "File exists. Overwrite it?") == platform::Answer::yes;
+    }
+    if (!yes) {
+      iostat = IOSTAT_CANCELLED;
+      return 1;
+    }
+  }
+  return put_text(6, "File overwritten.") != 0 ? 1 : 0;
+}
+
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat) {
   int s = status < 0 ? -status : status;
   iostat = 0;
@@ -138,22 +163,8 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   std::string given(trimmed(name));
   std::string path = system_file_path(given);
   if (s == 1 && path_exists(path)) {
-    if (put_text(2, "already exists:" + given) != 0) return 1;
-    if (session_settings.switch_words[8].at(2) != 'O') {
-      bool yes = false;
-      if (is_interactive()) {
-        yes = platform::backend().ask_yes_no(
-                  "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
-                  "No cancels the current operation.",
-                  "File exists. Overwrite it?") == platform::Answer::yes;
-      }
-      if (!yes) {
-        iostat = IOSTAT_CANCELLED;
-        return 1;
-      }
-    }
+    if (confirm_file_replace(given, iostat) != 0) return 1;
     s = 3;
-    if (put_text(6, "File overwritten.") != 0) return 1;
   }
   const char* update = formatted ? "r+" : "r+b";
   const char* read_only = formatted ? "r" : "rb";
@@ -187,6 +198,76 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   return iostat > 0 ? 1 : 0;
 }
 
+int open_unit_provisional(int unit, std::string_view name, int form, int& iostat) {
+  close_unit(unit);
+  std::string given(trimmed(name));
+  std::string path = system_file_path(given);
+  std::size_t slash = path.find_last_of('/');
+  std::string pattern =
+      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".kav-XXXXXX";
+  errno = 0;
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    iostat = error_status();
+    return 1;
+  }
+  // The file gets the permissions of any new file (mkstemp makes it private).
+  mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(fd, 0666 & ~mask) != 0) {
+    // It stays private; nothing is lost.
+  }
+  bool formatted = (form % 2) != 0;
+  std::FILE* f = fdopen(fd, formatted ? "w+" : "w+b");
+  if (f == nullptr) {
+    iostat = error_status();
+    ::close(fd);
+    std::remove(pattern.c_str());
+    return 1;
+  }
+  units()[unit] = UnitFile{f, pattern, given, formatted, false, false, path, true};
+  iostat = 0;
+  return 0;
+}
+
+int commit_unit_file(int unit) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  errno = 0;
+  if (std::fflush(u->file) != 0) return error_status();
+  if (u->final_path.empty()) return 0;
+  if (fsync(fileno(u->file)) != 0) return error_status();
+  if (std::rename(u->path.c_str(), u->final_path.c_str()) != 0) return error_status();
+  u->path = u->final_path;
+  u->final_path.clear();
+  return 0;
+}
+
+bool unit_is_provisional(int unit) {
+  UnitFile* u = find(unit);
+  return u != nullptr && !u->final_path.empty();
+}
+
+long unit_position(int unit) {
+  UnitFile* u = find(unit);
+  if (u == nullptr || std::fflush(u->file) != 0) return -1;
+  return std::ftell(u->file);
+}
+
+int truncate_unit(int unit, long position) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  errno = 0;
+  // Records still in the buffer belong to what is cut off (a failed write may have left them).
+  __fpurge(u->file);
+  std::clearerr(u->file);
+  if (position < 0 || ftruncate(fileno(u->file), static_cast<off_t>(position)) != 0 ||
+      std::fseek(u->file, position, SEEK_SET) != 0)
+    return error_status();
+  u->last_read = false;
+  return 0;
+}
+
 int write_record(int unit, std::string_view record) {
   if (is_screen_unit(unit)) {
     platform::backend().write_output(record);
@@ -197,9 +278,10 @@ int write_record(int unit, std::string_view record) {
   prepare_write(*u);
   errno = 0;
   std::FILE* f = u->file;
+  bool flush = !u->deferred_flush;
   if (u->formatted) {
     if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fputc('\n', f) == EOF ||
-        std::fflush(f) != 0)
+        (flush && std::fflush(f) != 0))
       return error_status();
     return 0;
   }
@@ -207,7 +289,7 @@ int write_record(int unit, std::string_view record) {
   unsigned char frame[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
                             static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
   if (std::fwrite(frame, 1, 4, f) != 4 || std::fwrite(record.data(), 1, record.size(), f) != record.size() ||
-      std::fwrite(frame, 1, 4, f) != 4 || std::fflush(f) != 0)
+      std::fwrite(frame, 1, 4, f) != 4 || (flush && std::fflush(f) != 0))
     return error_status();
   return 0;
 }
@@ -241,15 +323,18 @@ int read_record(int unit, std::string& record) {
     }
     return 0;
   }
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    record.push_back(static_cast<char>(c));
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  ssize_t got = getline(&line, &capacity, f);
+  if (got < 0) {
+    std::free(line);
+    return std::ferror(f) ? IOSTAT_FAILED : -1;
   }
-  if (!any) return std::ferror(f) ? IOSTAT_FAILED : -1;
-  if (!record.empty() && record.back() == '\r') record.pop_back();
+  std::size_t n = static_cast<std::size_t>(got);
+  if (n > 0 && line[n - 1] == '\n') --n;
+  if (n > 0 && line[n - 1] == '\r') --n;
+  record.assign(line, n);
+  std::free(line);
   return 0;
 }
 
@@ -257,7 +342,7 @@ int close_unit(int unit, bool keep) {
   auto it = units().find(unit);
   if (it == units().end()) return 0;
   int status = std::fclose(it->second.file) == 0 ? 0 : IOSTAT_FAILED;
-  if (!keep || it->second.scratch) std::remove(it->second.path.c_str());
+  if (!keep || it->second.scratch || !it->second.final_path.empty()) std::remove(it->second.path.c_str());
   units().erase(it);
   return status;
 }

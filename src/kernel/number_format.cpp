@@ -43,7 +43,11 @@ struct Shape {
 class Parser {
  public:
   Parser(std::string_view text, FormatDirection direction, FormatItem* out, std::size_t capacity)
-      : text_(text), input_(direction == FormatDirection::input), out_(out), capacity_(capacity) {}
+      : text_(text),
+        input_(direction != FormatDirection::output),
+        integers_(direction != FormatDirection::input),
+        out_(out),
+        capacity_(capacity) {}
 
   bool run(std::size_t& count, Shape& shape, std::string* error) {
     bool ok = parse_all();
@@ -178,8 +182,8 @@ class Parser {
       }
       case 'I':
         ++pos_;
-        if (input_) return fail("I format not allowed for real data");
-        if (!width(w, 0)) return false;
+        if (!integers_) return fail("I format not allowed for real data");
+        if (!width(w, least)) return false;
         if (peek() == '.') {
           ++pos_;
           if (!number(d)) return fail("minimum digits required");
@@ -286,6 +290,7 @@ class Parser {
 
   std::string_view text_;
   bool input_;
+  bool integers_;  // I items allowed
   FormatItem* out_;
   std::size_t capacity_;
   std::size_t count_ = 0;
@@ -397,8 +402,45 @@ std::size_t write_integer(std::int64_t v, int w, int m, char* out) {
 }
 
 // The fixed-point text of |v| with d decimals into text: "12.50", "0.12", or "3" when d = 0.
+// A REAL value (a double that holds a float) times 10^d for d <= EXACT_DECIMALS is exact in double
+// precision (24 bits of the float times 5^d of at most 28 bits), so rounding that product to an
+// integer (ties to even) gives the same digits as the correctly rounded conversion. Up to
+// EXACT_LIMIT the integer is exact too.
+constexpr int EXACT_DECIMALS = 12;
+constexpr double EXACT_LIMIT = 9.0e15;
+
 std::size_t fixed_digits(double v, int d, char* text) {
-  auto r = std::to_chars(text, text + FIELD_BUFFER, std::fabs(v), std::chars_format::fixed, d);
+  double a = std::fabs(v);
+  if (d <= EXACT_DECIMALS && static_cast<double>(static_cast<float>(a)) == a) {
+    static constexpr double powers[EXACT_DECIMALS + 1] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                                          1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    double scaled = a * powers[d];
+    if (scaled < EXACT_LIMIT) {
+      char digits[32];
+      auto end =
+          std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(std::nearbyint(scaled)))
+              .ptr;
+      std::size_t nd = static_cast<std::size_t>(end - digits);
+      std::size_t whole = nd > static_cast<std::size_t>(d) ? nd - static_cast<std::size_t>(d) : 0;
+      std::size_t n = 0;
+      if (whole == 0) {
+        text[n++] = '0';
+      } else {
+        std::memcpy(text, digits, whole);
+        n = whole;
+      }
+      if (d > 0) {
+        text[n++] = '.';
+        std::size_t zeros = static_cast<std::size_t>(d) - (nd - whole);
+        std::memset(text + n, '0', zeros);
+        n += zeros;
+        std::memcpy(text + n, digits + whole, nd - whole);
+        n += nd - whole;
+      }
+      return n;
+    }
+  }
+  auto r = std::to_chars(text, text + FIELD_BUFFER, a, std::chars_format::fixed, d);
   return static_cast<std::size_t>(r.ptr - text);
 }
 
@@ -788,6 +830,33 @@ bool parse_real(std::string_view text, int implied, bool list, float& value) {
   return true;
 }
 
+// Reads an INTEGER field as gfortran does: blanks ignored, an optional sign, then digits; an
+// all-blank field reads 0. false for a sign without digits, any other character or a value
+// outside the 32-bit range.
+bool parse_integer(std::string_view text, std::int32_t& value) {
+  std::int64_t v = 0;
+  bool negative = false;
+  bool sign = false;
+  bool digits = false;
+  for (char c : text) {
+    if (c == ' ') continue;
+    if (!sign && !digits && (c == '+' || c == '-')) {
+      negative = c == '-';
+      sign = true;
+      continue;
+    }
+    if (!is_digit(c)) return false;
+    digits = true;
+    v = v * 10 + (c - '0');
+    if (v > static_cast<std::int64_t>(INT32_MAX) + 1) return false;
+  }
+  if (sign && !digits) return false;
+  if (negative) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return false;
+  value = static_cast<std::int32_t>(v);
+  return true;
+}
+
 void assign_text(const FormatTarget& target, std::string_view s) {
   std::size_t n = std::min(s.size(), target.text_length);
   std::memcpy(target.text, s.data(), n);
@@ -928,7 +997,8 @@ ReadResult read_values(const Format& format, RecordSource& source, std::span<con
         case FormatCode::general: {
           if (next == targets.size()) return result;
           const FormatTarget& target = targets[next];
-          if (target.text) return stop(ReadResult::Status::error, ReadError::type_mismatch, pos + 1);
+          if (target.text || target.integer)
+            return stop(ReadResult::Status::error, ReadError::type_mismatch, pos + 1);
           std::size_t w = static_cast<std::size_t>(it->width);
           std::string_view field = pos < record.size() ? record.substr(pos, w) : std::string_view();
           std::size_t comma = field.find(',');
@@ -944,6 +1014,21 @@ ReadResult read_values(const Format& format, RecordSource& source, std::span<con
             return stop(ReadResult::Status::error, ReadError::bad_number, column);
           }
           if (target.real) *target.real = v;
+          ++next;
+          break;
+        }
+        case FormatCode::integer: {
+          if (next == targets.size()) return result;
+          const FormatTarget& target = targets[next];
+          if (target.text || target.real)
+            return stop(ReadResult::Status::error, ReadError::type_mismatch, pos + 1);
+          std::size_t w = static_cast<std::size_t>(it->width);
+          std::string_view field = pos < record.size() ? record.substr(pos, w) : std::string_view();
+          std::size_t column = pos + 1;
+          pos += w;
+          std::int32_t v = 0;
+          if (!parse_integer(field, v)) return stop(ReadResult::Status::error, ReadError::bad_number, column);
+          if (target.integer) *target.integer = v;
           ++next;
           break;
         }

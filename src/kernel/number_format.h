@@ -4,7 +4,7 @@
 //
 // Items of a format text (letters in either case, blanks ignored outside quoted texts, commas
 // between items optional):
-//   Iw Iw.m         integer, at least m digits                         (output only)
+//   Iw Iw.m         integer, at least m digits; on input only in the direction input_integers
 //   Fw.d            fixed point; on input d digits are implied decimals when the field has no "."
 //   Ew.d Ew.dEe     exponent form 0.ddddE+xx; on input like F
 //   Gw.d Gw.dEe     F or E form by magnitude (integers as Iw, texts as Aw); on input like F
@@ -47,7 +47,9 @@ constexpr std::int64_t FORMAT_MAX_REPEAT = 1000000;    // largest repeat count
 constexpr std::int64_t FORMAT_MAX_EXPANDED = 1000000;  // item uses in one pass, repeats multiplied out
 constexpr std::size_t FORMAT_MAX_OUTPUT = 1u << 24;    // characters one write may produce
 
-enum class FormatDirection { output, input };
+// input refuses I items (raw data holds REAL values); input_integers reads them into INTEGER
+// targets (the header records of the system's own files).
+enum class FormatDirection { output, input, input_integers };
 
 enum class FormatCode : std::uint8_t {
   integer,      // Iw.m
@@ -124,15 +126,19 @@ bool format_value(std::string_view format_text, double value, bool integer, std:
                   std::string* error = nullptr);
 
 // Where one value read goes: a REAL (F, E, G items; with real null the value is checked and
-// dropped), or a text of text_length characters (A items; a field wider than the text keeps its
-// rightmost characters, a narrower one is padded with blanks).
+// dropped), an INTEGER (I items: an optional sign and digits, blanks ignored, an all-blank field
+// reads 0, anything else or a value outside the 32-bit range is a read error), or a text of
+// text_length characters (A items; a field wider than the text keeps its rightmost characters, a
+// narrower one is padded with blanks).
 struct FormatTarget {
   float* real = nullptr;
   char* text = nullptr;
   std::size_t text_length = 0;
+  std::int32_t* integer = nullptr;
 
-  static FormatTarget of_real(float& v) { return {&v, nullptr, 0}; }
-  static FormatTarget of_text(char* p, std::size_t n) { return {nullptr, p, n}; }
+  static FormatTarget of_real(float& v) { return {&v, nullptr, 0, nullptr}; }
+  static FormatTarget of_text(char* p, std::size_t n) { return {nullptr, p, n, nullptr}; }
+  static FormatTarget of_integer(std::int32_t& v) { return {nullptr, nullptr, 0, &v}; }
 };
 
 // Records for a read, one at a time.

@@ -241,19 +241,22 @@ bool inside(const std::filesystem::path& file, const std::filesystem::path& dir)
 
 }  // namespace
 
+bool file_in_installation_area(std::string_view file) {
+  std::string name(trimmed(file));
+  if (name.empty()) return false;
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::weakly_canonical(platform::resolve_path(name), ec);
+  if (ec) return false;
+  for (int area : TRUSTED_AREAS) {
+    if (inside(path, area_directory(environment_paths.paths[static_cast<std::size_t>(area)]))) return true;
+  }
+  return false;
+}
+
 bool file_command_allowed(std::string_view file, std::string_view command) {
   std::string shown(trimmed(command));
   std::string name(trimmed(file));
-  if (!name.empty()) {
-    std::error_code ec;
-    std::filesystem::path path = std::filesystem::weakly_canonical(platform::resolve_path(name), ec);
-    if (!ec) {
-      for (int area : TRUSTED_AREAS) {
-        if (inside(path, area_directory(environment_paths.paths[static_cast<std::size_t>(area)])))
-          return true;
-      }
-    }
-  }
+  if (file_in_installation_area(name)) return true;
   if (is_interactive() && platform::backend().can_ask()) {
     return platform::backend().ask_yes_no("Command in file", "Run " + shown + " (from " + name + ")?") ==
            platform::Answer::yes;

@@ -31,5 +31,7 @@ int format_text_file(int unit, int channel, std::string_view start_marker, std::
 // without asking; for any other file the user is asked with the command shown, and when nobody can
 // be asked the command is skipped with a ">>> " warning on the output window.
 bool file_command_allowed(std::string_view file, std::string_view command);
+// Whether file lies in one of the installation's own areas (KAV, HLP, INF, LRN).
+bool file_in_installation_area(std::string_view file);
 
 }  // namespace kav

@@ -154,5 +154,43 @@ TEST_F(FileUnitsTest, DateTimeStamp) {
   EXPECT_EQ(date_time_stamp(), "02012026030405");
 }
 
+// A provisional file is invisible under its name until it is committed; closing it before that
+// leaves an older file of that name as it was.
+TEST_F(FileUnitsTest, ProvisionalFileAppearsOnlyWhenCommitted) {
+  write_file("p.dat", "old\n");
+  int iostat = 0;
+  ASSERT_EQ(open_unit_provisional(UNIT, "p.dat", 1, iostat), 0);
+  EXPECT_TRUE(unit_is_provisional(UNIT));
+  EXPECT_EQ(unit_file_name(UNIT), "p.dat");
+  ASSERT_EQ(write_record(UNIT, "new"), 0);
+  EXPECT_EQ(read_file("p.dat"), "old\n");
+  ASSERT_EQ(commit_unit_file(UNIT), 0);
+  EXPECT_FALSE(unit_is_provisional(UNIT));
+  EXPECT_EQ(read_file("p.dat"), "new\n");
+  // Written on after the commit, then cut back to the end of the first record.
+  long mark = unit_position(UNIT);
+  EXPECT_EQ(mark, 4);
+  ASSERT_EQ(write_record(UNIT, "more"), 0);
+  ASSERT_EQ(commit_unit_file(UNIT), 0);  // a flush once the file is in place
+  EXPECT_EQ(read_file("p.dat"), "new\nmore\n");
+  ASSERT_EQ(write_record(UNIT, "lost"), 0);  // still in the buffer when the file is cut
+  ASSERT_EQ(truncate_unit(UNIT, mark), 0);
+  ASSERT_EQ(write_record(UNIT, "last"), 0);
+  ASSERT_EQ(commit_unit_file(UNIT), 0);
+  EXPECT_EQ(read_file("p.dat"), "new\nlast\n");
+  close_unit(UNIT);
+
+  ASSERT_EQ(open_unit_provisional(UNIT, "p.dat", 2, iostat), 0);
+  ASSERT_EQ(write_record(UNIT, "lost"), 0);
+  close_unit(UNIT);
+  EXPECT_EQ(read_file("p.dat"), "new\nlast\n");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);  // no temporary file left behind
+}
+
 }  // namespace
 }  // namespace kav

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -588,6 +591,129 @@ TEST(FreeField, CasidsAndErrors) {
   state = {};
   EXPECT_EQ(read_free_field("'AB' 0*1", state, t), FreeFieldStatus::error);
   EXPECT_EQ(state.error, ReadError::zero_repeat);
+}
+
+// ---- INTEGER input (the header records of the system's own files) ----
+
+// The header record format read into a tag, three counts, a text and two integers; checked with
+// gfortran (a line that ends early reads blanks, so the missing fields are 0).
+TEST(ReadIntegers, HeaderRecordFormat) {
+  auto format = Format::parse("(A8,I4,I5,I4,A48,I3:i3)", FormatDirection::input_integers);
+  ASSERT_TRUE(format.has_value());
+  char tag[8];
+  char text[48];
+  std::int32_t n[5] = {-7, -7, -7, -7, -7};
+  FormatTarget targets[] = {FormatTarget::of_text(tag, 8),   FormatTarget::of_integer(n[0]),
+                            FormatTarget::of_integer(n[1]),  FormatTarget::of_integer(n[2]),
+                            FormatTarget::of_text(text, 48), FormatTarget::of_integer(n[3]),
+                            FormatTarget::of_integer(n[4])};
+  std::vector<std::string_view> records = {"KAV$FILS   0    8   2"};
+  LineRecords source(records);
+  EXPECT_EQ(read_values(*format, source, targets).status, DONE);
+  EXPECT_EQ(std::string_view(tag, 8), "KAV$FILS");
+  EXPECT_EQ(n[1], 8);
+  EXPECT_EQ(n[2], 2);
+  EXPECT_EQ(n[3], 0);
+  EXPECT_EQ(n[4], 0);
+  // Six targets stop at the colon after the sixth field.
+  std::vector<std::string_view> six = {
+      "V          3    2   3x                                                 5"};
+  LineRecords six_source(six);
+  EXPECT_EQ(read_values(*format, six_source, {targets, 6}).status, DONE);
+  EXPECT_EQ(n[0], 3);
+  EXPECT_EQ(n[3], 5);
+}
+
+TEST(ReadIntegers, Fields) {
+  struct Case {
+    const char* field;
+    bool ok;
+    std::int32_t value;
+  };
+  // Checked with gfortran's I4 and I11 reads.
+  const Case cases[] = {
+      {" 1 2", true, 12},
+      {" -12", true, -12},
+      {"    ", true, 0},
+      {"12.5", false, 0},
+      {"  + ", false, 0},
+      {"-1-2", false, 0},
+      {"2147483647", true, INT32_MAX},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = "(I" + std::to_string(std::strlen(c.field)) + ")";
+    auto format = Format::parse(text, FormatDirection::input_integers);
+    ASSERT_TRUE(format.has_value());
+    std::int32_t v = -99;
+    FormatTarget t = FormatTarget::of_integer(v);
+    std::vector<std::string_view> records = {c.field};
+    LineRecords source(records);
+    ReadResult r = read_values(*format, source, {&t, 1});
+    EXPECT_EQ(r.status == DONE, c.ok) << c.field;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.field;
+    }
+  }
+  // A REAL target under I, an INTEGER target under F: the item does not suit the value.
+  auto i_format = Format::parse("(I4)", FormatDirection::input_integers);
+  float real = 0;
+  FormatTarget real_target = FormatTarget::of_real(real);
+  std::vector<std::string_view> records = {"  12"};
+  LineRecords source(records);
+  EXPECT_EQ(read_values(*i_format, source, {&real_target, 1}).error, ReadError::type_mismatch);
+  auto f_format = Format::parse("(F4.0)", FormatDirection::input_integers);
+  std::int32_t whole = 0;
+  FormatTarget int_target = FormatTarget::of_integer(whole);
+  LineRecords again(records);
+  EXPECT_EQ(read_values(*f_format, again, {&int_target, 1}).error, ReadError::type_mismatch);
+}
+
+// Iw.0 writes a zero as blanks and the multi-value layout (k(cXw:/),cXw) ends its last line
+// after the last value (checked with gfortran).
+TEST(WriteIntegers, ZeroDigitsAndValueLines) {
+  auto format = Format::parse("(1(3I4.0:/),3I4.0)", FormatDirection::output);
+  ASSERT_TRUE(format.has_value());
+  std::vector<FormatValue> values;
+  for (int v : {0, -2, 7, 12, 0}) values.push_back(FormatValue::of_integer(v));
+  std::vector<std::string> records;
+  ASSERT_TRUE(write_records(*format, values, records));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], "      -2   7");
+  EXPECT_EQ(records[1], "  12    ");
+}
+
+// REAL values in F fields agree with the correctly rounded decimal conversion of C++ (to_chars),
+// ties to even included, for every number of decimals up to 12.
+TEST(WriteFixed, RealValuesAgreeWithCorrectRounding) {
+  std::vector<float> values{0.125f,    0.375f, 2.5f,  0.5f,   1.005f,     99.995f,
+                            123456.0f, 0.05f,  1e-7f, 3.0e9f, 16777215.0f};
+  std::uint32_t bits = 0x3f800000u;
+  for (int k = 0; k < 4000; ++k) {
+    bits = bits * 1664525u + 1013904223u;
+    float f = 0;
+    std::uint32_t b = (bits & 0x807fffffu) | (0x30000000u + ((bits >> 7) % 0x1b000000u & 0x7f800000u));
+    std::memcpy(&f, &b, sizeof f);
+    if (std::isfinite(f)) values.push_back(f);
+  }
+  for (float f : values) {
+    for (int d = 0; d <= 12; ++d) {
+      char expected[400];
+      auto end = std::to_chars(expected, expected + sizeof expected, static_cast<double>(f),
+                               std::chars_format::fixed, d);
+      std::string want(expected, end.ptr);
+      if (d == 0) want += ".";
+      if (want.size() > 60) continue;
+      std::string field;
+      ASSERT_TRUE(format_value("(F0." + std::to_string(d) + ")", f, false, field));
+      std::string got = field;
+      // F0.d (d > 0) leaves out the zero before the point.
+      if (d > 0 && want.rfind("0.", 0) == 0) want.erase(0, 1);
+      if (d > 0 && want.rfind("-0.", 0) == 0) want.erase(1, 1);
+      EXPECT_EQ(got, want) << f << " F0." << d;
+    }
+  }
 }
 
 }  // namespace
