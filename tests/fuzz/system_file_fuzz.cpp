@@ -12,6 +12,7 @@
 #include <string>
 
 #include "datafiles/system_file.h"
+#include "fuzz_session.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
@@ -28,17 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kav::platform::allow_process_starts(false);
   using namespace kav;
   if (size == 0) return 0;
-  static std::string dir = [] {
-    char pattern[] = "/tmp/kav-sysfile-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  auto backend = std::make_unique<platform::ScriptedBackend>();
-  auto previous = platform::set_backend(std::move(backend));
-  init_character_tables(character_tables);
-  apply_start_values();
-  session_settings.screen[SCR_INTERACTION] = 2;  // nobody to ask: every question has its batch answer
-  reset_work_area(1, 1, 1);
+  static const std::string dir = fuzzing::scratch_directory("kav-sysfile-fuzz");
+  auto previous = fuzzing::start_batch_session();
 
   const std::uint8_t control = data[0];
   const bool text = (control & 1) != 0;

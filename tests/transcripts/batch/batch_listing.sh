@@ -3,12 +3,7 @@
 # run appends; the scratch directory is gone afterwards; a listing that would be the command file
 # itself is refused.
 set -euo pipefail
-kav=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/session.bash" "$1"
 
 printf 'ZZZZ\nNEVERRUN\n' > jobs.cmd
 out=$("$kav" jobs.cmd < /dev/null) && fail "aborted job exited with status 0"

@@ -3,12 +3,7 @@
 # every prompt answer read while logging is on, in the order they were read; lines read while it
 # is paused are missing; SET LOG ON resumes the same file.
 set -euo pipefail
-kav=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/session.bash" "$1"
 
 printf '%s\n' 'SET LOG "x.log"' 'SET POWER P=3' 'ZZZZ' 'SET SEED' '1 2 3' 'SET LOG OFF' 'STATUS LIMITS' \
   'SET LOG ON' 'STATUS POWER' | "$kav" /NOPROF > out.txt

@@ -4,12 +4,7 @@
 # cannot be written (with one line on standard error naming the file and the reason). --help and
 # -h are /HELP.
 set -uo pipefail
-kav=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/session.bash" "$1"
 
 printf 'STATUS WAP\n' > clean.cmd
 printf 'STATUS WAP\nQUIT\n' > quits.cmd

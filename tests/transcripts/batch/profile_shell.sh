@@ -4,12 +4,7 @@
 # one of these) as one shell word: nothing in it runs. Symbols set from the profile's own text
 # are substituted as written.
 set -euo pipefail
-kav=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/session.bash" "$1"
 mkdir prof
 
 printf '$KAVPRO$\nSTX$$$1\nSYS$ echo $$X\nSYS$ echo $$1 > arg.txt\n' > prof/profile.kav

@@ -5,12 +5,7 @@
 # listing under that name (not over an existing file); DELETE says so before the closing line
 # and leaves DO its command.
 set -euo pipefail
-kav=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/session.bash" "$1"
 
 # A stand-in editor that records its argument count and arguments, one a line.
 printf '#!/bin/sh\n{ echo "$#"; for a in "$@"; do echo "$a"; done; } > "%s/editor.log"\n' "$work" > editor.sh

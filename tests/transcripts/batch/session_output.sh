@@ -5,12 +5,7 @@
 # keeps it when the save is cancelled; batch and /DO= runs ask nothing and leave none; a link is
 # never written through; bad options files get a message.
 set -euo pipefail
-kav=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/session.bash" "$1"
 out_file=C_KAV_OUT.TXT
 banner='KAV (WA= 100x3000) Date: 02:01:2026 at 03:04. Linux (64bit) 1.00.'
 

@@ -2,12 +2,7 @@
 # A session ended by SIGTERM, SIGHUP or SIGPIPE removes its private scratch directory and ends as
 # the signal says; the session output file stays for the next start.
 set -uo pipefail
-kav=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/session.bash" "$1"
 # Waits until the session has made its scratch directory.
 wait_for_scratch() {
   for _ in $(seq 100); do

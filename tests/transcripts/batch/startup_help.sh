@@ -2,12 +2,7 @@
 # /HELP shows the calling help and the local help file; a profile's $IF FEXI with $ABORT stops
 # start-up; QUIT inside a command file is refused; a name with ";" is not command text.
 set -euo pipefail
-kav=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/session.bash" "$1"
 
 out=$("$kav" /HELP < /dev/null)
 grep -qx 'General command line arguments:' <<< "$out" || fail "help: $out"
