@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 
 #include "interpreter/command_loop.h"
 #include "interpreter/session_records.h"
@@ -22,11 +25,12 @@ namespace {
 
 struct UnitFile {
   std::FILE* file = nullptr;
-  std::string path;        // the file on disk
-  std::string name;        // the name as given (shown by unit_file_name)
-  bool formatted = true;   // text records, else length-framed blocks
-  bool scratch = false;    // removed when the unit is closed
-  bool last_read = false;  // the last operation was a read (a write must reposition first)
+  std::string path;               // the file on disk
+  std::string name;               // the name as given (shown by unit_file_name)
+  bool formatted = true;          // text records, else length-framed blocks
+  bool scratch = false;           // removed when the unit is closed
+  bool last_read = false;         // the last operation was a read (a write must reposition first)
+  std::unique_ptr<char[]> block;  // the stream's buffer of a unit opened for reading only
 };
 
 std::map<int, UnitFile>& units() {
@@ -44,13 +48,36 @@ int error_status() {
   return errno != 0 ? errno : IOSTAT_FAILED;
 }
 
+// Buffer of a unit opened for reading only: a data file is read in blocks of this size.
+constexpr std::size_t READ_BLOCK = 1u << 18;
+
+// The line buffer of text records: lines are read into it whole, then copied to the caller.
+struct LineBuffer {
+  char* data = nullptr;
+  std::size_t capacity = 0;
+  LineBuffer() = default;
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+  ~LineBuffer() { std::free(data); }
+};
+
+LineBuffer& line_buffer() {
+  static LineBuffer buffer;
+  return buffer;
+}
+
 int attach(int unit, const std::string& path, std::string_view name, const char* how, bool formatted,
            bool scratch) {
   close_unit(unit);
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), how);
   if (f == nullptr) return error_status();
-  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false};
+  std::unique_ptr<char[]> block;
+  if (how[0] == 'r' && std::strchr(how, '+') == nullptr) {
+    block = std::make_unique<char[]>(READ_BLOCK);
+    std::setvbuf(f, block.get(), _IOFBF, READ_BLOCK);
+  }
+  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, std::move(block)};
   return 0;
 }
 
@@ -70,7 +97,7 @@ int attach_scratch(int unit, bool formatted) {
     std::remove(buffer.c_str());
     return status;
   }
-  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false};
+  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, nullptr};
   return 0;
 }
 
@@ -241,15 +268,13 @@ int read_record(int unit, std::string& record) {
     }
     return 0;
   }
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    record.push_back(static_cast<char>(c));
-  }
-  if (!any) return std::ferror(f) ? IOSTAT_FAILED : -1;
-  if (!record.empty() && record.back() == '\r') record.pop_back();
+  LineBuffer& line = line_buffer();
+  const ssize_t got = getline(&line.data, &line.capacity, f);
+  if (got < 0) return std::ferror(f) ? IOSTAT_FAILED : -1;
+  auto n = static_cast<std::size_t>(got);
+  if (n > 0 && line.data[n - 1] == '\n') --n;
+  if (n > 0 && line.data[n - 1] == '\r') --n;
+  record.assign(line.data, n);
   return 0;
 }
 

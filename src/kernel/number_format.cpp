@@ -16,6 +16,13 @@ constexpr std::size_t FIELD_BUFFER = 1024;         // holds any formatted number
 constexpr std::size_t INLINE_ITEMS = 8;            // items format_value parses without the heap
 constexpr std::size_t MAX_NUMBER_TEXT = 600;       // longest number text accepted on input
 constexpr std::int64_t NUMBER_CLAMP = 1000000000;  // numbers in a format text stop growing here
+// Numbers read with at most 8 digits that make at most 2^24, scaled by at most 10^10: the digits
+// and the power of ten are exact floats (see exact_scaled).
+constexpr std::size_t EXACT_DIGITS = 8;
+constexpr std::uint64_t EXACT_MANTISSA = 1u << 24;
+constexpr std::int64_t EXACT_POWER = 10;
+constexpr std::array<float, 11> EXACT_POWERS{1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                             1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 bool is_data(FormatCode code) {
   return code == FormatCode::integer || code == FormatCode::fixed || code == FormatCode::exponent ||
@@ -706,10 +713,95 @@ bool equal_letters(std::string_view s, std::string_view word) {
   return true;
 }
 
+// m * 10^scale correctly rounded, for m <= EXACT_MANTISSA and |scale| <= EXACT_POWER: both
+// factors are exact in single precision, so one rounded product or quotient is that value.
+float exact_scaled(std::uint64_t m, std::int64_t scale, bool negative) {
+  const float f = static_cast<float>(m);
+  const float v = scale >= 0 ? f * EXACT_POWERS[static_cast<std::size_t>(scale)]
+                             : f / EXACT_POWERS[static_cast<std::size_t>(-scale)];
+  return negative ? -v : v;
+}
+
+// The plain form of most fields, read in one pass: blanks around it (formatted only), a sign,
+// digits with at most one point, a value that exact_scaled gives. false (value untouched) for
+// anything else, which parse_real then reads in full.
+bool parse_plain_real(std::string_view text, int implied, bool list, float& value) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  if (!list) {
+    while (p < end && *p == ' ') ++p;
+    while (end > p && end[-1] == ' ') --end;
+  }
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t m = 0;
+  std::int64_t fraction = 0;
+  bool point = false;
+  bool any_digit = false;
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (is_digit(c)) {
+      any_digit = true;
+      m = m * 10 + static_cast<std::uint64_t>(c - '0');
+      if (m > EXACT_MANTISSA) return false;
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any_digit) return false;
+  const std::int64_t scale = -(point ? fraction : implied);
+  if (scale < -EXACT_POWER || scale > EXACT_POWER) return false;
+  value = m == 0 ? (negative ? -0.0f : 0.0f) : exact_scaled(m, scale, negative);
+  return true;
+}
+
+// The plain form of a formatted numeric field, read in one pass: blanks anywhere, a sign before
+// anything else, digits with at most one point, up to the field's end or a comma (comma
+// receives its place, npos when there is none), for a value that exact_scaled gives. false for
+// anything else, which the full reading of the field takes up.
+bool read_plain_field(std::string_view field, int implied, float& value, std::size_t& comma) {
+  std::uint64_t m = 0;
+  std::int64_t fraction = 0;
+  bool point = false;
+  bool any_digit = false;
+  bool started = false;
+  bool negative = false;
+  comma = std::string_view::npos;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c == ' ') continue;
+    if (is_digit(c)) {
+      any_digit = true;
+      m = m * 10 + static_cast<std::uint64_t>(c - '0');
+      if (m > EXACT_MANTISSA) return false;
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if ((c == '+' || c == '-') && !started) {
+      negative = c == '-';
+    } else if (c == ',') {
+      comma = i;
+      break;
+    } else {
+      return false;
+    }
+    started = true;
+  }
+  if (!any_digit) return false;
+  const std::int64_t scale = -(point ? fraction : implied);
+  if (scale < -EXACT_POWER || scale > EXACT_POWER) return false;
+  value = m == 0 ? (negative ? -0.0f : 0.0f) : exact_scaled(m, scale, negative);
+  return true;
+}
+
 // Reads a real from text. Formatted fields (list = false): blanks are ignored, an empty field or
 // one of a sign and/or point only reads 0, and without a point the last implied digits are
 // decimals. List-directed values (list = true): at least one digit, no implied decimals.
 bool parse_real(std::string_view text, int implied, bool list, float& value) {
+  if (parse_plain_real(text, implied, list, value)) return true;
   char s[MAX_NUMBER_TEXT];
   std::size_t n = 0;
   for (char c : text) {
@@ -737,6 +829,7 @@ bool parse_real(std::string_view text, int implied, bool list, float& value) {
   }
   char digits[MAX_NUMBER_TEXT + 32];
   std::size_t nd = 0;
+  std::uint64_t mantissa = 0;  // the digits as an integer while they are few
   bool point = false;
   bool any_digit = false;
   std::int64_t fraction = 0;
@@ -744,7 +837,10 @@ bool parse_real(std::string_view text, int implied, bool list, float& value) {
     char c = s[i];
     if (is_digit(c)) {
       any_digit = true;
-      if (nd > 0 || c != '0') digits[nd++] = c;  // leading zeros dropped
+      if (nd > 0 || c != '0') {
+        digits[nd++] = c;  // leading zeros dropped
+        if (nd <= EXACT_DIGITS) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      }
       if (point) ++fraction;
     } else if (c == '.' && !point) {
       point = true;
@@ -774,6 +870,10 @@ bool parse_real(std::string_view text, int implied, bool list, float& value) {
     return true;
   }
   std::int64_t scale = exponent - (point ? fraction : implied);
+  if (nd <= EXACT_DIGITS && mantissa <= EXACT_MANTISSA && scale >= -EXACT_POWER && scale <= EXACT_POWER) {
+    value = exact_scaled(mantissa, scale, negative);
+    return true;
+  }
   std::size_t m = nd;
   digits[m++] = 'e';
   m = static_cast<std::size_t>(std::to_chars(digits + m, digits + sizeof digits, scale).ptr - digits);
@@ -931,18 +1031,16 @@ ReadResult read_values(const Format& format, RecordSource& source, std::span<con
           if (target.text) return stop(ReadResult::Status::error, ReadError::type_mismatch, pos + 1);
           std::size_t w = static_cast<std::size_t>(it->width);
           std::string_view field = pos < record.size() ? record.substr(pos, w) : std::string_view();
-          std::size_t comma = field.find(',');
           std::size_t column = pos + 1;
-          if (comma != std::string_view::npos) {
-            field = field.substr(0, comma);
-            pos += comma + 1;
-          } else {
-            pos += w;
-          }
           float v = 0;
-          if (!parse_real(field, it->digits, false, v)) {
-            return stop(ReadResult::Status::error, ReadError::bad_number, column);
+          std::size_t comma = std::string_view::npos;
+          if (!read_plain_field(field, it->digits, v, comma)) {
+            comma = field.find(',');
+            if (comma != std::string_view::npos) field = field.substr(0, comma);
+            if (!parse_real(field, it->digits, false, v))
+              return stop(ReadResult::Status::error, ReadError::bad_number, column);
           }
+          pos += comma != std::string_view::npos ? comma + 1 : w;
           if (target.real) *target.real = v;
           ++next;
           break;
