@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "interpreter/session_records.h"
@@ -75,18 +76,16 @@ void gapped_passes(T* x, int n, Greater greater) {
   }
 }
 
-// The word whose unsigned order is the order of the float values (NaN aside; -0 before 0).
-std::uint32_t order_word(float v) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
+// The word whose unsigned order is the order of the float values of the bits (NaN aside; -0
+// before 0), and the same of a float value.
+std::uint32_t order_of_bits(std::uint32_t bits) {
   return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
-float value_of_word(std::uint32_t word) {
-  const std::uint32_t bits = (word & 0x80000000u) != 0 ? word & 0x7FFFFFFFu : ~word;
-  float v = 0.0f;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
+std::uint32_t order_word(float v) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return order_of_bits(bits);
 }
 
 // An index entry packed with its key word: the word in the high half, the entry in the low.
@@ -140,15 +139,17 @@ void shell_sort_real(float* x, int n) {
 
 void sort_values(float* x, int n) {
   if (in_order(x, n)) return;
-  std::vector<std::uint32_t> words(2 * static_cast<std::size_t>(n));
+  const auto size = static_cast<std::size_t>(n);
+  const std::unique_ptr<std::uint32_t[]> bits(new std::uint32_t[2 * size]);
+  std::memcpy(bits.get(), x, size * sizeof(float));
   bool not_a_number = false;
   bool negative_zero = false;
   bool positive_zero = false;
-  for (int i = 0; i < n; ++i) {
-    const float v = x[i];
-    not_a_number = not_a_number || v != v;
-    if (v == 0.0f) (std::signbit(v) ? negative_zero : positive_zero) = true;
-    words[static_cast<std::size_t>(i)] = order_word(v);
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint32_t b = bits[i];
+    not_a_number |= (b & 0x7FFFFFFFu) > 0x7F800000u;
+    negative_zero |= b == 0x80000000u;
+    positive_zero |= b == 0u;
   }
   // Values that compare equal without being the same (0 and -0), and values that compare with
   // nothing: their order is the Shell sort's own.
@@ -156,8 +157,8 @@ void sort_values(float* x, int n) {
     gapped_passes(x, n, [](float before, float moving) { return before > moving; });
     return;
   }
-  radix_sort(words.data(), words.data() + n, n, [](std::uint32_t w) { return w; });
-  for (int i = 0; i < n; ++i) x[i] = value_of_word(words[static_cast<std::size_t>(i)]);
+  radix_sort(bits.get(), bits.get() + size, n, order_of_bits);
+  std::memcpy(x, bits.get(), size * sizeof(float));
 }
 
 void sort_index(int init, int n, int capacity, const float* keys, int descending, std::int32_t* index) {
