@@ -722,47 +722,11 @@ float exact_scaled(std::uint64_t m, std::int64_t scale, bool negative) {
   return negative ? -v : v;
 }
 
-// The plain form of most fields, read in one pass: blanks around it (formatted only), a sign,
-// digits with at most one point, a value that exact_scaled gives. false (value untouched) for
-// anything else, which parse_real then reads in full.
-bool parse_plain_real(std::string_view text, int implied, bool list, float& value) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  if (!list) {
-    while (p < end && *p == ' ') ++p;
-    while (end > p && end[-1] == ' ') --end;
-  }
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  std::uint64_t m = 0;
-  std::int64_t fraction = 0;
-  bool point = false;
-  bool any_digit = false;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (is_digit(c)) {
-      any_digit = true;
-      m = m * 10 + static_cast<std::uint64_t>(c - '0');
-      if (m > EXACT_MANTISSA) return false;
-      if (point) ++fraction;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (!any_digit) return false;
-  const std::int64_t scale = -(point ? fraction : implied);
-  if (scale < -EXACT_POWER || scale > EXACT_POWER) return false;
-  value = m == 0 ? (negative ? -0.0f : 0.0f) : exact_scaled(m, scale, negative);
-  return true;
-}
-
-// The plain form of a formatted numeric field, read in one pass: blanks anywhere, a sign before
-// anything else, digits with at most one point, up to the field's end or a comma (comma
-// receives its place, npos when there is none), for a value that exact_scaled gives. false for
-// anything else, which the full reading of the field takes up.
-bool read_plain_field(std::string_view field, int implied, float& value, std::size_t& comma) {
+// The plain form of a number, read in one pass: a sign before anything else and digits with at
+// most one point; in a formatted field (list = false) also blanks anywhere, and a comma that
+// ends the field (comma receives its place, npos when there is none). The value must be one that
+// exact_scaled gives. false for anything else (value untouched), which parse_real reads in full.
+bool read_plain_number(std::string_view text, int implied, bool list, float& value, std::size_t& comma) {
   std::uint64_t m = 0;
   std::int64_t fraction = 0;
   bool point = false;
@@ -770,9 +734,9 @@ bool read_plain_field(std::string_view field, int implied, float& value, std::si
   bool started = false;
   bool negative = false;
   comma = std::string_view::npos;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const char c = field[i];
-    if (c == ' ') continue;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' && !list) continue;
     if (is_digit(c)) {
       any_digit = true;
       m = m * 10 + static_cast<std::uint64_t>(c - '0');
@@ -782,7 +746,7 @@ bool read_plain_field(std::string_view field, int implied, float& value, std::si
       point = true;
     } else if ((c == '+' || c == '-') && !started) {
       negative = c == '-';
-    } else if (c == ',') {
+    } else if (c == ',' && !list) {
       comma = i;
       break;
     } else {
@@ -801,7 +765,12 @@ bool read_plain_field(std::string_view field, int implied, float& value, std::si
 // one of a sign and/or point only reads 0, and without a point the last implied digits are
 // decimals. List-directed values (list = true): at least one digit, no implied decimals.
 bool parse_real(std::string_view text, int implied, bool list, float& value) {
-  if (parse_plain_real(text, implied, list, value)) return true;
+  std::size_t comma = std::string_view::npos;
+  float plain = 0.0f;
+  if (read_plain_number(text, implied, list, plain, comma) && comma == std::string_view::npos) {
+    value = plain;
+    return true;
+  }
   char s[MAX_NUMBER_TEXT];
   std::size_t n = 0;
   for (char c : text) {
@@ -1034,7 +1003,7 @@ ReadResult read_values(const Format& format, RecordSource& source, std::span<con
           std::size_t column = pos + 1;
           float v = 0;
           std::size_t comma = std::string_view::npos;
-          if (!read_plain_field(field, it->digits, v, comma)) {
+          if (!read_plain_number(field, it->digits, false, v, comma)) {
             comma = field.find(',');
             if (comma != std::string_view::npos) field = field.substr(0, comma);
             if (!parse_real(field, it->digits, false, v))

@@ -3,11 +3,9 @@
 #include "kernel/statistics.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "interpreter/session_records.h"
@@ -76,59 +74,18 @@ void gapped_passes(T* x, int n, Greater greater) {
   }
 }
 
-// The word whose unsigned order is the order of the float values of the bits (NaN aside; -0
-// before 0), and the same of a float value.
-std::uint32_t order_of_bits(std::uint32_t bits) {
-  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-}
-
-std::uint32_t order_word(float v) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  return order_of_bits(bits);
-}
-
-// An index entry packed with its key word: the word in the high half, the entry in the low.
-std::uint64_t pack_item(std::uint32_t word, std::int32_t entry) {
-  return (static_cast<std::uint64_t>(word) << 32) | static_cast<std::uint32_t>(entry);
-}
-std::uint32_t item_key(std::uint64_t item) {
-  return static_cast<std::uint32_t>(item >> 32);
+// An index entry packed with its key's label: the label in the high half, the entry in the low.
+std::uint64_t pack_item(std::uint32_t label, std::int32_t entry) {
+  return (static_cast<std::uint64_t>(label) << 32) | static_cast<std::uint32_t>(entry);
 }
 std::int32_t item_entry(std::uint64_t item) {
   return static_cast<std::int32_t>(item & 0xFFFFFFFFu);
 }
-// The key of before is greater than that of moving.
-bool key_greater(std::uint64_t before, std::uint64_t moving) {
+// The label of before is greater than that of moving (a function object, so that the passes
+// compare inline).
+constexpr auto key_greater = [](std::uint64_t before, std::uint64_t moving) {
   return before > (moving | 0xFFFFFFFFu);
-}
-
-// Sorts x(0..n-1) stably by the 32-bit key of each entry, one byte at a time from the lowest;
-// buffer holds n entries. A byte that every key shares costs no pass.
-template <typename T, typename Key>
-void radix_sort(T* x, T* buffer, int n, Key key) {
-  if (n < 2) return;
-  std::array<std::array<std::int32_t, 256>, 4> counts{};
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t k = key(x[i]);
-    for (std::size_t b = 0; b < 4; ++b) ++counts[b][(k >> (8 * b)) & 0xFFu];
-  }
-  T* from = x;
-  T* to = buffer;
-  for (std::size_t b = 0; b < 4; ++b) {
-    auto& count = counts[b];
-    if (count[(key(from[0]) >> (8 * b)) & 0xFFu] == n) continue;
-    std::int32_t start = 0;
-    for (std::int32_t& c : count) {
-      const std::int32_t here = c;
-      c = start;
-      start += here;
-    }
-    for (int i = 0; i < n; ++i) to[count[(key(from[i]) >> (8 * b)) & 0xFFu]++] = from[i];
-    std::swap(from, to);
-  }
-  if (from != x) std::copy(from, from + n, x);
-}
+};
 
 }  // namespace
 
@@ -139,26 +96,24 @@ void shell_sort_real(float* x, int n) {
 
 void sort_values(float* x, int n) {
   if (in_order(x, n)) return;
-  const auto size = static_cast<std::size_t>(n);
-  const std::unique_ptr<std::uint32_t[]> bits(new std::uint32_t[2 * size]);
-  std::memcpy(bits.get(), x, size * sizeof(float));
   bool not_a_number = false;
   bool negative_zero = false;
   bool positive_zero = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::uint32_t b = bits[i];
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, x + i, sizeof b);
     not_a_number |= (b & 0x7FFFFFFFu) > 0x7F800000u;
     negative_zero |= b == 0x80000000u;
     positive_zero |= b == 0u;
   }
   // Values that compare equal without being the same (0 and -0), and values that compare with
-  // nothing: their order is the Shell sort's own.
+  // nothing: their order is the Shell sort's own. Otherwise values that compare equal are the
+  // same, and there is one ascending order only.
   if (not_a_number || (negative_zero && positive_zero)) {
     gapped_passes(x, n, [](float before, float moving) { return before > moving; });
     return;
   }
-  radix_sort(bits.get(), bits.get() + size, n, order_of_bits);
-  std::memcpy(x, bits.get(), size * sizeof(float));
+  std::sort(x, x + n);
 }
 
 void sort_index(int init, int n, int capacity, const float* keys, int descending, std::int32_t* index) {
@@ -171,35 +126,9 @@ void sort_index(int init, int n, int capacity, const float* keys, int descending
   if (start_plain) {
     for (int i = 0; i < n; ++i) index[i] = i + 1;
   }
-  // Each entry with its key's order word (0 and -0 alike, complemented for a descending order).
-  if (std::any_of(index, index + n, [keys](std::int32_t i) { return keys[i - 1] != keys[i - 1]; })) {
-    // A key that compares with nothing: the passes over the keys themselves.
-    gapped_passes(index, n, [keys, descending](std::int32_t before, std::int32_t moving) {
-      return descending == 0 ? keys[moving - 1] < keys[before - 1] : keys[moving - 1] > keys[before - 1];
-    });
-    return;
-  }
-  const auto size = static_cast<std::size_t>(n);
-  std::vector<std::uint64_t> items(2 * size);
-  auto pack = [&]() {
-    for (std::size_t i = 0; i < size; ++i) {
-      const float key = keys[index[i] - 1];
-      std::uint32_t word = order_word(key == 0.0f ? 0.0f : key);
-      if (descending != 0) word = ~word;
-      items[i] = pack_item(word, index[i]);
-    }
-  };
-  // Distinct keys have one order only, whichever sort finds it; equal keys take the order the
-  // passes leave them in.
-  pack();
-  radix_sort(items.data(), items.data() + n, n, item_key);
-  bool distinct = true;
-  for (std::size_t i = 1; i < size && distinct; ++i) distinct = item_key(items[i - 1]) != item_key(items[i]);
-  if (!distinct) {
-    pack();
-    gapped_passes(items.data(), n, key_greater);
-  }
-  for (std::size_t i = 0; i < size; ++i) index[i] = item_entry(items[i]);
+  gapped_passes(index, n, [keys, descending](std::int32_t before, std::int32_t moving) {
+    return descending == 0 ? keys[moving - 1] < keys[before - 1] : keys[moving - 1] > keys[before - 1];
+  });
 }
 
 void sort_index_ends(int n, const float* keys, const float* sorted, int low, int high, std::int32_t* index) {

@@ -37,22 +37,22 @@ constexpr int BIWEIGHT_MAX_STEPS = 100;
 void shell_sort_real(float* x, int n);
 
 // Sorts x(1..n) ascending in place, leaving exactly what shell_sort_real leaves (signs of zero
-// included), in one pass over x when it is in order already and in O(n) otherwise (a radix sort;
-// the Shell sort's passes only for data with NaN or with both 0 and -0).
+// included): one pass over x when it is in order already, else the standard library's sort
+// (the Shell sort's passes only for data with NaN or with both 0 and -0).
 void sort_values(float* x, int n);
 
 // Orders index(1..n) so that keys(index(1)), keys(index(2)), ... ascend (descending = 0) or
 // descend (descending != 0); keys are not moved. init = 0 starts from index(i) = i; otherwise
 // the index's current contents are re-sorted. capacity is the length of keys: a starting entry
 // outside 1..capacity (or 1..n when capacity < n) makes the sort start from index(i) = i.
-// Same gapped passes as `shell_sort_real`, so equal keys may change their relative order; keys
-// that are all distinct are ordered in O(n).
+// Same gapped passes as `shell_sort_real`, so equal keys may change their relative order.
 void sort_index(int init, int n, int capacity, const float* keys, int descending, std::int32_t* index);
 
 // The two ends of the ascending order of sort_index(0, n, n, keys, 0, index): index(1..low) and
 // index(n - high + 1..n) receive what that sort leaves there, the order of equal keys included;
 // the entries between are left without meaning. sorted(1..n) holds the keys ascending (as
-// sort_values leaves them). One pass over the keys when the keys at the ends are distinct.
+// sort_values leaves them). One pass over the keys when the keys at the ends are distinct; the
+// passes of sort_index with the keys between the ends taken as one when they are not.
 void sort_index_ends(int n, const float* keys, const float* sorted, int low, int high, std::int32_t* index);
 
 // The p-quantile of x(1..n): with m = n*p (formed in double), positions a = int(m + 0.75) and
