@@ -722,41 +722,44 @@ float exact_scaled(std::uint64_t m, std::int64_t scale, bool negative) {
   return negative ? -v : v;
 }
 
-// The plain form of a number, read in one pass: a sign before anything else and digits with at
-// most one point; in a formatted field (list = false) also blanks anywhere, and a comma that
-// ends the field (comma receives its place, npos when there is none). The value must be one that
+// The plain form of a number, read in one pass: a sign and digits with at most one point; in a
+// formatted field (list = false) also blanks before and after, and a comma after that ends the
+// field (comma receives its place, npos when there is none). At most 18 digits, for a value that
 // exact_scaled gives. false for anything else (value untouched), which parse_real reads in full.
 bool read_plain_number(std::string_view text, int implied, bool list, float& value, std::size_t& comma) {
-  std::uint64_t m = 0;
-  std::int64_t fraction = 0;
-  bool point = false;
-  bool any_digit = false;
-  bool started = false;
-  bool negative = false;
+  constexpr std::ptrdiff_t MOST_DIGITS = 18;  // no overflow of the integer below
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
   comma = std::string_view::npos;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ' ' && !list) continue;
-    if (is_digit(c)) {
-      any_digit = true;
-      m = m * 10 + static_cast<std::uint64_t>(c - '0');
-      if (m > EXACT_MANTISSA) return false;
-      if (point) ++fraction;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if ((c == '+' || c == '-') && !started) {
-      negative = c == '-';
-    } else if (c == ',' && !list) {
-      comma = i;
-      break;
-    } else {
-      return false;
-    }
-    started = true;
+  if (!list) {
+    while (p < end && *p == ' ') ++p;
   }
-  if (!any_digit) return false;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t m = 0;
+  const char* const first = p;
+  while (p < end && is_digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::ptrdiff_t digits = p - first;
+  std::int64_t fraction = 0;
+  const bool point = p < end && *p == '.';
+  if (point) {
+    const char* const after = ++p;
+    while (p < end && is_digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    fraction = p - after;
+    digits += fraction;
+  }
+  if (digits == 0 || digits > MOST_DIGITS) return false;
+  if (p < end) {
+    if (list) return false;
+    while (p < end && *p == ' ') ++p;
+    if (p < end) {
+      if (*p != ',') return false;
+      comma = static_cast<std::size_t>(p - begin);
+    }
+  }
   const std::int64_t scale = -(point ? fraction : implied);
-  if (scale < -EXACT_POWER || scale > EXACT_POWER) return false;
+  if (m > EXACT_MANTISSA || scale < -EXACT_POWER || scale > EXACT_POWER) return false;
   value = m == 0 ? (negative ? -0.0f : 0.0f) : exact_scaled(m, scale, negative);
   return true;
 }

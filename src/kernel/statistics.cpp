@@ -3,6 +3,7 @@
 #include "kernel/statistics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -74,6 +75,41 @@ void gapped_passes(T* x, int n, Greater greater) {
   }
 }
 
+// The word whose unsigned order is the order of the float values of the bits (NaN aside; -0
+// before 0), and back.
+std::uint32_t order_word(std::uint32_t bits) {
+  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+std::uint32_t bits_of_word(std::uint32_t word) {
+  return (word & 0x80000000u) != 0 ? word & 0x7FFFFFFFu : ~word;
+}
+
+// Sorts x(0..n-1) ascending, one byte at a time from the lowest (no comparisons, so no branch
+// that the data decide); buffer holds n words. A byte that every word shares costs no pass.
+void radix_sort(std::uint32_t* x, std::uint32_t* buffer, std::size_t n) {
+  std::array<std::array<std::uint32_t, 256>, 4> counts{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t w = x[i];
+    for (std::size_t b = 0; b < 4; ++b) ++counts[b][(w >> (8 * b)) & 0xFFu];
+  }
+  std::uint32_t* from = x;
+  std::uint32_t* to = buffer;
+  for (std::size_t b = 0; b < 4; ++b) {
+    auto& count = counts[b];
+    const unsigned shift = static_cast<unsigned>(8 * b);
+    if (count[(from[0] >> shift) & 0xFFu] == n) continue;
+    std::uint32_t start = 0;
+    for (std::uint32_t& c : count) {
+      const std::uint32_t here = c;
+      c = start;
+      start += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xFFu]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != x) std::copy(from, from + n, x);
+}
+
 // An index entry packed with its key's label: the label in the high half, the entry in the low.
 std::uint64_t pack_item(std::uint32_t label, std::int32_t entry) {
   return (static_cast<std::uint64_t>(label) << 32) | static_cast<std::uint32_t>(entry);
@@ -96,15 +132,18 @@ void shell_sort_real(float* x, int n) {
 
 void sort_values(float* x, int n) {
   if (in_order(x, n)) return;
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<std::uint32_t> words(2 * size);
+  std::memcpy(words.data(), x, size * sizeof(float));
   bool not_a_number = false;
   bool negative_zero = false;
   bool positive_zero = false;
-  for (int i = 0; i < n; ++i) {
-    std::uint32_t b = 0;
-    std::memcpy(&b, x + i, sizeof b);
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint32_t b = words[i];
     not_a_number |= (b & 0x7FFFFFFFu) > 0x7F800000u;
     negative_zero |= b == 0x80000000u;
     positive_zero |= b == 0u;
+    words[i] = order_word(b);
   }
   // Values that compare equal without being the same (0 and -0), and values that compare with
   // nothing: their order is the Shell sort's own. Otherwise values that compare equal are the
@@ -113,7 +152,9 @@ void sort_values(float* x, int n) {
     gapped_passes(x, n, [](float before, float moving) { return before > moving; });
     return;
   }
-  std::sort(x, x + n);
+  radix_sort(words.data(), words.data() + size, size);
+  for (std::size_t i = 0; i < size; ++i) words[i] = bits_of_word(words[i]);
+  std::memcpy(x, words.data(), size * sizeof(float));
 }
 
 void sort_index(int init, int n, int capacity, const float* keys, int descending, std::int32_t* index) {

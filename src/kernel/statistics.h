@@ -37,8 +37,8 @@ constexpr int BIWEIGHT_MAX_STEPS = 100;
 void shell_sort_real(float* x, int n);
 
 // Sorts x(1..n) ascending in place, leaving exactly what shell_sort_real leaves (signs of zero
-// included): one pass over x when it is in order already, else the standard library's sort
-// (the Shell sort's passes only for data with NaN or with both 0 and -0).
+// included): one pass over x when it is in order already, else a radix sort in O(n) (the Shell
+// sort's passes only for data with NaN or with both 0 and -0).
 void sort_values(float* x, int n);
 
 // Orders index(1..n) so that keys(index(1)), keys(index(2)), ... ascend (descending = 0) or
