@@ -1,6 +1,7 @@
 // *READ RAW of a full work area: 100 variables of 3000 cases in F8.2 fields (a 2.4 MB file of
 // values scattered as measurements are), formatted and free field, with the summary of every
-// variable at the end. Goals: formatted under 15 ms, free field under 25 ms.
+// variable at the end. Goals: formatted under 15 ms, free field under 25 ms (about 10 and 13 ms
+// here).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

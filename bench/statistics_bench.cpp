@@ -1,6 +1,8 @@
 // Sorting and quantiles of a full work-area variable (MCAS = 3000 values). Every analysis sorts
 // at least once per variable, so one sort or quantile must stay well under a millisecond; the
-// fast sort takes some 20 us and the quantiles of data in order about 1 us. Each iteration takes
+// fast sort and a quantile take some 20 us, a quantile of data in order about 1 us, the ends of
+// sort_index's order that a boxplot lists 20 to 70 us (its whole order some 300 us, which only
+// the Shell sort's passes give for equal keys). Each iteration takes
 // the next of 64 different vectors, as an analysis of a work area meets a new variable each
 // time: sorting one vector over and over lets the processor learn its branches and flatters the
 // sorts that compare.
