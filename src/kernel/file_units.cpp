@@ -74,7 +74,7 @@ int attach(int unit, const std::string& path, std::string_view name, const char*
   if (f == nullptr) return error_status();
   std::unique_ptr<char[]> block;
   if (how[0] == 'r' && std::strchr(how, '+') == nullptr) {
-    block = std::make_unique<char[]>(READ_BLOCK);
+    block.reset(new char[READ_BLOCK]);  // no need to clear it
     std::setvbuf(f, block.get(), _IOFBF, READ_BLOCK);
   }
   units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, std::move(block)};
