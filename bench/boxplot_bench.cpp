@@ -1,6 +1,8 @@
 // BOXPLOT of a full work area: 100 variables of 3000 cases, in PARALLEL form (one scale, one
-// sort and one code line per variable) and one after the other with the case lists. The
-// parallel display of the whole WA must stay under 50 ms.
+// sort and one code line per variable) and one after the other with the case lists, where the
+// 30 equal outliers of each variable are listed in the order of sort_index. Goals: the whole WA
+// with its case lists under 15 ms (about 8 ms here), the parallel display under 10 ms (3 to
+// 6 ms).
 #include <benchmark/benchmark.h>
 
 #include <string_view>

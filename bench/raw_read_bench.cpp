@@ -1,10 +1,13 @@
-// *READ RAW of a full work area: 100 variables of 3000 cases in F8.2 fields (a 2.4 MB file),
-// formatted and free field. The goal is well under 100 ms per read.
+// *READ RAW of a full work area: 100 variables of 3000 cases in F8.2 fields (a 2.4 MB file of
+// values scattered as measurements are), formatted and free field, with the summary of every
+// variable at the end. Goals: formatted under 15 ms, free field under 25 ms (about 10 and 13 ms
+// here).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "interpreter/command_loop.h"
@@ -39,10 +42,11 @@ std::string write_data_file(bool with_format, char separator) {
   std::string path = dir.path + (with_format ? "/f.txt" : "/ff.txt");
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (with_format) std::fputs("(100F8.2)\n", f);
+  std::mt19937 gen(2026);
+  std::normal_distribution<double> dist(100.0, 15.0);
   for (int c = 1; c <= kav::MCAS; ++c) {
-    for (int v = 1; v <= kav::NVAR; ++v) {
-      std::fprintf(f, "%7.2f%c", (c * 7 + v * 13) % 10000 / 100.0, v == kav::NVAR ? '\n' : separator);
-    }
+    for (int v = 1; v <= kav::NVAR; ++v)
+      std::fprintf(f, "%7.2f%c", dist(gen), v == kav::NVAR ? '\n' : separator);
   }
   std::fclose(f);
   return path;

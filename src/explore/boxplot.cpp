@@ -293,12 +293,9 @@ int put_cases(const std::int32_t* index, int first, int last) {
 }
 
 // Box variant 0 after the box: the density line, then the cases of the extreme and adjacent
-// values and of the values beyond the inner fences, for values(1..n) in selection-list order.
-int list_cases(const BoxplotForm& form, const float* values, int n) {
-  std::int32_t* index = &index_buffer.index[1];
-  float* sorted = &scratch_vectors.work1[1];
-  sort_index(0, n, n, values, 0, index);
-  for (int k = 0; k < n; ++k) sorted[k] = values[index[k] - 1];
+// values and of the values beyond the inner fences, for values(1..n) in selection-list order
+// and sorted(1..n), the same values ascending.
+int list_cases(const BoxplotForm& form, const float* values, float* sorted, int n) {
   if (form.dline) {
     std::array<std::int32_t, MAX_PLOT_WIDTH> counts{};
     std::array<char, MAX_PLOT_WIDTH> line{};
@@ -314,6 +311,9 @@ int list_cases(const BoxplotForm& form, const float* values, int n) {
   while (low_adjacent < n && sorted[low_adjacent - 1] < lower_inner) ++low_adjacent;
   int high_adjacent = n;
   while (high_adjacent > 1 && sorted[high_adjacent - 1] > upper_inner) --high_adjacent;
+  // The cases of the listed ends, equal values in the order of sort_index.
+  std::int32_t* index = &index_buffer.index[1];
+  sort_index_ends(n, values, sorted, low_adjacent, n - high_adjacent + 1, index);
 
   if (put_text(-OUT, "Extreme values (LO,HI): ") != 0 || put_cases(index, 1, 1) != 0 ||
       put_cases(index, n, n) != 0 || put_text(-OUT, "adjacent(LO,HI): ") != 0 ||
@@ -369,7 +369,7 @@ int draw_variable(const BoxplotForm& form, int v) {
   PlotLines lines;
   draw_lines(form, sorted, n, scale, offset, notch_low, notch_high, lines);
   if (emit_box(form, v, lines) != 0) return 1;
-  if (form.variant == VARIANT_FULL) return list_cases(form, values, n);
+  if (form.variant == VARIANT_FULL) return list_cases(form, values, sorted, n);
   return 0;
 }
 

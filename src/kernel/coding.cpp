@@ -93,7 +93,7 @@ void code_by_cutpoints(std::span<const float> values, int n, std::span<std::int3
 void code_fractiles(std::span<const float> values, int n, int k, std::span<std::int32_t> codes,
                     std::span<float> cut, int m) {
   std::vector<float> copy(values.begin() + 1, values.begin() + 1 + n);
-  shell_sort_real(copy.data(), n);
+  sort_values(copy.data(), n);
   for (int j = 1; j <= m; ++j) {
     cut[static_cast<std::size_t>(j)] =
         quantile_sorted(copy.data(), n, static_cast<float>(j) / static_cast<float>(k));

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 
 #include "kernel/channels.h"
 #include "kernel/output_line.h"
@@ -24,13 +26,14 @@ namespace {
 
 struct UnitFile {
   std::FILE* file = nullptr;
-  std::string path;             // the file on disk
-  std::string name;             // the name as given (shown by unit_file_name)
-  bool formatted = true;        // text records, else length-framed blocks
-  bool scratch = false;         // removed when the unit is closed
-  bool last_read = false;       // the last operation was a read (a write must reposition first)
-  std::string final_path;       // while not empty: path is a temporary file that becomes this one
-  bool deferred_flush = false;  // records stay in the stream's buffer until a flush is needed
+  std::string path;               // the file on disk
+  std::string name;               // the name as given (shown by unit_file_name)
+  bool formatted = true;          // text records, else length-framed blocks
+  bool scratch = false;           // removed when the unit is closed
+  bool last_read = false;         // the last operation was a read (a write must reposition first)
+  std::string final_path;         // while not empty: path is a temporary file that becomes this one
+  bool deferred_flush = false;    // records stay in the stream's buffer until a flush is needed
+  std::unique_ptr<char[]> block;  // the stream's buffer of a unit opened for reading only
 };
 
 std::map<int, UnitFile>& units() {
@@ -48,13 +51,37 @@ int error_status() {
   return errno != 0 ? errno : IOSTAT_FAILED;
 }
 
+// Buffer of a unit opened for reading only: a data file is read in blocks of this size.
+constexpr std::size_t READ_BLOCK = 1u << 18;
+
+// The line buffer of text records: lines are read into it whole, then copied to the caller.
+struct LineBuffer {
+  char* data = nullptr;
+  std::size_t capacity = 0;
+  LineBuffer() = default;
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+  ~LineBuffer() { std::free(data); }
+};
+
+LineBuffer& line_buffer() {
+  static LineBuffer buffer;
+  return buffer;
+}
+
 int attach(int unit, const std::string& path, std::string_view name, const char* how, bool formatted,
            bool scratch) {
   close_unit(unit);
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), how);
   if (f == nullptr) return error_status();
-  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, std::string(), false};
+  std::unique_ptr<char[]> block;
+  if (how[0] == 'r' && std::strchr(how, '+') == nullptr) {
+    block.reset(new char[READ_BLOCK]);  // no need to clear it
+    std::setvbuf(f, block.get(), _IOFBF, READ_BLOCK);
+  }
+  units()[unit] =
+      UnitFile{f, path, std::string(name), formatted, scratch, false, std::string(), false, std::move(block)};
   return 0;
 }
 
@@ -74,7 +101,7 @@ int attach_scratch(int unit, bool formatted) {
     std::remove(buffer.c_str());
     return status;
   }
-  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, std::string(), false};
+  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, std::string(), false, nullptr};
   return 0;
 }
 
@@ -225,7 +252,7 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
     std::remove(pattern.c_str());
     return 1;
   }
-  units()[unit] = UnitFile{f, pattern, given, formatted, false, false, path, true};
+  units()[unit] = UnitFile{f, pattern, given, formatted, false, false, path, true, nullptr};
   iostat = 0;
   return 0;
 }
@@ -323,18 +350,13 @@ int read_record(int unit, std::string& record) {
     }
     return 0;
   }
-  char* line = nullptr;
-  std::size_t capacity = 0;
-  ssize_t got = getline(&line, &capacity, f);
-  if (got < 0) {
-    std::free(line);
-    return std::ferror(f) ? IOSTAT_FAILED : -1;
-  }
-  std::size_t n = static_cast<std::size_t>(got);
-  if (n > 0 && line[n - 1] == '\n') --n;
-  if (n > 0 && line[n - 1] == '\r') --n;
-  record.assign(line, n);
-  std::free(line);
+  LineBuffer& line = line_buffer();
+  const ssize_t got = getline(&line.data, &line.capacity, f);
+  if (got < 0) return std::ferror(f) ? IOSTAT_FAILED : -1;
+  auto n = static_cast<std::size_t>(got);
+  if (n > 0 && line.data[n - 1] == '\n') --n;
+  if (n > 0 && line.data[n - 1] == '\r') --n;
+  record.assign(line.data, n);
   return 0;
 }
 

@@ -16,6 +16,13 @@ constexpr std::size_t FIELD_BUFFER = 1024;         // holds any formatted number
 constexpr std::size_t INLINE_ITEMS = 8;            // items format_value parses without the heap
 constexpr std::size_t MAX_NUMBER_TEXT = 600;       // longest number text accepted on input
 constexpr std::int64_t NUMBER_CLAMP = 1000000000;  // numbers in a format text stop growing here
+// Numbers read with at most 8 digits that make at most 2^24, scaled by at most 10^10: the digits
+// and the power of ten are exact floats (see exact_scaled).
+constexpr std::size_t EXACT_DIGITS = 8;
+constexpr std::uint64_t EXACT_MANTISSA = 1u << 24;
+constexpr std::int64_t EXACT_POWER = 10;
+constexpr std::array<float, 11> EXACT_POWERS{1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                             1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 bool is_data(FormatCode code) {
   return code == FormatCode::integer || code == FormatCode::fixed || code == FormatCode::exponent ||
@@ -748,10 +755,67 @@ bool equal_letters(std::string_view s, std::string_view word) {
   return true;
 }
 
+// m * 10^scale correctly rounded, for m <= EXACT_MANTISSA and |scale| <= EXACT_POWER: both
+// factors are exact in single precision, so one rounded product or quotient is that value.
+float exact_scaled(std::uint64_t m, std::int64_t scale, bool negative) {
+  const float f = static_cast<float>(m);
+  const float v = scale >= 0 ? f * EXACT_POWERS[static_cast<std::size_t>(scale)]
+                             : f / EXACT_POWERS[static_cast<std::size_t>(-scale)];
+  return negative ? -v : v;
+}
+
+// The plain form of a number, read in one pass: a sign and digits with at most one point; in a
+// formatted field (list = false) also blanks before and after, and a comma after that ends the
+// field (comma receives its place, npos when there is none). At most 18 digits, for a value that
+// exact_scaled gives. false for anything else (value untouched), which parse_real reads in full.
+bool read_plain_number(std::string_view text, int implied, bool list, float& value, std::size_t& comma) {
+  constexpr std::ptrdiff_t MOST_DIGITS = 18;  // no overflow of the integer below
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  comma = std::string_view::npos;
+  if (!list) {
+    while (p < end && *p == ' ') ++p;
+  }
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t m = 0;
+  const char* const first = p;
+  while (p < end && is_digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::ptrdiff_t digits = p - first;
+  std::int64_t fraction = 0;
+  const bool point = p < end && *p == '.';
+  if (point) {
+    const char* const after = ++p;
+    while (p < end && is_digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    fraction = p - after;
+    digits += fraction;
+  }
+  if (digits == 0 || digits > MOST_DIGITS) return false;
+  if (p < end) {
+    if (list) return false;
+    while (p < end && *p == ' ') ++p;
+    if (p < end) {
+      if (*p != ',') return false;
+      comma = static_cast<std::size_t>(p - begin);
+    }
+  }
+  const std::int64_t scale = -(point ? fraction : implied);
+  if (m > EXACT_MANTISSA || scale < -EXACT_POWER || scale > EXACT_POWER) return false;
+  value = m == 0 ? (negative ? -0.0f : 0.0f) : exact_scaled(m, scale, negative);
+  return true;
+}
+
 // Reads a real from text. Formatted fields (list = false): blanks are ignored, an empty field or
 // one of a sign and/or point only reads 0, and without a point the last implied digits are
 // decimals. List-directed values (list = true): at least one digit, no implied decimals.
 bool parse_real(std::string_view text, int implied, bool list, float& value) {
+  std::size_t comma = std::string_view::npos;
+  float plain = 0.0f;
+  if (read_plain_number(text, implied, list, plain, comma) && comma == std::string_view::npos) {
+    value = plain;
+    return true;
+  }
   char s[MAX_NUMBER_TEXT];
   std::size_t n = 0;
   for (char c : text) {
@@ -779,6 +843,7 @@ bool parse_real(std::string_view text, int implied, bool list, float& value) {
   }
   char digits[MAX_NUMBER_TEXT + 32];
   std::size_t nd = 0;
+  std::uint64_t mantissa = 0;  // the digits as an integer while they are few
   bool point = false;
   bool any_digit = false;
   std::int64_t fraction = 0;
@@ -786,7 +851,10 @@ bool parse_real(std::string_view text, int implied, bool list, float& value) {
     char c = s[i];
     if (is_digit(c)) {
       any_digit = true;
-      if (nd > 0 || c != '0') digits[nd++] = c;  // leading zeros dropped
+      if (nd > 0 || c != '0') {
+        digits[nd++] = c;  // leading zeros dropped
+        if (nd <= EXACT_DIGITS) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      }
       if (point) ++fraction;
     } else if (c == '.' && !point) {
       point = true;
@@ -816,6 +884,10 @@ bool parse_real(std::string_view text, int implied, bool list, float& value) {
     return true;
   }
   std::int64_t scale = exponent - (point ? fraction : implied);
+  if (nd <= EXACT_DIGITS && mantissa <= EXACT_MANTISSA && scale >= -EXACT_POWER && scale <= EXACT_POWER) {
+    value = exact_scaled(mantissa, scale, negative);
+    return true;
+  }
   std::size_t m = nd;
   digits[m++] = 'e';
   m = static_cast<std::size_t>(std::to_chars(digits + m, digits + sizeof digits, scale).ptr - digits);
@@ -1001,18 +1073,16 @@ ReadResult read_values(const Format& format, RecordSource& source, std::span<con
             return stop(ReadResult::Status::error, ReadError::type_mismatch, pos + 1);
           std::size_t w = static_cast<std::size_t>(it->width);
           std::string_view field = pos < record.size() ? record.substr(pos, w) : std::string_view();
-          std::size_t comma = field.find(',');
           std::size_t column = pos + 1;
-          if (comma != std::string_view::npos) {
-            field = field.substr(0, comma);
-            pos += comma + 1;
-          } else {
-            pos += w;
-          }
           float v = 0;
-          if (!parse_real(field, it->digits, false, v)) {
-            return stop(ReadResult::Status::error, ReadError::bad_number, column);
+          std::size_t comma = std::string_view::npos;
+          if (!read_plain_number(field, it->digits, false, v, comma)) {
+            comma = field.find(',');
+            if (comma != std::string_view::npos) field = field.substr(0, comma);
+            if (!parse_real(field, it->digits, false, v))
+              return stop(ReadResult::Status::error, ReadError::bad_number, column);
           }
+          pos += comma != std::string_view::npos ? comma + 1 : w;
           if (target.real) *target.real = v;
           ++next;
           break;

@@ -3,8 +3,11 @@
 #include "kernel/statistics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "records/session_records.h"
 
@@ -45,23 +48,113 @@ double mean_absolute_deviation(const float* x, int n, double t) {
   return sum / n;
 }
 
-}  // namespace
-
-// Each pass moves value j + gap down its gap chain while the value before it is strictly
-// greater: the chain of swaps, done as one shift and one store.
-void sort_values(float* x, int n) {
-  if (n > 1) std::sort(x, x + n);
+// True when x(1..n) ascends and compares throughout (no NaN), so that no pass would move a value.
+bool in_order(const float* x, int n) {
+  for (int i = 1; i < n; ++i) {
+    if (!(x[i - 1] <= x[i])) return false;
+  }
+  return true;
 }
 
-void shell_sort_real(float* x, int n) {
+// The passes of the Shell sort with the gaps n/2, n/4, ..., 1: each moves entry j down its gap
+// chain while the entry before it is greater (one shift and one store), so every pass sorts each
+// chain as a stable sort would, and equal entries are never swapped.
+template <typename T, typename Greater>
+void gapped_passes(T* x, int n, Greater greater) {
   for (int gap = n / 2; gap > 0; gap /= 2) {
     for (int j = gap; j < n; ++j) {
-      const float moving = x[j];
+      if (!greater(x[j - gap], x[j])) continue;
+      const T moving = x[j];
       int i = j;
-      for (; i >= gap && x[i - gap] > moving; i -= gap) x[i] = x[i - gap];
+      do {
+        x[i] = x[i - gap];
+        i -= gap;
+      } while (i >= gap && greater(x[i - gap], moving));
       x[i] = moving;
     }
   }
+}
+
+// The word whose unsigned order is the order of the float values of the bits (NaN aside; -0
+// before 0), and back.
+std::uint32_t order_word(std::uint32_t bits) {
+  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+std::uint32_t bits_of_word(std::uint32_t word) {
+  return (word & 0x80000000u) != 0 ? word & 0x7FFFFFFFu : ~word;
+}
+
+// Sorts x(0..n-1) ascending, one byte at a time from the lowest (no comparisons, so no branch
+// that the data decide); buffer holds n words. A byte that every word shares costs no pass.
+void radix_sort(std::uint32_t* x, std::uint32_t* buffer, std::size_t n) {
+  std::array<std::array<std::uint32_t, 256>, 4> counts{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t w = x[i];
+    for (std::size_t b = 0; b < 4; ++b) ++counts[b][(w >> (8 * b)) & 0xFFu];
+  }
+  std::uint32_t* from = x;
+  std::uint32_t* to = buffer;
+  for (std::size_t b = 0; b < 4; ++b) {
+    auto& count = counts[b];
+    const unsigned shift = static_cast<unsigned>(8 * b);
+    if (count[(from[0] >> shift) & 0xFFu] == n) continue;
+    std::uint32_t start = 0;
+    for (std::uint32_t& c : count) {
+      const std::uint32_t here = c;
+      c = start;
+      start += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xFFu]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != x) std::copy(from, from + n, x);
+}
+
+// An index entry packed with its key's label: the label in the high half, the entry in the low.
+std::uint64_t pack_item(std::uint32_t label, std::int32_t entry) {
+  return (static_cast<std::uint64_t>(label) << 32) | static_cast<std::uint32_t>(entry);
+}
+std::int32_t item_entry(std::uint64_t item) {
+  return static_cast<std::int32_t>(item & 0xFFFFFFFFu);
+}
+// The label of before is greater than that of moving (a function object, so that the passes
+// compare inline).
+constexpr auto key_greater = [](std::uint64_t before, std::uint64_t moving) {
+  return before > (moving | 0xFFFFFFFFu);
+};
+
+}  // namespace
+
+void shell_sort_real(float* x, int n) {
+  if (in_order(x, n)) return;
+  gapped_passes(x, n, [](float before, float moving) { return before > moving; });
+}
+
+void sort_values(float* x, int n) {
+  if (in_order(x, n)) return;
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<std::uint32_t> words(2 * size);
+  std::memcpy(words.data(), x, size * sizeof(float));
+  bool not_a_number = false;
+  bool negative_zero = false;
+  bool positive_zero = false;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint32_t b = words[i];
+    not_a_number |= (b & 0x7FFFFFFFu) > 0x7F800000u;
+    negative_zero |= b == 0x80000000u;
+    positive_zero |= b == 0u;
+    words[i] = order_word(b);
+  }
+  // Values that compare equal without being the same (0 and -0), and values that compare with
+  // nothing: their order is the Shell sort's own. Otherwise values that compare equal are the
+  // same, and there is one ascending order only.
+  if (not_a_number || (negative_zero && positive_zero)) {
+    gapped_passes(x, n, [](float before, float moving) { return before > moving; });
+    return;
+  }
+  radix_sort(words.data(), words.data() + size, size);
+  for (std::size_t i = 0; i < size; ++i) words[i] = bits_of_word(words[i]);
+  std::memcpy(x, words.data(), size * sizeof(float));
 }
 
 void sort_index(int init, int n, int capacity, const float* keys, int descending, std::int32_t* index) {
@@ -74,23 +167,65 @@ void sort_index(int init, int n, int capacity, const float* keys, int descending
   if (start_plain) {
     for (int i = 0; i < n; ++i) index[i] = i + 1;
   }
-  for (int gap = n / 2; gap > 0; gap /= 2) {
-    for (int j = gap; j < n; ++j) {
-      const std::int32_t moving = index[j];
-      const float key = keys[moving - 1];
-      int i = j;
-      for (; i >= gap; i -= gap) {
-        const float before = keys[index[i - gap] - 1];
-        if (!(descending == 0 ? key < before : key > before)) break;
-        index[i] = index[i - gap];
-      }
-      index[i] = moving;
+  gapped_passes(index, n, [keys, descending](std::int32_t before, std::int32_t moving) {
+    return descending == 0 ? keys[moving - 1] < keys[before - 1] : keys[moving - 1] > keys[before - 1];
+  });
+}
+
+void sort_index_ends(int n, const float* keys, const float* sorted, int low, int high, std::int32_t* index) {
+  if (n <= 0) return;
+  low = std::clamp(low, 0, n);
+  high = std::clamp(high, 0, n);
+  const bool comparable = std::none_of(keys, keys + n, [](float v) { return v != v; });
+  const float* end = sorted + n;
+  // Keys up to the low-th and from the (n - high + 1)-th in order, with the keys equal to them.
+  const float low_key = low > 0 ? sorted[low - 1] : 0.0f;
+  const float high_key = high > 0 ? sorted[n - high] : 0.0f;
+  const int lows = low > 0 ? static_cast<int>(std::upper_bound(sorted, end, low_key) - sorted) : 0;
+  const int highs = high > 0 ? static_cast<int>(end - std::lower_bound(sorted, end, high_key)) : 0;
+  if (!comparable || low + high >= n || lows + highs > n) {
+    sort_index(0, n, n, keys, 0, index);
+    return;
+  }
+  auto is_low = [&](float v) { return low > 0 && v <= low_key; };
+  auto is_high = [&](float v) { return high > 0 && v >= high_key; };
+  // The first place of v among the sorted keys from..to: its rank when it is the only one.
+  auto place = [sorted, n](float v, int from, int to) {
+    return std::min(static_cast<int>(std::lower_bound(sorted + from, sorted + to, v) - sorted), n - 1);
+  };
+  const bool distinct = lows == low && highs == high &&
+                        std::adjacent_find(sorted, sorted + low) == sorted + low &&
+                        std::adjacent_find(end - high, end) == end;
+  if (distinct) {
+    for (int i = 0; i < n; ++i) {
+      const float v = keys[i];
+      if (is_low(v))
+        index[place(v, 0, low)] = i + 1;
+      else if (is_high(v))
+        index[place(v, n - high, n)] = i + 1;
     }
+    return;
+  }
+  // Equal keys at an end: the passes of sort_index with every key between the ends taken as one
+  // and the same. The entries of the ends move exactly as in the passes over all keys, since a
+  // pass orders each gap chain as a stable sort would and the keys between only ever fill the
+  // same places of a chain.
+  std::vector<std::uint64_t> items(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const float v = keys[i];
+    int label = lows;
+    if (is_low(v)) label = place(v, 0, lows);
+    if (is_high(v)) label = place(v, n - highs, n);
+    items[static_cast<std::size_t>(i)] = pack_item(static_cast<std::uint32_t>(label), i + 1);
+  }
+  gapped_passes(items.data(), n, key_greater);
+  for (int k = 0; k < n; ++k) {
+    if (k < low || k >= n - high) index[k] = item_entry(items[static_cast<std::size_t>(k)]);
   }
 }
 
 float quantile(float* x, int n, float p) {
-  shell_sort_real(x, n);
+  sort_values(x, n);
   return quantile_sorted(x, n, p);
 }
 
@@ -112,7 +247,7 @@ void hinges(int sorted, float* x, int n, float& lower, float& upper) {
     lower = upper = 0.0f;
     return;
   }
-  if (sorted == 0) shell_sort_real(x, n);
+  if (sorted == 0) sort_values(x, n);
   const int f = (n + 1) / 2;
   const int g = f / 2;
   lower = mean_of_positions(x, g + 1, f - g);

@@ -10,7 +10,8 @@
 //
 // Precision: values are float; sums are accumulated in double and rounded when stored.
 // The routines that sort (`quantile`, `hinges` and `hinges_and_fences` with sorted = 0,
-// `biweight_location`) leave x ascending; pass a scratch copy when the order matters.
+// `biweight_location`) leave x ascending as `sort_values` does, and do no sorting work on data
+// in order already; pass a scratch copy when the order matters.
 #pragma once
 
 #include <cstdint>
@@ -32,12 +33,12 @@ constexpr int FENCE_VALUES = 6;
 constexpr int BIWEIGHT_MAX_STEPS = 100;
 
 // Sorts x(1..n) ascending in place by a Shell sort with the gaps n/2, n/4, ..., 1. Equal values
-// are never swapped, so sorted or all-equal data are left untouched.
+// are never swapped, so sorted or all-equal data are left untouched (and cost one pass over x).
 void shell_sort_real(float* x, int n);
 
-// Sorts x(1..n) ascending in place, in O(n log n). The values come out as shell_sort_real leaves
-// them, except that values that compare equal (0 and -0) may stand in another order: for callers
-// that sort many long vectors and need only the ascending values.
+// Sorts x(1..n) ascending in place, leaving exactly what shell_sort_real leaves (signs of zero
+// included): one pass over x when it is in order already, else a radix sort in O(n) (the Shell
+// sort's passes only for data with NaN or with both 0 and -0).
 void sort_values(float* x, int n);
 
 // Orders index(1..n) so that keys(index(1)), keys(index(2)), ... ascend (descending = 0) or
@@ -46,6 +47,13 @@ void sort_values(float* x, int n);
 // outside 1..capacity (or 1..n when capacity < n) makes the sort start from index(i) = i.
 // Same gapped passes as `shell_sort_real`, so equal keys may change their relative order.
 void sort_index(int init, int n, int capacity, const float* keys, int descending, std::int32_t* index);
+
+// The two ends of the ascending order of sort_index(0, n, n, keys, 0, index): index(1..low) and
+// index(n - high + 1..n) receive what that sort leaves there, the order of equal keys included;
+// the entries between are left without meaning. sorted(1..n) holds the keys ascending (as
+// sort_values leaves them). One pass over the keys when the keys at the ends are distinct; the
+// passes of sort_index with the keys between the ends taken as one when they are not.
+void sort_index_ends(int n, const float* keys, const float* sorted, int low, int high, std::int32_t* index);
 
 // The p-quantile of x(1..n): with m = n*p (formed in double), positions a = int(m + 0.75) and
 // b = int(m + 1), each held to 1..n, give 0.5 * (x(a) + x(b)). So p = 0.5 is the median;

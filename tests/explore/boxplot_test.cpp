@@ -77,6 +77,19 @@ TEST_F(BoxplotTest, HighOutliersInAscendingOrderOfValue) {
   EXPECT_EQ(lines[6], "Hi outliers:A10 A9 ");
 }
 
+TEST_F(BoxplotTest, TiedOutliersInTheOrderOfTheGappedPasses) {
+  // Two 30s, at cases 1 and 4, beyond the outer fence 15.5 (hinges 3 and 8, R fivenum). Traced by
+  // hand: the gap-5 pass moves case 1 behind case 6 and case 4 behind case 9, the gap-2 pass
+  // carries case 1 past case 4, and the last pass keeps equal values as they stand. So case 4
+  // comes first and case 1 is the high extreme.
+  make_var(4, {30, 1, 2, 30, 3, 4, 5, 6, 7, 8}, "ties");
+  ASSERT_EQ(run("BOXPLOT 4"), 0);
+  const std::vector<std::string> lines = from_caption();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[5], "Extreme values (LO,HI): A2 A1 adjacent(LO,HI): A2 A10 ");
+  EXPECT_EQ(lines[6], "Hi outliers:A4 A1 ");
+}
+
 TEST_F(BoxplotTest, NotchesAroundTheMedian) {
   ASSERT_EQ(run("BOXPLOT 1 NOTCHED"), 0);
   // 5.5 -+ 1.58 x 5 / sqrt(10) = 3.0018 and 7.9982 (R: boxplot.stats conf), truncated columns 6

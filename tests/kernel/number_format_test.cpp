@@ -8,8 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -713,6 +715,85 @@ TEST(WriteFixed, RealValuesAgreeWithCorrectRounding) {
       if (d > 0 && want.rfind("-0.", 0) == 0) want.erase(1, 1);
       EXPECT_EQ(got, want) << f << " F0." << d;
     }
+  }
+}
+
+// Numbers of every size a data file holds, as text: digits with a point somewhere or none, a
+// sign, blanks around; the value each stands for is what strtof (correctly rounded) reads from
+// the same digits with the implied decimals placed.
+struct NumberText {
+  std::string field;    // as it stands in the record
+  std::string decimal;  // the same number for strtof
+};
+
+NumberText random_number(std::mt19937& gen, int implied) {
+  std::uniform_int_distribution<int> length(1, 12);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> coin(0, 3);
+  std::string digits;
+  for (int k = length(gen); k > 0; --k) digits.push_back(static_cast<char>('0' + digit(gen)));
+  const bool point = coin(gen) != 0;
+  std::string sign = coin(gen) == 0 ? "-" : coin(gen) == 0 ? "+" : "";
+  NumberText t;
+  std::string body = digits;
+  if (point) {
+    std::uniform_int_distribution<std::size_t> at(0, digits.size());
+    body.insert(at(gen), ".");
+    t.decimal = sign + body;
+  } else {
+    t.decimal = sign + digits + "e-" + std::to_string(implied);
+  }
+  t.field = std::string(static_cast<std::size_t>(coin(gen)), ' ') + sign + body;
+  return t;
+}
+
+float strtof_of(const std::string& text) {
+  return std::strtof(text.c_str(), nullptr);
+}
+
+bool same_bits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(ReadValues, EveryFieldReadsTheCorrectlyRoundedValue) {
+  std::mt19937 gen(59);
+  for (int implied : {0, 2, 5}) {
+    const std::string text = "(F20." + std::to_string(implied) + ")";
+    auto format = Format::parse(text, FormatDirection::input);
+    ASSERT_TRUE(format.has_value());
+    for (int trial = 0; trial < 20000; ++trial) {
+      const NumberText t = random_number(gen, implied);
+      std::vector<std::string_view> records = {t.field};
+      LineRecords source(records);
+      float v = KEPT;
+      FormatTarget target = FormatTarget::of_real(v);
+      ASSERT_EQ(read_values(*format, source, {&target, 1}).status, DONE) << t.field;
+      ASSERT_TRUE(same_bits(v, strtof_of(t.decimal))) << text << " [" << t.field << "] " << v;
+      // Free field reads the same digits without implied decimals.
+      if (t.field.find('.') == std::string::npos) continue;
+      FreeFieldState state;
+      float w = KEPT;
+      FormatTarget free_target = FormatTarget::of_real(w);
+      ASSERT_EQ(read_free_field(t.field, state, {&free_target, 1}), FreeFieldStatus::done) << t.field;
+      ASSERT_TRUE(same_bits(w, strtof_of(t.decimal))) << "free field [" << t.field << "] " << w;
+    }
+  }
+}
+
+TEST(ReadValues, ValuesAtTheEdgesOfExactArithmetic) {
+  // 2^24 and its neighbours, ten and eleven decimals, digits past single precision, halfway
+  // cases of rounding: each against strtof of the same text.
+  auto format = Format::parse("(F30.0)", FormatDirection::input);
+  ASSERT_TRUE(format.has_value());
+  for (std::string text : {"16777216", "16777217", "16777218", "167772.17", "1.6777217", "0.0000000001",
+                           "1234567.0123", "0.00000000001", "99999999", "123456789012", "-0.1",
+                           "3.4028235e38", "0.3", "2.5e-45", "-0", "-0.000"}) {
+    std::vector<std::string_view> records = {text};
+    LineRecords source(records);
+    float v = KEPT;
+    FormatTarget target = FormatTarget::of_real(v);
+    ASSERT_EQ(read_values(*format, source, {&target, 1}).status, DONE) << text;
+    EXPECT_TRUE(same_bits(v, strtof_of(text))) << text << " read as " << v;
   }
 }
 

@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -469,6 +471,147 @@ TEST(SortValues, SameValuesAsTheShellSort) {
   EXPECT_EQ(b.front(), -7.25f);
   EXPECT_EQ(b.back(), 1.0e8f);
   sort_values(b.data(), 0);  // nothing to do, nothing read
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+// The Shell sort of an index as the passes are written down: entry j + gap moves down its gap
+// chain while the key before it is greater (ascending) or smaller (descending).
+std::vector<std::int32_t> reference_index_sort(const std::vector<float>& keys,
+                                               std::vector<std::int32_t> index, bool descending) {
+  const int n = static_cast<int>(index.size());
+  for (int gap = n / 2; gap > 0; gap /= 2) {
+    for (int j = gap; j < n; ++j) {
+      for (int i = j; i >= gap; i -= gap) {
+        const float a = keys[static_cast<std::size_t>(index[static_cast<std::size_t>(i - gap)] - 1)];
+        const float b = keys[static_cast<std::size_t>(index[static_cast<std::size_t>(i)] - 1)];
+        if (!(descending ? b > a : b < a)) break;
+        std::swap(index[static_cast<std::size_t>(i - gap)], index[static_cast<std::size_t>(i)]);
+      }
+    }
+  }
+  return index;
+}
+
+std::vector<std::int32_t> plain_index(int n) {
+  std::vector<std::int32_t> index(static_cast<std::size_t>(n));
+  std::iota(index.begin(), index.end(), 1);
+  return index;
+}
+
+// Keys drawn from a few values (many ties, 0 and -0 among them), from many values (few ties) or
+// from a continuous range (no ties).
+std::vector<float> keys_with_ties(std::mt19937& gen, int n, int distinct) {
+  std::uniform_int_distribution<int> pick(-distinct / 2, distinct / 2);
+  std::vector<float> keys(static_cast<std::size_t>(n));
+  for (float& k : keys) {
+    const int v = pick(gen);
+    k = v == 0 && (gen() & 1U) != 0 ? -0.0f : static_cast<float>(v) * 0.25f;
+  }
+  return keys;
+}
+
+TEST(SortIndex, SameOrderAsThePassesWrittenDown) {
+  std::mt19937 gen(59);
+  for (int n : {2, 3, 5, 16, 17, 100, 1000, 3000}) {
+    for (int distinct : {2, 7, 50, 100000}) {
+      const std::vector<float> keys = keys_with_ties(gen, n, distinct);
+      for (int descending : {0, 1}) {
+        std::vector<std::int32_t> index(static_cast<std::size_t>(n), 0);
+        sort_index(0, n, n, keys.data(), descending, index.data());
+        EXPECT_EQ(index, reference_index_sort(keys, plain_index(n), descending != 0))
+            << "n = " << n << " distinct = " << distinct << " descending = " << descending;
+        // A given starting order is re-sorted from where it stands.
+        std::vector<std::int32_t> start = plain_index(n);
+        std::shuffle(start.begin(), start.end(), gen);
+        index = start;
+        sort_index(1, n, n, keys.data(), descending, index.data());
+        EXPECT_EQ(index, reference_index_sort(keys, start, descending != 0)) << "n = " << n << " re-sorted";
+      }
+    }
+  }
+}
+
+TEST(SortIndex, KeysThatAreNotNumbersKeepThePassesOrder) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> keys = {5.0f, nan, 1.0f, nan, 3.0f, 1.0f, nan, 0.0f};
+  std::vector<std::int32_t> index(keys.size(), 0);
+  const int n = static_cast<int>(keys.size());
+  sort_index(0, n, n, keys.data(), 0, index.data());
+  EXPECT_EQ(index, reference_index_sort(keys, plain_index(n), false));
+}
+
+TEST(SortIndexEnds, SameEndsAsTheFullSort) {
+  std::mt19937 gen(2059);
+  for (int n : {1, 2, 3, 9, 64, 500, 3000}) {
+    for (int distinct : {3, 40, 1000, 1000000}) {
+      const std::vector<float> keys = keys_with_ties(gen, n, distinct);
+      std::vector<float> sorted = keys;
+      sort_values(sorted.data(), n);
+      const std::vector<std::int32_t> full = reference_index_sort(keys, plain_index(n), false);
+      std::uniform_int_distribution<int> count(0, std::max(n / 4, 1));
+      for (int trial = 0; trial < 6; ++trial) {
+        const int low = trial == 0 ? 1 : count(gen);
+        const int high = trial == 0 ? 1 : trial == 5 ? n : count(gen);
+        std::vector<std::int32_t> index(static_cast<std::size_t>(n), 0);
+        sort_index_ends(n, keys.data(), sorted.data(), low, high, index.data());
+        for (int k = 0; k < n; ++k) {
+          if (k >= low && k < n - high) continue;
+          ASSERT_EQ(index[static_cast<std::size_t>(k)], full[static_cast<std::size_t>(k)])
+              << "n = " << n << " distinct = " << distinct << " low = " << low << " high = " << high
+              << " place " << k + 1;
+        }
+      }
+    }
+  }
+}
+
+TEST(SortIndexEnds, TiedValuesAtAnEndByHand) {
+  // Traced by hand through gaps 2 and 1: entry 3 passes entry 1 in the gap-2 pass and lands ahead
+  // of entry 2, so the two 1s leave in the order 3, 2; the two 9s keep theirs (1, 5). The 4 in
+  // the middle is not asked for.
+  const std::vector<float> keys = {9.0f, 1.0f, 1.0f, 4.0f, 9.0f};
+  const std::vector<float> sorted = {1.0f, 1.0f, 4.0f, 9.0f, 9.0f};
+  std::vector<std::int32_t> index(5, 0);
+  sort_index_ends(5, keys.data(), sorted.data(), 2, 2, index.data());
+  EXPECT_EQ(index[0], 3);
+  EXPECT_EQ(index[1], 2);
+  EXPECT_EQ(index[3], 1);
+  EXPECT_EQ(index[4], 5);
+}
+
+bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST(SortValues, SameBitsAsTheShellSort) {
+  std::mt19937 gen(590);
+  std::normal_distribution<float> dist(0.0f, 1.0e3f);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<std::vector<float>> cases = {
+      {0.0f, -0.0f, 3.0f, -0.0f, 0.0f, -1.0f, 0.0f},        // both zeros: the Shell sort's own order
+      {-0.0f, 2.0f, -0.0f, -5.0f},                          // one kind of zero
+      {nan, 3.0f, 1.0f, nan, -2.0f, 0.5f},                  // values that compare with nothing
+      {-inf, inf, 1.0e-45f, -1.0e-45f, 3.4e38f, -3.4e38f},  // ends of the range
+      {1.0f, 1.0f, 2.0f, 2.0f, 3.0f},                       // in order already
+  };
+  for (int n : {2, 3, 100, 3000}) {
+    std::vector<float> x(static_cast<std::size_t>(n));
+    for (float& v : x) v = std::round(dist(gen)) / 8.0f;
+    cases.push_back(x);
+  }
+  for (const std::vector<float>& c : cases) {
+    std::vector<float> a = c;
+    std::vector<float> b = c;
+    shell_sort_real(a.data(), static_cast<int>(a.size()));
+    sort_values(b.data(), static_cast<int>(b.size()));
+    EXPECT_TRUE(same_bits(a, b)) << "n = " << c.size();
+  }
 }
 
 }  // namespace
