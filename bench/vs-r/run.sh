@@ -23,47 +23,32 @@ if command -v Rscript > /dev/null; then
   have_r=1
 fi
 
-kav_run="$kav job.cmd"
-r_run="Rscript job.R"
-if command -v farm-bench > /dev/null; then
+# Each counted run of KAV is paired with the R run that follows it.
+# Wall time of one run in seconds.
+seconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" < /dev/null > /dev/null 2>&1
+  end=$(date +%s%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", (b - a) / 1e9 }'
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+: > kav.times
+: > r.times
+: > ratios
+"$kav" job.cmd < /dev/null > /dev/null  # warm-up
+for _ in $(seq "$runs"); do
+  a=$(seconds "$kav" job.cmd)
+  echo "$a" >> kav.times
   if [ "$have_r" = 1 ]; then
-    farm-bench -n "$runs" --vs "$r_run" -- $kav_run
-  else
-    farm-bench -n "$runs" -- $kav_run
+    b=$(seconds Rscript job.R)
+    echo "$b" >> r.times
+    awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f\n", a / b }' >> ratios
   fi
-elif command -v hyperfine > /dev/null; then
-  if [ "$have_r" = 1 ]; then
-    hyperfine -N -w 1 -r "$runs" "$kav_run" "$r_run"
-  else
-    hyperfine -N -w 1 -r "$runs" "$kav_run"
-  fi
-else
-  # Wall time of one run in seconds.
-  seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" < /dev/null > /dev/null 2>&1
-    end=$(date +%s%N)
-    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", (b - a) / 1e9 }'
-  }
-  median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-  : > kav.times
-  : > r.times
-  : > ratios
-  "$kav" job.cmd < /dev/null > /dev/null  # warm-up
-  for _ in $(seq "$runs"); do
-    a=$(seconds "$kav" job.cmd)
-    echo "$a" >> kav.times
-    if [ "$have_r" = 1 ]; then
-      b=$(seconds Rscript job.R)
-      echo "$b" >> r.times
-      awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f\n", a / b }' >> ratios
-    fi
-  done
-  echo "KAV wall s, median of $runs: $(median < kav.times)"
-  if [ "$have_r" = 1 ]; then
-    echo "R wall s, median of $runs: $(median < r.times)"
-    echo "KAV/R wall, median of the pairs: $(median < ratios)"
-  fi
+done
+echo "KAV wall s, median of $runs: $(median < kav.times)"
+if [ "$have_r" = 1 ]; then
+  echo "R wall s, median of $runs: $(median < r.times)"
+  echo "KAV/R wall, median of the pairs: $(median < ratios)"
 fi
 [ "$have_r" = 1 ] || echo "Rscript not found: no comparison (apt-get install -y r-base-core)"
