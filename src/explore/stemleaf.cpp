@@ -117,7 +117,9 @@ int fetch_one_variable(StemRun& run, int& total) {
 // after message 17.
 int build_line_table(StemRun& run) {
   const int n = static_cast<int>(run.kept.size());
-  const double f = run.f;
+  // The power of ten exactly: below 1 the float f lies just under it, which would put a value
+  // such as 1150 at 11.4999997 leaf units instead of 11.5 and round its leaf down.
+  const double f = std::pow(10.0, std::round(std::log10(static_cast<double>(run.f))));
   const double step = run.L / 10.0;
   const double lo = run.sorted_value(0);
   bool negative = lo < 0.0;
@@ -187,7 +189,7 @@ int emit_hilo_line(const StemRun& run, int which) {
 // The one-variable layout after the legend.
 int show_single(const StemRun& run) {
   // A row starts behind the label; it may not pass the screen width.
-  const int room = std::min(run.width, run.screen_width - LINE_PREFIX);
+  const int room = run.screen_width - LINE_PREFIX;
   if (run.limited && emit_hilo_line(run, 1) != 0) return 1;
   for (int k : display_order(run)) {
     const StemLine& line = run.lines[static_cast<std::size_t>(k)];
@@ -316,10 +318,10 @@ std::string stem_label(double u, bool negative) {
   return {' ', sign, units};
 }
 
-std::string leaf_row_text(std::string_view leaves, int room) {
+std::string leaf_row_text(std::string_view leaves, int width, int room) {
   const int m = static_cast<int>(leaves.size());
-  if (m <= room) return std::string(leaves);
-  int shown = std::max(room - 3, 0);
+  if (m <= width && m <= room) return std::string(leaves);
+  int shown = std::max(width - 3, 0);
   while (shown > 0 && shown + 1 + digit_count(m - shown) > room) --shown;
   return std::string(leaves.substr(0, static_cast<std::size_t>(shown))) + "+" + std::to_string(m - shown);
 }
@@ -392,7 +394,7 @@ std::string leaf_row(const StemRun& run, const StemLine& line, GroupPick pick, i
     if (pick.grouped && run.groups[static_cast<std::size_t>(entry)] != pick.code) continue;
     leaves += run.leaves[static_cast<std::size_t>(p)];
   }
-  return leaf_row_text(leaves, room);
+  return leaf_row_text(leaves, run.width, room);
 }
 
 std::string hilo_label(const StemRun& run, int which) {
