@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -292,10 +293,15 @@ int choose_line_width(float lo, float hi, float scale, int n, float& f, int& L) 
     write_message(83, "No variation in variable. STEM not done");
     return 1;
   }
-  const float range = (hi - lo) / scale + LEAST_RANGE;
-  const int k = static_cast<int>(std::trunc(std::log10(static_cast<double>(range)) + 10.0));
+  // A range beyond the floats (values near their limits) is taken in double.
+  const double wide = (static_cast<double>(hi) - lo) / scale + LEAST_RANGE;
+  const bool finite = wide < std::numeric_limits<float>::max();
+  const float range = finite ? (hi - lo) / scale + LEAST_RANGE : 0.0f;
+  const double r = finite ? static_cast<double>(range) : wide;
+  const int k = static_cast<int>(std::trunc(std::log10(r) + 10.0));
   f = static_cast<float>(std::pow(10.0, 11 - k));
-  const int m = static_cast<int>(SINGLE_FACTOR * range * f);
+  const int m =
+      static_cast<int>(finite ? SINGLE_FACTOR * range * f : SINGLE_FACTOR * static_cast<float>(wide * f));
   const int g = m <= 0 ? 0 : m > 2 ? 2 : m;
   const int d = 150 / (n + 50);
   const int t = 3 * g + 2 - d;

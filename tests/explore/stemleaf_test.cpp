@@ -171,6 +171,21 @@ TEST_F(StemleafTest, LeavesOfALeafUnitAboveOneRoundHalvesUp) {
   EXPECT_EQ(display(), expected);
 }
 
+TEST_F(StemleafTest, RangeBeyondTheFloats) {
+  // -3e38 .. 3e38: R = 6e38 overflows a float. In double k = 48, f = 1e-37, R f = 60, g = 2,
+  // n = 4, d = 2, t = 6: L = 20. -3e38 is -30 leaf units (stem -2, leaf 0), 1 and 2 round to 0
+  // on the negative zero line, 3e38 is 30 (stem 2, leaf 0).
+  make_var(3, {3e38f, -3e38f, 1, 2});
+  ASSERT_EQ(run("STEMLEAF 3 NOHILOSTEM", STEMLEAF), 0);
+  std::vector<std::string> lines = display();
+  ASSERT_EQ(lines.size(), 5u);
+  const std::vector<std::string> stems(lines.begin() + 1, lines.end());
+  const std::vector<std::string> expected{"  -2|0", "  -0|00", "   0|", "   2|0"};
+  EXPECT_EQ(stems, expected);
+  EXPECT_EQ(work_area.result_ints[4], 20);
+  EXPECT_FLOAT_EQ(work_area.result_reals[1], 1e-37f);
+}
+
 TEST_F(StemleafTest, HiRowBelowTheStemsAndNoHiloStem) {
   ASSERT_EQ(run("STEMLEAF 1", STEMLEAF), 0);
   std::vector<std::string> lines = display();
