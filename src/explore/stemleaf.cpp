@@ -294,8 +294,10 @@ int choose_line_width(float lo, float hi, float scale, int n, float& f, int& L) 
     return 1;
   }
   // A range beyond the floats (values near their limits) is taken in double.
-  const double wide = (static_cast<double>(hi) - lo) / scale + LEAST_RANGE;
-  const bool finite = wide < std::numeric_limits<float>::max();
+  const double difference = static_cast<double>(hi) - lo;
+  const double wide = difference / scale + LEAST_RANGE;
+  const bool finite =
+      difference < std::numeric_limits<float>::max() && wide < std::numeric_limits<float>::max();
   const float range = finite ? (hi - lo) / scale + LEAST_RANGE : 0.0f;
   const double r = finite ? static_cast<double>(range) : wide;
   const int k = static_cast<int>(std::trunc(std::log10(r) + 10.0));

@@ -184,6 +184,10 @@ TEST_F(StemleafTest, RangeBeyondTheFloats) {
   EXPECT_EQ(stems, expected);
   EXPECT_EQ(work_area.result_ints[4], 20);
   EXPECT_FLOAT_EQ(work_area.result_reals[1], 1e-37f);
+  // SCALE=5000: R = 1.2e35 is a float, the difference of the values is not. k = 45, f = 1e-34,
+  // R f = 12, t = 0: L = 5, and the 60000 leaf units need far more than 3000 lines.
+  EXPECT_EQ(run("STEMLEAF 3 NOHILOSTEM SCALE=5000", STEMLEAF), 1);
+  EXPECT_TRUE(message_is("<17> Stemleaf: too many stems. Shorten with SCALE=."));
 }
 
 TEST_F(StemleafTest, HiRowBelowTheStemsAndNoHiloStem) {
