@@ -67,8 +67,9 @@ float bin_midpoint(const HistogramRun& run, int j);
 int show_leaves(HistogramRun& run);
 int show_bars(HistogramRun& run);
 // The symbol width of leaves (5-character texts, in selected-case order) by the rule of their
-// first five, last six and middle ones; one more in the horizontal layout unless it is 1.
-int leaf_symbol_width(std::span<const std::string> leaves, bool horizontal);
+// first five, last six and middle ones; one more in the horizontal layout for a separating
+// blank, unless it is 1 and the leaves are no casids (one-digit group numbers, one symbol).
+int leaf_symbol_width(std::span<const std::string> leaves, bool horizontal, bool casids);
 // The leaf of a group number: kind 1 the number alone (4 columns), kind 2 the casid's first two
 // characters and the number (2 columns); asterisks when it does not fit.
 std::string group_leaf(int kind, int code, std::string_view casid);

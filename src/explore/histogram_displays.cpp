@@ -155,8 +155,9 @@ int code_leaves(const HistogramRun& run, std::vector<std::string>& leaves) {
   return put_text(OUT, trimmed_copy(description) + "; Symbols: (lo)\"" + trimmed_copy(symbols) + "\"(hi).");
 }
 
-// The leaves of the values (5 characters each, in selected-case order).
-int make_leaves(const HistogramRun& run, std::vector<std::string>& leaves) {
+// The leaves of the values (5 characters each, in selected-case order); casids := whether they
+// hold casids.
+int make_leaves(const HistogramRun& run, std::vector<std::string>& leaves, bool& casids) {
   const int n = static_cast<int>(run.values.size());
   LeafKind kind = CASIDS;
   if (keyword_given("GVA", 3) == 1) {
@@ -169,6 +170,7 @@ int make_leaves(const HistogramRun& run, std::vector<std::string>& leaves) {
     kind = CODING;
   }
   leaves.assign(static_cast<std::size_t>(n), std::string(LEAF, ' '));
+  casids = kind == CASIDS || kind == CASID_AND_GROUP;
   if (kind == CODING) return code_leaves(run, leaves);
   if (kind == CASIDS) {
     for (int i = 0; i < n; ++i) leaves[static_cast<std::size_t>(i)] = casid_of_value(i) + " ";
@@ -250,7 +252,7 @@ std::string group_leaf(int kind, int code, std::string_view casid) {
   return leaf + number + " ";
 }
 
-int leaf_symbol_width(std::span<const std::string> leaves, bool horizontal) {
+int leaf_symbol_width(std::span<const std::string> leaves, bool horizontal, bool casids) {
   const int n = static_cast<int>(leaves.size());
   int width = 0;
   auto take = [&](int p) {  // position p from 1
@@ -261,14 +263,16 @@ int leaf_symbol_width(std::span<const std::string> leaves, bool horizontal) {
   for (int p = std::max(n - 5, 1); p <= n; ++p) take(p);
   take(std::max(n / 2, 1));
   width = std::max(width, 1);
-  if (horizontal && width != 1) ++width;
+  // One-character casids written without blanks would read as one longer casid.
+  if (horizontal && (width != 1 || casids)) ++width;
   return std::min(width, static_cast<int>(LEAF));
 }
 
 int show_leaves(HistogramRun& run) {
   const std::vector<int> order = value_order(run);
   std::vector<std::string> leaves;
-  if (make_leaves(run, leaves) != 0) return 1;
+  bool casids = false;
+  if (make_leaves(run, leaves, casids) != 0) return 1;
   const bool vertical = keyword_given("VER", 3) == 1;
   int width = 0;
   if (named_value_given(letter_slot('S')) != 0) {
@@ -276,7 +280,7 @@ int show_leaves(HistogramRun& run) {
                        "Symbol_width=", width) != 0)
       return 1;
   } else {
-    width = leaf_symbol_width(leaves, !vertical);
+    width = leaf_symbol_width(leaves, !vertical, casids);
   }
   if (fix_boundaries(run) != 0) return 1;
   if (put_text(OUT, "midpoint") != 0) return 1;

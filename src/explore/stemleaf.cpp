@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,7 +118,9 @@ int fetch_one_variable(StemRun& run, int& total) {
 // after message 17.
 int build_line_table(StemRun& run) {
   const int n = static_cast<int>(run.kept.size());
-  const double f = run.f;
+  // The power of ten exactly: below 1 the float f lies just under it, which would put a value
+  // such as 1150 at 11.4999997 leaf units instead of 11.5 and round its leaf down.
+  const double f = std::pow(10.0, std::round(std::log10(static_cast<double>(run.f))));
   const double step = run.L / 10.0;
   const double lo = run.sorted_value(0);
   bool negative = lo < 0.0;
@@ -187,7 +190,7 @@ int emit_hilo_line(const StemRun& run, int which) {
 // The one-variable layout after the legend.
 int show_single(const StemRun& run) {
   // A row starts behind the label; it may not pass the screen width.
-  const int room = std::min(run.width, run.screen_width - LINE_PREFIX);
+  const int room = run.screen_width - LINE_PREFIX;
   if (run.limited && emit_hilo_line(run, 1) != 0) return 1;
   for (int k : display_order(run)) {
     const StemLine& line = run.lines[static_cast<std::size_t>(k)];
@@ -290,10 +293,17 @@ int choose_line_width(float lo, float hi, float scale, int n, float& f, int& L) 
     write_message(83, "No variation in variable. STEM not done");
     return 1;
   }
-  const float range = (hi - lo) / scale + LEAST_RANGE;
-  const int k = static_cast<int>(std::trunc(std::log10(static_cast<double>(range)) + 10.0));
+  // A range beyond the floats (values near their limits) is taken in double.
+  const double difference = static_cast<double>(hi) - lo;
+  const double wide = difference / scale + LEAST_RANGE;
+  const bool finite =
+      difference < std::numeric_limits<float>::max() && wide < std::numeric_limits<float>::max();
+  const float range = finite ? (hi - lo) / scale + LEAST_RANGE : 0.0f;
+  const double r = finite ? static_cast<double>(range) : wide;
+  const int k = static_cast<int>(std::trunc(std::log10(r) + 10.0));
   f = static_cast<float>(std::pow(10.0, 11 - k));
-  const int m = static_cast<int>(SINGLE_FACTOR * range * f);
+  const int m =
+      static_cast<int>(finite ? SINGLE_FACTOR * range * f : SINGLE_FACTOR * static_cast<float>(wide * f));
   const int g = m <= 0 ? 0 : m > 2 ? 2 : m;
   const int d = 150 / (n + 50);
   const int t = 3 * g + 2 - d;
@@ -316,10 +326,10 @@ std::string stem_label(double u, bool negative) {
   return {' ', sign, units};
 }
 
-std::string leaf_row_text(std::string_view leaves, int room) {
+std::string leaf_row_text(std::string_view leaves, int width, int room) {
   const int m = static_cast<int>(leaves.size());
-  if (m <= room) return std::string(leaves);
-  int shown = std::max(room - 3, 0);
+  if (m <= width && m <= room) return std::string(leaves);
+  int shown = std::max(width - 3, 0);
   while (shown > 0 && shown + 1 + digit_count(m - shown) > room) --shown;
   return std::string(leaves.substr(0, static_cast<std::size_t>(shown))) + "+" + std::to_string(m - shown);
 }
@@ -392,7 +402,7 @@ std::string leaf_row(const StemRun& run, const StemLine& line, GroupPick pick, i
     if (pick.grouped && run.groups[static_cast<std::size_t>(entry)] != pick.code) continue;
     leaves += run.leaves[static_cast<std::size_t>(p)];
   }
-  return leaf_row_text(leaves, room);
+  return leaf_row_text(leaves, run.width, room);
 }
 
 std::string hilo_label(const StemRun& run, int which) {

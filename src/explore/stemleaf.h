@@ -80,10 +80,10 @@ int choose_line_width(float lo, float hi, float scale, int n, float& f, int& L);
 // the stem modulo 100, with "-" on the negative side.
 std::string stem_label(double u, bool negative);
 
-// A leaf row from the leaves in display order in at most room columns: all of them when they
-// fit, else the first ones, "+" and the number not shown (room - 3 leaves while that number has
-// one or two digits; fewer, so that the "+" and every digit stay inside, when it has more).
-std::string leaf_row_text(std::string_view leaves, int room);
+// A leaf row from the leaves in display order for the leaf width W = width in at most room
+// columns: all of them when they fit both, else the first W - 3, "+" and the number not shown;
+// fewer leaves when that would pass the room, so that the "+" and every digit stay inside.
+std::string leaf_row_text(std::string_view leaves, int width, int room);
 
 // A hi/lo row of the casids (trimmed) in display order: each followed by a blank, or "(*" + their
 // number in two columns + ")" once the next column reaches room. At least one character.
@@ -99,7 +99,7 @@ void set_hilo_values_apart(const StemRun& run, std::vector<int>& sorted, std::ve
 void sort_entries(const StemRun& run, std::vector<int>& entries);
 // Reads W: the given WIDTH= within lo..hi, else the default held to hi. Status 0 or 1.
 int read_stem_width(StemRun& run, int default_width, int hi);
-// The leaf row of a line for all values or one group, in at most room columns.
+// The leaf row of a line for all values or one group, for W in at most room columns.
 std::string leaf_row(const StemRun& run, const StemLine& line, GroupPick pick, int room);
 // The hi/lo row above (which = 1) or below (2) the stem lines for all values or one group;
 // produced := whether that side has values set apart. reverse inverts the entry order.

@@ -37,6 +37,7 @@ constexpr int LAYOUT_MARGIN = 5;  // W0 - 5 columns for the leaf fields
 constexpr int FIRST_COLUMN = 5;   // first group column of the parallel layout
 constexpr int LEFT_LABEL_COLUMN = 10;
 constexpr int RIGHT_LABEL_OFFSET = 8;
+constexpr int PAIR_MIDDLE = 5;  // separator, stem label and separator between the two fields
 constexpr int CASID_FIELD = 5;
 
 // Text placed into line from column col (1-based), widening it as needed.
@@ -280,7 +281,9 @@ int show_back_to_back(const StemRun& run, const StemLayout& layout) {
   for (int i : display_order(run)) {
     const StemLine& line = run.lines[static_cast<std::size_t>(i)];
     const std::string left = mirrored(leaf_row(run, line, GroupPick{true, layout.codes[0]}, w), w);
-    const std::string right = leaf_row(run, line, GroupPick{true, layout.codes[1]}, w);
+    // The right row may pass W (a count of three digits or more) up to the screen width.
+    const std::string right =
+        leaf_row(run, line, GroupPick{true, layout.codes[1]}, run.screen_width - w - PAIR_MIDDLE);
     if (emit_text(pair_line(run, left, line.label, right)) != 0) return 1;
   }
   if (run.limited && emit_pair_hilo(run, layout, 2) != 0) return 1;

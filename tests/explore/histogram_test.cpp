@@ -73,23 +73,25 @@ TEST(FloorWithTolerance, NegativeValuesNearAnInteger) {
 
 TEST(HistogramLeaves, SymbolWidths) {
   const std::vector<std::string> casids(3, "AB34 ");
-  EXPECT_EQ(leaf_symbol_width(casids, true), 5);
-  EXPECT_EQ(leaf_symbol_width(casids, false), 4);
-  // Width 1 takes no separating blank, as the rule says, also for one-character casids.
+  EXPECT_EQ(leaf_symbol_width(casids, true, true), 5);
+  EXPECT_EQ(leaf_symbol_width(casids, false, true), 4);
+  // One-character casids keep their separating blank; upright they need none.
   const std::vector<std::string> one_char(4, "A    ");
-  EXPECT_EQ(leaf_symbol_width(one_char, true), 1);
-  EXPECT_EQ(leaf_symbol_width(one_char, false), 1);
+  EXPECT_EQ(leaf_symbol_width(one_char, true, true), 2);
+  EXPECT_EQ(leaf_symbol_width(one_char, false, true), 1);
   const std::vector<std::string> two_chars(4, "A1   ");
-  EXPECT_EQ(leaf_symbol_width(two_chars, true), 3);
+  EXPECT_EQ(leaf_symbol_width(two_chars, true, true), 3);
+  // Group numbers 1 to 9 (and single coding symbols): width 1, no separating blank.
   const std::vector<std::string> digits{"1    ", "9    ", "5    "};
-  EXPECT_EQ(leaf_symbol_width(digits, true), 1);
+  EXPECT_EQ(leaf_symbol_width(digits, true, false), 1);
+  EXPECT_EQ(leaf_symbol_width(std::vector<std::string>{"12   "}, true, false), 3);
   // Only the first five, the last six and the middle one (position n div 2) count.
   std::vector<std::string> twenty(20, "A1   ");
   twenty[7] = "ABCD ";
-  EXPECT_EQ(leaf_symbol_width(twenty, true), 3);
+  EXPECT_EQ(leaf_symbol_width(twenty, true, true), 3);
   twenty[9] = "ABCD ";
-  EXPECT_EQ(leaf_symbol_width(twenty, true), 5);
-  EXPECT_EQ(leaf_symbol_width(std::vector<std::string>{"     "}, true), 1);
+  EXPECT_EQ(leaf_symbol_width(twenty, true, true), 5);
+  EXPECT_EQ(leaf_symbol_width(std::vector<std::string>{"     "}, true, false), 1);
 }
 
 TEST(HistogramLeaves, GroupNumbers) {
@@ -152,6 +154,18 @@ TEST_F(HistogramTest, GaussianPointBeyondTheFieldIsDrawnAtItsEnd) {
   EXPECT_EQ(fields(), expected);
   EXPECT_FALSE(from("Data values per symbol").empty());
   EXPECT_EQ(work_area.result_ints[4], 2);
+}
+
+TEST_F(HistogramTest, OneCharacterCasidsKeepASeparatingBlank) {
+  // Casids 1 .. 4: bins [1, 2) and [2, 3]. Group numbers of one digit stay without blanks.
+  make_var(4, {7, 8, 9, 5});
+  make_var(3, {1, 2, 2, 3}, "", "");
+  ASSERT_EQ(run("HISTOGRAM 3 DETAILS=2", HISTOGRAM), 0);
+  const std::vector<std::string> casids{"1 ", "2 3 4 "};
+  EXPECT_EQ(fields(), casids);
+  ASSERT_EQ(run("HISTOGRAM 3 DETAILS=2 GVAR=4", HISTOGRAM), 0);
+  const std::vector<std::string> groups{"7", "895"};
+  EXPECT_EQ(fields(), groups);
 }
 
 TEST_F(HistogramTest, CasidLeavesContinueUnderTheFirstLeaf) {

@@ -86,22 +86,27 @@ TEST(StemLabels, StemModuloHundredWithItsSign) {
 TEST(StemLeafRows, CountOfLeavesNotShown) {
   struct Row {
     std::string leaves;
+    int width;
     int room;
     std::string row;
   };
   const Row rows[] = {
-      {"12345", 10, "12345"},
-      {std::string(40, '0'), 40, std::string(40, '0')},
+      {"12345", 10, 10, "12345"},
+      {std::string(40, '0'), 40, 40, std::string(40, '0')},
       // W + 1 leaves: W - 3 shown, "+" and the 4 not shown.
-      {std::string(41, '0'), 40, std::string(37, '0') + "+4"},
-      {std::string(40, '7'), 30, std::string(27, '7') + "+13"},
-      // A three-digit count keeps the "+" and its digits inside the W columns.
-      {std::string(240, '1'), 40, std::string(36, '1') + "+204"},
-      {std::string(100009, '2'), 10, "222+100006"},
+      {std::string(41, '0'), 40, 40, std::string(37, '0') + "+4"},
+      {std::string(40, '7'), 30, 30, std::string(27, '7') + "+13"},
+      // A three-digit count still follows W - 3 leaves where the line has room for it ...
+      {std::string(240, '1'), 40, 124, std::string(37, '1') + "+203"},
+      // ... and keeps the "+" and its digits inside the room where it has not (a field of W).
+      {std::string(240, '1'), 40, 40, std::string(36, '1') + "+204"},
+      {std::string(100009, '2'), 10, 10, "222+100006"},
+      // W leaves that do not fit the room: W - 3 shown as for more.
+      {std::string(125, '3'), 125, 124, std::string(122, '3') + "+3"},
   };
   for (const Row& r : rows) {
-    const std::string row = leaf_row_text(r.leaves, r.room);
-    EXPECT_EQ(row, r.row) << r.leaves.size() << " in " << r.room;
+    const std::string row = leaf_row_text(r.leaves, r.width, r.room);
+    EXPECT_EQ(row, r.row) << r.leaves.size() << " in " << r.width << ", " << r.room;
     EXPECT_LE(static_cast<int>(row.size()), r.room);
   }
 }
@@ -153,6 +158,36 @@ TEST_F(StemleafTest, ZeroWithNegativeDataOnTheNegativeZeroLine) {
       "Legend: -1|2 stands for -12.00;   1|5 for 15.00", "  -1|2", "  -0|0", "   0|", "   1|5",
   };
   EXPECT_EQ(display(), expected);
+}
+
+TEST_F(StemleafTest, LeavesOfALeafUnitAboveOneRoundHalvesUp) {
+  // R = 8000.001: f = 0.01 (leaf unit 10), R f = 80, g = 2, n = 5, d = 2, t = 6: L = 20. In leaf
+  // units 1150 is 11.5 (leaf 2 of stem 0's line), 4250 is 42.5 (leaf 3), 4750 is 47.5 (leaf 8).
+  make_var(3, {1000, 1150, 4250, 4750, 9000});
+  ASSERT_EQ(run("STEMLEAF 3 NOHILOSTEM", STEMLEAF), 0);
+  const std::vector<std::string> expected{
+      "Legend:  0|0 stands for 1000.00;   8|0 for 9000.00", "   0|02", "   2|", "   4|38", "   6|", "   8|0",
+  };
+  EXPECT_EQ(display(), expected);
+}
+
+TEST_F(StemleafTest, RangeBeyondTheFloats) {
+  // -3e38 .. 3e38: R = 6e38 overflows a float. In double k = 48, f = 1e-37, R f = 60, g = 2,
+  // n = 4, d = 2, t = 6: L = 20. -3e38 is -30 leaf units (stem -2, leaf 0), 1 and 2 round to 0
+  // on the negative zero line, 3e38 is 30 (stem 2, leaf 0).
+  make_var(3, {3e38f, -3e38f, 1, 2});
+  ASSERT_EQ(run("STEMLEAF 3 NOHILOSTEM", STEMLEAF), 0);
+  std::vector<std::string> lines = display();
+  ASSERT_EQ(lines.size(), 5u);
+  const std::vector<std::string> stems(lines.begin() + 1, lines.end());
+  const std::vector<std::string> expected{"  -2|0", "  -0|00", "   0|", "   2|0"};
+  EXPECT_EQ(stems, expected);
+  EXPECT_EQ(work_area.result_ints[4], 20);
+  EXPECT_FLOAT_EQ(work_area.result_reals[1], 1e-37f);
+  // SCALE=5000: R = 1.2e35 is a float, the difference of the values is not. k = 45, f = 1e-34,
+  // R f = 12, t = 0: L = 5, and the 60000 leaf units need far more than 3000 lines.
+  EXPECT_EQ(run("STEMLEAF 3 NOHILOSTEM SCALE=5000", STEMLEAF), 1);
+  EXPECT_TRUE(message_is("<17> Stemleaf: too many stems. Shorten with SCALE=."));
 }
 
 TEST_F(StemleafTest, HiRowBelowTheStemsAndNoHiloStem) {
@@ -264,15 +299,40 @@ TEST_F(StemleafTest, TooManyGroupsForOneScreen) {
   for (const std::string& line : io->output) EXPECT_LE(line.size(), 129u) << line;
 }
 
+TEST_F(StemleafTest, ThreeDigitCountsShowWMinusThreeLeavesWhereTheyFit) {
+  // 240 ones and a 2 (NOHILOSTEM): R = 1.001, f = 10, g = 0, n = 241, d = 0, t = 2: f = 100,
+  // L = 10. Line 10 holds the 240 ones: W - 3 = 37 leaves, "+" and the 203 not shown.
+  std::vector<float> x(240, 1.0f);
+  x.push_back(2);
+  make_var(3, x);
+  ASSERT_EQ(run("STEMLEAF 3 NOHILOSTEM", STEMLEAF), 0);
+  std::vector<std::string> lines = display();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "  10|" + std::string(37, '0') + "+203");
+  // Back to back (n = 482, the same rule): the right row as above with W = 30, the left one
+  // keeps its count inside its field, read outward from the stem.
+  ASSERT_EQ(run("STEMLEAF 3,3 BACKTOBACK NOHILOSTEM", STEMLEAF), 0);
+  lines = display();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "412+" + std::string(26, '0') + "| 10|" + std::string(27, '0') + "+213");
+}
+
 TEST_F(StemleafTest, NoLinePassesTheScreenWidth) {
   // WIDTH=W0 - 4 with 200 leaves on one line: the row stays within the 129 columns.
   std::vector<float> x(200, 1.0f);
   x.push_back(2);
   make_var(3, x);
   ASSERT_EQ(run("STEMLEAF 3 NOHILOSTEM WIDTH=125", STEMLEAF), 0);
-  const std::vector<std::string> lines = display();
+  std::vector<std::string> lines = display();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1], "  10|" + std::string(121, '0') + "+79");
+  for (const std::string& line : io->output) EXPECT_LE(line.size(), 129u) << line;
+  // Back to back at the widest W = 62: the right row of 59 leaves and "+141" would end in
+  // column 130, so it shows one leaf fewer.
+  ASSERT_EQ(run("STEMLEAF 3,3 BACKTOBACK NOHILOSTEM WIDTH=62", STEMLEAF), 0);
+  lines = display();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2].substr(62), "| 10|" + std::string(58, '0') + "+142");
   for (const std::string& line : io->output) EXPECT_LE(line.size(), 129u) << line;
 }
 
