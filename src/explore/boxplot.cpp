@@ -14,6 +14,7 @@
 
 #include "explore/boxplot_kernel.h"
 #include "explore/explore_commands.h"
+#include "explore/finite_values.h"
 #include "kernel/channels.h"
 #include "kernel/command_queue.h"
 #include "kernel/fetch.h"
@@ -60,7 +61,6 @@ constexpr int OUT = 1;         // window and print output
 constexpr int SCREEN = 2;      // window only
 constexpr int PRINT_ONLY = 3;  // print output only
 constexpr int SHOWN_KEPT = 4;  // window, the line kept for appending
-constexpr int MESSAGE = 8;     // message region
 
 // Named values by letter slot.
 constexpr int SLOT_H = 8;
@@ -88,7 +88,6 @@ constexpr float LEAST_RANGE = 0.001f;
 // Item kinds of item_text.
 constexpr int ITEM_LABEL = 10;
 constexpr int ITEM_DESCRIPTOR = 11;
-constexpr int ITEM_LABEL_NUMBER = 14;
 constexpr int ITEM_CASE = 20;
 
 // How this command draws: fixed by the options before the first box.
@@ -113,19 +112,6 @@ struct PlotLines {
   std::string middle;
   std::string bottom;
 };
-
-bool all_finite(const float* x, int n) {
-  return std::all_of(x, x + n, [](float v) { return std::isfinite(v); });
-}
-
-// "<error> label(v#) holds values that are not finite numbers." Status 1.
-int refuse_non_finite(int v) {
-  if (put_text(-MESSAGE, "<error> ") == 0 && item_text(-MESSAGE, ITEM_LABEL_NUMBER, v) == 0 &&
-      put_text(-MESSAGE, "holds values that are not finite numbers.") == 0) {
-    finish_message(0);
-  }
-  return 1;
-}
 
 int list_is_empty() {
   write_message(3, "Variable list is empty (none specified or all wrong types.)");

@@ -16,10 +16,6 @@ int macro_group_dispatch(int code) {
   return pending_command("macro_group_dispatch", code);
 }
 
-int set_letter_variable(int, int letter, float) {
-  return pending_command("set_letter_variable", letter);
-}
-
 void collect_result_value() {}
 
 }  // namespace kav

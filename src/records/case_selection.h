@@ -23,6 +23,10 @@ struct CaseSelection {
   // MISSVAL test: 0 drops values equal to missval_value (within 1.0E-5), 1 drops values greater
   // than it (keeps x <= value), 2 and more drop values less than it (keeps x >= value).
   std::int32_t missval_mode = 0;
+  // Hand a case order over to a listing: the entries of index_buffer in use and the number of
+  // selected cases they were chosen from. Other commands use both words between commands.
+  std::int32_t listing_count = 0;
+  std::int32_t listing_total = 0;
 };
 
 extern CaseSelection case_selection;
