@@ -1,0 +1,82 @@
+// A session for the exploration commands: batch interaction (a refused option is not asked
+// again), widths 129 and 132, variables made from value lists with casids A1, A2, ... and their
+// directory summaries, and a runner that parses a command line as the interpreter does.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/option_queries.h"
+#include "kernel/options.h"
+#include "kernel/results.h"
+#include "kernel/work_area.h"
+#include "language/parser.h"
+#include "language/variable_list.h"
+#include "records/case_selection.h"
+#include "records/command_state.h"
+#include "records/session_records.h"
+#include "support/session_fixture.h"
+
+namespace kav::testing {
+
+class ExploreTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    session_settings.screen[SCR_INTERACTION] = 2;
+    session_settings.screen[SCR_WIDTH] = 129;
+    session_settings.screen[SCR_PRINT_WIDTH] = 132;
+    clear_case_selection();
+  }
+  void TearDown() override {
+    clear_case_selection();
+    reset_command_options();
+    SessionTest::TearDown();
+  }
+
+  // Variable v with the values, casids A1, A2, ... and its directory summary.
+  static void make_var(int v, const std::vector<float>& values, std::string_view label) {
+    for (std::size_t c = 1; c <= values.size(); ++c) {
+      work_area.x(v, static_cast<int>(c)) = values[c - 1];
+      work_area.casids[c] = "A" + std::to_string(c);
+    }
+    set_var_entry(v, static_cast<int>(values.size()), 1, 0, 0);
+    work_area.labels[static_cast<std::size_t>(v)] = label;
+    update_var_summary(v, 0);
+    refresh_wa_summary();
+  }
+
+  // Parses line (keyword, variable list, options) as the interpreter does, clears the captured
+  // output and runs command.
+  template <typename Command>
+  int run(std::string_view line, Command command) {
+    command_line.text = line;
+    command_line.help_word = line.substr(0, 4);
+    reset_command_options();
+    interpreter_state.flags[FLAG_VLIST_GIVEN] = 0;
+    interpreter_state.display_on() = 1;
+    int position = 1;
+    int end = 0;
+    next_token(command_line.text.view(), position, end);
+    if (end == 0 && starts_number(command_line.text.at(static_cast<std::size_t>(position))))
+      parse_variable_list(0, position, end);
+    if (end == 0) parse_command_tail(position, end);
+    io->output.clear();
+    io->messages.clear();
+    return command();
+  }
+
+  // The output lines that follow the first line starting with head (none when there is none).
+  std::vector<std::string> after(std::string_view head) const {
+    std::vector<std::string> lines;
+    bool on = false;
+    for (const std::string& line : io->output) {
+      if (on) lines.push_back(line);
+      on = on || line.rfind(head, 0) == 0;
+    }
+    return lines;
+  }
+};
+
+}  // namespace kav::testing
