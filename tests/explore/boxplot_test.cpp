@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "explore/explore_commands.h"
+#include "explore_fixture.h"
 #include "interpreter/command_loop.h"
 #include "kernel/options.h"
 #include "kernel/results.h"
@@ -18,55 +19,22 @@
 #include "language/variable_list.h"
 #include "records/case_selection.h"
 #include "records/session_records.h"
-#include "support/session_fixture.h"
 
 namespace kav {
 namespace {
 
-class BoxplotTest : public testing::SessionTest {
+class BoxplotTest : public testing::ExploreTest {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
-    session_settings.screen[SCR_INTERACTION] = 2;  // batch: refused options are not asked again
-    session_settings.screen[SCR_WIDTH] = 129;
-    session_settings.screen[SCR_PRINT_WIDTH] = 132;
-    clear_case_selection();
+    ExploreTest::SetUp();
     make_var(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 30}, "x");
     make_var(2, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, "c");
     make_var(3, {1, 2, 3, 4, 5, 6, 7, 8, 40, 30}, "two");
   }
-  void TearDown() override {
-    clear_case_selection();
-    reset_command_options();
-    SessionTest::TearDown();
-  }
-
-  // Variable v with the values, casids A1, A2, ... and its directory summary.
-  static void make_var(int v, const std::vector<float>& values, std::string_view label) {
-    for (std::size_t c = 1; c <= values.size(); ++c) {
-      work_area.x(v, static_cast<int>(c)) = values[c - 1];
-      work_area.casids[c] = "A" + std::to_string(c);
-    }
-    set_var_entry(v, static_cast<int>(values.size()), 1, 0, 0);
-    work_area.labels[static_cast<std::size_t>(v)] = label;
-    update_var_summary(v, 0);
-    refresh_wa_summary();
-  }
 
   // Runs "BOXPLOT ..." (or another member with its selector) as the interpreter would.
   int run(std::string_view line, int selector = 1) {
-    command_line.text = line;
-    command_line.help_word = line.substr(0, 4);
-    reset_command_options();
-    int position = 1;
-    int end = 0;
-    next_token(command_line.text.view(), position, end);
-    if (end == 0 && starts_number(command_line.text.at(static_cast<std::size_t>(position))))
-      parse_variable_list(0, position, end);
-    if (end == 0) parse_command_tail(position, end);
-    io->output.clear();
-    io->messages.clear();
-    return dispatch_boxplot_commands(selector);
+    return ExploreTest::run(line, [selector] { return dispatch_boxplot_commands(selector); });
   }
 
   // The output from the caption line on (the case note before it is the fetch's).
