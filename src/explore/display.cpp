@@ -446,27 +446,34 @@ int run_item(const Choice& choice, float* x, int n, int v, int g, Item& item) {
   return emit_line(OUT);
 }
 
-// Group mode: the group number of every fetched value of the first variable; the first variable's
-// values stay in values(1..n).
-int group_numbers(std::vector<float>& values, std::vector<std::int32_t>& groups) {
-  const int g_slot = letter_slot('G');
-  if (current_vlist.count > 1 && put_text(SCREEN, ">>> BYGVAR only first variable taken.") != 0) return 1;
-  groups.clear();
+// GVAR=var#: the integer parts of the group variable's values in the selected cases.
+int group_variable_numbers(std::vector<std::int32_t>& groups) {
+  int g = 0;
+  if (check_var_range(g, named_value(letter_slot('G')), "GVAR=groupvar#") != 0) return 1;
   int total = 0;
   int n = 0;
-  if (named_value_given(g_slot) != 0) {
-    int g = 0;
-    if (check_var_range(g, named_value(g_slot), "GVAR=groupvar#") != 0) return 1;
-    if (fetch_selected_values(total, n, g) != 0) return 1;
-    for (int i = 1; i <= n; ++i)
-      groups.push_back(truncate_to_int(scratch_vectors.analysis_values[static_cast<std::size_t>(i)]));
-  } else {
+  if (fetch_selected_values(total, n, g) != 0) return 1;
+  groups.clear();
+  for (int i = 1; i <= n; ++i)
+    groups.push_back(truncate_to_int(scratch_vectors.analysis_values[static_cast<std::size_t>(i)]));
+  if (put_text(-OUT, "Groups are:") != 0 || item_text(OUT, ITEM_LABEL_TIE, g) != 0) return 1;
+  return 0;
+}
+
+// Group mode: the group number of every fetched value of the first variable (with BYGVAR from
+// the GVAR; with GVAR=var# already in groups); the first variable's values into values.
+int group_values(const Choice& choice, std::vector<float>& values, std::vector<std::int32_t>& groups) {
+  if (current_vlist.count > 1 && put_text(SCREEN, ">>> BYGVAR only first variable taken.") != 0) return 1;
+  if (!choice.numbered_groups) {
+    groups.clear();
     const int length = std::clamp(work_area.gvar_length, 0, MCAS);
     for (int i = 1; i <= length; ++i) {
       const int c = case_selection.selected_cases[static_cast<std::size_t>(i)];
       groups.push_back(c >= 1 && c <= MCAS ? work_area.gvar_groups[static_cast<std::size_t>(c)] : 0);
     }
   }
+  int total = 0;
+  int n = 0;
   if (fetch_selected_values(total, n, current_vlist.variables[1]) != 0) return 1;
   if (static_cast<std::size_t>(n) != groups.size()) {
     write_message(76, "Groupvar/variable length mismatch");
@@ -477,7 +484,7 @@ int group_numbers(std::vector<float>& values, std::vector<std::int32_t>& groups)
 }
 
 // The items of variable or group mode; items(1..m).
-int run_items(const Choice& choice, std::vector<Item>& items) {
+int run_items(const Choice& choice, std::vector<std::int32_t>& groups, std::vector<Item>& items) {
   items.clear();
   if (!choice.groups) {
     for (int k = 1; k <= std::clamp(current_vlist.count, 0, NVAR); ++k) {
@@ -492,8 +499,7 @@ int run_items(const Choice& choice, std::vector<Item>& items) {
     return 0;
   }
   std::vector<float> values;
-  std::vector<std::int32_t> groups;
-  if (group_numbers(values, groups) != 0) return 1;
+  if (group_values(choice, values, groups) != 0) return 1;
   std::vector<std::int32_t> distinct;
   for (std::int32_t g : groups) {
     if (std::find(distinct.begin(), distinct.end(), g) == distinct.end()) distinct.push_back(g);
@@ -589,11 +595,10 @@ int display() {
   const Statistic stat = choice.row.statistic;
   choice.numbered_groups = named_value_given(letter_slot('G')) != 0;
   choice.groups = keyword_given("BYG", 3) == 1 || choice.numbered_groups;
+  std::vector<std::int32_t> groups;
   if (choice.groups) {
-    if (named_value_given(letter_slot('G')) != 0) {
-      int g = 0;
-      if (check_var_range(g, named_value(letter_slot('G')), "GVAR=groupvar#") != 0) return 1;
-      if (put_text(-OUT, "Groups are:") != 0 || item_text(OUT, ITEM_LABEL_TIE, g) != 0) return 1;
+    if (choice.numbered_groups) {
+      if (group_variable_numbers(groups) != 0) return 1;
     } else {
       if (!check_gvar_stored()) return 1;
       if (item_text(OUT, ITEM_GVAR, 0) != 0) return 1;
@@ -622,7 +627,7 @@ int display() {
     choice.trim_percent = truncate_to_int(t);
   }
   std::vector<Item> items;
-  if (run_items(choice, items) != 0) return 1;
+  if (run_items(choice, groups, items) != 0) return 1;
   if (items.empty()) return 0;
   const Item& last = items.back();
   work_area.result_reals[1] = last.first;

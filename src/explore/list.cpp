@@ -102,8 +102,6 @@ constexpr int COMPOSE = 9;     // composes a text that is taken back
 // Item kinds of item_text.
 constexpr int ITEM_VARIABLE_WORD = 1;
 constexpr int ITEM_CASE_WORD = 2;
-constexpr int ITEM_LABEL = 10;
-constexpr int ITEM_CASID = 12;
 
 // Layout kinds.
 constexpr int LAYOUT_NUMERIC = 0;

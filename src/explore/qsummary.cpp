@@ -53,7 +53,6 @@ constexpr int SHOWN_KEPT = 4;  // window, the line kept for appending
 
 constexpr int ITEM_VARIABLE_WORD = 1;
 constexpr int ITEM_LABEL = 10;
-constexpr int ITEM_DESCRIPTOR = 11;
 
 // $0..$4 and $5..$9.
 void set_int_result(int k, int value) {
@@ -94,7 +93,8 @@ int write_quick_line(int v, const float* x, int n, int low, int high, float medi
     return 1;
   if (channel == -OUT) return emit_line(OUT);
   if (emit_line(SHOWN_KEPT) != 0 || put_text(-PRINT_ONLY, " ") != 0) return 1;
-  if (item_text(-PRINT_ONLY, ITEM_DESCRIPTOR, v) != 0) return 1;
+  const std::string_view descriptor = work_area.descriptors[static_cast<std::size_t>(v)].trimmed();
+  if (!descriptor.empty() && put_text(-PRINT_ONLY, descriptor) != 0) return 1;
   return emit_line(PRINT_ONLY);
 }
 

@@ -3,10 +3,16 @@
 // directory summaries, and a runner that parses a command line as the interpreter does.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kernel/file_units.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/results.h"
@@ -30,6 +36,10 @@ class ExploreTest : public SessionTest {
     clear_case_selection();
   }
   void TearDown() override {
+    if (!print_path_.empty()) {
+      close_unit(PRINT_UNIT);
+      std::filesystem::remove(print_path_);
+    }
     clear_case_selection();
     reset_command_options();
     SessionTest::TearDown();
@@ -67,6 +77,24 @@ class ExploreTest : public SessionTest {
     return command();
   }
 
+  // Opens a print file on a unit of its own and makes it the active print output; print_file()
+  // reads back what was written (one blank column before each line).
+  void open_print_file() {
+    print_path_ =
+        std::filesystem::temp_directory_path() / ("kav_explore_" + std::to_string(::getpid()) + ".prt");
+    ASSERT_EQ(open_unit(PRINT_UNIT, print_path_.string(), OpenMode::replace), 0);
+    session_switches.print_file_open = 1;
+    session_switches.switches[SW_PRINT_FILE_ACTIVE] = 1;
+    session_switches.print_output_unit = PRINT_UNIT;
+  }
+  std::vector<std::string> print_file() const {
+    close_unit(PRINT_UNIT);
+    std::ifstream in(print_path_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
   // The output lines that follow the first line starting with head (none when there is none).
   std::vector<std::string> after(std::string_view head) const {
     std::vector<std::string> lines;
@@ -77,6 +105,10 @@ class ExploreTest : public SessionTest {
     }
     return lines;
   }
+
+ private:
+  static constexpr int PRINT_UNIT = 10;
+  std::filesystem::path print_path_;
 };
 
 }  // namespace kav::testing

@@ -364,5 +364,26 @@ TEST_F(ListTest, FullWorkAreaSortedOnAllVariables) {
   EXPECT_EQ(std::stoi(io->output.back().substr(0, 4)) % 101, 63);
 }
 
+TEST_F(ListTest, PrintFileOnlyWithNodisplay) {
+  open_print_file();
+  ASSERT_EQ(list("LIST 1 NODISPLAY CODED GLOBAL"), 0);
+  const std::vector<std::string> printed = print_file();
+  // The title and the legend go to both, the rest to the print file only.
+  EXPECT_EQ(io->output,
+            (std::vector<std::string>{"   10 cases", " variable listing", "Units of 1/2.00 midspread"}));
+  ASSERT_EQ(printed.size(), 3u + 1u + 2u + 10u);
+  EXPECT_EQ(printed[2], " Global center/deviation");
+  EXPECT_EQ(printed.back(), "   10 A10  $+++++++");
+}
+
+TEST_F(ListTest, CodedListingOnBothChannels) {
+  open_print_file();
+  ASSERT_EQ(list("LIST 2 ASIS"), 0);
+  const std::vector<std::string> printed = print_file();
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.back(), " y       |2 9+- 4455");
+  EXPECT_EQ(io->output.back(), "y       |2 9+- 4455");
+}
+
 }  // namespace
 }  // namespace kav

@@ -210,8 +210,8 @@ TEST_F(SummariesTest, DisplayGroups) {
   make_var(3, groups, "g");
   ASSERT_EQ(run("DISP 2 GVAR=3 MEAN", cmd_display), 0);
   const std::vector<std::string> lines = after("Groups are:");
-  ASSERT_EQ(lines.size(), 2u + 120u);
-  EXPECT_EQ(lines[2].substr(0, 17), "Group  1 (N=   2)");
+  ASSERT_EQ(lines.size(), 1u + 120u);  // the case note of the variable's fetch, then the groups
+  EXPECT_EQ(lines[1].substr(0, 17), "Group  1 (N=   2)");
   EXPECT_EQ(lines.back().substr(0, 17), "Group ** (N=   2)");
   EXPECT_EQ(real(5), 120.25f);
   EXPECT_EQ(real(6), 0.25f);
@@ -309,6 +309,19 @@ TEST_F(SummariesTest, CmptForms) {
   EXPECT_EQ(integer(0), -7);
   // No sub-command: nobody can be asked in a batch run.
   EXPECT_EQ(run("CMPT 1", cmd_cmpt), 1);
+}
+
+TEST_F(SummariesTest, QsummaryPrintFileCarriesTheDescriptor) {
+  work_area.descriptors[1] = "one to nine";
+  open_print_file();
+  ASSERT_EQ(run("QSUM 1", cmd_qsummary), 0);
+  const std::vector<std::string> printed = print_file();
+  ASSERT_EQ(io->output.size(), 2u);
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0], " " + io->output[0]);
+  // The window line ends with the maximum, the print-file line goes on with the descriptor.
+  EXPECT_EQ(io->output[1].substr(io->output[1].size() - 4), "9.00");
+  EXPECT_EQ(printed[1], " " + io->output[1] + " one to nine");
 }
 
 }  // namespace
