@@ -12,32 +12,12 @@ int cmd_bistat() {
   return pending_command("cmd_bistat");
 }
 
-int cmd_cmpt() {
-  return pending_command("cmd_cmpt");
-}
-
 int cmd_diagnostic() {
   return pending_command("cmd_diagnostic");
 }
 
-int cmd_display() {
-  return pending_command("cmd_display");
-}
-
-int cmd_list(int mode) {
-  return pending_command("cmd_list", mode);
-}
-
-int cmd_qsummary() {
-  return pending_command("cmd_qsummary");
-}
-
 int cmd_show(int&) {
   return pending_command("cmd_show");
-}
-
-int cmd_summary() {
-  return pending_command("cmd_summary");
 }
 
 int cmd_marcom() {

@@ -12,8 +12,6 @@ int cmd_expression_statement(int code, int position);
 int macro_control_dispatch(int selector);
 // Codes 401..413 and 422 (DEFMAC ... RAWOUT).
 int macro_group_dispatch(int code);
-// Assigns value to letter variable letter (1..26).
-int set_letter_variable(int flag, int letter, float value);
 // The run time of STACK: appends the stacked result variable after a command.
 void collect_result_value();
 

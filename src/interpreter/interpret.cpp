@@ -18,6 +18,7 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/simple_expressions.h"
 #include "kernel/substitution.h"
 #include "kernel/work_area.h"
 #include "language/recognition.h"

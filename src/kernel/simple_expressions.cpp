@@ -10,8 +10,10 @@
 
 #include "kernel/channels.h"
 #include "kernel/messages.h"
+#include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/pending_command.h"
 #include "kernel/prompts.h"
 #include "kernel/results.h"
 #include "kernel/utilities.h"
@@ -201,6 +203,21 @@ int letter_index(char c, int& n) {
   }
   write_message(7, std::string("Found ") + c + " instead of letter A..Z.");
   return 1;
+}
+
+int set_letter_variable(int skip_options, int letter, float value) {
+  if (letter < 1 || letter > 26) return 1;
+  LetterVariable& l = letter_variables.letters[static_cast<std::size_t>(letter)];
+  l.defined = 1;
+  l.end = numeric_constant(2);
+  l.step = 0.0f;
+  l.kind = 0.0f;
+  l.value = value;
+  if (skip_options == 0 && (keyword_given("VAR", 3) == 1 || keyword_given("AUTO", 4) == 1)) {
+    l.defined = 0;
+    return pending_command("set_letter_variable", letter);
+  }
+  return 0;
 }
 
 char index_letter(int n) {

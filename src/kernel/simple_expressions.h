@@ -22,6 +22,11 @@ int evaluate_dollar_reference(float& value, std::string_view text);
 // The letter or result variable that text begins with: 0 found, 1 not a letter variable or not
 // defined (message only with quiet 0), 2 error reported.
 int letter_variable_value(float& value, std::string_view text, int quiet);
+// Letter variable letter (1..26) := value as a plain value (kind 0, end 1.0E10, step 0). With
+// skip_options 0 the command's VAR and AUTO keywords would turn it into a sequence; those forms
+// are not built yet: they answer "not available yet" and leave the letter undefined. Status 0,
+// or 1 (the letter is then undefined; a letter outside 1..26 changes nothing).
+int set_letter_variable(int skip_options, int letter, float value);
 // A decimal number: sign, digits with an optional point, optional exponent (E or D). Status 0,
 // or 1 ("Badly formed number:" with report non-zero).
 int parse_number(std::string_view text, float& value, int report);

@@ -27,6 +27,10 @@ struct CaseSelection {
   // any other case list, and the MISSVAL filter, count as a command's selection. Commands that
   // set a case list of their own clear it.
   std::int32_t made_by_statement = 0;
+  // Hand a case order over to a listing: the entries of index_buffer in use and the number of
+  // selected cases they were chosen from. Other commands use both words between commands.
+  std::int32_t listing_count = 0;
+  std::int32_t listing_total = 0;
 };
 
 extern CaseSelection case_selection;

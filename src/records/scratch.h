@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "records/limits.h"
@@ -26,8 +27,16 @@ struct IndexBuffer {
   std::array<std::int32_t, MCAS + 1> index{};  // [1..3000]
 };
 
+// The large shared scratch area of 1,200,000 bytes, seen as REAL values: a case sort of LIST keeps
+// its 3000 x 100 keys here.
+constexpr std::size_t TEM2_BYTES = 1200000;
+struct Tem2 {
+  std::array<float, TEM2_BYTES / sizeof(float)> reals{};
+};
+
 extern ScratchVectors scratch_vectors;
 extern ScratchBuffer scratch_buffer;
 extern IndexBuffer index_buffer;
+extern Tem2 tem2;
 
 }  // namespace kav

@@ -21,6 +21,7 @@ CaseSelection case_selection;
 ScratchVectors scratch_vectors;
 ScratchBuffer scratch_buffer;
 IndexBuffer index_buffer;
+Tem2 tem2;
 MatrixArea matrix_area;
 Configuration<C1_POINTS> c1_config;
 Configuration<C2_POINTS> c2_config;

@@ -5,9 +5,11 @@
 #include <cfenv>
 #include <string>
 
+#include "kernel/option_queries.h"
 #include "kernel/work_area.h"
 #include "language/variable_list.h"
 #include "records/macro_state.h"
+#include "records/option_table.h"
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -232,6 +234,34 @@ TEST_F(SimpleExpressionsTest, LettersAndOperators) {
   EXPECT_EQ(v, 2);
   EXPECT_EQ(find_var_by_quoted_label(v, "INCOME", 1), 0);
   EXPECT_EQ(v, 2);
+}
+
+TEST_F(SimpleExpressionsTest, SetLetterVariableStoresAPlainValue) {
+  reset_command_options();
+  letter_variables.letters[3].kind = 1002.0f;
+  ASSERT_EQ(set_letter_variable(1, 3, 2.5f), 0);
+  const LetterVariable& c = letter_variables.letters[3];
+  EXPECT_EQ(c.defined, 1);
+  EXPECT_EQ(c.value, 2.5f);
+  EXPECT_EQ(c.kind, 0.0f);
+  EXPECT_EQ(c.step, 0.0f);
+  EXPECT_EQ(c.end, 1.0e10f);
+  float value = 0.0f;
+  EXPECT_EQ(letter_variable_value(value, "C", 1), 0);
+  EXPECT_EQ(value, 2.5f);
+  EXPECT_EQ(set_letter_variable(1, 27, 1.0f), 1);
+  EXPECT_EQ(set_letter_variable(1, 0, 1.0f), 1);
+}
+
+TEST_F(SimpleExpressionsTest, SetLetterVariableSequencesAreNotBuiltYet) {
+  reset_command_options();
+  option_table.keywords[1] = "VAR";
+  EXPECT_EQ(set_letter_variable(0, 4, 2.0f), 1);
+  EXPECT_EQ(letter_variables.letters[4].defined, 0);
+  // With skip_options 1 the keyword is not looked at.
+  EXPECT_EQ(set_letter_variable(1, 4, 2.0f), 0);
+  EXPECT_EQ(letter_variables.letters[4].defined, 1);
+  reset_command_options();
 }
 
 }  // namespace
