@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "datafiles/raw_read.h"
+#include "datafiles/raw_write.h"
 #include "datafiles/read_common.h"
 #include "interpreter/session_start.h"
 #include "kernel/channels.h"
@@ -93,7 +94,7 @@ int dispatch_write(bool& system_file) {
   system_file = keyword_given("KAV", 4) == 1;
   if (system_file) return later("write_system_file", 0);
   if (spreadsheets_offered() && keyword_given("SPR", 3) == 1) return later("spreadsheet_write");
-  return later("cmd_write");
+  return cmd_write();
 }
 
 // The routine of code d (1..19).

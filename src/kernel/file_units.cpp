@@ -27,6 +27,7 @@ struct UnitFile {
   bool formatted = true;   // text records, else length-framed blocks
   bool scratch = false;    // removed when the unit is closed
   bool last_read = false;  // the last operation was a read (a write must reposition first)
+  std::string target;      // staged file: the name it replaces when it is kept
 };
 
 std::map<int, UnitFile>& units() {
@@ -50,7 +51,7 @@ int attach(int unit, const std::string& path, std::string_view name, const char*
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), how);
   if (f == nullptr) return error_status();
-  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false};
+  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, {}};
   return 0;
 }
 
@@ -70,7 +71,7 @@ int attach_scratch(int unit, bool formatted) {
     std::remove(buffer.c_str());
     return status;
   }
-  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false};
+  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, {}};
   return 0;
 }
 
@@ -93,6 +94,23 @@ void prepare_read(UnitFile& u) {
 bool path_exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
+}
+
+// An existing file about to be replaced: announced, and asked about unless the overwrite setting
+// allows it. 0 go on ("File overwritten."), 1 refused.
+int confirm_replacement(const std::string& given) {
+  if (put_text(2, "already exists:" + given) != 0) return 1;
+  if (session_settings.switch_words[8].at(2) != 'O') {
+    bool yes = false;
+    if (is_interactive()) {
+      yes = platform::backend().ask_yes_no(
+                "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
+                "No cancels the current operation.",
+                "File exists. Overwrite it?") == platform::Answer::yes;
+    }
+    if (!yes) return 1;
+  }
+  return put_text(6, "File overwritten.") != 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -138,22 +156,11 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   std::string given(trimmed(name));
   std::string path = system_file_path(given);
   if (s == 1 && path_exists(path)) {
-    if (put_text(2, "already exists:" + given) != 0) return 1;
-    if (session_settings.switch_words[8].at(2) != 'O') {
-      bool yes = false;
-      if (is_interactive()) {
-        yes = platform::backend().ask_yes_no(
-                  "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
-                  "No cancels the current operation.",
-                  "File exists. Overwrite it?") == platform::Answer::yes;
-      }
-      if (!yes) {
-        iostat = IOSTAT_CANCELLED;
-        return 1;
-      }
+    if (confirm_replacement(given) != 0) {
+      iostat = IOSTAT_CANCELLED;
+      return 1;
     }
     s = 3;
-    if (put_text(6, "File overwritten.") != 0) return 1;
   }
   const char* update = formatted ? "r+" : "r+b";
   const char* read_only = formatted ? "r" : "rb";
@@ -185,6 +192,73 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
     if (u != nullptr && std::fseek(u->file, 0, SEEK_END) != 0) iostat = error_status();
   }
   return iostat > 0 ? 1 : 0;
+}
+
+int open_file_staged(int unit, std::string_view name, int& iostat) {
+  iostat = 0;
+  std::string given(trimmed(name));
+  std::string path = system_file_path(given);
+  struct stat st {};
+  if (path.empty()) {
+    iostat = ENOENT;
+    return 1;
+  }
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      iostat = EISDIR;
+      return 1;
+    }
+    if (confirm_replacement(given) != 0) {
+      iostat = IOSTAT_CANCELLED;
+      return 1;
+    }
+  }
+  close_unit(unit);
+  std::size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string buffer = dir + "." + base + ".kav-XXXXXX";
+  errno = 0;
+  int fd = mkstemp(buffer.data());
+  if (fd < 0) {
+    iostat = error_status();
+    return 1;
+  }
+  // mkstemp makes the file private; the finished file gets the mode a new file would get.
+  mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(fd, 0666 & ~mask) != 0) {
+    // The file stays private: still a sound file for its owner.
+  }
+  std::FILE* f = fdopen(fd, "w+");
+  if (f == nullptr) {
+    iostat = error_status();
+    ::close(fd);
+    std::remove(buffer.c_str());
+    return 1;
+  }
+  units()[unit] = UnitFile{f, buffer, given, true, false, false, path};
+  return 0;
+}
+
+long unit_length(int unit) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return -1;
+  std::fflush(u->file);
+  struct stat st {};
+  if (fstat(fileno(u->file), &st) != 0) return -1;
+  return static_cast<long>(st.st_size);
+}
+
+int cut_unit(int unit, long length) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  std::fflush(u->file);
+  errno = 0;
+  if (length < 0 || ftruncate(fileno(u->file), static_cast<off_t>(length)) != 0) return error_status();
+  if (std::fseek(u->file, 0, SEEK_END) != 0) return error_status();
+  u->last_read = false;
+  return 0;
 }
 
 int write_record(int unit, std::string_view record) {
@@ -256,9 +330,21 @@ int read_record(int unit, std::string& record) {
 int close_unit(int unit, bool keep) {
   auto it = units().find(unit);
   if (it == units().end()) return 0;
-  int status = std::fclose(it->second.file) == 0 ? 0 : IOSTAT_FAILED;
-  if (!keep || it->second.scratch) std::remove(it->second.path.c_str());
+  UnitFile u = std::move(it->second);
   units().erase(it);
+  errno = 0;
+  int status = std::fclose(u.file) == 0 ? 0 : error_status();
+  if (!u.target.empty()) {
+    // A staged file replaces its target only when it was written and closed completely.
+    if (keep && status == 0) {
+      errno = 0;
+      if (std::rename(u.path.c_str(), u.target.c_str()) == 0) return 0;
+      status = error_status();
+    }
+    std::remove(u.path.c_str());
+    return status;
+  }
+  if (!keep || u.scratch) std::remove(u.path.c_str());
   return status;
 }
 
