@@ -81,24 +81,24 @@ struct SessionSettings {
   int help_settings = 20;           // help level x 10 + help mode
   float program_version = 1.00f;    // shown in the banner, tested by the profile condition VERS
 
-  float fuzz = 0.01f;             // tolerance of equality tests between data values
-  int crange_on = 0;              // CRANGE in force
-  float crange_low = -1.0e10f;    // lower CRANGE limit
-  float crange_high = 1.0e10f;    // upper CRANGE limit
-  int document_status = 0;        // ones: documents in the scratch file; tens: behind the link file
-  int system_editor_in_use = 0;   // the profile named a system editor that exists
-  int wa_modified = 0;            // WA modified since it was read or written
-  int paging_flag = 0;            // 1 while the coming listing is paged
-  int lines_written = 0;          // lines written to the output text region since the last reset
-  Text<30> selection_text;        // description of the active case selection
-  int cscale_set = 0;             // a common plot scale is set (SET CSCALE)
-  float cscale_low = 0.0f;        // its lower value
-  float cscale_high = 0.0f;       // its upper value
-  int limit_on = 0;               // on/off word of the LIMIT setting
-  int out_channel = 1;            // destination of the OUT statement: 1 screen and PF, 3 PF only, 11 RAWOUT
-  int out_width = 129;            // line width of the OUT statement
-  int out_item_word = 0;          // OUT items: quote code x 1000 + separator code (0 = none)
-  int rawout_record_length = 80;  // record length of *WRITE on RAWOUT; negative: SET RAWOUT connected it
+  float fuzz = 0.01f;              // tolerance of equality tests between data values
+  int crange_on = 0;               // CRANGE in force
+  float crange_low = -1.0e10f;     // lower CRANGE limit
+  float crange_high = 1.0e10f;     // upper CRANGE limit
+  int document_status = 0;         // ones: documents in the scratch file; tens: behind the link file
+  int system_editor_in_use = 0;    // the profile named a system editor that exists
+  int wa_modified = 0;             // WA modified since it was read or written
+  int paging_flag = 0;             // 1 while the coming listing is paged
+  int lines_written = 0;           // lines written to the output text region since the last reset
+  Text<30> selection_text;         // description of the active case selection
+  int cscale_set = 0;              // a common plot scale is set (SET CSCALE)
+  float cscale_low = 0.0f;         // its lower value
+  float cscale_high = 0.0f;        // its upper value
+  int limit_on = 0;                // on/off word of the LIMIT setting
+  int out_channel = 1;             // destination of the OUT statement: 1 screen and PF, 3 PF only, 11 RAWOUT
+  int out_width = 129;             // line width of the OUT statement
+  int out_item_word = 0;           // OUT items: quote code x 1000 + separator code (0 = none)
+  int rawout_record_length = +80;  // record length of *WRITE on RAWOUT; negative: SET RAWOUT connected it
 
   // The run mode: screen word 6 (2 = batch).
   int run_mode() const { return screen[SCR_INTERACTION]; }
