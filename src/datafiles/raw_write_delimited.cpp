@@ -29,7 +29,7 @@ constexpr int DEFAULT_DELIMITED_LENGTH = 20000;
 constexpr std::size_t FILL_LENGTH = 8;
 constexpr int RAWOUT_CHANNEL = 11;
 
-constexpr std::array<std::string_view, 14> RECORD_LENGTH_HELP{
+constexpr std::array<std::string_view, 12> RECORD_LENGTH_HELP{
     "",
     " >>> Read this if the error message mentions record length <<<",
     "",
@@ -41,8 +41,6 @@ constexpr std::array<std::string_view, 14> RECORD_LENGTH_HELP{
     "",
     " As the file in error has been closed, just re-issue the",
     " same command and it should work.",
-    "",
-    "",
     "",
 };
 
