@@ -140,10 +140,6 @@ int& rawout_open() {
   return session_switches.switches[SW_RAWOUT_OPEN];
 }
 
-bool given(std::string_view word) {
-  return keyword_given(word, static_cast<int>(word.size())) == 1;
-}
-
 const FormEntry* form_entry(WriteForm form) {
   for (const FormEntry& e : FORMS)
     if (e.form == form) return &e;
@@ -152,9 +148,10 @@ const FormEntry* form_entry(WriteForm form) {
 
 // The form the keywords name. DELIMITED comes first: its DATA keyword names a section there.
 WriteForm chosen_form() {
-  if (given("DEL")) return WriteForm::delimited;
+  if (write_keyword("DEL")) return WriteForm::delimited;
   for (const FormEntry& e : FORMS) {
-    if (given(e.keyword) || (!e.second_keyword.empty() && given(e.second_keyword))) return e.form;
+    if (write_keyword(e.keyword) || (!e.second_keyword.empty() && write_keyword(e.second_keyword)))
+      return e.form;
   }
   return WriteForm::formatted;
 }
@@ -338,10 +335,10 @@ int check_constants(const std::array<float, NVAR + 1>& lo, const std::array<floa
 
 int spss_kind() {
   const RawWriteState& st = raw_write_state;
-  bool profile = st.profile_flag != ' ' && !given("NOP");
+  bool profile = st.profile_flag != ' ' && !write_keyword("NOP");
   if (!profile) {
-    if (given("PC")) return 3;
-    if (given("COM")) return 4;
+    if (write_keyword("PC")) return 3;
+    if (write_keyword("COM")) return 4;
     return 2;
   }
   if (st.profile_flag == 'P') return 3;
@@ -366,7 +363,7 @@ int error_exit() {
 // Step 16: Z$, and the connection kept or closed. 0, or 1 when the file could not be put in place.
 int complete() {
   RawWriteState& st = raw_write_state;
-  if (session_settings.rawout_record_length < 0 || given("LEA")) {
+  if (session_settings.rawout_record_length < 0 || write_keyword("LEA")) {
     set_result_string(st.file_name);
     put_text(2, "RAWOUT file remains connected...");
     return 0;
@@ -401,7 +398,7 @@ int connect_rawout(WriteForm form, char separator) {
       return 1;
   } else {
     if (name_file(form, separator) != 0) return 1;
-    bool open_now = form != WriteForm::delimited || given("OP");
+    bool open_now = form != WriteForm::delimited || write_keyword("OP");
     if (open_now) {
       int length = DEFAULT_RECORD_LENGTH;
       if (get_int_option(letter_slot('R'), OPTION_DEFAULT, 1, DEFAULT_RECORD_LENGTH, MIN_RECORD_LENGTH,
@@ -416,11 +413,11 @@ int connect_rawout(WriteForm form, char separator) {
       rawout_open() = 1;
     }
   }
-  if (given("OP")) {
+  if (write_keyword("OP")) {
     put_text(7, ">>> RAWOUT opened.");
     return 2;
   }
-  if (given("TEX")) {
+  if (write_keyword("TEX")) {
     if (copy_typed_text() != 0) return error_exit();
     return complete() != 0 ? 1 : 2;
   }
@@ -428,6 +425,10 @@ int connect_rawout(WriteForm form, char separator) {
 }
 
 }  // namespace
+
+bool write_keyword(std::string_view letters) {
+  return keyword_given(letters, static_cast<int>(letters.size())) == 1;
+}
 
 int write_rawout_line(std::string_view line) {
   RawWriteState& st = raw_write_state;
@@ -442,13 +443,13 @@ int cmd_write() {
   if (session_switches.help_request() != 0) return show_write_help();
   char separator = get_special_character(13);
   st.connected_here = 0;
-  if (given("CLO")) return close_rawout();
-  st.check_format = given("CKFM") ? 1 : 0;
+  if (write_keyword("CLO")) return close_rawout();
+  st.check_format = write_keyword("CKFM") ? 1 : 0;
   st.jmp_form = st.datadesk_form = st.vista_form = st.arc_form = 0;
   WriteForm form = chosen_form();
   st.delimited = form == WriteForm::delimited ? 1 : 0;
   if (!builds_records(form)) st.check_format = 0;
-  bool transposed = given("TRA");
+  bool transposed = write_keyword("TRA");
   if (form == WriteForm::spss && transposed) {
     write_message(5, "TRANSPOSE and SPSS are mutually exclusive.");
     return 1;
@@ -471,11 +472,11 @@ int cmd_write() {
     return error_exit();
   std::array<float, NVAR + 1> lo{};
   std::array<float, NVAR + 1> hi{};
-  if (settle_ranges(given("VER"), lo, hi) != 0) return error_exit();
-  st.verified = given("NOV") ? 0 : 1;
+  if (settle_ranges(write_keyword("VER"), lo, hi) != 0) return error_exit();
+  st.verified = write_keyword("NOV") ? 0 : 1;
   if (st.verified != 0 && check_constants(lo, hi) != 0) return error_exit();
   st.not_transposed = transposed ? 0 : 1;
-  st.omit_first_column = given("NOC") || given("NOL") ? 1 : 0;
+  st.omit_first_column = write_keyword("NOC") || write_keyword("NOL") ? 1 : 0;
   if (form == WriteForm::delimited) {
     if (write_delimited(rawout_unit(), st.nc, st.nv, st.file_name, st.omit_first_column, st.not_transposed,
                         session_settings.rawout_record_length) != 0) {

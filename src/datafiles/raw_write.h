@@ -129,6 +129,8 @@ int write_setup_head(WriteForm form);
 int write_setup_tail(WriteForm form);
 // Setup names of the listed variables, with their notes. 0, or 1 when the output was interrupted.
 int make_package_names(bool sas);
+// True when a keyword of the command starts with letters (marked used).
+bool write_keyword(std::string_view letters);
 // One line into RAWOUT; 0, or 1 after the write error for the file.
 int write_rawout_line(std::string_view line);
 

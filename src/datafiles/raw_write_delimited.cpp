@@ -44,10 +44,6 @@ constexpr std::array<std::string_view, 12> RECORD_LENGTH_HELP{
     "",
 };
 
-bool given(std::string_view word) {
-  return keyword_given(word, static_cast<int>(word.size())) == 1;
-}
-
 // A value as the automatic layout writes it with d decimals; 0 decimals give the rounded whole
 // number.
 std::string value_text(float value, int d) {
@@ -170,7 +166,7 @@ int write_delimited(int unit, int nc, int nv, std::string_view file_name, int om
   long start_length = 0;
   std::string name(trimmed(file_name));
   if (connected == 0) {
-    st.line_form = given("STR") ? 1 : 0;
+    st.line_form = write_keyword("STR") ? 1 : 0;
     int length = 80;
     if (st.line_form == 0 &&
         get_int_option(letter_slot('R'), OPTION_DEFAULT, 1, DEFAULT_DELIMITED_LENGTH, MIN_RECORD_LENGTH,
@@ -192,43 +188,43 @@ int write_delimited(int unit, int nc, int nv, std::string_view file_name, int om
     start_length = unit_length(unit);
   }
   DelimitedWriter w(unit, name, record_length, st.line_form != 0);
-  w.separator = given("SPA") ? ' ' : get_special_character(10);
-  if (given("QUO") || given("APO")) {
+  w.separator = write_keyword("SPA") ? ' ' : get_special_character(10);
+  if (write_keyword("QUO") || write_keyword("APO")) {
     w.quote = '\'';
-  } else if (given("DQU")) {
+  } else if (write_keyword("DQU")) {
     w.quote = '"';
-  } else if (given("CSPA")) {
+  } else if (write_keyword("CSPA")) {
     w.quote = ' ';
   } else {
     w.quote = get_special_character(9);
   }
   int status = get_int_option(letter_slot('D'), OPTION_DEFAULT, 1, get_session_value(7, 0), 0, 9,
                               "Decimals=", w.decimals);
-  if (given("BLA")) {
+  if (write_keyword("BLA")) {
     w.fill = true;
-  } else if (given("A$")) {
+  } else if (write_keyword("A$")) {
     w.fill = true;
     std::string a = get_string_variable(1);
     w.fill_text = std::string(trimmed(std::string_view(a).substr(0, std::min(a.size(), FILL_LENGTH))));
   }
-  bool full = given("FUL");
+  bool full = write_keyword("FUL");
   bool labels = false;
   bool descriptors = false;
   bool casids = false;
   bool data = true;
   int leading = 0;
-  if (given("SET")) {
+  if (write_keyword("SET")) {
     labels = descriptors = true;
     leading = omit_first_column != 0 ? 0 : (not_transposed == 0 && full ? 2 : 1);
   } else {
-    bool l = given("LAB");
-    bool d = given("DES");
-    bool c = given("CAS");
+    bool l = write_keyword("LAB");
+    bool d = write_keyword("DES");
+    bool c = write_keyword("CAS");
     if (l || d || c) {
       labels = l;
       descriptors = d;
       casids = c;
-      data = given("DAT");
+      data = write_keyword("DAT");
     }
   }
   auto fail = [&]() {

@@ -37,10 +37,6 @@ constexpr std::array<std::string_view, 5> USER_FORMAT_HELP{
     " parenthesis.",
 };
 
-bool given(std::string_view word) {
-  return keyword_given(word, static_cast<int>(word.size())) == 1;
-}
-
 // The text of k fields of width w with d decimals: "kFw.d," (k left out when it is 1).
 std::string run_text(int k, int w, int d) {
   std::string text = k == 1 ? std::string() : std::to_string(k);
@@ -154,8 +150,8 @@ int settle_format(WriteForm form, bool user) {
     f.run_count = 1;
     f.runs[1] = FormatRun{st.nc, w, st.decimals};
   }
-  switch (
-      build_output_format(f, prefix, column, std::abs(session_settings.rawout_record_length), given("SPA"))) {
+  switch (build_output_format(f, prefix, column, std::abs(session_settings.rawout_record_length),
+                              write_keyword("SPA"))) {
     case FormatBuild::too_many_lines:
       write_message(83, "Internal format space too small");
       put_text(2, "Use USERFORMAT option ");
@@ -201,7 +197,7 @@ int write_error(const std::string& reason) {
 // The format lines into the file (FORMAT_WRITE), or shown.
 int show_format() {
   const RecordFormat& f = raw_write_state.format;
-  if (given("FORM")) {
+  if (write_keyword("FORM")) {
     for (int k = 1; k <= f.line_count; ++k)
       if (write_rawout_line(f.lines[static_cast<std::size_t>(k)].view()) != 0) return 1;
     return 0;
@@ -363,14 +359,14 @@ int write_formatted(WriteForm form) {
       put_text(2, ">>> NOCASID ignored with SPSS or SAS.");
       st.omit_first_column = 0;
     }
-    if (given("USE")) put_text(2, ">>> USERFORMAT ignored with SPSS or SAS.");
+    if (write_keyword("USE")) put_text(2, ">>> USERFORMAT ignored with SPSS or SAS.");
     settle_gvar_field();
   } else {
     if (st.not_transposed == 0 && st.omit_first_column != 0) {
       put_text(2, ">>> NOCASID ignored with SPSS or SAS.");
       st.omit_first_column = 0;
     }
-    user = given("USE");
+    user = write_keyword("USE");
   }
   if (settle_format(form, user) != 0) return 1;
   if (st.check_format != 0) return 0;
@@ -380,7 +376,7 @@ int write_formatted(WriteForm form) {
   std::optional<Format> format = Format::parse(text, FormatDirection::output, &error);
   if (!format) return write_error("Bad format: " + error);
   if (setup && write_setup_head(form) != 0) return 1;
-  if (form == WriteForm::formatted || !given("FORM")) {
+  if (form == WriteForm::formatted || !write_keyword("FORM")) {
     if (show_format() != 0) return 1;
   }
   if (write_case_records(*format) != 0) return 1;

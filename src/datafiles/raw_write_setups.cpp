@@ -16,10 +16,6 @@ namespace {
 constexpr std::size_t SPEC_LINE_WIDTH = 80;  // the lines of the column specifications
 constexpr std::size_t LAST_SPEC_WIDTH = 18;
 
-bool given(std::string_view word) {
-  return keyword_given(word, static_cast<int>(word.size())) == 1;
-}
-
 bool is_letter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -49,7 +45,7 @@ std::string name_of(int i) {
 }
 
 std::string terminator() {
-  return given("NOC") && raw_write_state.spss_kind != 3 ? " " : ".";
+  return write_keyword("NOC") && raw_write_state.spss_kind != 3 ? " " : ".";
 }
 
 int line(const std::string& text) {
@@ -231,7 +227,7 @@ std::string sas_informat_line(std::string_view line) {
 
 int make_package_names(bool sas) {
   RawWriteState& st = raw_write_state;
-  bool modify = !given("NOM");
+  bool modify = !write_keyword("NOM");
   int changed = 0;
   for (int i = 1; i <= st.nv; ++i) {
     const Text<LABEL_LENGTH>& label = work_area.labels[static_cast<std::size_t>(variable(i))];
