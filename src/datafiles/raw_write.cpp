@@ -216,6 +216,10 @@ std::size_t extension_separator_position(std::string_view name, char separator) 
 int name_file(WriteForm form, char separator) {
   RawWriteState& st = raw_write_state;
   st.file_name = option_table.quoted_count != 0 ? std::string(option_table.quoted_text.trimmed()) : "RAWOUT";
+  if (st.file_name.empty()) {
+    write_message(176, "File name error.");
+    return 1;
+  }
   st.default_extension.clear();
   st.profile_key.clear();
   st.profile_flag = ' ';
