@@ -1,9 +1,12 @@
 // *WRITE DELIMITED: values between separators and quoted texts, with optional lines of labels,
 // descriptors and casids, one line per case or (TRANSPOSE) per variable; records of the whole line
 // or lines of the output line (STREAM). Also the quoting of fields and literals.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "datafiles/raw_write.h"
 #include "kernel/channels.h"
@@ -44,22 +47,42 @@ constexpr std::array<std::string_view, 12> RECORD_LENGTH_HELP{
     "",
 };
 
-// A value as the automatic layout writes it with d decimals; 0 decimals give the rounded whole
-// number.
-std::string value_text(float value, int d) {
-  std::string field;
-  if (d == 0) {
-    // Adding 0.0 turns a rounded -0 into 0.
-    format_value("(F0.0)", std::nearbyint(static_cast<double>(value)) + 0.0, false, field);
-    if (!field.empty() && field.back() == '.') field.pop_back();
+// The values of a line as the automatic layout writes them with d decimals (0 decimals: the rounded
+// whole number). The automatic field is just wide enough for its value, so the value in a field of
+// FIELD columns without its leading blanks is the same text; one write formats a whole line.
+class ValueTexts {
+ public:
+  static constexpr int FIELD = 60;  // wider than any REAL with 9 decimals
+
+  ValueTexts(int count, int d) : d_(d) {
+    std::string text = "(" + std::to_string(std::max(count, 1)) + "F" + std::to_string(FIELD) + "." +
+                       std::to_string(d) + ")";
+    format_ = Format::parse(text, FormatDirection::output);
+  }
+  // Formats the values of one line; false when the format engine refused them.
+  bool set(const std::vector<float>& values) {
+    values_.clear();
+    for (float v : values) {
+      double x = static_cast<double>(v);
+      // Adding 0.0 turns a rounded -0 into 0.
+      values_.push_back(FormatValue::of_real(d_ == 0 ? std::nearbyint(x) + 0.0 : x));
+    }
+    records_.clear();
+    return format_ && write_records(*format_, values_, records_) && records_.size() == 1;
+  }
+  std::string_view text(std::size_t k) const {
+    std::string_view field = std::string_view(records_[0]).substr(k * FIELD, FIELD);
+    field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+    if (d_ == 0 && !field.empty() && field.back() == '.') field.remove_suffix(1);
     return field;
   }
-  int width = 0;
-  std::string format = choose_number_format(1, value, value, d, false, width);
-  format_value(format, static_cast<double>(value), false, field);
-  std::size_t first = field.find_first_not_of(' ');
-  return first == std::string::npos ? field : field.substr(first);
-}
+
+ private:
+  int d_;
+  std::optional<Format> format_;
+  std::vector<FormatValue> values_;
+  std::vector<std::string> records_;
+};
 
 // One delimited call: its settings and the line being built.
 class DelimitedWriter {
@@ -265,6 +288,8 @@ int write_delimited(int unit, int nc, int nv, std::string_view file_name, int om
     bool rows_are_cases = not_transposed != 0;
     int rows = rows_are_cases ? nc : nv;
     int columns = rows_are_cases ? nv : nc;
+    ValueTexts texts(columns, w.decimals);
+    std::vector<float> row;
     for (int r = 1; r <= rows; ++r) {
       if (rows_are_cases) {
         if (omit_first_column == 0 && w.add_field(casid(r), false) != 0) return fail();
@@ -273,11 +298,18 @@ int write_delimited(int unit, int nc, int nv, std::string_view file_name, int om
       } else if (omit_first_column == 0 && w.add_field(label(r), false) != 0) {
         return fail();
       }
+      row.clear();
+      for (int c = 1; c <= columns; ++c)
+        row.push_back(rows_are_cases ? work_area.x(variable(c), selected_case(r))
+                                     : work_area.x(variable(r), selected_case(c)));
+      if (!texts.set(row)) {
+        write_file_error(0, name);
+        return fail();
+      }
       for (int c = 1; c <= columns; ++c) {
-        float x = rows_are_cases ? work_area.x(variable(c), selected_case(r))
-                                 : work_area.x(variable(r), selected_case(c));
-        if (w.add((c == 1 ? std::string(" ") : std::string(1, w.separator)) + value_text(x, w.decimals)) != 0)
-          return fail();
+        std::string piece(1, c == 1 ? ' ' : w.separator);
+        piece += texts.text(static_cast<std::size_t>(c - 1));
+        if (w.add(piece) != 0) return fail();
       }
       if (w.end_line() != 0) return fail();
     }

@@ -216,13 +216,18 @@ int write_case_records(const Format& format) {
   const RawWriteState& st = raw_write_state;
   std::vector<FormatValue> values;
   std::vector<std::string> records;
+  std::string block;
   std::string error;
   auto put = [&]() {
     records.clear();
     if (!write_records(format, values, records, &error)) return write_error("Bad format: " + error);
-    for (const std::string& r : records)
-      if (write_rawout_line(r) != 0) return 1;
-    return 0;
+    // The records of one write go to the file together (one line each).
+    block.clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (i > 0) block += '\n';
+      block += records[i];
+    }
+    return records.empty() ? 0 : write_rawout_line(block);
   };
   if (st.not_transposed == 0) {
     for (int i = 1; i <= st.nv; ++i) {
