@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "datafiles/raw_read.h"
+#include "datafiles/raw_write.h"
 #include "datafiles/read_common.h"
 #include "datafiles/system_file.h"
 #include "interpreter/session_start.h"
@@ -95,7 +96,7 @@ int dispatch_write(bool& system_file) {
   if (system_file)
     return write_system_file(0, file_dispatch_state.file_name, file_dispatch_state.text_form, 0);
   if (spreadsheets_offered() && keyword_given("SPR", 3) == 1) return later("spreadsheet_write");
-  return later("cmd_write");
+  return cmd_write();
 }
 
 // The routine of code d (1..19).

@@ -34,6 +34,7 @@ struct UnitFile {
   std::string final_path;         // while not empty: path is a temporary file that becomes this one
   bool deferred_flush = false;    // records stay in the stream's buffer until a flush is needed
   std::unique_ptr<char[]> block;  // the stream's buffer of a unit opened for reading only
+  bool commit_on_close = false;   // a staged file: close_unit with keep puts it in place
 };
 
 std::map<int, UnitFile>& units() {
@@ -257,6 +258,29 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
   return 0;
 }
 
+int open_file_staged(int unit, std::string_view name, int& iostat) {
+  iostat = 0;
+  std::string given(trimmed(name));
+  std::string path = system_file_path(given);
+  struct stat st {};
+  if (path.empty()) {
+    iostat = ENOENT;
+    return 1;
+  }
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      iostat = EISDIR;
+      return 1;
+    }
+    if (confirm_file_replace(given, iostat) != 0) return 1;
+  }
+  if (open_unit_provisional(unit, given, 1, iostat) != 0) return 1;
+  UnitFile* u = find(unit);
+  u->commit_on_close = true;
+  u->deferred_flush = false;  // a failing write is reported by the write itself
+  return 0;
+}
+
 int commit_unit_file(int unit) {
   UnitFile* u = find(unit);
   if (u == nullptr) return EBADF;
@@ -363,9 +387,16 @@ int read_record(int unit, std::string& record) {
 int close_unit(int unit, bool keep) {
   auto it = units().find(unit);
   if (it == units().end()) return 0;
-  int status = std::fclose(it->second.file) == 0 ? 0 : IOSTAT_FAILED;
-  if (!keep || it->second.scratch || !it->second.final_path.empty()) std::remove(it->second.path.c_str());
+  UnitFile u = std::move(it->second);
   units().erase(it);
+  int status = std::fclose(u.file) == 0 ? 0 : IOSTAT_FAILED;
+  if (u.commit_on_close && keep && status == 0) {
+    // A staged file replaces its name only when it was written and closed completely.
+    errno = 0;
+    if (std::rename(u.path.c_str(), u.final_path.c_str()) == 0) return 0;
+    status = error_status();
+  }
+  if (!keep || u.scratch || !u.final_path.empty()) std::remove(u.path.c_str());
   return status;
 }
 

@@ -46,13 +46,20 @@ long unit_position(int unit);
 // Cuts the file of unit at position (a value unit_position gave) and writes on from there; 0 or
 // an I/O status.
 int truncate_unit(int unit, long position);
+// Opens name on unit for new text records like status 1 of open_file_checked (an existing file is
+// announced and, unless overwriting is allowed, asked about; a directory is refused), as a
+// provisional file whose records are not held back: close_unit with keep puts it in place under
+// name, closing without keep removes it, so that name keeps its old contents until the new file is
+// complete. 0, or 1 with iostat > 0 (9999 when the user refused to overwrite).
+int open_file_staged(int unit, std::string_view name, int& iostat);
 // Writes one record (a text line, or for an unformatted unit one length-framed block); 0 or an
 // I/O status > 0.
 int write_record(int unit, std::string_view record);
 // Reads one record (a trailing CR dropped from text lines); 0, -1 at the end of the file, or an
 // I/O status > 0.
 int read_record(int unit, std::string& record);
-// Closes unit, keeping or deleting its file; 0 or an I/O status.
+// Closes unit, keeping or deleting its file (a staged file is renamed into place or removed); 0 or
+// an I/O status.
 int close_unit(int unit, bool keep = true);
 // Closes unit with code 0 plain, 1 keep, 2 delete; iostat receives the status.
 void close_unit(int unit, int code, int& iostat);

@@ -98,7 +98,7 @@ struct SessionSettings {
   int out_channel = 1;             // destination of the OUT statement: 1 screen and PF, 3 PF only, 11 RAWOUT
   int out_width = 129;             // line width of the OUT statement
   int out_item_word = 0;           // OUT items: quote code x 1000 + separator code (0 = none)
-  int rawout_record_length = -80;  // its absolute value is the record length of *WRITE on RAWOUT
+  int rawout_record_length = +80;  // record length of *WRITE on RAWOUT; negative: SET RAWOUT connected it
 
   // The run mode: screen word 6 (2 = batch).
   int run_mode() const { return screen[SCR_INTERACTION]; }

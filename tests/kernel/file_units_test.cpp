@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -147,6 +148,63 @@ TEST_F(FileUnitsTest, NameFoundWhateverItsCase) {
   write_file("jobs.cmd", "X\n");
   EXPECT_TRUE(file_exists("JOBS.CMD"));
   EXPECT_TRUE(file_exists(".\\jobs.cmd"));
+}
+
+// A staged file appears under its name only when it is closed and kept; until then, and when it
+// is dropped, an existing file of the name keeps its contents, and nothing is left beside it.
+TEST_F(FileUnitsTest, StagedFileReplacesItsNameWhenKept) {
+  session_settings.switch_words[8].at(2) = 'O';  // overwrite without a question
+  write_file("s.txt", "old\n");
+  int iostat = 0;
+  ASSERT_EQ(open_file_staged(UNIT, "s.txt", iostat), 0);
+  EXPECT_EQ(unit_file_name(UNIT), "s.txt");
+  ASSERT_EQ(write_record(UNIT, "new"), 0);
+  EXPECT_EQ(read_file("s.txt"), "old\n");
+  EXPECT_EQ(close_unit(UNIT, true), 0);
+  EXPECT_EQ(read_file("s.txt"), "new\n");
+  ASSERT_EQ(open_file_staged(UNIT, "s.txt", iostat), 0);
+  ASSERT_EQ(write_record(UNIT, "dropped"), 0);
+  close_unit(UNIT, false);
+  EXPECT_EQ(read_file("s.txt"), "new\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(".")) ++entries;
+  EXPECT_EQ(entries, 1);
+  // A new name appears with the mode of a new file.
+  ASSERT_EQ(open_file_staged(UNIT, "fresh.txt", iostat), 0);
+  EXPECT_FALSE(std::filesystem::exists("fresh.txt"));
+  close_unit(UNIT, true);
+  EXPECT_TRUE(std::filesystem::exists("fresh.txt"));
+  EXPECT_NE(std::filesystem::status("fresh.txt").permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
+}
+
+TEST_F(FileUnitsTest, StagedFileRefusals) {
+  std::filesystem::create_directory("d");
+  int iostat = 0;
+  EXPECT_EQ(open_file_staged(UNIT, "d", iostat), 1);
+  EXPECT_EQ(iostat, EISDIR);
+  EXPECT_EQ(open_file_staged(UNIT, "missing/x", iostat), 1);
+  EXPECT_EQ(iostat, ENOENT);
+  // Nobody can be asked: an existing file is not replaced.
+  session_settings.screen[SCR_INTERACTION] = 2;
+  write_file("e.txt", "keep\n");
+  EXPECT_EQ(open_file_staged(UNIT, "e.txt", iostat), 1);
+  EXPECT_EQ(iostat, IOSTAT_CANCELLED);
+  EXPECT_EQ(read_file("e.txt"), "keep\n");
+}
+
+TEST_F(FileUnitsTest, CutBackToAnEarlierLength) {
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "c.txt", 1, 1, iostat), 0);
+  write_record(UNIT, "one");
+  long at = unit_position(UNIT);
+  EXPECT_EQ(at, 4);
+  write_record(UNIT, "two");
+  EXPECT_EQ(truncate_unit(UNIT, at), 0);
+  write_record(UNIT, "three");
+  close_unit(UNIT, true);
+  EXPECT_EQ(read_file("c.txt"), "one\nthree\n");
+  EXPECT_EQ(unit_position(UNIT), -1);
 }
 
 TEST_F(FileUnitsTest, DateTimeStamp) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one transcript: NAME.kav is fed to kav on standard input in a fresh temporary directory
 # (files that the transcript needs are copied from NAME.files/ when that folder exists), and the
-# output is compared with NAME.out exactly.
+# output is compared with NAME.out exactly; so is every file in NAME.expected/ with the file of its
+# name that the run left in the directory.
 set -euo pipefail
 kav=$1
 script=$2
@@ -19,4 +20,17 @@ actual="$work/.actual"
 if ! diff -u "$expected" "$actual"; then
   echo "transcript $name differs from $expected"
   exit 1
+fi
+if [ -d "$dir/$name.expected" ]; then
+  while IFS= read -r -d '' file; do
+    relative=${file#"$dir/$name.expected/"}
+    if [ ! -f "$work/$relative" ]; then
+      echo "transcript $name wrote no file $relative"
+      exit 1
+    fi
+    if ! diff -u "$file" "$work/$relative"; then
+      echo "transcript $name: file $relative differs from $file"
+      exit 1
+    fi
+  done < <(find "$dir/$name.expected" -type f -print0)
 fi

@@ -1,0 +1,14 @@
+DATA Noname   ; INPUT (CASID  GVAR
+V00001 V00002 )
+($4.
+1.  3.   2. )
+;LABEL
+GVAR = 'V00001'
+V00001   = ''
+V00002   = ''
+;
+DATALINES;
+C001123.2.
+C002245.2.
+;
+RUN;
