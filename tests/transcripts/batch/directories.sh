@@ -65,6 +65,14 @@ PUT B NODESCRIPTOR' > /dev/null
 [ "$(grep -c '^//' mydata.dir)" = 2 ] || fail "end records: $(cat mydata.dir)"
 [ "$(tail -1 mydata.dir)" = "//" ] || fail "last record"
 
+# Sessions that change the directory at the same time keep each other's entries.
+for n in 1 2 3 4; do
+  run "*READ RAW \"data.txt\" VARS=2
+PUT P$n NODESCRIPTOR" > /dev/null &
+done
+wait
+for n in 1 2 3 4; do grep -q "^\$P$n " mydata.dir || fail "entry P$n lost: $(cat mydata.dir)"; done
+
 out=$(run 'DROP VOTES NOASK
 GET VOTES
 GET ":VOTES"')
