@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/directory_commands.h"
 #include "datafiles/raw_read.h"
 #include "datafiles/raw_write.h"
 #include "datafiles/read_common.h"
@@ -25,6 +26,7 @@
 #include "records/option_table.h"
 #include "records/session_records.h"
 #include "session/environment.h"
+#include "session/profiles.h"
 #include "workarea/erase.h"
 
 namespace kav {
@@ -106,11 +108,11 @@ int run_command(int d, int previous_code, std::int32_t& input_mode, bool& system
     case 2:
     case 3:
     case 4:
-      return later("cmd_put", d);
+      return cmd_put(d, profile_state.user_name.view());
     case 5:
     case 6:
     case 7:
-      return later("cmd_get", d - 4);
+      return cmd_get(d - 4);
     case 8:
       return later("cmd_dir");
     case 9:

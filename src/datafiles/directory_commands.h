@@ -1,0 +1,17 @@
+// The data directory commands: GET, APPEND and DICT load or list a saved WA found through the
+// data directories (or read a system data file named on the command line when WA archives are
+// off or EXTERNAL is given); PUT, DROP and REPLACE change the user directory.
+#pragma once
+
+#include <string_view>
+
+namespace kav {
+
+// code 1 GET, 2 APPEND, 3 DICT. 0 done, 1 stopped (error reported, prompt cancelled).
+int cmd_get(int code);
+// code 1 PUT, 2 DROP, 3 DED, 4 REPLACE; user_name goes into the closing record of a new or
+// replaced entry ("?" when unknown). 0 when the directory was updated or the WA written to a
+// file, 1 when the command stopped.
+int cmd_put(int code, std::string_view user_name);
+
+}  // namespace kav

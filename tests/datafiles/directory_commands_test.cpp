@@ -1,0 +1,113 @@
+// PUT, REPLACE and DROP when a write fails: the directory and the WA files stay as they were.
+#include "datafiles/directory_commands.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "interpreter/interpret.h"
+#include "kernel/file_units.h"
+#include "records/session_records.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DirectoryCommandsTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    previous_dir_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("kav_dircmd_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    testing::write_lines("profile.kav", {"DIR=MYDATA  U" + (dir_ / "mydata.dir").string()});
+    int iostat = 0;
+    ASSERT_EQ(open_file_checked(file_units[UE_SESSION_PROFILE], "profile.kav", 5, 1, iostat), 0);
+    session_settings.screen[SCR_ARCHIVE_MODE] = 2;
+    testing::write_lines("data.txt", {"(A4,2F8.2)", "c001    1.50    2.00", "c002    3.25    4.00"});
+    ASSERT_EQ(run("*READ RAW \"data.txt\" VARS=2"), 0);
+  }
+  void TearDown() override {
+    SessionTest::TearDown();
+    fs::current_path(previous_dir_);
+    for (const auto& f : fs::recursive_directory_iterator(dir_))
+      fs::permissions(f.path(), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  static int run(const std::string& line) {
+    command_line.text = line;
+    return interpret_command_line();
+  }
+  static std::string read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool message_seen(const std::string& text) const {
+    for (const std::string& m : io->messages)
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Runs line with files limited to limit bytes.
+  static int run_limited(const std::string& line, rlim_t limit) {
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = limit;
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    int status = run(line);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    return status;
+  }
+
+ private:
+  fs::path previous_dir_;
+  fs::path dir_;
+};
+
+TEST_F(DirectoryCommandsTest, FailedReplaceWriteKeepsOldFileAndEntry) {
+  ASSERT_EQ(run("PUT VOTES NODESCRIPTOR"), 0);
+  std::string directory = read_file("mydata.dir");
+  std::string wa = read_file("VOTES.KB");
+  ASSERT_GT(wa.size(), 200u);
+  EXPECT_EQ(run_limited("REPLACE VOTES NOASK", 100), 1);
+  EXPECT_TRUE(message_seen("<202> WA not saved"));
+  EXPECT_EQ(read_file("mydata.dir"), directory);
+  EXPECT_EQ(read_file("VOTES.KB"), wa);
+  EXPECT_FALSE(fs::exists("~VOTES.KB"));
+}
+
+TEST_F(DirectoryCommandsTest, FailedCommitKeepsDirectoryAndDroppedFile) {
+  for (const char* name : {"A", "B", "C", "D", "VOTES"})
+    ASSERT_EQ(run(std::string("PUT ") + name + " NODESCRIPTOR"), 0);
+  std::string directory = read_file("mydata.dir");
+  ASSERT_GT(directory.size(), 150u);
+  EXPECT_EQ(run_limited("DROP VOTES NOASK", 40), 1);
+  EXPECT_TRUE(message_seen("<208> Error during directory write, directory may be damaged"));
+  EXPECT_EQ(read_file("mydata.dir"), directory);
+  EXPECT_TRUE(fs::exists("VOTES.KB"));
+  // PUT with a failing commit: no entry, and the WA keeps its name and protection state.
+  EXPECT_EQ(run_limited("PUT NEW NODESCRIPTOR", 40), 1);
+  EXPECT_EQ(read_file("mydata.dir"), directory);
+}
+
+TEST_F(DirectoryCommandsTest, DeclinedDropLeavesEverything) {
+  ASSERT_EQ(run("PUT VOTES NODESCRIPTOR"), 0);
+  std::string directory = read_file("mydata.dir");
+  io->answers.push_back(platform::Answer::no);
+  EXPECT_EQ(run("DROP VOTES"), 1);
+  EXPECT_EQ(read_file("mydata.dir"), directory);
+  EXPECT_TRUE(fs::exists("VOTES.KB"));
+}
+
+}  // namespace
+}  // namespace kav
