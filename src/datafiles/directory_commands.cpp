@@ -528,17 +528,28 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
   }
   // With Z$ or A$ the file was named in full: its name is recorded as FULL records it.
   bool full = st.full || typed || ending.empty();
+  if (!file_exists(system_file_path(found))) {
+    write_message(37, "File does not exist.");
+    return 1;
+  }
   if (full) {
-    file_name = found;
+    // The file as the system names it when it opens; one that cannot be opened is asked again.
+    const int unit = file_units[UE_GENERAL_INPUT];
+    for (;;) {
+      int iostat = 0;
+      if (open_file_checked(unit, found, 5, 2, iostat) == 0) break;
+      write_file_error(iostat, "external file :" + found);
+      write_message(205, "Bad external file name");
+      put_text(2, "Correct or cancel...");
+      if (ask_external_file(found) != 0) return 1;
+    }
+    file_name = unit_file_name(unit);
+    close_unit(unit);
   } else {
     file_name = "*" + wa + ending;
   }
   if (file_name.size() > ENTRY_FILE_NAME_LENGTH) {
     write_message(5, "Name too long.");
-    return 1;
-  }
-  if (!file_exists(system_file_path(found))) {
-    write_message(37, "File does not exist.");
     return 1;
   }
   set_file_operation("SR", found);
