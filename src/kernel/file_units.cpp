@@ -27,6 +27,7 @@ struct UnitFile {
   bool formatted = true;   // text records, else length-framed blocks
   bool scratch = false;    // removed when the unit is closed
   bool last_read = false;  // the last operation was a read (a write must reposition first)
+  std::string replaces;    // the file this one is renamed over when it is closed and kept
 };
 
 std::map<int, UnitFile>& units() {
@@ -50,7 +51,7 @@ int attach(int unit, const std::string& path, std::string_view name, const char*
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), how);
   if (f == nullptr) return error_status();
-  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false};
+  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, std::string()};
   return 0;
 }
 
@@ -70,7 +71,31 @@ int attach_scratch(int unit, bool formatted) {
     std::remove(buffer.c_str());
     return status;
   }
-  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false};
+  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, std::string()};
+  return 0;
+}
+
+// A new file of a unique name beside target, renamed over target when the unit is closed and
+// kept: an interrupted write leaves target as it was.
+int attach_replacement(int unit, const std::string& target, std::string_view name, bool formatted) {
+  close_unit(unit);
+  struct stat st {};
+  bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return EISDIR;
+  std::string buffer = target + ".XXXXXX";
+  int fd = mkstemp(buffer.data());
+  if (fd < 0) return error_status();
+  if (exists && fchmod(fd, st.st_mode & 0777) != 0) {
+    // The copy keeps the private mode mkstemp gave it.
+  }
+  std::FILE* f = fdopen(fd, formatted ? "w+" : "w+b");
+  if (f == nullptr) {
+    int status = error_status();
+    ::close(fd);
+    std::remove(buffer.c_str());
+    return status;
+  }
+  units()[unit] = UnitFile{f, buffer, std::string(name), formatted, false, false, target};
   return 0;
 }
 
@@ -134,6 +159,8 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
     append = true;
     s = 2;
   }
+  bool replacement = s == 7;
+  if (replacement) s = 1;
   bool formatted = (form % 2) != 0;
   std::string given(trimmed(name));
   std::string path = system_file_path(given);
@@ -152,7 +179,7 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
         return 1;
       }
     }
-    s = 3;
+    s = replacement ? 7 : 3;
     if (put_text(6, "File overwritten.") != 0) return 1;
   }
   const char* update = formatted ? "r+" : "r+b";
@@ -175,6 +202,9 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
       break;
     case 3:
       iostat = attach(unit, path, given, create, formatted, false);
+      break;
+    case 7:
+      iostat = attach_replacement(unit, path, given, formatted);
       break;
     default:
       iostat = IOSTAT_FAILED;
@@ -256,8 +286,12 @@ int read_record(int unit, std::string& record) {
 int close_unit(int unit, bool keep) {
   auto it = units().find(unit);
   if (it == units().end()) return 0;
-  int status = std::fclose(it->second.file) == 0 ? 0 : IOSTAT_FAILED;
-  if (!keep || it->second.scratch) std::remove(it->second.path.c_str());
+  UnitFile& u = it->second;
+  errno = 0;
+  int status = std::fclose(u.file) == 0 ? 0 : error_status();
+  if (!u.replaces.empty() && keep && status == 0 && std::rename(u.path.c_str(), u.replaces.c_str()) != 0)
+    status = error_status();
+  if (!keep || u.scratch || (!u.replaces.empty() && status != 0)) std::remove(u.path.c_str());
   units().erase(it);
   return status;
 }
@@ -284,6 +318,16 @@ int rewind_unit(int unit) {
   errno = 0;
   if (std::fseek(u->file, 0, SEEK_SET) != 0) return error_status();
   std::clearerr(u->file);
+  u->last_read = false;
+  return 0;
+}
+
+int skip_to_end(int unit) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  std::fflush(u->file);
+  errno = 0;
+  if (std::fseek(u->file, 0, SEEK_END) != 0) return error_status();
   u->last_read = false;
   return 0;
 }
