@@ -15,6 +15,8 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/print_file.h"
+#include "kernel/printing.h"
 #include "kernel/prompts.h"
 #include "kernel/substitution.h"
 #include "kernel/upper_services.h"
@@ -68,6 +70,7 @@ struct AfterCommand {
 };
 
 AfterCommand after_command;
+bool message_flag = false;  // the print file's settling left a closing message
 bool exit_requested = false;
 // Set while QUIT itself asks for the program end: the front end's Exit may then keep the session
 // going (a cancelled save). An end asked for by start-up always ends the program.
@@ -188,13 +191,20 @@ std::vector<std::string> editor_arguments(std::string_view epf, const std::strin
   return words;
 }
 
+// The text that the end of the program writes in place of a blank command line. Returns 0.
+int closing_message(std::string_view text) {
+  command_line.text = text;
+  message_flag = true;
+  return 0;
+}
+
 // Step 8: the print file or the batch listing. 0 go on, 1 QUIT ends with status 1.
 int settle_print_file() {
   int unit = file_units[UE_PRINT_FILE];
   if (session_switches.print_file_open == 0 && !batch_listing()) return 0;
   if (unit_is_open(unit)) {
     for (int k = 0; k < 3; ++k) write_record(unit, " ");
-    write_record(unit, "! ++++++++++  End of KAV +++++++++" + closing_date());
+    write_record(unit, " ++++++++++  End of KAV +++++++++" + closing_date());
     // The batch listing still receives the closing line; its end is where it stands.
     if (!batch_listing()) end_file(unit);
   }
@@ -203,7 +213,8 @@ int settle_print_file() {
   bool has_editor = find_profile_entry(0, "EPF=", epf, record) == 0;
   if (has_editor) epf = record.size() > 4 ? record.substr(4) : std::string();
   for (;;) {
-    char action = print_action(has_editor);
+    // The HTML document of an HTML print file is made later from the kept file.
+    char action = interpreter_state.html_print_file != 0 && !batch_listing() ? 'K' : print_action(has_editor);
     switch (action) {
       case 0:
         return 1;
@@ -219,22 +230,23 @@ int settle_print_file() {
       }
       case 'K': {
         if (batch_listing()) return 0;
-        std::string name = unit_file_name(unit);
-        close_unit(unit);
+        write_print_file_frame("PFE=", unit, file_units[UE_REVIEW_OUTPUT]);
+        std::string name, message;
+        rename_print_file(unit, name, message);
         session_switches.print_file_open = 0;
-        std::string wanted(option_table.quoted_text.trimmed());
-        if (!wanted.empty() && !name.empty())
-          platform::rename_file(system_file_path(name), system_file_path(wanted));
-        return 0;
+        return closing_message(message);
       }
       case 'D': {
         close_unit(unit, false);
         session_switches.print_file_open = 0;
-        command_line.text = "Print file deleted.";
-        return 0;
+        return closing_message("Print file deleted.");
       }
-      case 'P':
-        return not_available_yet("Printing the print file");
+      case 'P': {
+        std::string message;
+        if (send_print_file_to_printer(1, unit, file_units[UE_REVIEW_OUTPUT], 0, message) != 0) return 1;
+        session_switches.print_file_open = 0;
+        return closing_message(message);
+      }
       case 'R':
         return not_available_yet("Print review");
       case 'H':
@@ -286,6 +298,7 @@ int cmd_quit(int mode) {
   if (exit_requested) return 1;
   if (session_switches.help_request() != 0) return show_help();
   after_command = AfterCommand{};
+  message_flag = false;
   bool html = session_settings.html_mode != 0;
   if (mode == 1) {
     if (!html) put_text(-2, "KAV aborted (batch mode) " + closing_date());
@@ -361,7 +374,7 @@ int cmd_quit(int mode) {
     after_command = AfterCommand{};
     return 0;
   }
-  if (!(command_line.text == "Print file deleted.")) command_line.text.clear();
+  if (!message_flag) command_line.text.clear();
   if (!html) put_text(-2, "KAV terminated " + closing_date());
   close_and_exit();
   return 1;
