@@ -217,7 +217,7 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   return iostat > 0 ? 1 : 0;
 }
 
-int write_record(int unit, std::string_view record) {
+int write_record(int unit, std::string_view record, bool flush) {
   if (is_screen_unit(unit)) {
     platform::backend().write_output(record);
     return 0;
@@ -229,7 +229,7 @@ int write_record(int unit, std::string_view record) {
   std::FILE* f = u->file;
   if (u->formatted) {
     if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fputc('\n', f) == EOF ||
-        std::fflush(f) != 0)
+        (flush && std::fflush(f) != 0))
       return error_status();
     return 0;
   }
@@ -237,9 +237,17 @@ int write_record(int unit, std::string_view record) {
   unsigned char frame[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
                             static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
   if (std::fwrite(frame, 1, 4, f) != 4 || std::fwrite(record.data(), 1, record.size(), f) != record.size() ||
-      std::fwrite(frame, 1, 4, f) != 4 || std::fflush(f) != 0)
+      std::fwrite(frame, 1, 4, f) != 4 || (flush && std::fflush(f) != 0))
     return error_status();
   return 0;
+}
+
+int flush_unit(int unit) {
+  if (is_screen_unit(unit)) return 0;
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  errno = 0;
+  return std::fflush(u->file) == 0 ? 0 : error_status();
 }
 
 int read_record(int unit, std::string& record) {
@@ -273,7 +281,7 @@ int read_record(int unit, std::string& record) {
   }
   int c;
   bool any = false;
-  while ((c = std::fgetc(f)) != EOF) {
+  while ((c = getc_unlocked(f)) != EOF) {
     any = true;
     if (c == '\n') break;
     record.push_back(static_cast<char>(c));

@@ -28,9 +28,11 @@ int open_unit(int unit, const std::string& path, OpenMode mode);
 // codes are formatted, even ones unformatted; 3 is a print file. Returns 0, or 1 with iostat > 0
 // (9999 when the user refused to overwrite). Writes no error message.
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat);
-// Writes one record (a text line, or for an unformatted unit one length-framed block); 0 or an
-// I/O status > 0.
-int write_record(int unit, std::string_view record);
+// Writes one record (a text line, or for an unformatted unit one length-framed block) and, unless
+// flush is false, hands it to the system at once; 0 or an I/O status > 0.
+int write_record(int unit, std::string_view record, bool flush = true);
+// Hands the records written without flush to the system; 0 or an I/O status > 0.
+int flush_unit(int unit);
 // Reads one record (a trailing CR dropped from text lines); 0, -1 at the end of the file, or an
 // I/O status > 0.
 int read_record(int unit, std::string& record);

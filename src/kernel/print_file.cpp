@@ -254,19 +254,24 @@ int copy_image_to_print_file(int query_flag) {
 
 int copy_image_lines(int unit, std::string_view target) {
   int image = file_units[UE_IMAGE_SCRATCH];
-  for (;;) {
-    std::string line;
-    int status = read_record(image, line);
-    if (status == -1) break;
-    if (status > 0) {
-      write_file_error(status, "print scratch");
+  std::string line;
+  int status = 0;
+  // The lines go to the system together at the end: an image may hold many thousands.
+  while ((status = read_record(image, line)) == 0) {
+    int written = write_record(unit, print_line(line), false);
+    if (written != 0) {
+      write_file_error(written, target);
       return 1;
     }
-    status = write_record(unit, print_line(line));
-    if (status != 0) {
-      write_file_error(status, target);
-      return 1;
-    }
+  }
+  if (status > 0) {
+    write_file_error(status, "print scratch");
+    return 1;
+  }
+  status = flush_unit(unit);
+  if (status != 0) {
+    write_file_error(status, target);
+    return 1;
   }
   rewind_unit(image);
   return 0;
