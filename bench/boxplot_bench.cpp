@@ -1,6 +1,7 @@
 // BOXPLOT of a full work area: 100 variables of 3000 cases, in PARALLEL form (one scale, one
 // sort and one code line per variable) and one after the other with the case lists. The
-// parallel display of the whole WA must stay under 50 ms.
+// parallel display of the whole WA must stay under 50 ms; with a print file in ALL mode (every
+// line written there too) it may cost at most 10% more.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,7 +11,9 @@
 #include "explore/explore_commands.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/session_start.h"
+#include "kernel/file_units.h"
 #include "kernel/options.h"
+#include "kernel/print_file.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
 #include "kernel/work_area_reset.h"
@@ -52,12 +55,39 @@ void parse(std::string_view line) {
   if (end == 0) kav::parse_command_tail(position, end);
 }
 
-void run_boxplot(benchmark::State& state, std::string_view line) {
+// A print file in ALL mode, emptied before each run.
+struct AllModePrintFile {
+  AllModePrintFile() {
+    int iostat = 0;
+    kav::open_file_checked(unit, "", 4, 1, iostat);
+    kav::session_switches.print_file_open = 1;
+    kav::session_switches.print_file_active() = 1;
+    kav::session_switches.print_output_unit = unit;
+  }
+  ~AllModePrintFile() {
+    kav::close_unit(unit, false);
+    kav::reset_print_file_flags();
+  }
+  void empty() const {
+    kav::rewind_unit(unit);
+    kav::end_file(unit);
+  }
+  int unit = kav::file_units[kav::UE_PRINT_FILE];
+};
+
+void run_boxplot(benchmark::State& state, std::string_view line, bool all_mode = false) {
   fill_work_area();
   parse(line);
+  std::unique_ptr<AllModePrintFile> print_file;
+  if (all_mode) print_file = std::make_unique<AllModePrintFile>();
   auto* io = static_cast<kav::platform::ScriptedBackend*>(&kav::platform::backend());
   for (auto _ : state) {
     io->output.clear();
+    if (print_file) {
+      state.PauseTiming();
+      print_file->empty();
+      state.ResumeTiming();
+    }
     if (kav::dispatch_boxplot_commands(1) != 0) state.SkipWithError("BOXPLOT stopped");
     benchmark::DoNotOptimize(io->output.data());
   }
@@ -67,6 +97,11 @@ void BM_BoxplotParallelFullWorkArea(benchmark::State& state) {
   run_boxplot(state, "BOXPLOT 1-100 PARALLEL");
 }
 BENCHMARK(BM_BoxplotParallelFullWorkArea)->Unit(benchmark::kMillisecond);
+
+void BM_BoxplotParallelFullWorkAreaAllMode(benchmark::State& state) {
+  run_boxplot(state, "BOXPLOT 1-100 PARALLEL", true);
+}
+BENCHMARK(BM_BoxplotParallelFullWorkAreaAllMode)->Unit(benchmark::kMillisecond);
 
 void BM_BoxplotWithCaseListsFullWorkArea(benchmark::State& state) {
   run_boxplot(state, "BOXPLOT 1-100");

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "kernel/file_units.h"
 #include "records/command_state.h"
@@ -38,26 +37,11 @@ class PrintFileTest : public testing::SessionTest {
     std::filesystem::remove_all(dir_);
   }
 
-  // The session profile holds these records.
-  static void profile(std::initializer_list<const char*> records) {
-    int iostat = 0;
-    ASSERT_EQ(open_file_checked(file_units[UE_SESSION_PROFILE], "", 4, 2, iostat), 0);
-    for (const char* r : records) write_record(file_units[UE_SESSION_PROFILE], r);
-    write_record(file_units[UE_SESSION_PROFILE], "//");
-  }
-
   // A file of the lines on unit (formatted, written from the start).
   static void open_with(int unit, const std::string& name, std::initializer_list<const char*> lines) {
     int iostat = 0;
     ASSERT_EQ(open_file_checked(unit, name, 3, 1, iostat), 0);
     for (const char* l : lines) write_record(unit, l);
-  }
-
-  static std::string contents(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 
   std::filesystem::path dir_;
@@ -95,7 +79,7 @@ TEST_F(PrintFileTest, DefaultNameTakesTheNextFreeSecond) {
 }
 
 TEST_F(PrintFileTest, FrameTextFromColumn15ForThePrinter) {
-  profile({"PFP=LJ       Xfor LJ", "PFP=         Xplain  ", "PFE=         X"});
+  testing::fill_session_profile({"PFP=LJ       Xfor LJ", "PFP=         Xplain  ", "PFE=         X"});
   open_with(31, "pf.txt", {"first"});
   EXPECT_EQ(write_print_file_frame("PFP=", 31, 32), 0);
   session_settings.printer_name = "LJ";
@@ -105,17 +89,17 @@ TEST_F(PrintFileTest, FrameTextFromColumn15ForThePrinter) {
   session_settings.printer_name = "OTHER";
   EXPECT_EQ(write_print_file_frame("PFE=", 31, 32), 0);  // no entry: nothing
   close_unit(31);
-  EXPECT_EQ(contents("pf.txt"), "first\nplain\nfor LJ\n \n");
+  EXPECT_EQ(testing::read_text("pf.txt"), "first\nplain\nfor LJ\n \n");
 }
 
 TEST_F(PrintFileTest, FrameAfterTheLastLineOfAnEndedFile) {
   // QUIT ends the print file (end mark, rewind) before the epilogue: it must not overwrite.
-  profile({"PFE=         Xthe end"});
+  testing::fill_session_profile({"PFE=         Xthe end"});
   open_with(31, "pf.txt", {"line 1", "line 2"});
   end_file(31);
   EXPECT_EQ(write_print_file_frame("PFE=", 31, 32), 0);
   close_unit(31);
-  EXPECT_EQ(contents("pf.txt"), "line 1\nline 2\nthe end\n");
+  EXPECT_EQ(testing::read_text("pf.txt"), "line 1\nline 2\nthe end\n");
 }
 
 TEST_F(PrintFileTest, FrameFileLines) {
@@ -123,13 +107,13 @@ TEST_F(PrintFileTest, FrameFileLines) {
   std::ofstream("pro.txt") << "one  \r\n$$D shown "
                            << "\n\n"
                            << long_line << "\n$$S touch never\nlast\n";
-  profile({"PFP=         @pro.txt", "PFE=         @missing.txt"});
+  testing::fill_session_profile({"PFP=         @pro.txt", "PFE=         @missing.txt"});
   open_with(31, "pf.txt", {});
   io->askable = false;  // the "$$S" line of a file outside the installation's areas is skipped
   EXPECT_EQ(write_print_file_frame("PFP=", 31, 32), 0);
   EXPECT_EQ(write_print_file_frame("PFE=", 31, 32), 0);
   close_unit(31);
-  EXPECT_EQ(contents("pf.txt"), "one\n \n" + long_line.substr(0, 80) + "\nlast\n");
+  EXPECT_EQ(testing::read_text("pf.txt"), "one\n \n" + long_line.substr(0, 80) + "\nlast\n");
   EXPECT_FALSE(std::filesystem::exists("never"));
   ASSERT_GE(io->output.size(), 2u);
   EXPECT_EQ(io->output[0], " shown");
@@ -142,12 +126,12 @@ TEST_F(PrintFileTest, FrameCommandOfAnInstallationFileRuns) {
   std::filesystem::create_directory("kav");
   std::ofstream("kav/pro.txt") << "$$S touch ran\nkept\n";
   environment_paths.paths[AREA_KAV] = (dir_ / "kav").string() + "/";
-  profile({"PFP=         @kav/pro.txt"});
+  testing::fill_session_profile({"PFP=         @kav/pro.txt"});
   open_with(31, "pf.txt", {});
   EXPECT_EQ(write_print_file_frame("PFP=", 31, 32), 0);
   close_unit(31);
   EXPECT_TRUE(std::filesystem::exists("ran"));
-  EXPECT_EQ(contents("pf.txt"), "kept\n");
+  EXPECT_EQ(testing::read_text("pf.txt"), "kept\n");
 }
 
 TEST_F(PrintFileTest, RenameUnderTheQuotedName) {
@@ -160,7 +144,7 @@ TEST_F(PrintFileTest, RenameUnderTheQuotedName) {
   EXPECT_EQ(message, "Print file kept as file new.kpf");
   EXPECT_FALSE(unit_is_open(31));
   EXPECT_FALSE(std::filesystem::exists("old.kpf"));
-  EXPECT_EQ(contents("new.kpf"), "text\n");
+  EXPECT_EQ(testing::read_text("new.kpf"), "text\n");
 }
 
 TEST_F(PrintFileTest, RenameKeepsAnExistingFileWhenNobodyIsAsked) {
@@ -172,8 +156,8 @@ TEST_F(PrintFileTest, RenameKeepsAnExistingFileWhenNobodyIsAsked) {
   std::string name, message;
   rename_print_file(31, name, message);
   EXPECT_EQ(name, "old.kpf");
-  EXPECT_EQ(contents("taken.kpf"), "precious\n");
-  EXPECT_EQ(contents("old.kpf"), "text\n");
+  EXPECT_EQ(testing::read_text("taken.kpf"), "precious\n");
+  EXPECT_EQ(testing::read_text("old.kpf"), "text\n");
   EXPECT_EQ(io->output.back(), "File already exists.");
 }
 
@@ -188,7 +172,7 @@ TEST_F(PrintFileTest, RenameAsksForTheName) {
   std::string name, message;
   rename_print_file(31, name, message);
   EXPECT_EQ(name, "taken.kpf");
-  EXPECT_EQ(contents("taken.kpf"), "text\n");
+  EXPECT_EQ(testing::read_text("taken.kpf"), "text\n");
   EXPECT_FALSE(std::filesystem::exists("old.kpf"));
   EXPECT_NE(std::find(io->output.begin(), io->output.end(), "Cannot rename. Type ? for help."),
             io->output.end());
@@ -221,7 +205,7 @@ class ImageCopyTest : public PrintFileTest {
   }
   std::string print_file() {
     close_unit(file_units[UE_PRINT_FILE]);
-    return contents("pf.kpf");
+    return testing::read_text("pf.kpf");
   }
 };
 

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "kernel/file_units.h"
 #include "kernel/substitution.h"
@@ -68,13 +67,6 @@ class PrintingTest : public testing::SessionTest {
     std::filesystem::remove_all(dir_);
   }
 
-  static void profile(std::initializer_list<const char*> records) {
-    int iostat = 0;
-    ASSERT_EQ(open_file_checked(file_units[UE_SESSION_PROFILE], "", 4, 2, iostat), 0);
-    for (const char* r : records) write_record(file_units[UE_SESSION_PROFILE], r);
-    write_record(file_units[UE_SESSION_PROFILE], "//");
-  }
-
   // A print file f.kpf open on unit 31, sent with the show flag set.
   int send(std::string& message) {
     int iostat = 0;
@@ -83,23 +75,17 @@ class PrintingTest : public testing::SessionTest {
     return send_print_file_to_printer(0, 31, 32, 1, message);
   }
 
-  static std::string contents(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
  private:
   std::filesystem::path dir_, old_;
   std::string path_;
 };
 
 TEST_F(PrintingTest, ProgramTemplates) {
-  profile({"SPR=DEFAULT  ./printer.sh -x &F&", "SPR=KEEP     ./printer.sh &K&", "PFE=         Xbye"});
+  testing::fill_session_profile(
+      {"SPR=DEFAULT  ./printer.sh -x &F&", "SPR=KEEP     ./printer.sh &K&", "PFE=         Xbye"});
   std::string message;
   EXPECT_EQ(send(message), 0);
-  EXPECT_EQ(contents("printer.sh.log"), "-x\nf.kpf\n");
+  EXPECT_EQ(testing::read_text("printer.sh.log"), "-x\nf.kpf\n");
   EXPECT_FALSE(std::filesystem::exists("f.kpf"));  // "&F&": printed and deleted
   EXPECT_EQ(message, "File sent to printer         ");
   EXPECT_EQ(io->output.back(), "File sent to printer");
@@ -109,16 +95,16 @@ TEST_F(PrintingTest, ProgramTemplates) {
   session_settings.printer_name = "KEEP";
   EXPECT_EQ(send(message), 0);
   EXPECT_EQ(message, "File f.kpf printed and kept.");
-  EXPECT_EQ(contents("f.kpf"), " result\n");  // the epilogue is for the default printer only
+  EXPECT_EQ(testing::read_text("f.kpf"), " result\n");  // the epilogue is for the default printer only
 }
 
 TEST_F(PrintingTest, AFailedPrintKeepsTheFile) {
-  profile({"SPR=DEFAULT  ./printer.sh &F&", "SPR=GONE     ./no-such-program &F&", "SPR=TAG      &F& x",
-           "PFE=         Xbye"});
+  testing::fill_session_profile({"SPR=DEFAULT  ./printer.sh &F&", "SPR=GONE     ./no-such-program &F&",
+                                 "SPR=TAG      &F& x", "PFE=         Xbye"});
   std::ofstream("fail") << "";
   std::string message;
   EXPECT_EQ(send(message), 1);
-  EXPECT_EQ(contents("f.kpf"), " result\nbye\n");
+  EXPECT_EQ(testing::read_text("f.kpf"), " result\nbye\n");
   EXPECT_EQ(message, "File f.kpf not printed.");
   EXPECT_EQ(get_string_variable(0), "<print error>");
   EXPECT_FALSE(unit_is_open(31));
@@ -137,7 +123,8 @@ TEST_F(PrintingTest, AFailedPrintKeepsTheFile) {
 }
 
 TEST_F(PrintingTest, MessageAndCommandTemplates) {
-  profile({"SPR=NONE     &N&", "SPR=NOTE     &N&Take &F& to room 2", "SPR=CMD      &E&STATUS PRINTER"});
+  testing::fill_session_profile(
+      {"SPR=NONE     &N&", "SPR=NOTE     &N&Take &F& to room 2", "SPR=CMD      &E&STATUS PRINTER"});
   std::string message;
   session_settings.printer_name = "NONE";
   EXPECT_EQ(send(message), 0);
@@ -160,7 +147,8 @@ TEST_F(PrintingTest, TheSpoolerAndTheChoiceOfTemplate) {
     const char* message;
   };
   // With the default printer, an entry of another name ahead of DEFAULT ends the search.
-  profile({"SPR=LJ4      &P&LJ4X", "SPR=BLANKPRN", "SPR=DEFAULT  &N&", "SPR=OTHER    &N&other"});
+  testing::fill_session_profile(
+      {"SPR=LJ4      &P&LJ4X", "SPR=BLANKPRN", "SPR=DEFAULT  &N&", "SPR=OTHER    &N&other"});
   const Case cases[] = {
       {"", "--\nf.kpf\n", "File sent to printer."},
       {"LJ4", "-d\nLJ4X\n--\nf.kpf\n", "File sent to printer."},
@@ -174,7 +162,7 @@ TEST_F(PrintingTest, TheSpoolerAndTheChoiceOfTemplate) {
     std::string message;
     EXPECT_EQ(send(message), 0) << c.printer;
     EXPECT_EQ(message, c.message) << c.printer;
-    EXPECT_EQ(contents("bin/lp.log"), c.lp_arguments) << c.printer;
+    EXPECT_EQ(testing::read_text("bin/lp.log"), c.lp_arguments) << c.printer;
     EXPECT_TRUE(std::filesystem::exists("f.kpf")) << c.printer;
   }
   std::ofstream("fail") << "";
@@ -187,7 +175,7 @@ TEST_F(PrintingTest, TheSpoolerAndTheChoiceOfTemplate) {
 TEST_F(PrintingTest, SpoolerNamesTheFileAfterItsOptions) {
   std::ofstream("-x.kpf") << "x\n";
   EXPECT_EQ(print_hook(0, 31, "-x.kpf", "    "), 0);
-  EXPECT_EQ(contents("bin/lp.log"), "--\n-x.kpf\n");
+  EXPECT_EQ(testing::read_text("bin/lp.log"), "--\n-x.kpf\n");
 }
 
 }  // namespace

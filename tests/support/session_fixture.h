@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,20 @@ inline std::string write_lines(const std::filesystem::path& path, const std::vec
   std::ofstream out(path);
   for (const std::string& l : lines) out << l << '\n';
   return path.string();
+}
+
+// The whole text of a file (empty when it cannot be read).
+inline std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The session profile (file_units entry 3) holds these records, then the end record "//".
+inline void fill_session_profile(std::initializer_list<const char*> records) {
+  int iostat = 0;
+  open_file_checked(file_units[UE_SESSION_PROFILE], "", 4, 2, iostat);
+  for (const char* r : records) write_record(file_units[UE_SESSION_PROFILE], r);
+  write_record(file_units[UE_SESSION_PROFILE], "//");
 }
 
 // Puts record back to the value it holds when the program starts. Built in place: some records
