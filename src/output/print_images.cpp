@@ -283,6 +283,9 @@ int cmd_p() {
 int cmd_last() {
   if (session_switches.help_request() != 0) return answer_help_request(LAST_HELP);
   if (!image_mode()) return put_text(SCREEN, IGNORED);
+  // The image is read, never written: what LAST reports (a replaced file, the printing) goes to
+  // the window only, not into the image it reads.
+  interpreter_state.print_on() = 0;
   if (keyword_given("QU", 2) != 0) return quick_print();
   if (keyword_given("WR", 2) != 0) return write_image();
   if (keyword_given("VI", 2) != 0) return view_image();

@@ -136,10 +136,13 @@ out=$(printf 'SET PRINTER "PRO"\nPRINT ALL "t7"\nY\n' | session)
 
 # LAST QUICKPRINT prints the image (with the prologue) through the template.
 printf "'A1' 1 2\n'A2' 2 3\n'A3' 3 4\n" > d.txt
-out=$(printf '*READ RAW "d.txt" VARS=1\nPRINT REQUEST "t8"\nBOXPLOT 1 SHORT\nLAST QUICKPRINT\n' | session)
+# What LAST reports goes to the window, never into the image: P afterwards copies it whole.
+out=$(printf '*READ RAW "d.txt" VARS=1\nPRINT REQUEST "t8"\nBOXPLOT 1 SHORT\nLAST QUICKPRINT\nP\nPRINT KEEP\n\n' | session)
 grep -qx 'File sent to printer' <<< "$out" || fail "QUICKPRINT: $out"
 grep -q '^ Boxplot :V00001(1)$' printed.txt || fail "QUICKPRINT image: $(cat printed.txt)"
 [ "$(tail -1 printed.txt)" = "The end" ] || fail "QUICKPRINT epilogue: $(cat printed.txt)"
+[ "$(sed -n '/Print file started/,$p' t8.kpf | sed '1d;$d')" = "$(sed '$d' printed.txt)" ] ||
+  fail "image after QUICKPRINT: $(cat t8.kpf)"
 
 # QUIT KEEP with a name: the end line with the date, then the epilogue, kept under the name.
 out=$(printf 'PRINT ALL "q1"\nQUIT KEEP "final.lst"\nN\n' | session)
