@@ -15,6 +15,7 @@
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
+#include "kernel/print_file.h"
 #include "kernel/prompts.h"
 #include "kernel/substitution.h"
 #include "kernel/upper_services.h"
@@ -190,15 +191,11 @@ void recover_after_error(std::int32_t& split_flag, std::int32_t& queue_count) {
   reset_command_options();
 }
 
-void echo_command_line(int flag) {
-  put_text(2, " ");
-  if (session_settings.switch_words[2].columns(1, 2) == "ON" && flag != 0) {
-    put_text(-3, "        [");
-    put_text(-3, work_area.labels[NDIR - 1].view());
-    put_text(-3, "] ");
-    put_text(-3, ">>>");
-    put_text(3, command_line.text.trimmed());
-  }
+int end_command_image() {
+  if (!print_output_to_image()) return 0;
+  end_file(file_units[UE_IMAGE_SCRATCH]);
+  if (session_settings.print_query_letter == ' ') return 0;
+  return copy_image_to_print_file(1);
 }
 
 void reset_line_counter() {

@@ -23,7 +23,10 @@ int read_command_line(int& end);
 void finish_command_status();
 void recover_after_error(std::int32_t& split_flag, std::int32_t& queue_count);
 void accept_command_line(int input_mode, int& drop);
-void echo_command_line(int flag);
+// After a command that ended with status 0 in REQUEST or QUERY mode: the image scratch ends
+// where the command's output ends (and is rewound); in QUERY mode it is offered for the print
+// file. Status 1 takes the error path.
+int end_command_image();
 void reset_line_counter();
 void run_session_startup(std::string_view text);
 

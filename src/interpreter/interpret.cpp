@@ -18,6 +18,7 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/print_file.h"
 #include "kernel/simple_expressions.h"
 #include "kernel/substitution.h"
 #include "kernel/work_area.h"
@@ -86,13 +87,9 @@ void error_path() {
 void after_command_steps() {
   int echo = session_switches.print_file_active() != 0 && flag(FLAG_ECHO_CANDIDATE) == 1 ? 1 : 0;
   echo_command_line(echo);
-  if (session_switches.print_output_unit == file_units[UE_IMAGE_SCRATCH] &&
-      session_switches.print_file_active() != 0) {
-    end_file(file_units[UE_IMAGE_SCRATCH]);
-    if (session_settings.print_query_letter != ' ' && copy_image_to_print_file(1) != 0) {
-      error_path();
-      return;
-    }
+  if (end_command_image() != 0) {
+    error_path();
+    return;
   }
   if (interpreter_state.last_message_number < 0) {
     recover_after_error(flag(FLAG_SPLIT_PENDING), command_history.queued_count);
@@ -250,6 +247,11 @@ Outcome group_dispatch(int group, int code, int previous_code) {
     case 5:
       if (code >= 101 && code <= 104) {
         int status = guarded([](int c, int p) { return print_group_dispatch(c, p); }, code, previous_code);
+        // PRINT leaves the command before it as the last one: a blank start repeats that command.
+        if (code == 101 && interpreter_state.last_code == previous_code) {
+          interpreter_state.last_group = line_interpreter.previous_group;
+          command_line.help_word = command_line.previous_help_word;
+        }
         if (status != 0) return {Next::error_path, 1};
         return {Next::finish_only, 0};
       }
@@ -317,6 +319,7 @@ Outcome interpret_once() {
   }
 
   li.previous_code = interpreter_state.last_code;
+  li.previous_group = interpreter_state.last_group;
   li.current_code = interpreter_state.last_code;
   bool blank_first = column(1) == ' ';
   if (blank_first) {

@@ -17,6 +17,7 @@ struct LineInterpreter {
   std::int32_t current_code = 0;     // code of the line being interpreted (or of the repeated command)
   std::int32_t current_group = 0;    // its group
   std::int32_t previous_code = 0;    // code of the command before, for sub-commands
+  std::int32_t previous_group = 0;   // its group
   Text<4> command_word;              // the recognised word
   std::int32_t option_position = 1;  // column where option parsing stands
   std::int32_t end_flag = 0;         // 1 when the line has no more tokens

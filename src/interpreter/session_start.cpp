@@ -51,6 +51,7 @@ void apply_start_values() {
   sw.current_output_unit = file_units[UE_SCREEN];
   sw.print_output_unit = file_units[UE_PRINT_FILE];
   sw.print_file_open = 0;
+  interpreter_state.html_print_file = 0;
   sw.suppress_case_note = 0;
   sw.command_input_unit = file_units[UE_COMMAND_INPUT];
 

@@ -106,6 +106,31 @@ int attach_scratch(int unit, bool formatted) {
   return 0;
 }
 
+// A new file of a unique name beside target, put in place over target when the unit is closed and
+// kept (a close with delete drops it): an interrupted write leaves target as it was.
+int attach_replacement(int unit, const std::string& target, std::string_view name, bool formatted) {
+  close_unit(unit);
+  struct stat st {};
+  bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return EISDIR;
+  std::string buffer = target + ".XXXXXX";
+  int fd = mkstemp(buffer.data());
+  if (fd < 0) return error_status();
+  if (exists && fchmod(fd, st.st_mode & 0777) != 0) {
+    // The copy keeps the private mode mkstemp gave it.
+  }
+  std::FILE* f = fdopen(fd, formatted ? "w+" : "w+b");
+  if (f == nullptr) {
+    int status = error_status();
+    ::close(fd);
+    std::remove(buffer.c_str());
+    return status;
+  }
+  units()[unit] =
+      UnitFile{f, buffer, std::string(name), formatted, false, false, target, false, nullptr, true};
+  return 0;
+}
+
 UnitFile* find(int unit) {
   auto it = units().find(unit);
   return it == units().end() ? nullptr : &it->second;
@@ -187,12 +212,14 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
     append = true;
     s = 2;
   }
+  bool replacement = s == 7;
+  if (replacement) s = 1;
   bool formatted = (form % 2) != 0;
   std::string given(trimmed(name));
   std::string path = system_file_path(given);
   if (s == 1 && path_exists(path)) {
     if (confirm_file_replace(given, iostat) != 0) return 1;
-    s = 3;
+    s = replacement ? 7 : 3;
   }
   const char* update = formatted ? "r+" : "r+b";
   const char* read_only = formatted ? "r" : "rb";
@@ -214,6 +241,9 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
       break;
     case 3:
       iostat = attach(unit, path, given, create, formatted, false);
+      break;
+    case 7:
+      iostat = attach_replacement(unit, path, given, formatted);
       break;
     default:
       iostat = IOSTAT_FAILED;
@@ -319,7 +349,7 @@ int truncate_unit(int unit, long position) {
   return 0;
 }
 
-int write_record(int unit, std::string_view record) {
+int write_record(int unit, std::string_view record, bool flush) {
   if (is_screen_unit(unit)) {
     platform::backend().write_output(record);
     return 0;
@@ -329,7 +359,7 @@ int write_record(int unit, std::string_view record) {
   prepare_write(*u);
   errno = 0;
   std::FILE* f = u->file;
-  bool flush = !u->deferred_flush;
+  flush = flush && !u->deferred_flush;
   if (u->formatted) {
     if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fputc('\n', f) == EOF ||
         (flush && std::fflush(f) != 0))
@@ -343,6 +373,14 @@ int write_record(int unit, std::string_view record) {
       std::fwrite(frame, 1, 4, f) != 4 || (flush && std::fflush(f) != 0))
     return error_status();
   return 0;
+}
+
+int flush_unit(int unit) {
+  if (is_screen_unit(unit)) return 0;
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  errno = 0;
+  return std::fflush(u->file) == 0 ? 0 : error_status();
 }
 
 int read_record(int unit, std::string& record) {
@@ -422,6 +460,16 @@ int rewind_unit(int unit) {
   errno = 0;
   if (std::fseek(u->file, 0, SEEK_SET) != 0) return error_status();
   std::clearerr(u->file);
+  u->last_read = false;
+  return 0;
+}
+
+int skip_to_end(int unit) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  std::fflush(u->file);
+  errno = 0;
+  if (std::fseek(u->file, 0, SEEK_END) != 0) return error_status();
   u->last_read = false;
   return 0;
 }

@@ -22,7 +22,9 @@ enum class OpenMode { read, write_new, replace, append, scratch };
 // Opens path on unit for formatted records; 0 or an I/O status > 0.
 int open_unit(int unit, const std::string& path, OpenMode mode);
 // Opens name on unit by status code (sign ignored): 1 NEW (asks before replacing an existing
-// file), 2 OLD, 3 REPLACE, 4 SCRATCH (unnamed, name ignored), 5 OLD read-only, 6 APPEND. Odd form
+// file), 2 OLD, 3 REPLACE, 4 SCRATCH (unnamed, name ignored), 5 OLD read-only, 6 APPEND, 7 NEW
+// that replaces an existing file (asked as for 1) only when the unit is closed and kept: until
+// then the records go to a file beside it, which a close with delete drops. Odd form
 // codes are formatted, even ones unformatted; 3 is a print file. Returns 0, or 1 with iostat > 0
 // (9999 when the user refused to overwrite). Writes no error message.
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat);
@@ -52,14 +54,16 @@ int truncate_unit(int unit, long position);
 // name, closing without keep removes it, so that name keeps its old contents until the new file is
 // complete. 0, or 1 with iostat > 0 (9999 when the user refused to overwrite).
 int open_file_staged(int unit, std::string_view name, int& iostat);
-// Writes one record (a text line, or for an unformatted unit one length-framed block); 0 or an
-// I/O status > 0.
-int write_record(int unit, std::string_view record);
+// Writes one record (a text line, or for an unformatted unit one length-framed block) and, unless
+// flush is false, hands it to the system at once; 0 or an I/O status > 0.
+int write_record(int unit, std::string_view record, bool flush = true);
+// Hands the records written without flush to the system; 0 or an I/O status > 0.
+int flush_unit(int unit);
 // Reads one record (a trailing CR dropped from text lines); 0, -1 at the end of the file, or an
 // I/O status > 0.
 int read_record(int unit, std::string& record);
-// Closes unit, keeping or deleting its file (a staged file is renamed into place or removed); 0 or
-// an I/O status.
+// Closes unit, keeping or deleting its file (a staged or replacing file is renamed into place or
+// removed); 0 or an I/O status.
 int close_unit(int unit, bool keep = true);
 // Closes unit with code 0 plain, 1 keep, 2 delete; iostat receives the status.
 void close_unit(int unit, int code, int& iostat);
@@ -67,6 +71,8 @@ void close_unit(int unit, int code, int& iostat);
 void end_file(int unit);
 // Positions unit at its first record; 0 or an I/O status.
 int rewind_unit(int unit);
+// Positions unit after its last record (the next write appends); 0 or an I/O status.
+int skip_to_end(int unit);
 bool unit_is_open(int unit);
 // True when unit is connected for text records.
 bool is_formatted_unit(int unit);
@@ -98,7 +104,6 @@ int free_disk_space();
 int dos_shell();
 
 // Fixed points where nothing happens on this system.
-inline void print_hook() {}
 inline void profile_hook() {}
 inline void message_hook() {}
 inline void interpreter_start_hook() {}

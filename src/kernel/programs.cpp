@@ -40,7 +40,7 @@ void start_program(int mode, std::string_view command, int& failed) {
     platform::run_shell_command(c + " &");
     return;
   }
-  platform::run_shell_command(c);
+  failed = platform::run_shell_command(c) < 0 ? 1 : 0;
 }
 
 }  // namespace kav

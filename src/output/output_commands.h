@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kav {
 
@@ -14,10 +15,13 @@ int cmd_help(int code);
 int cmd_man(int code);
 // VIEW (code 1206).
 int cmd_view();
-// PRINT, P, LAST, TEXT (codes 101..104).
+// PRINT, P, LAST, TEXT (codes 101..104); refused while a batch command file runs.
 int print_group_dispatch(int code, int previous_code);
-// Mode 1: offers the command-image scratch for the print file (QUERY mode).
-int copy_image_to_print_file(int mode);
+// The HTML document from the print file (caller 1 PRINT HTML, 2 QUIT); message := the text to
+// show. Status 0 or 1.
+int build_html_from_print_file(int caller, std::string& message);
+// The review of the print file (PRINT REVIEW, QUIT). Status 0 or 1.
+int start_print_review();
 // Shows line macro code (501..510) typed with "?".
 int show_line_macro_definition(int code);
 

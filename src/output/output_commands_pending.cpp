@@ -20,12 +20,12 @@ int cmd_view() {
   return pending_command("cmd_view");
 }
 
-int print_group_dispatch(int code, int) {
-  return pending_command("print_group_dispatch", code);
+int build_html_from_print_file(int caller, std::string&) {
+  return pending_command("build_html_from_print_file", caller);
 }
 
-int copy_image_to_print_file(int mode) {
-  return pending_command("copy_image_to_print_file", mode);
+int start_print_review() {
+  return pending_command("start_print_review");
 }
 
 int show_line_macro_definition(int code) {

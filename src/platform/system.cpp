@@ -232,6 +232,19 @@ int start_process(const std::vector<std::string>& arguments, bool wait) {
   return spawn(arguments, wait);
 }
 
+int print_file(const std::string& path, std::string_view device) {
+  std::vector<std::string> arguments{"lp"};
+  std::size_t end = device.find_last_not_of(' ');
+  if (end != std::string_view::npos) {
+    arguments.emplace_back("-d");
+    arguments.emplace_back(device.substr(0, end + 1));
+  }
+  // "--" ends the options: a file whose name starts with "-" stays a file.
+  arguments.emplace_back("--");
+  arguments.push_back(path);
+  return start_process(arguments, true);
+}
+
 std::string shell_quote(std::string_view text) {
   std::string quoted = "'";
   for (char c : text) {

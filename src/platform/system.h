@@ -37,6 +37,9 @@ int run_shell_command(const std::string& command);
 // Starts arguments[0] (looked up on PATH) with the argument vector; no shell. With wait the call
 // returns the exit status, otherwise 0 once the process runs. -1 when it could not be started.
 int start_process(const std::vector<std::string>& arguments, bool wait);
+// Hands a file to the system's print spooler (lp), on device when that is not blank. Returns the
+// spooler's exit status, or -1 when it could not be started.
+int print_file(const std::string& path, std::string_view device);
 // Whether programs may be started at all (fuzz targets turn it off: their input must never reach
 // a shell). When off, run_shell_command and start_process start nothing and return -1.
 void allow_process_starts(bool allowed);

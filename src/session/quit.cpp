@@ -15,7 +15,8 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
-#include "kernel/print_file_rename.h"
+#include "kernel/print_file.h"
+#include "kernel/printing.h"
 #include "kernel/prompts.h"
 #include "kernel/substitution.h"
 #include "kernel/upper_services.h"
@@ -212,7 +213,7 @@ int settle_print_file() {
   if (session_switches.print_file_open == 0 && !batch_listing()) return 0;
   if (unit_is_open(unit)) {
     for (int k = 0; k < 3; ++k) write_record(unit, " ");
-    write_record(unit, "! ++++++++++  End of KAV +++++++++" + closing_date());
+    write_record(unit, " ++++++++++  End of KAV +++++++++" + closing_date());
     // The batch listing still receives the closing line; its end is where it stands.
     if (!batch_listing()) end_file(unit);
   }
@@ -221,7 +222,8 @@ int settle_print_file() {
   bool has_editor = find_profile_entry(0, "EPF=", epf, record) == 0;
   if (has_editor) epf = record.size() > 4 ? record.substr(4) : std::string();
   for (;;) {
-    char action = print_action(has_editor);
+    // The HTML document of an HTML print file is made later from the kept file.
+    char action = interpreter_state.html_print_file != 0 && !batch_listing() ? 'K' : print_action(has_editor);
     switch (action) {
       case 0:
         return 1;
@@ -240,6 +242,7 @@ int settle_print_file() {
           keep_listing = true;
           return 0;
         }
+        write_print_file_frame("PFE=", unit, file_units[UE_REVIEW_OUTPUT]);
         std::string name;
         rename_print_file(unit, name, closing_message);
         session_switches.print_file_open = 0;
@@ -251,8 +254,13 @@ int settle_print_file() {
         closing_message = "Print file deleted.";
         return 0;
       }
-      case 'P':
-        return not_available_yet("Printing the print file");
+      case 'P': {
+        std::string message;
+        if (send_print_file_to_printer(1, unit, file_units[UE_REVIEW_OUTPUT], 0, message) != 0) return 1;
+        session_switches.print_file_open = 0;
+        closing_message = message;
+        return 0;
+      }
       case 'R':
         return not_available_yet("Print review");
       case 'H':

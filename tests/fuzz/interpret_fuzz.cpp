@@ -1,15 +1,19 @@
 // Feeds arbitrary bytes, one line per newline, straight into line interpretation (command_line
 // filled as the reader would leave it) of a fresh session holding a few variables, so that every
 // prefix, the variable-list parser, the option parser and simple expressions see the input.
-// System-command lines are kept from the shell.
+// System-command lines are kept from the shell. Files that the input names (print files, LAST
+// WRITE, logs) are made in a directory of the input's own, removed afterwards.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
+#include "kernel/file_units.h"
 #include "kernel/work_area.h"
 #include "kernel/work_area_reset.h"
 #include "platform/scripted.h"
@@ -24,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ScriptedBackend* io = backend.get();
   io->askable = false;
   auto previous = platform::set_backend(std::move(backend));
+  std::error_code ec;
+  const std::filesystem::path home = std::filesystem::current_path(ec);
+  const std::filesystem::path work = home / "input-files";
+  std::filesystem::create_directories(work, ec);
+  std::filesystem::current_path(work, ec);
   init_character_tables(character_tables);
   file_units = FileUnits{};
   apply_start_values();
@@ -62,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   run(line);
+  close_all_units();
+  std::filesystem::current_path(home, ec);
+  std::filesystem::remove_all(work, ec);
   platform::set_backend(std::move(previous));
   return 0;
 }

@@ -252,3 +252,58 @@ TEST_F(FileUnitsTest, ProvisionalFileAppearsOnlyWhenCommitted) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+// Status 7: an existing file is replaced only when the unit is closed and kept.
+TEST_F(FileUnitsTest, ReplacementTakesThePlaceOfTheOldFileAtTheClose) {
+  write_file("r.txt", "old\n");
+  session_settings.switch_words[8] = " O";  // OVERWRITE ON: no question
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "r.txt", 7, 1, iostat), 0);
+  write_record(UNIT, "new");
+  EXPECT_EQ(read_file("r.txt"), "old\n");  // still the old one while it is written
+  EXPECT_EQ(unit_file_name(UNIT), "r.txt");
+  EXPECT_EQ(close_unit(UNIT), 0);
+  EXPECT_EQ(read_file("r.txt"), "new\n");
+  // A close with delete drops the new records and leaves the old file.
+  ASSERT_EQ(open_file_checked(UNIT, "r.txt", 7, 1, iostat), 0);
+  write_record(UNIT, "half");
+  close_unit(UNIT, false);
+  EXPECT_EQ(read_file("r.txt"), "new\n");
+  // Without an old file the new one is written in place; nothing else is left in the directory.
+  ASSERT_EQ(open_file_checked(UNIT, "s.txt", 7, 1, iostat), 0);
+  write_record(UNIT, "s");
+  close_unit(UNIT);
+  EXPECT_EQ(read_file("s.txt"), "s\n");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 2);
+  // Refused when the user says No, and a directory cannot be replaced.
+  session_settings.switch_words[8] = "  ";
+  io->answers = {platform::Answer::no};
+  EXPECT_EQ(open_file_checked(UNIT, "r.txt", 7, 1, iostat), 1);
+  EXPECT_EQ(iostat, IOSTAT_CANCELLED);
+  std::filesystem::create_directory("d");
+  session_settings.switch_words[8] = " O";
+  EXPECT_EQ(open_file_checked(UNIT, "d", 7, 1, iostat), 1);
+  EXPECT_EQ(read_file("r.txt"), "new\n");
+}
+
+TEST_F(FileUnitsTest, SkipToEndAppendsAfterARewind) {
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "e.txt", 3, 1, iostat), 0);
+  write_record(UNIT, "one");
+  rewind_unit(UNIT);
+  std::string r;
+  EXPECT_EQ(read_record(UNIT, r), 0);
+  EXPECT_EQ(skip_to_end(UNIT), 0);
+  write_record(UNIT, "two");
+  close_unit(UNIT);
+  EXPECT_EQ(read_file("e.txt"), "one\ntwo\n");
+  EXPECT_NE(skip_to_end(UNIT), 0);  // not open
+}
+
+}  // namespace
+}  // namespace kav

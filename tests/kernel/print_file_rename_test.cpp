@@ -1,13 +1,13 @@
 // Keeping the print file under a new name.
-#include "kernel/print_file_rename.h"
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "kernel/file_units.h"
+#include "kernel/print_file.h"
 #include "records/option_table.h"
 #include "support/session_fixture.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PrintFileTest : public testing::SessionTest {
+class PrintFileRenameTest : public testing::SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
@@ -37,6 +37,7 @@ class PrintFileTest : public testing::SessionTest {
   static void quote(const std::string& name) {
     option_table.quoted_text = name;
     option_table.quoted_count = static_cast<int>(name.size());
+    option_table.quoted_length = static_cast<int>(name.size());
   }
   static std::string first_line(const std::string& file) {
     std::ifstream in(file);
@@ -56,14 +57,14 @@ class PrintFileTest : public testing::SessionTest {
   fs::path dir_, old_;
 };
 
-TEST_F(PrintFileTest, QuotedNameIsTheNewName) {
+TEST_F(PrintFileRenameTest, QuotedNameIsTheNewName) {
   quote("kept.lst");
   EXPECT_EQ(keep(), "kept.lst");
   EXPECT_EQ(first_line("kept.lst"), "results");
   EXPECT_FALSE(fs::exists("pf.lst"));
 }
 
-TEST_F(PrintFileTest, TypedNameAfterHelp) {
+TEST_F(PrintFileRenameTest, TypedNameAfterHelp) {
   io->input = {"?", "typed.lst"};
   EXPECT_EQ(keep(), "typed.lst");
   EXPECT_EQ(io->prompts.front(), "Name for print file [pf.lst]* ?:");
@@ -71,13 +72,13 @@ TEST_F(PrintFileTest, TypedNameAfterHelp) {
   EXPECT_EQ(first_line("typed.lst"), "results");
 }
 
-TEST_F(PrintFileTest, BlankAnswerKeepsTheName) {
+TEST_F(PrintFileRenameTest, BlankAnswerKeepsTheName) {
   io->input = {""};
   EXPECT_EQ(keep(), "pf.lst");
   EXPECT_EQ(first_line("pf.lst"), "results");
 }
 
-TEST_F(PrintFileTest, ExistingFileStaysAfterNo) {
+TEST_F(PrintFileRenameTest, ExistingFileStaysAfterNo) {
   std::ofstream("old.lst") << "old\n";
   quote("old.lst");
   // No: another name is asked for, and the existing file stays.
@@ -85,10 +86,10 @@ TEST_F(PrintFileTest, ExistingFileStaysAfterNo) {
   io->input = {"other.lst"};
   EXPECT_EQ(keep(), "other.lst");
   EXPECT_EQ(first_line("old.lst"), "old");
-  EXPECT_EQ(io->output.front(), "File already exists.");
+  EXPECT_NE(std::find(io->output.begin(), io->output.end(), "File already exists."), io->output.end());
 }
 
-TEST_F(PrintFileTest, ExistingFileReplacedAfterYes) {
+TEST_F(PrintFileRenameTest, ExistingFileReplacedAfterYes) {
   std::ofstream("old.lst") << "old\n";
   quote("old.lst");
   io->answers = {platform::Answer::yes};
@@ -96,7 +97,7 @@ TEST_F(PrintFileTest, ExistingFileReplacedAfterYes) {
   EXPECT_EQ(first_line("old.lst"), "results");
 }
 
-TEST_F(PrintFileTest, NobodyToAskKeepsTheName) {
+TEST_F(PrintFileRenameTest, NobodyToAskKeepsTheName) {
   session_settings.screen[SCR_INTERACTION] = 2;
   std::ofstream("old.lst") << "old\n";
   quote("old.lst");

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +53,20 @@ inline void parse_command(std::string_view line) {
   if (end == 0 && starts_number(command_line.text.at(static_cast<std::size_t>(position))))
     parse_variable_list(0, position, end);
   if (end == 0) parse_command_tail(position, end);
+}
+
+// The whole text of a file (empty when it cannot be read).
+inline std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The session profile (file_units entry 3) holds these records, then the end record "//".
+inline void fill_session_profile(std::initializer_list<const char*> records) {
+  int iostat = 0;
+  open_file_checked(file_units[UE_SESSION_PROFILE], "", 4, 2, iostat);
+  for (const char* r : records) write_record(file_units[UE_SESSION_PROFILE], r);
+  write_record(file_units[UE_SESSION_PROFILE], "//");
 }
 
 // Puts record back to the value it holds when the program starts. Built in place: some records

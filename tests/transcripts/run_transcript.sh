@@ -2,7 +2,8 @@
 # Runs one transcript: NAME.kav is fed to kav on standard input in a fresh temporary directory
 # (files that the transcript needs are copied from NAME.files/ when that folder exists), and the
 # output is compared with NAME.out exactly; so is every file in NAME.expected/ with the file of its
-# name that the run left in the directory.
+# name that the run left in the directory. The session clock is fixed; NAME.clock, when there is
+# one, holds the moment ("YYYY-MM-DD HH:MM:SS") to fix it at instead.
 set -euo pipefail
 kav=$1
 script=$2
@@ -14,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 if [ -d "$dir/$name.files" ]; then cp -r "$dir/$name.files/." "$work/"; fi
 cd "$work"
 export KAV_TEST_CLOCK="2026-01-02 03:04:05"
+if [ -f "$dir/$name.clock" ]; then KAV_TEST_CLOCK=$(cat "$dir/$name.clock"); fi
 export HOME="$work"
 actual="$work/.actual"
 "$kav" < "$script" > "$actual" 2>&1 || { echo "kav exited with status $?"; cat "$actual"; exit 1; }
