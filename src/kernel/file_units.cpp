@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "kernel/channels.h"
 #include "kernel/output_line.h"
@@ -95,6 +96,29 @@ bool path_exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// A new file that exists already: announced and, unless SET OVERWRITE lets commands replace
+// files without asking, confirmed. 0 to go on (replacing := true when the file exists); 1 when
+// refused (iostat 9999) or when the note could not be written.
+int confirm_replacing(const std::string& given, const std::string& path, bool& replacing, int& iostat) {
+  replacing = path_exists(path);
+  if (!replacing) return 0;
+  if (put_text(2, "already exists:" + given) != 0) return 1;
+  if (session_settings.switch_words[8].at(2) != 'O') {
+    bool yes = false;
+    if (is_interactive()) {
+      yes = platform::backend().ask_yes_no(
+                "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
+                "No cancels the current operation.",
+                "File exists. Overwrite it?") == platform::Answer::yes;
+    }
+    if (!yes) {
+      iostat = IOSTAT_CANCELLED;
+      return 1;
+    }
+  }
+  return put_text(6, "File overwritten.") != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 std::string system_file_path(std::string_view name) {
@@ -137,23 +161,10 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   bool formatted = (form % 2) != 0;
   std::string given(trimmed(name));
   std::string path = system_file_path(given);
-  if (s == 1 && path_exists(path)) {
-    if (put_text(2, "already exists:" + given) != 0) return 1;
-    if (session_settings.switch_words[8].at(2) != 'O') {
-      bool yes = false;
-      if (is_interactive()) {
-        yes = platform::backend().ask_yes_no(
-                  "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
-                  "No cancels the current operation.",
-                  "File exists. Overwrite it?") == platform::Answer::yes;
-      }
-      if (!yes) {
-        iostat = IOSTAT_CANCELLED;
-        return 1;
-      }
-    }
-    s = 3;
-    if (put_text(6, "File overwritten.") != 0) return 1;
+  if (s == 1) {
+    bool replacing = false;
+    if (confirm_replacing(given, path, replacing, iostat) != 0) return 1;
+    if (replacing) s = 3;
   }
   const char* update = formatted ? "r+" : "r+b";
   const char* read_only = formatted ? "r" : "rb";
@@ -185,6 +196,25 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
     if (u != nullptr && std::fseek(u->file, 0, SEEK_END) != 0) iostat = error_status();
   }
   return iostat > 0 ? 1 : 0;
+}
+
+int write_text_file(std::string_view name, const std::vector<std::string>& lines, int& iostat) {
+  iostat = 0;
+  std::string given(trimmed(name));
+  std::string path = system_file_path(given);
+  bool replacing = false;
+  if (given.empty()) {
+    iostat = ENOENT;
+    return 1;
+  }
+  if (confirm_replacing(given, path, replacing, iostat) != 0) return 1;
+  std::string content;
+  for (const std::string& line : lines) {
+    content += line;
+    content += '\n';
+  }
+  iostat = platform::replace_file_contents(path, content);
+  return iostat != 0 ? 1 : 0;
 }
 
 int write_record(int unit, std::string_view record) {

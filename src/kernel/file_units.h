@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav {
 
@@ -26,6 +27,11 @@ int open_unit(int unit, const std::string& path, OpenMode mode);
 // codes are formatted, even ones unformatted; 3 is a print file. Returns 0, or 1 with iostat > 0
 // (9999 when the user refused to overwrite). Writes no error message.
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat);
+// Writes lines as the text file name, as a new file (status 1 of open_file_checked: an existing
+// file is announced and confirmed first). The file is written beside its old version and put in
+// its place only when complete, so that a failed write leaves the old file. 0, or 1 with
+// iostat > 0 (9999 when the user refused to overwrite).
+int write_text_file(std::string_view name, const std::vector<std::string>& lines, int& iostat);
 // Writes one record (a text line, or for an unformatted unit one length-framed block); 0 or an
 // I/O status > 0.
 int write_record(int unit, std::string_view record);

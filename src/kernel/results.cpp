@@ -66,7 +66,8 @@ std::array<float, MCAS + 1> summary_copy;
 int find_free_var(int& v) {
   int start = v >= 0 ? 1 : std::abs(v) + 1;
   for (int k = std::max(start, 1); k <= NVAR; ++k) {
-    if (work_area.directory[k].length == 0) {
+    const DirectoryEntry& e = work_area.directory[k];
+    if (e.length == 0 && e.type_code != RESERVED_TYPE_CODE) {
       v = k;
       return 0;
     }

@@ -311,12 +311,13 @@ int letter_variable_value(float& value, std::string_view text, int quiet) {
       int v = kind % 1000;
       std::int32_t step = truncate_to_int(letter.step);
       std::int32_t last = truncate_to_int(letter.end);
-      // A sequence runs over the cases of its variable; a case past the data ends it as well.
-      if (step > last || v < 1 || v > NVAR || step < 0 || step + 1 > MCAS) {
+      // The sequence runs over cases step..last of its variable; the position moves one past the
+      // last case after its value was used, but no value is loaded from beyond the last case.
+      if (step > last || step > MCAS || v < 1 || v > NVAR || step < 0) {
         end_reached = true;
       } else {
         letter.step = static_cast<float>(step + 1);
-        letter.value = work_area.x(v, step + 1);
+        if (step + 1 <= last && step + 1 <= MCAS) letter.value = work_area.x(v, step + 1);
       }
     }
   }

@@ -18,8 +18,13 @@ int set_string_not_available(int&, int&) {
   return pending_command("cmd_set_string");
 }
 
+int macro_line_not_available(int, int) {
+  return pending_command("get_next_macro_line");
+}
+
 }  // namespace
 
-UpperServices upper_services{restart_not_available, exit_not_available, set_string_not_available};
+UpperServices upper_services{restart_not_available, exit_not_available, set_string_not_available,
+                             macro_line_not_available};
 
 }  // namespace kav

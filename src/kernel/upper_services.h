@@ -1,6 +1,6 @@
 // Routines of the layers above that commands below them call: the session's restart, the front
-// end's Exit and the string-variable SET. The interpreter fills them in before the first command
-// (install_upper_services); until then each answers "not available yet" with status 1.
+// end's Exit, the string-variable SET and the macro line supply. The interpreter fills them in before the
+// first command (install_upper_services); until then each answers "not available yet" with status 1.
 #pragma once
 
 #include <string_view>
@@ -15,6 +15,10 @@ struct UpperServices {
   int (*exit_session)(bool may_go_on);
   // SET s$: sets string variable kind from column on of the command line. Status 0 or 1.
   int (*set_string_variable)(int& kind, int& column);
+  // The macro line supply: start 1 starts the current macro at loop level 1 (the macro of a file
+  // or an archive item that runs at once); start 0 puts the next line of level 1 (the macro) or 2
+  // (a LOOP) into the command line. 0 a line (or started), 1 none at this call.
+  int (*next_macro_line)(int start, int level);
 };
 
 extern UpperServices upper_services;
