@@ -194,6 +194,25 @@ std::string quoted_for_line(std::string_view text) {
   return q + "\"";
 }
 
+// The lines of RUN queued; its options are then cleared, so that a RUN right after it does not
+// take them over.
+int queue_run_lines() {
+  if (keyword_given("&D", 2) == 1) {
+    if (put_text(SCREEN, "Show contents of macro library") != 0) return 1;
+    return push_command("TAR &M &S");
+  }
+  if (option_table.quoted_length > 0) {
+    if (push_command("MACRO " + quoted_for_line(option_table.quoted_text.trimmed())) != 0) return 1;
+    return push_command("EXECUTE");
+  }
+  const Text<8>& name = option_table.first_keyword;
+  if (name.is_blank()) {
+    write_message(5, "Name required.");
+    return 1;
+  }
+  return push_command("TAR " + name.str() + " &MX");
+}
+
 }  // namespace
 
 int macro_group_dispatch(int code) {
@@ -212,20 +231,9 @@ int cmd_macro(int) {
 
 int cmd_run() {
   if (session_switches.help_request() != 0) return answer_help_request(RUN_HELP);
-  if (keyword_given("&D", 2) == 1) {
-    if (put_text(SCREEN, "Show contents of macro library") != 0) return 1;
-    return push_command("TAR &M &S");
-  }
-  if (option_table.quoted_length > 0) {
-    if (push_command("MACRO " + quoted_for_line(option_table.quoted_text.trimmed())) != 0) return 1;
-    return push_command("EXECUTE");
-  }
-  const Text<8>& name = option_table.first_keyword;
-  if (name.is_blank()) {
-    write_message(5, "Name required.");
-    return 1;
-  }
-  return push_command("TAR " + name.str() + " &MX");
+  if (queue_run_lines() != 0) return 1;
+  reset_command_options();
+  return 0;
 }
 
 }  // namespace kav
