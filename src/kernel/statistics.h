@@ -53,6 +53,9 @@ void sort_index(int init, int n, int capacity, const float* keys, int descending
 // `quantile_sorted` takes an x already ascending and gives the identical value.
 float quantile(float* x, int n, float p);
 float quantile_sorted(const float* x, int n, float p);
+// The value of `quantile` for values without NaN, found by selection in O(n): x is reordered,
+// not sorted. For callers that need one quantile of many long vectors.
+float quantile_selected(float* x, int n, float p);
 // The same p-quantile of double values, for fits carried out in double; sorts x first.
 double quantile(double* x, int n, double p);
 
