@@ -295,6 +295,19 @@ int cycle_macro_level(bool same) {
   return put_text(PRINT_AND_WINDOW, "Macro terminated.");
 }
 
+// &END and &ELSE act only on the open block of a running macro. 0, or 1 after message 166.
+int check_open_block() {
+  if (state().macro_mode == 0) {
+    write_message(166, "&END/&ELSE ignored outside macro");
+    return 1;
+  }
+  if (state().if_do_state == 0) {
+    write_message(166, "&END/&ELSE outside IF .. DO.");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int macro_control_dispatch(int selector) {
@@ -395,28 +408,14 @@ int cmd_cycle() {
 
 int cmd_macro_end() {
   if (help_requested()) return answer_help_request(END_HELP);
-  if (state().macro_mode == 0) {
-    write_message(166, "&END/&ELSE ignored outside macro");
-    return 1;
-  }
-  if (state().if_do_state == 0) {
-    write_message(166, "&END/&ELSE outside IF .. DO.");
-    return 1;
-  }
+  if (check_open_block() != 0) return 1;
   state().if_do_state = 0;
   return 0;
 }
 
 int cmd_macro_else() {
   if (help_requested()) return answer_help_request(ELSE_HELP);
-  if (state().macro_mode == 0) {
-    write_message(166, "&END/&ELSE ignored outside macro");
-    return 1;
-  }
-  if (state().if_do_state == 0) {
-    write_message(166, "&END/&ELSE outside IF .. DO.");
-    return 1;
-  }
+  if (check_open_block() != 0) return 1;
   state().branch_active = state().branch_active != 0 ? 0 : 1;
   return 0;
 }

@@ -2,14 +2,11 @@
 // DEFMAC &WRITE writes and DEFMAC &READ reads.
 #include "expressions/line_macros.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "expressions/scratch_directory.h"
 #include "interpreter/interpret.h"
 #include "records/macro_state.h"
 #include "workarea/wa_fixture.h"
@@ -17,28 +14,15 @@
 namespace kav {
 namespace {
 
+using testing::ScratchDirectory;
+
 using Lines = std::vector<std::string>;
 
 class LineMacroTest : public testing::WaTest {
  protected:
-  void SetUp() override {
-    WaTest::SetUp();
-    // Short names: a quoted file name holds at most 60 characters.
-    char pattern[] = "/tmp/kav-lm-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    WaTest::TearDown();
-  }
-  std::string file(const std::string& name) const { return (dir_ / name).string(); }
-  std::string read_file(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  std::string read_file(const std::string& name) const { return dir_.read_file(name); }
+  void write_bytes(const std::string& name, const std::string& bytes) const { dir_.write_bytes(name, bytes); }
   static std::string name(int slot) {
     return std::string(line_macro_table.names[static_cast<std::size_t>(slot)].view());
   }
@@ -53,7 +37,7 @@ class LineMacroTest : public testing::WaTest {
   }
 
  private:
-  std::filesystem::path dir_;
+  ScratchDirectory dir_;
 };
 
 struct NameCase {

@@ -1,13 +1,10 @@
 // MACRO (typed, from a file, LIST, WRITE), RUN and command files through the interpreter.
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "expressions/command_files.h"
+#include "expressions/scratch_directory.h"
 #include "interpreter/interpret.h"
 #include "kernel/command_queue.h"
 #include "kernel/file_units.h"
@@ -19,31 +16,15 @@
 namespace kav {
 namespace {
 
+using testing::ScratchDirectory;
+
 using Lines = std::vector<std::string>;
 
 class MacroCommandTest : public testing::WaTest {
  protected:
-  void SetUp() override {
-    WaTest::SetUp();
-    char pattern[] = "/tmp/kav-mc-XXXXXX";  // a quoted file name holds at most 60 characters
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    WaTest::TearDown();
-  }
-  std::string file(const std::string& name) const { return (dir_ / name).string(); }
-  std::string read_file(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void write_bytes(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(file(name), std::ios::binary);
-    out << bytes;
-  }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  std::string read_file(const std::string& name) const { return dir_.read_file(name); }
+  void write_bytes(const std::string& name, const std::string& bytes) const { dir_.write_bytes(name, bytes); }
   static Lines macro_lines() {
     Lines l;
     for (const Text<80>& t : macro_scratch_file.lines) l.emplace_back(t.trimmed());
@@ -71,7 +52,7 @@ class MacroCommandTest : public testing::WaTest {
   }
 
  private:
-  std::filesystem::path dir_;
+  ScratchDirectory dir_;
 };
 
 TEST_F(MacroCommandTest, AMacroFromAFile) {
