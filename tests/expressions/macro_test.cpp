@@ -10,6 +10,7 @@
 #include "kernel/command_queue.h"
 #include "kernel/macro_file.h"
 #include "kernel/results.h"
+#include "kernel/upper_services.h"
 #include "records/macro_state.h"
 #include "records/session_records.h"
 #include "workarea/wa_fixture.h"
@@ -81,6 +82,41 @@ TEST_F(MacroTest, EveryPassRunsEachLineOnce) {
   EXPECT_EQ(macro_scratch_file.position, 0u);
   // A single pass, then the next typed line: the last macro line is not interpreted again.
   EXPECT_EQ(session({"A=2", "EXECUTE", "CALC 7"}), (Lines{"2.00", "20.00", "Macro terminated.", "7.00"}));
+}
+
+// The supply on its own: a line per call, no line at the call that finds the end of a pass, and
+// the level advanced at the call after it.
+TEST_F(MacroTest, TheSupplyGivesOneLinePerCallAndNoneAtAPassEnd) {
+  macro({"CALC 1", "! skipped", "CALC 2"});
+  ASSERT_EQ(upper_services.next_macro_line(1, 1), 0);  // the start of a macro that a file brings
+  EXPECT_EQ(macro_execution_state.macro_mode, 1);
+  EXPECT_EQ(macro_loop_levels.levels[1].loop_type, 0);
+  ASSERT_EQ(get_next_macro_line(0, 1), 0);
+  EXPECT_EQ(command_line.text, "CALC 1");
+  ASSERT_EQ(get_next_macro_line(0, 1), 0);
+  EXPECT_EQ(command_line.text, "CALC 2");
+  EXPECT_EQ(get_next_macro_line(0, 1), 1);  // the single pass ends the macro
+  EXPECT_EQ(macro_execution_state.macro_mode, 0);
+  EXPECT_EQ(macro_loop_levels.levels[1].loop_type, -1);
+  // A two-line body under FOR B END=2: slots 9 and 8, the end of each pass reported apart.
+  command_history.lines[9] = "CALC B";
+  command_history.lines[8] = "CALC B*10";
+  command_history.ring_size = 8;
+  macro_execution_state.loop_line_count = 2;
+  macro_execution_state.loop_mode = 1;
+  testing::parse_command("LOOP FOR B END=2");
+  ASSERT_EQ(setup_for_loop(2), 0);
+  const std::vector<std::pair<int, std::string>> calls = {
+      {0, "CALC B"}, {0, "CALC B*10"}, {1, ""}, {0, "CALC B"}, {0, "CALC B*10"}, {1, ""}, {1, ""}};
+  for (const auto& [status, line] : calls) {
+    ASSERT_EQ(get_next_macro_line(0, 2), status) << line;
+    if (status == 0) {
+      EXPECT_EQ(command_line.text, line);
+    }
+  }
+  EXPECT_EQ(macro_execution_state.loop_mode, 0);
+  EXPECT_EQ(command_history.ring_size, 10);
+  EXPECT_FALSE(letter('B').defined);
 }
 
 TEST_F(MacroTest, PassEndCommentAndLoopEndLinesAreNeverRun) {
