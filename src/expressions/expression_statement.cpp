@@ -9,7 +9,6 @@
 #include <cmath>
 #include <string>
 
-#include "expressions/command_files.h"
 #include "expressions/expression_compiler.h"
 #include "expressions/expression_machine.h"
 #include "expressions/expressions_commands.h"
@@ -306,7 +305,7 @@ int Statement::prepare_do_command(int command_start) {
       write_message(0, "Nested IF ..DO");
       return 1;
     }
-    ms.if_do_state = ms.loop_mode != 0 ? -1 : 1;
+    // The block opens once its condition has given a scalar (Statement::condition).
     block_form_ = true;
     return 0;
   }
@@ -692,7 +691,9 @@ int Statement::condition() {
       case SELECT_FOR_COMMAND: {
         const bool holds = truncate_to_int(r) >= 1;
         if (block_form_) {
-          macro_execution_state.branch_active = holds ? 1 : 0;
+          MacroExecutionState& ms = macro_execution_state;
+          ms.if_do_state = ms.loop_mode != 0 ? -1 : 1;
+          ms.branch_active = holds ? 1 : 0;
         } else if (holds) {
           interpreter_state.flags[FLAG_SPLIT_PENDING] = 1;
         }
@@ -769,6 +770,9 @@ int cmd_expression_statement(int code, int column) {
   Statement statement(code, column);
   int status = statement.run();
   if (status != 0 && !statement.selection_statement() && level3_runs()) abort_macro();
+  // However the statement ended (an error under SET ERROR OFF, IF .. DO with FOR), its loop ends
+  // with it; the letter keeps the value of the last pass.
+  if (level3_runs()) end_loop_level(STATEMENT_LOOP_LEVEL, false);
   set_running_letter(' ');
   return status;
 }

@@ -3,7 +3,7 @@
 #include "expressions/expression_functions.h"
 #include "expressions/expression_machine.h"
 #include "expressions/expressions_commands.h"
-#include "expressions/macro_loops.h"
+#include "expressions/macro_commands.h"
 #include "expressions/output_procedures.h"
 #include "kernel/pending_command.h"
 
@@ -19,22 +19,40 @@ std::string_view function_name(int opcode) {
 
 }  // namespace
 
-int macro_control_dispatch(int selector) {
-  return pending_command("macro_control_dispatch", selector);
+int cmd_vif(int mode) {
+  return pending_command("cmd_vif", mode);
 }
 
-int macro_group_dispatch(int code) {
-  return pending_command("macro_group_dispatch", code);
+int cmd_stack() {
+  return pending_command("cmd_stack");
 }
 
-void collect_result_value() {}
-
-int setup_for_loop(int level) {
-  return pending_command("setup_for_loop", level);
+int cmd_skip() {
+  return pending_command("cmd_skip");
 }
 
-int advance_macro_loop(int level) {
-  return pending_command("advance_macro_loop", level);
+int cmd_fmg() {
+  return pending_command("cmd_fmg");
+}
+
+int cmd_parse(int entry) {
+  return pending_command("cmd_parse", entry);
+}
+
+int cmd_input() {
+  return pending_command("cmd_input");
+}
+
+int cmd_load() {
+  return pending_command("cmd_load");
+}
+
+int cmd_rawout() {
+  return pending_command("cmd_rawout");
+}
+
+int cmd_mmg() {
+  return pending_command("cmd_mmg");
 }
 
 int eval_function(int opcode, int) {

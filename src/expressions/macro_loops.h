@@ -1,13 +1,28 @@
-// The loop levels of macros and statements as the statements use them: level 1 the running
-// macro, 2 a LOOP, 3 the FOR or INDEX loop of an expression statement.
+// The macro run time: the line supply of the running macro (loop level 1) and of a LOOP (level 2),
+// the three loop levels (3 is the FOR or INDEX loop of an expression statement), and the abandoning
+// of them all after an error.
 #pragma once
 
 namespace kav {
 
-// Sets up loop level (1..3) from the current command's options (FOR, INDEX, FOREVER). 0, or 1
-// after its message.
+// Sets up loop level (1..3) from the current command's options (FOR, INDEX, FOREVER; none gives
+// a single pass, type 0). 0, or 1 after its message (the level then runs no loop).
 int setup_for_loop(int level);
 // Advances the loop of that level by one pass; 1 when the loop ended on this call, else 0.
 int advance_macro_loop(int level);
+// start 1: starts the current macro at level 1 from its first line, supplying nothing. start 0:
+// puts the next line of level 1 (the macro) or 2 (a LOOP) into the command line. 0 a line was
+// supplied (or the macro started); 1 none at this call: a pass or the level ended, or the macro
+// was abandoned ("&END missing.").
+int get_next_macro_line(int start, int level);
+// Abandons the running macro and every loop level after an error, unless SET ERROR is OFF; 1 when
+// writing "Macro aborted." was interrupted.
+int abort_macro();
+// Ends loop level (1..3) where it stands: an INDEX loop's temporary variable is freed; with
+// letter_undefined a FOR or INDEX letter becomes undefined, otherwise it keeps its last value.
+void end_loop_level(int level, bool letter_undefined);
+// After the set-up of level 1 or 2: its index letter must not be the letter of a FOR or INDEX loop
+// running on the other level (message 165, then abort_macro). 1 when the loop must not start.
+int check_loop_letter(int level);
 
 }  // namespace kav

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expressions/command_files.h"
+#include "expressions/macro_loops.h"
 #include "expressions/string_commands.h"
 #include "interpreter/front_end.h"
 #include "interpreter/interpret.h"
@@ -137,11 +138,13 @@ int read_command_line(int& end) {
         command_history.lines[static_cast<std::size_t>(history_slot(command_history.history_index))];
     return substitute_command_line();
   }
-  if (macro_execution_state.loop_mode != 0 || macro_execution_state.macro_active()) {
+  // A running loop or macro supplies the line; when it has none at this request (a pass or the
+  // level ended), it is asked again, and once nothing runs any more the next source follows.
+  while (macro_execution_state.loop_mode != 0 || macro_execution_state.macro_active()) {
     int level = macro_execution_state.loop_mode != 0 ? 2 : 1;
-    if (get_next_macro_line(0, level) != 0) return 0;
-    return substitute_command_line();
+    if (get_next_macro_line(0, level) == 0) return substitute_command_line();
   }
+  macro_execution_state.macro_restarts = 0;
   if (!is_interactive()) return read_batch_line(end);
 
   int drop = 0;

@@ -21,6 +21,7 @@
 #include "kernel/print_file.h"
 #include "kernel/simple_expressions.h"
 #include "kernel/substitution.h"
+#include "kernel/utilities.h"
 #include "kernel/work_area.h"
 #include "language/recognition.h"
 #include "language/variable_list.h"
@@ -41,6 +42,7 @@ namespace {
 
 constexpr int LAST_COLUMN = static_cast<int>(LINE_LENGTH);
 constexpr int CALCULATION_CODE = 1300;
+constexpr int LEAVE_CODE = 416;
 constexpr int MAX_MACRO_PASSES = 4;  // a definition is never expanded again, so two suffice
 
 // How a pass over the line ended.
@@ -186,6 +188,19 @@ Outcome settings_group(int code) {
   return ran(status);
 }
 
+// The command tail from position; the command of LEAVE DO <command> is that command's own line
+// and is not parsed as options of LEAVE. Status 0 or 1.
+int parse_tail_of_line(int& position, int& end) {
+  std::size_t do_at = std::string::npos;
+  if (line_interpreter.current_code == LEAVE_CODE) do_at = upper_copy(line().view()).find(" DO ");
+  if (do_at == std::string::npos) return parse_command_tail(position, end);
+  const Text<80> whole = line();
+  for (std::size_t q = do_at + 4; q <= LINE_LENGTH; ++q) line().at(q) = ' ';
+  int status = parse_command_tail(position, end);
+  line() = whole;
+  return status;
+}
+
 // Reads the variable list and the options of the line. Status 0 or 1.
 int parse_operands() {
   LineInterpreter& li = line_interpreter;
@@ -204,7 +219,7 @@ int parse_operands() {
       return 1;
     }
   }
-  if (end == 0 && position <= LAST_COLUMN && parse_command_tail(position, end) != 0) return 1;
+  if (end == 0 && position <= LAST_COLUMN && parse_tail_of_line(position, end) != 0) return 1;
   li.option_position = position;
   li.end_flag = end;
   if (session_switches.help_request() == 0) {

@@ -131,7 +131,9 @@ void apply_start_values() {
   MacroExecutionState& ms = macro_execution_state;
   ms.loop_line_count = ms.macro_defined = ms.macro_mode = ms.macro_running = ms.if_do_state = 0;
   ms.branch_active = ms.loop_mode = ms.loop_body_position = 0;
+  ms.macro_restarts = 0;
   for (int l = 1; l <= 3; ++l) macro_loop_levels.levels[static_cast<std::size_t>(l)] = MacroLoopLevel{};
+  macro_scratch_file = MacroScratchFile{};
   for (auto& letter : letter_variables.letters) letter.defined = 0;
   line_macro_table.any_defined = 0;
   for (int k = 1; k <= NLMAC; ++k)

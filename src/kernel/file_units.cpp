@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "kernel/channels.h"
 #include "kernel/output_line.h"
@@ -347,6 +348,23 @@ int truncate_unit(int unit, long position) {
     return error_status();
   u->last_read = false;
   return 0;
+}
+
+int write_text_file(std::string_view name, const std::vector<std::string>& lines, int& iostat) {
+  iostat = 0;
+  std::string given(trimmed(name));
+  if (given.empty()) {
+    iostat = ENOENT;
+    return 1;
+  }
+  if (confirm_file_replace(given, iostat) != 0) return 1;
+  std::string content;
+  for (const std::string& line : lines) {
+    content += line;
+    content += '\n';
+  }
+  iostat = platform::replace_file_contents(system_file_path(given), content);
+  return iostat != 0 ? 1 : 0;
 }
 
 int write_record(int unit, std::string_view record, bool flush) {

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav {
 
@@ -59,6 +60,11 @@ int open_file_staged(int unit, std::string_view name, int& iostat);
 int write_record(int unit, std::string_view record, bool flush = true);
 // Hands the records written without flush to the system; 0 or an I/O status > 0.
 int flush_unit(int unit);
+// Writes lines as the text file name, as a new file (an existing file is announced and confirmed
+// first, as for status 1 of open_file_checked). The file is written beside its old version and put
+// in its place only when complete, so that a failed write leaves the old file. 0, or 1 with
+// iostat > 0 (9999 when the user refused to overwrite).
+int write_text_file(std::string_view name, const std::vector<std::string>& lines, int& iostat);
 // Reads one record (a trailing CR dropped from text lines); 0, -1 at the end of the file, or an
 // I/O status > 0.
 int read_record(int unit, std::string& record);

@@ -66,7 +66,8 @@ std::array<float, MCAS + 1> summary_copy;
 int find_free_var(int& v) {
   int start = v >= 0 ? 1 : std::abs(v) + 1;
   for (int k = std::max(start, 1); k <= NVAR; ++k) {
-    if (work_area.directory[k].length == 0) {
+    const DirectoryEntry& e = work_area.directory[k];
+    if (e.length == 0 && e.type_code != RESERVED_TYPE_CODE) {
       v = k;
       return 0;
     }
@@ -198,9 +199,16 @@ int update_var_summary(int v, int mode) {
   if (mode == 1) {
     vector_min_max(x, n, minimum, maximum);
   } else {
-    median = quantile(x, n, 0.5f);
-    minimum = x[0];
-    maximum = x[n - 1];
+    // Every stored variable passes here: without NaN values (whose place a sort leaves open)
+    // selection gives the median of the sorted values, and a scan their ends.
+    if (std::none_of(x, x + n, [](float value) { return std::isnan(value); })) {
+      vector_min_max(x, n, minimum, maximum);
+      median = quantile_selected(x, n, 0.5f);
+    } else {
+      median = quantile(x, n, 0.5f);
+      minimum = x[0];
+      maximum = x[n - 1];
+    }
   }
   set_var_summary(v, minimum, maximum, median);
   if (minimum - maximum != 0.0f) return 0;

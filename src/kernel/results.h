@@ -16,8 +16,13 @@ namespace kav {
 
 // Storing.
 
-// First free var# (length 0) from 1 (v >= 0) or from |v| + 1 (v < 0) up to NVAR, into v; none:
-// message 36 and status 1.
+// The type code of a directory entry that holds no variable yet is taken: the index values of a
+// running INDEX loop.
+constexpr std::int32_t RESERVED_TYPE_CODE = 9;
+
+// First free var# (length 0, and not type code 9, which reserves the entry for a running INDEX
+// loop) from 1 (v >= 0) or from |v| + 1 (v < 0) up to NVAR, into v; none: message 36 and
+// status 1.
 int find_free_var(int& v);
 // Stores values[1..n] (slot 0 unused; n held to MCAS and to the span) as variable v: v < 0 takes
 // the variable labelled label (else a free slot), v = 0 a free slot, v > 0 that var#. Refuses a

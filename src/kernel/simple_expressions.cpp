@@ -205,17 +205,48 @@ int letter_index(char c, int& n) {
   return 1;
 }
 
-int set_letter_variable(int skip_options, int letter, float value) {
+namespace {
+
+constexpr float SEQUENCE_KIND = 1000.0f;  // a counter; 1000 + v runs over variable v
+
+// LET letter = v VAR [Start=s] [End=e]: the letter delivers the values of variable v from case
+// s to case e, one per use.
+int attach_variable_sequence(LetterVariable& l, float value) {
+  int v = 0;
+  int length = 0;
+  if (check_var_range(v, value, "var#") != 0 || check_var_exists(length, v, 1) != 0) return 1;
+  int first = 1;
+  if (get_int_option(letter_slot('S'), OPTION_DEFAULT, 1, 1, 1, length, "Start=", first) != 0) return 1;
+  int last = length;
+  if (get_int_option(letter_slot('E'), OPTION_DEFAULT, 1, length, first, length, "End=", last) != 0) return 1;
+  l.kind = SEQUENCE_KIND + static_cast<float>(v);
+  l.step = static_cast<float>(first);
+  l.value = work_area.x(v, first);
+  l.end = static_cast<float>(last);
+  return 0;
+}
+
+}  // namespace
+
+int set_letter_variable(int flag, int letter, float value) {
   if (letter < 1 || letter > 26) return 1;
   LetterVariable& l = letter_variables.letters[static_cast<std::size_t>(letter)];
   l.defined = 1;
-  l.end = numeric_constant(2);
+  l.end = numeric_constants.unbounded;
   l.step = 0.0f;
   l.kind = 0.0f;
   l.value = value;
-  if (skip_options == 0 && (keyword_given("VAR", 3) == 1 || keyword_given("AUTO", 4) == 1)) {
+  if (flag != 0) return 0;
+  if (keyword_given("VAR", 3) == 1) {
+    if (attach_variable_sequence(l, value) == 0) return 0;
     l.defined = 0;
-    return pending_command("set_letter_variable", letter);
+    return 1;
+  }
+  if (keyword_given("AUTO", 4) == 1) {
+    l.kind = SEQUENCE_KIND;
+    l.step = 1.0f;
+    if (named_value_given(letter_slot('I')) != 0) l.step = named_value(letter_slot('I'));
+    if (named_value_given(letter_slot('E')) != 0) l.end = named_value(letter_slot('E'));
   }
   return 0;
 }
@@ -328,12 +359,13 @@ int letter_variable_value(float& value, std::string_view text, int quiet) {
       int v = kind % 1000;
       std::int32_t step = truncate_to_int(letter.step);
       std::int32_t last = truncate_to_int(letter.end);
-      // A sequence runs over the cases of its variable; a case past the data ends it as well.
-      if (step > last || v < 1 || v > NVAR || step < 0 || step + 1 > MCAS) {
+      // The sequence runs over cases step..last of its variable; the position moves one past the
+      // last case after its value was used, but no value is loaded from beyond the last case.
+      if (step > last || step > MCAS || v < 1 || v > NVAR || step < 0) {
         end_reached = true;
       } else {
         letter.step = static_cast<float>(step + 1);
-        letter.value = work_area.x(v, step + 1);
+        if (step + 1 <= last && step + 1 <= MCAS) letter.value = work_area.x(v, step + 1);
       }
     }
   }

@@ -235,6 +235,17 @@ float quantile_sorted(const float* x, int n, float p) {
   return mean_of_positions(x, held_position(np + 0.75, n), held_position(np + 1.0, n));
 }
 
+float quantile_selected(float* x, int n, float p) {
+  if (n <= 0) return 0.0f;
+  const double np = static_cast<double>(n) * static_cast<double>(p);
+  const int a = held_position(np + 0.75, n);
+  const int b = held_position(np + 1.0, n);
+  std::nth_element(x, x + (a - 1), x + n);
+  // Position b (a or a + 1) holds the smallest value after position a.
+  if (b > a) std::nth_element(x + a, x + (b - 1), x + n);
+  return mean_of_positions(x, a, b);
+}
+
 double quantile(double* x, int n, double p) {
   if (n <= 0) return 0.0;
   std::sort(x, x + n);

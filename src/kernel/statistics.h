@@ -61,6 +61,9 @@ void sort_index_ends(int n, const float* keys, const float* sorted, int low, int
 // `quantile_sorted` takes an x already ascending and gives the identical value.
 float quantile(float* x, int n, float p);
 float quantile_sorted(const float* x, int n, float p);
+// The value of `quantile` for values without NaN, found by selection in O(n): x is reordered,
+// not sorted. For callers that need one quantile of many long vectors.
+float quantile_selected(float* x, int n, float p);
 // The same p-quantile of double values, for fits carried out in double; sorts x first.
 double quantile(double* x, int n, double p);
 

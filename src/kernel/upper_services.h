@@ -16,8 +16,9 @@ struct UpperServices {
   int (*exit_session)(bool may_go_on);
   // SET s$: sets string variable kind from column on of the command line. Status 0 or 1.
   int (*set_string_variable)(int& kind, int& column);
-  // The next line of the running macro (level 1) or LOOP body (level 2) into the command line;
-  // start 1 starts the macro. 1 when the macro or loop pass has ended.
+  // The macro line supply: start 1 starts the current macro at loop level 1 (the macro of a file
+  // or an archive item that runs at once); start 0 puts the next line of level 1 (the macro) or 2
+  // (a LOOP) into the command line. 0 a line (or started), 1 none at this call.
   int (*next_macro_line)(int start, int level);
 };
 

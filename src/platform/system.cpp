@@ -200,6 +200,25 @@ bool copy_file(const std::string& from, const std::string& to) {
   return true;
 }
 
+int replace_file_contents(const std::string& path, std::string_view content) {
+  std::string temporary = path + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return errno != 0 ? errno : EIO;
+  mode_t mask = umask(0);
+  umask(mask);
+  int error = fchmod(fd, static_cast<mode_t>(0666 & ~mask)) == 0 ? 0 : errno;
+  for (std::size_t done = 0; error == 0 && done < content.size();) {
+    ssize_t w = write(fd, content.data() + done, content.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) error = w < 0 ? errno : EIO;
+    if (w > 0) done += static_cast<std::size_t>(w);
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) std::remove(temporary.c_str());
+  return error;
+}
+
 bool delete_file(const std::string& path) {
   return !path.empty() && unlink(path.c_str()) == 0;
 }

@@ -26,6 +26,10 @@ bool create_directory(const std::string& dir);
 bool is_directory(const std::string& path);
 // Copies a regular file byte for byte (written beside the target, then renamed); true on success.
 bool copy_file(const std::string& from, const std::string& to);
+// Writes content as the whole of file path: a new file of a unique name beside it (never through
+// a link someone placed there), renamed over path when complete. 0, or the errno of the failure
+// (the old file then stays as it was).
+int replace_file_contents(const std::string& path, std::string_view content);
 bool delete_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);
 // Value of an environment variable; empty when it is not set.

@@ -29,6 +29,7 @@ LetterVariableTable letter_variables;
 LineMacroTable line_macro_table;
 MacroExecutionState macro_execution_state;
 MacroLoopLevels macro_loop_levels;
+MacroScratchFile macro_scratch_file;
 
 float numeric_constant(int i) {
   switch (i) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "kernel/line_correction.h"
+
 namespace kav {
 
 // The ":" line in command_line.text: acts on the history and leaves the selected history line in
@@ -17,11 +19,5 @@ int cmd_cled(int& execute_flag);
 // interpreted now (X, E, or a bare number such as ":3"), 1 when nothing is to run (listing,
 // showing, stepping back, appending, help, a mistyped action, or an error).
 int cmd_cled();
-
-// Corrects line (line_length characters) in place through a dialogue of correction answers of
-// answer_length characters; answer receives the last answer. 0 when the user ends with an empty
-// answer, 1 when a prompt was cancelled.
-int line_correction_edit(std::string& line, std::string& answer, std::size_t line_length,
-                         std::size_t answer_length);
 
 }  // namespace kav

@@ -46,6 +46,7 @@ void fill_session() {
   renew(letter_variables);
   renew(macro_execution_state);
   renew(macro_loop_levels);
+  renew(macro_scratch_file);
   renew(option_table);
   renew(command_history);
   renew(interpreter_state);

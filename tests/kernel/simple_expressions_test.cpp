@@ -195,10 +195,29 @@ TEST_F(SimpleExpressionsTest, CounterRunsToItsEndAndBecomesAConstant) {
 TEST_F(SimpleExpressionsTest, SequenceNeverReadsPastTheLastCase) {
   LetterVariable& s = letter_variables.letters[19];  // S over variable 2
   s = LetterVariable{1, 1002.0f, 0.0f, 2999.0f, 5000.0f};
+  work_area.x(2, 3000) = 7.0f;
   float value = 0.0f;
-  EXPECT_EQ(eval("S", value), 0);  // reads case 3000
-  EXPECT_EQ(eval("S", value), 1);  // case 3001 does not exist: the end is reached
+  EXPECT_EQ(eval("S", value), 0);  // the value of case 2999; case 3000 is loaded
+  EXPECT_EQ(eval("S", value), 0);  // case 3000 is delivered; case 3001 does not exist
+  EXPECT_EQ(value, 7.0f);
+  EXPECT_EQ(eval("S", value), 1);  // the end is reached
   EXPECT_EQ(s.kind, 0.0f);
+}
+
+// After its last value a sequence loads nothing (LET A=5 VAR End=2: 10, 20, then the end).
+TEST_F(SimpleExpressionsTest, SequenceLoadsNothingAfterItsLastCase) {
+  work_area.x(5, 1) = 10.0f;
+  work_area.x(5, 2) = 20.0f;
+  work_area.x(5, 3) = 30.0f;
+  LetterVariable& a = letter_variables.letters[1];
+  a = LetterVariable{1, 1005.0f, 10.0f, 1.0f, 2.0f};
+  float value = 0.0f;
+  EXPECT_EQ(eval("A", value), 0);
+  EXPECT_EQ(value, 10.0f);
+  EXPECT_EQ(eval("A", value), 0);
+  EXPECT_EQ(value, 20.0f);
+  EXPECT_EQ(a.value, 20.0f);  // case 3 is beyond the end: not loaded
+  EXPECT_EQ(eval("A", value), 1);
 }
 
 TEST_F(SimpleExpressionsTest, QuotedCaseIdentifiers) {
@@ -253,14 +272,21 @@ TEST_F(SimpleExpressionsTest, SetLetterVariableStoresAPlainValue) {
   EXPECT_EQ(set_letter_variable(1, 0, 1.0f), 1);
 }
 
-TEST_F(SimpleExpressionsTest, SetLetterVariableSequencesAreNotBuiltYet) {
+TEST_F(SimpleExpressionsTest, SetLetterVariableWithASequenceOverAVariable) {
   reset_command_options();
   option_table.keywords[1] = "VAR";
-  EXPECT_EQ(set_letter_variable(0, 4, 2.0f), 1);
+  // D runs over variable 2 (10, 20, ... 50) from its first case.
+  EXPECT_EQ(set_letter_variable(0, 4, 2.0f), 0);
+  EXPECT_EQ(letter_variables.letters[4].defined, 1);
+  EXPECT_EQ(letter_variables.letters[4].value, 10.0f);
+  EXPECT_EQ(letter_variables.letters[4].end, 5.0f);
+  // A variable that does not exist leaves the letter undefined.
+  EXPECT_EQ(set_letter_variable(0, 4, 9.0f), 1);
   EXPECT_EQ(letter_variables.letters[4].defined, 0);
-  // With skip_options 1 the keyword is not looked at.
+  // With skip_options 1 the keyword is not looked at: a plain value.
   EXPECT_EQ(set_letter_variable(1, 4, 2.0f), 0);
   EXPECT_EQ(letter_variables.letters[4].defined, 1);
+  EXPECT_EQ(letter_variables.letters[4].value, 2.0f);
   reset_command_options();
 }
 

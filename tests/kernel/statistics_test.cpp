@@ -183,6 +183,28 @@ TEST(Quantile, SortedEntryGivesTheSameValue) {
   }
 }
 
+TEST(Quantile, SelectionGivesTheValueOfTheSort) {
+  const QuantileCase cases[] = {{10, 0.25f, 3.0f}, {4, 0.5f, 2.5f}, {5, 0.5f, 3.0f},
+                                {1, 0.5f, 1.0f},   {2, 0.5f, 1.5f}, {10, 1.0f, 10.0f}};
+  for (const QuantileCase& c : cases) {
+    std::vector<float> x = scrambled_one_to(c.n);
+    EXPECT_FLOAT_EQ(quantile_selected(x.data(), c.n, c.p), c.expected) << c.n << " " << c.p;
+  }
+  // Ties and a long vector: the same value as the sort, for every p.
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> dist(1, 20);
+  for (int n : {3, 8, 3000}) {
+    std::vector<float> x(static_cast<std::size_t>(n));
+    for (float& v : x) v = static_cast<float>(dist(gen));
+    for (float p = 0.0f; p <= 1.0f; p += 0.05f) {
+      std::vector<float> a = x;
+      std::vector<float> b = x;
+      EXPECT_EQ(quantile_selected(a.data(), n, p), quantile(b.data(), n, p)) << n << " " << p;
+    }
+  }
+  EXPECT_EQ(quantile_selected(nullptr, 0, 0.5f), 0.0f);
+}
+
 TEST(Quantile, DoubleValuesTakeTheSamePositions) {
   // The positions of the float cases above, and a spread that single precision cannot hold.
   const QuantileCase cases[] = {

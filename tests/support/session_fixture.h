@@ -98,6 +98,7 @@ inline void reset_session_records() {
   reset_to_stored(line_macro_table);
   reset_to_stored(macro_execution_state);
   reset_to_stored(macro_loop_levels);
+  reset_to_stored(macro_scratch_file);
   reset_to_stored(case_selection);
   reset_to_stored(output_line);
   reset_to_stored(matrix_area);
