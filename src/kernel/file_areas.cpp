@@ -145,9 +145,10 @@ void open_text_document(int unit, std::string_view name, int channel, int& has_i
     return;
   }
   int status = read_record(unit, first_record);
-  if (status != 0) {
+  // An empty file is a document without a header and without lines, not an error.
+  if (status > 0) {
     close_unit(unit);
-    write_file_error(status == -1 ? IOSTAT_CANCELLED : status, file);
+    write_file_error(status, file);
     return;
   }
   if (upper_copy(first_record.substr(0, 3)) == ".ID") {

@@ -30,7 +30,8 @@ std::string_view standard_file_ending(int kind);
 // 0 found, 1 not found, 2 read error (reported).
 int find_profile_entry(int continue_search, std::string_view key, std::string& value, std::string& record);
 // Opens an existing text file for reading; a missing file appends note on channel. has_id tells
-// whether the first record was an ".ID" line (the file then stays after it). opened 1 when open.
+// whether the first record was an ".ID" line (the file then stays after it). opened 1 when open,
+// also for an empty file; an open or read error is reported and leaves it 0.
 void open_text_document(int unit, std::string_view name, int channel, int& has_id, std::string& first_record,
                         std::string_view note, int& opened);
 // Positions the file of unit at its end for writing (mode 4: unit then names a scratch copy).
