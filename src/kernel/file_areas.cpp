@@ -159,6 +159,18 @@ void open_text_document(int unit, std::string_view name, int channel, int& has_i
   opened = 1;
 }
 
+int open_localized_document(int unit, std::string& path, int channel, std::string_view note, int& has_id) {
+  constexpr int LANGUAGE_SUBDIRECTORY = 3;  // variants live in a directory named by the letter
+  bool exists = false;
+  find_localized_file(LANGUAGE_SUBDIRECTORY, path, exists);
+  has_id = 0;
+  if (!exists) return 1;
+  int opened = 0;
+  std::string first;
+  open_text_document(unit, path, channel, has_id, first, note, opened);
+  return opened != 0 ? 0 : 2;
+}
+
 int reopen_for_append(int& unit, int& spare_unit, int mode, int form) {
   int k = mode < 0 ? -mode : mode;
   int iostat = 0;

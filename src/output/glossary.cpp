@@ -37,7 +37,6 @@ constexpr int WINDOW_ONLY = 16;
 constexpr int NO_MESSAGE = 0;
 constexpr int UNNUMBERED = 9999;
 constexpr int INSTALLATION_ERRORS = 900;  // messages from here on are the installation's
-constexpr int LANGUAGE_SUBDIRECTORY = 3;
 constexpr std::size_t TERM_LENGTH = 20;
 constexpr std::size_t HEADER_TEXT_COLUMN = 7;  // ".ERROR" entries: the number starts here
 constexpr std::size_t TERM_COLUMN = 8;         // ".DEFINE" entries: the term starts here
@@ -54,10 +53,11 @@ constexpr auto INSTALLATION_NOTE = std::to_array<std::string_view>({
     "    the attention of the KAV system administrator.",
 });
 
-// A text file of the help area's glo subdirectory, open on unit 8 while the object lives.
+// A text file of the help area's glo subdirectory, open on unit 8 while the object lives; what
+// it is called in the report of a read error.
 class GloFile {
  public:
-  GloFile() : unit_(file_units[UE_GENERAL_INPUT]) {}
+  explicit GloFile(std::string_view what) : unit_(file_units[UE_GENERAL_INPUT]), what_(what) {}
   GloFile(const GloFile&) = delete;
   GloFile& operator=(const GloFile&) = delete;
   ~GloFile() {
@@ -68,22 +68,23 @@ class GloFile {
   // when there is no such file, 2 when it could not be opened (reported).
   int open(std::string_view name, std::string_view subdirectory) {
     std::string path = area_file_path(name, AREA_HLP, "glo", subdirectory);
-    bool exists = false;
-    find_localized_file(LANGUAGE_SUBDIRECTORY, path, exists);
-    if (!exists) return 1;
     int has_id = 0;
-    int opened = 0;
-    std::string first;
-    open_text_document(unit_, path, SCREEN, has_id, first, "", opened);
-    opened_ = opened != 0;
-    return opened_ ? 0 : 2;
+    int status = open_localized_document(unit_, path, SCREEN, "", has_id);
+    opened_ = status == 0;
+    return status;
   }
 
-  // The next record: 0, -1 at the end of the file, or an I/O status.
-  int next(std::string& record) { return read_record(unit_, record); }
+  // The next record: 0, -1 at the end of the file, 1 after a read error (reported).
+  int next(std::string& record) {
+    int status = read_record(unit_, record);
+    if (status <= 0) return status;
+    write_file_error(status, what_);
+    return 1;
+  }
 
  private:
   int unit_;
+  std::string_view what_;
   bool opened_ = false;
 };
 
@@ -140,10 +141,7 @@ int show_explanation(GloFile& file, int number, std::string_view title) {
   for (;;) {
     std::string record;
     int status = file.next(record);
-    if (status > 0) {
-      write_file_error(status, "error message file");
-      return 1;
-    }
+    if (status > 0) return 1;
     if (status < 0 || begins_with(record, ".ERROR")) break;
     if (put_trimmed_text(HELP_CHANNEL, record) != 0) return 1;
   }
@@ -165,7 +163,7 @@ int explain_error() {
       return 0;
     }
   }
-  GloFile file;
+  GloFile file("error message file");
   int opened = file.open("errors", "glo");
   if (opened == 1) {
     put_text(HELP_CHANNEL, "<905> No error file found (Installation error!!)");
@@ -175,10 +173,7 @@ int explain_error() {
   for (;;) {
     std::string record;
     int status = file.next(record);
-    if (status > 0) {
-      write_file_error(status, "error message file");
-      return 1;
-    }
+    if (status > 0) return 1;
     if (status < 0) {
       write_message(41, "No explanation for this error message.");
       return 0;
@@ -194,7 +189,7 @@ int explain_error() {
 
 int lookup_glossary(std::string_view file_name, std::string_view subdirectory, std::string_view term,
                     bool whole_introduction) {
-  GloFile file;
+  GloFile file("glossary file");
   int opened = file.open(file_name, subdirectory);
   if (opened == 1) {
     put_text(HELP_CHANNEL, "<905> Cannot find glossary (Installation error?)");
@@ -206,10 +201,7 @@ int lookup_glossary(std::string_view file_name, std::string_view subdirectory, s
   for (;;) {
     std::string record;
     int status = file.next(record);
-    if (status > 0) {
-      write_file_error(status, "glossary file");
-      return 1;
-    }
+    if (status > 0) return 1;
     bool header = status == 0 && begins_with(record, ".DEFIN");
     if (showing) {
       if (status < 0 || header) return 0;

@@ -27,7 +27,6 @@ constexpr std::size_t SECTION_LENGTH = 20;
 constexpr std::size_t ITEM_LENGTH = 30;
 constexpr int DEFAULT_PATH = AREA_DOC;
 constexpr int LAST_PATH = 10;
-constexpr int LANGUAGE_SUBDIRECTORY = 3;
 
 // What one request shows: the document and its section, and the markers of the part shown.
 struct DocumentRequest {
@@ -66,14 +65,9 @@ DocumentRequest parse_spec(std::string_view spec, bool whole_document) {
 // One display of the document; 0 shown, 1 after an error (reported), 2 when it does not exist.
 int show_document(int unit, int channel, int area, const DocumentRequest& r) {
   std::string path = area_file_path(r.name, area, "", r.section);
-  bool exists = false;
-  find_localized_file(LANGUAGE_SUBDIRECTORY, path, exists);
-  if (!exists) return 2;
   int has_id = 0;
-  int opened = 0;
-  std::string first;
-  open_text_document(unit, path, SCREEN, has_id, first, "Help file not found", opened);
-  if (opened == 0) return 1;
+  int opened = open_localized_document(unit, path, SCREEN, "Help file not found", has_id);
+  if (opened != 0) return opened == 1 ? 2 : 1;
   std::string line;
   int mode = has_id == 1 ? FORMAT_ONE_SECTION : FORMAT_PLAIN_PAGED;
   if (format_text_file(unit, channel, r.begin_marker, r.end_marker, mode, line) != 0) {

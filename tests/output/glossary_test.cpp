@@ -17,7 +17,7 @@ namespace {
 
 using testing::parse_command;
 
-using Lines = std::vector<std::string>;
+using testing::Lines;
 
 constexpr std::string_view ERRORS =
     ".ID message file\n"

@@ -19,7 +19,7 @@ namespace {
 
 using testing::parse_command;
 
-using Lines = std::vector<std::string>;
+using testing::Lines;
 
 constexpr std::array<std::string_view, 16> TOPIC_KEYS{"SYN", "PR", "COM", "SYM", "SYS", "CL", "HE",  "ST",
                                                       "SO",  "SP", "N",   "D",   "G",   "B",  "CON", "L"};

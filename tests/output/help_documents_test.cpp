@@ -14,7 +14,7 @@ namespace {
 
 using testing::parse_command;
 
-using Lines = std::vector<std::string>;
+using testing::Lines;
 
 constexpr std::string_view INTRO =
     ".ID\n"

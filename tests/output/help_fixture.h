@@ -16,6 +16,8 @@
 
 namespace kav::testing {
 
+using Lines = std::vector<std::string>;
+
 class HelpTest : public SessionTest {
  protected:
   void SetUp() override {
