@@ -217,6 +217,14 @@ TEST_F(ShippedHelpTest, ShippedFilesRead) {
     EXPECT_NE(output_text().find(d.shows), std::string::npos) << d.spec << ":\n" << output_text();
     EXPECT_FALSE(written("Cannot find")) << d.spec;
   }
+  // Help files are records of up to 80 characters.
+  for (const auto& entry : fs::recursive_directory_iterator(SHARE)) {
+    const fs::path& p = entry.path();
+    bool help_file = p.extension() == ".hlp" || p.extension() == ".glo" || !p.has_extension();
+    if (!entry.is_regular_file() || !help_file) continue;
+    std::istringstream lines(read_all(p));
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << p << ": " << line;
+  }
   // Every ".SEE" of a shipped document names a document beside it.
   for (const auto& entry : fs::recursive_directory_iterator(SHARE)) {
     if (!entry.is_regular_file() || entry.path().has_extension()) continue;
