@@ -145,9 +145,10 @@ void open_text_document(int unit, std::string_view name, int channel, int& has_i
     return;
   }
   int status = read_record(unit, first_record);
-  if (status != 0) {
+  // An empty file is a document without a header and without lines, not an error.
+  if (status > 0) {
     close_unit(unit);
-    write_file_error(status == -1 ? IOSTAT_CANCELLED : status, file);
+    write_file_error(status, file);
     return;
   }
   if (upper_copy(first_record.substr(0, 3)) == ".ID") {
@@ -156,6 +157,18 @@ void open_text_document(int unit, std::string_view name, int channel, int& has_i
     rewind_unit(unit);
   }
   opened = 1;
+}
+
+int open_localized_document(int unit, std::string& path, int channel, std::string_view note, int& has_id) {
+  constexpr int LANGUAGE_SUBDIRECTORY = 3;  // variants live in a directory named by the letter
+  bool exists = false;
+  find_localized_file(LANGUAGE_SUBDIRECTORY, path, exists);
+  has_id = 0;
+  if (!exists) return 1;
+  int opened = 0;
+  std::string first;
+  open_text_document(unit, path, channel, has_id, first, note, opened);
+  return opened != 0 ? 0 : 2;
 }
 
 int reopen_for_append(int& unit, int& spare_unit, int mode, int form) {

@@ -30,9 +30,15 @@ std::string_view standard_file_ending(int kind);
 // 0 found, 1 not found, 2 read error (reported).
 int find_profile_entry(int continue_search, std::string_view key, std::string& value, std::string& record);
 // Opens an existing text file for reading; a missing file appends note on channel. has_id tells
-// whether the first record was an ".ID" line (the file then stays after it). opened 1 when open.
+// whether the first record was an ".ID" line (the file then stays after it). opened 1 when open,
+// also for an empty file; an open or read error is reported and leaves it 0.
 void open_text_document(int unit, std::string_view name, int channel, int& has_id, std::string& first_record,
                         std::string_view note, int& opened);
+// Opens the text document path for reading on unit, its language variant first (path becomes the
+// name of the file opened): 0 opened, has_id telling whether an ".ID" first line was passed over;
+// 1 when there is no such file; 2 when it could not be opened or read (reported; a file that
+// vanished meanwhile writes note on channel).
+int open_localized_document(int unit, std::string& path, int channel, std::string_view note, int& has_id);
 // Positions the file of unit at its end for writing (mode 4: unit then names a scratch copy).
 // 0, or 1 after the file error.
 int reopen_for_append(int& unit, int& spare_unit, int mode, int form);

@@ -8,6 +8,7 @@
 #include "kernel/file_units.h"
 #include "kernel/output_line.h"
 #include "kernel/text_formatter.h"
+#include "kernel/utilities.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
 
@@ -65,9 +66,38 @@ void show_command_context(int mode, int& flag) {
   if (put_text(2, text) != 0) flag = -1;
 }
 
+std::string fill_special_characters(std::string_view line) {
+  struct Place {
+    std::string_view mark;
+    std::string character;
+  };
+  const Place places[] = {{"{#}", std::string(1, get_special_character(1))},
+                          {"{\\}", std::string(1, get_special_character(2))},
+                          {"{@}", std::string(1, get_special_character(4))},
+                          {"{//}", get_cancel_signal()}};
+  std::string out;
+  out.reserve(line.size());
+  std::size_t k = 0;
+  while (k < line.size()) {
+    bool put = false;
+    if (line[k] == '{') {
+      for (const Place& p : places) {
+        if (line.substr(k, p.mark.size()) == p.mark) {
+          out += p.character;
+          k += p.mark.size();
+          put = true;
+          break;
+        }
+      }
+    }
+    if (!put) out.push_back(line[k++]);
+  }
+  return out;
+}
+
 int write_help_lines(std::span<const std::string_view> lines) {
   for (std::string_view line : lines) {
-    if (put_text(HELP_CHANNEL, line) != 0) return 1;
+    if (put_text(HELP_CHANNEL, fill_special_characters(line)) != 0) return 1;
   }
   return 0;
 }

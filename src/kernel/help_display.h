@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kav {
@@ -19,8 +20,13 @@ int show_command_help();
 // bracket line could not be written.
 void show_command_context(int mode, int& flag);
 
-// Writes a command family's syntax lines, one output line each, to the help output (channel 20).
-// 0, or 1 when the output was interrupted.
+// line with the current syntax characters put in at their places: "{#}" the variable reference,
+// "{\}" the control-parameter delimiter, "{@}" the correction delimiter and "{//}" the cancel
+// signal. Help texts written as data name these characters so, never as fixed characters.
+std::string fill_special_characters(std::string_view line);
+
+// Writes a command family's syntax lines, one output line each, to the help output (channel 20),
+// with the syntax characters filled in. 0, or 1 when the output was interrupted.
 int write_help_lines(std::span<const std::string_view> lines);
 
 // What a command does when its help was requested ("?" before the keyword): the extended help,

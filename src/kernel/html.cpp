@@ -22,8 +22,7 @@ SeeAlsoList see_also_list;
 namespace {
 
 constexpr int WINDOW_CHANNEL = 2;
-constexpr int DOCUMENT_CHANNEL = 20;      // the current output unit
-constexpr int LANGUAGE_SUBDIRECTORY = 3;  // language variants live in a directory named by the letter
+constexpr int DOCUMENT_CHANNEL = 20;  // the current output unit
 
 // text without trailing blanks, or one blank for an all-blank text.
 std::string_view at_least_one(std::string_view text) {
@@ -159,17 +158,9 @@ void show_documentation(int unit, std::string_view name, std::string_view extens
   found = 0;
   for (;;) {
     std::string path = area_file_path(current, AREA_HLP, extension, directory);
-    bool exists = false;
-    find_localized_file(LANGUAGE_SUBDIRECTORY, path, exists);
-    if (!exists) {
-      found = 0;
-      break;
-    }
     int has_id = 0;
-    int opened = 0;
-    std::string first;
-    open_text_document(unit, path, channel, has_id, first, "No " + current + " documentation found.", opened);
-    if (opened == 0) {
+    if (open_localized_document(unit, path, channel, "No " + current + " documentation found.", has_id) !=
+        0) {
       found = 0;
       break;
     }

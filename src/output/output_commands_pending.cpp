@@ -4,14 +4,6 @@
 
 namespace kav {
 
-int cmd_glossary() {
-  return pending_command("cmd_glossary");
-}
-
-int cmd_help(int code) {
-  return pending_command("cmd_help", code);
-}
-
 int cmd_man(int code) {
   return pending_command("cmd_man", code);
 }
@@ -26,10 +18,6 @@ int build_html_from_print_file(int caller, std::string&) {
 
 int start_print_review() {
   return pending_command("start_print_review");
-}
-
-int show_line_macro_definition(int code) {
-  return pending_command("show_line_macro_definition", code);
 }
 
 }  // namespace kav

@@ -353,6 +353,11 @@ std::string resolve_path(std::string_view name) {
   std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   if (base.empty()) return path;
+  // A directory that is not found as written is looked up the same way, component by component.
+  if (slash != std::string::npos && slash > 0 && stat(dir.c_str(), &st) != 0) {
+    dir = resolve_path(path.substr(0, slash)) + "/";
+    path = dir + base;
+  }
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return path;
   std::string found;
@@ -364,7 +369,7 @@ std::string resolve_path(std::string_view name) {
   }
   closedir(d);
   if (found.empty()) return path;
-  return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
+  return slash == std::string::npos ? found : dir + found;
 }
 
 }  // namespace kav::platform

@@ -130,5 +130,18 @@ TEST_F(FileAreasTest, DocumentWithLowerCaseIdLine) {
   EXPECT_EQ(r, "body");
 }
 
+TEST_F(FileAreasTest, EmptyDocumentOpensWithoutError) {
+  std::ofstream("empty.txt").close();
+  int has_id = 1, opened = 0;
+  std::string first = "x";
+  open_text_document(42, "empty.txt", 2, has_id, first, "No file.", opened);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(has_id, 0);
+  EXPECT_TRUE(io->messages.empty());
+  std::string r;
+  EXPECT_EQ(read_record(42, r), -1);
+  close_unit(42);
+}
+
 }  // namespace
 }  // namespace kav

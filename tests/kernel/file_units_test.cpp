@@ -207,6 +207,17 @@ TEST_F(FileUnitsTest, CutBackToAnEarlierLength) {
   EXPECT_EQ(unit_position(UNIT), -1);
 }
 
+TEST_F(FileUnitsTest, DirectoriesFoundWhateverTheirCase) {
+  std::filesystem::create_directories("Fmt/Sub");
+  write_file("Fmt/Sub/hdocfor", "x\n");
+  EXPECT_TRUE(file_exists("FMT/SUB/HDOCFOR"));
+  EXPECT_EQ(system_file_path("fmt/sub/HDocFor"), "Fmt/Sub/hdocfor");
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(system_file_path(here + "/FMT/SUB/HDOCFOR"), here + "/Fmt/Sub/hdocfor");
+  EXPECT_FALSE(file_exists("fmt/none/hdocfor"));
+  EXPECT_FALSE(file_exists("FMT"));  // a directory is no file
+}
+
 TEST_F(FileUnitsTest, DateTimeStamp) {
   // The test clock is 2026-01-02 03:04:05: day, month, year, hours, minutes, seconds.
   EXPECT_EQ(date_time_stamp(), "02012026030405");
