@@ -1,5 +1,5 @@
 // Help documents on arbitrary bytes: the first line is the document spec typed after HELP (a
-// leading "*" adds the keyword ALL), the rest is the document. The spec is tried as typed, as an
+// leading "*" adds the keyword ALL), the rest is the document. The document name is tried as typed, as an
 // item of the document in a section, and the document's introduction is shown; whatever the
 // bytes, no crash, no read out of bounds, and the file is closed again.
 #include <cstddef>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string spec;
   std::string document;
   fuzzing::split_first_line(std::string_view(reinterpret_cast<const char*>(data), size), spec, document);
-  // The spec stays inside the scratch directory: no way up (the area's directory is put before it).
+  // The document name stays inside the scratch directory: no way up (the area's directory is put before it).
   for (std::size_t k = spec.find(".."); k != std::string::npos; k = spec.find("..")) spec.replace(k, 2, "__");
   if (!spec.empty() && spec[0] == '*') option_table.keywords[1] = "ALL";
   const std::string dir = fuzzing::help_scratch_directory() + "doc/";

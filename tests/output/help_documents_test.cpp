@@ -1,4 +1,4 @@
-// Help documents through HELP "spec": which part of which file each form of the spec shows, the
+// Help documents through HELP "name": which part of which file each form of the name shows, the
 // path number, the see-also offer, and the odd files and specs that must neither crash nor
 // leave the file open.
 #include <string>
