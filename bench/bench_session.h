@@ -30,6 +30,19 @@ inline void start_session() {
   kav::session_settings.screen[kav::SCR_INTERACTION] = 2;
 }
 
+// A fresh batch session with 100 x 3000 values of two decimals in a fixed pattern (the same file
+// contents on every run).
+inline void fill_patterned_work_area() {
+  start_session();
+  for (int v = 1; v <= kav::NVAR; ++v) {
+    for (int c = 1; c <= kav::MCAS; ++c)
+      kav::work_area.x(v, c) = static_cast<float>((c * 7 + v * 13) % 10000) / 100.0f;
+    kav::set_var_entry(v, kav::MCAS, 1, 0, 0);
+    kav::update_var_summary(v, 0);
+  }
+  kav::refresh_wa_summary();
+}
+
 // A fresh batch session with 100 x 3000 values from N(mean, sd) (seeded), far_value at every
 // case number divisible by far_every.
 inline void fill_full_work_area(unsigned seed, float mean, float sd, int far_every, float far_value) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_session.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
@@ -51,18 +52,8 @@ int run(const std::string& line) {
 // A fresh session with a full work area, WA archives on and a user directory of 1,000 entries.
 void prepare() {
   using namespace kav;
-  platform::set_backend(std::make_unique<platform::ScriptedBackend>());
-  init_character_tables(character_tables);
-  apply_start_values();
-  session_settings.screen[SCR_INTERACTION] = 2;
+  bench::fill_patterned_work_area();
   session_settings.screen[SCR_ARCHIVE_MODE] = 2;
-  reset_work_area(1, 1, 1);
-  for (int v = 1; v <= NVAR; ++v) {
-    for (int c = 1; c <= MCAS; ++c) work_area.x(v, c) = static_cast<float>((c * 7 + v * 13) % 10000) / 100.0f;
-    set_var_entry(v, MCAS, 1, 0, 0);
-    update_var_summary(v, 0);
-  }
-  refresh_wa_summary();
   fs::path dir = directory().path;
   fs::path table = dir / "bench.dir";
   // A benchmark may be run more than once: each run starts without the WA file of the last.

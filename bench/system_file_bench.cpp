@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_session.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
@@ -43,17 +44,7 @@ BenchDirectory& directory() {
 // A fresh session with 100 x 3000 values of two decimals.
 void fill_work_area() {
   using namespace kav;
-  platform::set_backend(std::make_unique<platform::ScriptedBackend>());
-  init_character_tables(character_tables);
-  apply_start_values();
-  session_settings.screen[SCR_INTERACTION] = 2;
-  reset_work_area(1, 1, 1);
-  for (int v = 1; v <= NVAR; ++v) {
-    for (int c = 1; c <= MCAS; ++c) work_area.x(v, c) = static_cast<float>((c * 7 + v * 13) % 10000) / 100.0f;
-    set_var_entry(v, MCAS, 1, 0, 0);
-    update_var_summary(v, 0);
-  }
-  refresh_wa_summary();
+  bench::fill_patterned_work_area();
 }
 
 int run(const std::string& line) {
