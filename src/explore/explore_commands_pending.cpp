@@ -28,10 +28,6 @@ int cmd_regress() {
   return pending_command("cmd_regress");
 }
 
-int cmd_smooth() {
-  return pending_command("cmd_smooth");
-}
-
 int dispatch_plot_commands(int selector, int) {
   return pending_command("dispatch_plot_commands", selector);
 }
