@@ -796,6 +796,8 @@ int read_options(SmoothCommand& c) {
 int cmd_smooth() {
   if (session_switches.help_request() != 0) return show_help();
   SmoothCommand c;
+  // The series lie in the work space of a Plot Inspect plot.
+  plot_inspect_words.plot_unavailable = 1;
   const int status = [&c] {
     if (current_vlist.count < 1) return list_is_empty();
     c.v = current_vlist.variables[1];
