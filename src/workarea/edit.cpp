@@ -462,7 +462,7 @@ int alteration(int immediate, int column) {
 }
 
 // One EDIT line (immediate 0, from column 1) or an immediate line (immediate 1, from column 2).
-int edit_line(int immediate, std::int32_t& input_mode) {
+int edit_line_passes(int immediate, std::int32_t& input_mode) {
   EditorState& es = editor_state;
   bool expanded = false;
   int start = immediate != 0 ? 2 : 1;
@@ -517,6 +517,14 @@ int edit_line(int immediate, std::int32_t& input_mode) {
     }
     return run_subcommand(code, immediate, column, end_flag, vlist_given, input_mode);
   }
+}
+
+// One line; the expansion flag of the line macros is as before afterwards.
+int edit_line(int immediate, std::int32_t& input_mode) {
+  const std::int32_t running = line_macro_table.expansion_running;
+  const int status = edit_line_passes(immediate, input_mode);
+  line_macro_table.expansion_running = running;
+  return status;
 }
 
 // Entering EDIT with the EDIT command.
