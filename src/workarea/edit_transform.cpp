@@ -215,27 +215,40 @@ void take_saved_variable(int t, int s) {
   session_settings.wa_modified = 1;
 }
 
-// CONSTRUCT's row keys. 1 after a message.
-int construct_row_keys(std::array<std::int32_t, NVAR + 1>& keys) {
-  const EditSaveArea& sa = edit_save_area;
-  if (named_value_given(letter_slot('R')) == 0) {
-    write_message(5, "Row= option required.");
+// One kind of CONSTRUCT key: the option that names its variable and the limits of that variable.
+struct KeySource {
+  char letter;                 // R= or C=
+  std::string_view missing;    // message 5 when the option is not given
+  std::string_view name;       // name of the var# in range messages
+  int max_length;              // longest variable that may give the keys
+  int limit;                   // largest key
+  int message;                 // message number of a key above limit
+  std::string_view too_large;  // and its text
+};
+
+constexpr KeySource ROW_KEYS{'R', "Row= option required.", "Rvar", MAX_ROW_VAR_LENGTH, MAX_ROW_KEY,
+                             10,  "row index gt NVAR"};
+constexpr KeySource COLUMN_KEYS{
+    'C', "parameter C= required (column var#)", "Cvar", MCAS, MCAS, 19, "column index gt MCAS"};
+
+// The keys from the saved values of the variable the option names into keys[1..]; var := that
+// var#, or 0 when the option is 0 (the caller fills the keys its own way). 1 after a message.
+int construct_keys(const KeySource& source, std::span<std::int32_t> keys, int& var) {
+  const int slot = letter_slot(source.letter);
+  if (named_value_given(slot) == 0) {
+    write_message(5, source.missing);
     return 1;
   }
-  int r = 0;
-  if (get_int_option(letter_slot('R'), OPTION_REQUIRED, 1, 0, 0, NVAR, "Rvar", r) != 0) return 1;
-  if (r == 0) {
-    for (int i = 1; i <= NVAR; ++i) keys[static_cast<std::size_t>(i)] = sa.directory[i].tie;
-    return 0;
-  }
+  if (get_int_option(slot, OPTION_REQUIRED, 1, 0, 0, NVAR, source.name, var) != 0) return 1;
+  if (var == 0) return 0;
   int length = 0;
-  if (check_var_exists(length, r, 1) != 0) return 1;
-  int nr = 0;
-  if (check_int_range(nr, static_cast<float>(length), 1, MAX_ROW_VAR_LENGTH, "Ncas") != 0) return 1;
-  for (int i = 1; i <= nr; ++i) {
-    const float x = sa.x(r, i);
-    if (x > static_cast<float>(MAX_ROW_KEY)) {
-      write_message(10, "row index gt NVAR");
+  if (check_var_exists(length, var, 1) != 0) return 1;
+  int n = 0;
+  if (check_int_range(n, static_cast<float>(length), 1, source.max_length, "Ncas") != 0) return 1;
+  for (int i = 1; i <= n; ++i) {
+    const float x = edit_save_area.x(var, i);
+    if (x > static_cast<float>(source.limit)) {
+      write_message(source.message, source.too_large);
       return 1;
     }
     keys[static_cast<std::size_t>(i)] = truncate_to_int(x);
@@ -243,31 +256,19 @@ int construct_row_keys(std::array<std::int32_t, NVAR + 1>& keys) {
   return 0;
 }
 
-int construct_column_keys(std::array<std::int32_t, MCAS + 1>& keys) {
-  const EditSaveArea& sa = edit_save_area;
-  if (named_value_given(letter_slot('C')) == 0) {
-    write_message(5, "parameter C= required (column var#)");
-    return 1;
+// Row keys: by default the saved tie numbers. Column keys: by default the group numbers.
+int construct_all_keys(std::array<std::int32_t, NVAR + 1>& rows,
+                       std::array<std::int32_t, MCAS + 1>& columns) {
+  int var = 0;
+  if (construct_keys(ROW_KEYS, rows, var) != 0) return 1;
+  if (var == 0) {
+    for (int i = 1; i <= NVAR; ++i) rows[static_cast<std::size_t>(i)] = edit_save_area.directory[i].tie;
   }
-  int cv = 0;
-  if (get_int_option(letter_slot('C'), OPTION_REQUIRED, 1, 0, 0, NVAR, "Cvar", cv) != 0) return 1;
-  if (cv == 0) {
+  if (construct_keys(COLUMN_KEYS, columns, var) != 0) return 1;
+  if (var == 0) {
     if (!check_gvar_stored()) return 1;
     for (int j = 1; j <= work_area.gvar_length; ++j)
-      keys[static_cast<std::size_t>(j)] = work_area.gvar_groups[static_cast<std::size_t>(j)];
-    return 0;
-  }
-  int length = 0;
-  if (check_var_exists(length, cv, 1) != 0) return 1;
-  int nc = 0;
-  if (check_int_range(nc, static_cast<float>(length), 1, MCAS, "Ncas") != 0) return 1;
-  for (int j = 1; j <= nc; ++j) {
-    const float x = sa.x(cv, j);
-    if (x > static_cast<float>(MCAS)) {
-      write_message(19, "column index gt MCAS");
-      return 1;
-    }
-    keys[static_cast<std::size_t>(j)] = truncate_to_int(x);
+      columns[static_cast<std::size_t>(j)] = work_area.gvar_groups[static_cast<std::size_t>(j)];
   }
   return 0;
 }
@@ -434,7 +435,7 @@ int edit_construct() {
   const EditSaveArea& sa = edit_save_area;
   std::array<std::int32_t, NVAR + 1> row_keys{};
   std::array<std::int32_t, MCAS + 1> column_keys{};
-  if (construct_row_keys(row_keys) != 0 || construct_column_keys(column_keys) != 0) return 1;
+  if (construct_all_keys(row_keys, column_keys) != 0) return 1;
   int row = 0;
   int col = 0;
   int target = editor_state.current_var;
