@@ -12,10 +12,6 @@ int cmd_count() {
   return pending_command("cmd_count");
 }
 
-int cmd_edit(VariableList&, std::int32_t& input_mode) {
-  return pending_command("cmd_edit", input_mode);
-}
-
 int cmd_generate() {
   return pending_command("cmd_generate");
 }
@@ -62,10 +58,6 @@ int cmd_varops(int operation) {
 
 int cmd_weight_code(int mode) {
   return pending_command("cmd_weight_code", mode);
-}
-
-int edit_immediate_command(VariableList&) {
-  return pending_command("edit_immediate_command");
 }
 
 }  // namespace kav
