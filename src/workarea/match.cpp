@@ -69,7 +69,7 @@ int cmd_match() {
   for (int p = 1; p <= m; ++p)
     refs[static_cast<std::size_t>(p)] =
         truncate_to_int(scratch_vectors.analysis_values[static_cast<std::size_t>(p)]);
-  if (put_text(-OUT, "Matching by") != 0 || item_text(OUT, ITEM_LABEL_DESCRIPTOR, matchv) != 0) return 1;
+  if (put_text(-OUT, "Matching by ") != 0 || item_text(OUT, ITEM_LABEL_DESCRIPTOR, matchv) != 0) return 1;
   for (int p = 1; p <= m; ++p) {
     const std::int32_t r = refs[static_cast<std::size_t>(p)];
     if (r <= 0) continue;

@@ -17,6 +17,7 @@
 #include "kernel/output_line.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "records/command_state.h"
 #include "records/session_records.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
@@ -67,6 +68,15 @@ int cmd_reshape() {
   if (session_switches.switches[SW_WA_PROTECTED] != 0) {
     put_text(SCREEN, "WA is protected.");
     return 1;
+  }
+  // Without a list of its own under ALLVARS the command works on every variable of the WA.
+  if (global_option_flag(FLAG_VLIST_GIVEN) == 0 && session_settings.switch_words[1] == "ON") {
+    int count = 0;
+    for (int v = 1; v <= NVAR; ++v) {
+      if (wa.directory[v].length != 0 && type_digit(wa.directory[v].type_code) != 0)
+        current_vlist.variables[static_cast<std::size_t>(++count)] = v;
+    }
+    current_vlist.count = count;
   }
   const int nv = current_vlist.count;
   std::vector<bool> in_list(NVAR + 1, false);

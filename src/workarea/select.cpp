@@ -116,10 +116,8 @@ int select_command() {
     return 1;
   wa.result_ints[1] = n;
   wa.result_ints[2] = base;
-  if (turn_selection_off() != 0) return 1;
   refresh_wa_summary();
-  show_wa_status();
-  return 0;
+  return turn_selection_off();
 }
 
 int selmanager_command() {
