@@ -194,60 +194,54 @@ int spread_scan(const Scan& scan, bool variance) {
   };
   auto is_missing = [&](float x) { return std::fabs(x - missing_value) < 0.001f; };
   const char* tail = variance ? " with insufficient variance." : " with insufficient valid N.";
+  // One side of the scan: items 1..items (variables or cases), each over its values 1..values;
+  // a flagged item is written as its naming word, a blank, its item text and the finding.
+  struct Side {
+    int word;
+    int item_kind;
+    const char* variance_text;
+    const char* valid_text;
+  };
+  auto scan_side = [&](const Side& side, int items, int values, bool by_variable, std::vector<int>& flagged) {
+    for (int k = 1; k <= items; ++k) {
+      const int item = by_variable ? current_vlist.variables[static_cast<std::size_t>(k)]
+                                   : case_selection.selected_cases[static_cast<std::size_t>(k)];
+      float lo = 0.0f;
+      float hi = 0.0f;
+      int missing = 0;
+      for (int m = 1; m <= values; ++m) {
+        const float x = by_variable ? value(k, m) : value(m, k);
+        lo = m == 1 ? x : std::min(lo, x);
+        hi = m == 1 ? x : std::max(hi, x);
+        if (is_missing(x)) ++missing;
+      }
+      if (!(variance ? std::fabs(hi - lo) <= threshold : values - missing < n_min)) continue;
+      if (item_text(-ch, side.word, 0) != 0 || put_text(-ch, " ") != 0 ||
+          item_text(-ch, side.item_kind, item) != 0)
+        return 1;
+      const bool failed = variance ? (put_real(-ch, 1, lo, 1, side.variance_text) != 0 ||
+                                      put_real(ch, 1, hi, 1, " max=") != 0)
+                                   : put_int(ch, 1, values - missing, 1, side.valid_text) != 0;
+      if (failed) return 1;
+      flagged.push_back(item);
+    }
+    if (put_int(-ch, 1, static_cast<int>(flagged.size()), 0, "") != 0 || put_text(ch, tail) != 0) return 1;
+    return 0;
+  };
   std::vector<int> flagged_vars;
   std::vector<int> flagged_cases;
   int var_count = -1;
   int case_count = -1;
   if (!cases_only) {
-    for (int j = 1; j <= nv; ++j) {
-      const int v = current_vlist.variables[static_cast<std::size_t>(j)];
-      float lo = 0.0f;
-      float hi = 0.0f;
-      int missing = 0;
-      for (int i = 1; i <= n; ++i) {
-        const float x = value(j, i);
-        lo = i == 1 ? x : std::min(lo, x);
-        hi = i == 1 ? x : std::max(hi, x);
-        if (is_missing(x)) ++missing;
-      }
-      if (variance ? std::fabs(hi - lo) <= threshold : n - missing < n_min) {
-        if (item_text(-ch, VARIABLE_WORD, 0) != 0 || put_text(-ch, " ") != 0 ||
-            item_text(-ch, ITEM_LABEL_NUMBER, v) != 0)
-          return 1;
-        const int status = variance ? (put_real(-ch, 1, lo, 1, ": insufficient variance, min=") != 0 ||
-                                       put_real(ch, 1, hi, 1, " max=") != 0)
-                                    : put_int(ch, 1, n - missing, 1, " small valid n=");
-        if (status != 0) return 1;
-        flagged_vars.push_back(v);
-      }
-    }
+    const Side variables{VARIABLE_WORD, ITEM_LABEL_NUMBER,
+                         ": insufficient variance, min=", " small valid n="};
+    if (scan_side(variables, nv, n, true, flagged_vars) != 0) return 1;
     var_count = static_cast<int>(flagged_vars.size());
-    if (put_int(-ch, 1, var_count, 0, "") != 0 || put_text(ch, tail) != 0) return 1;
   }
   if (all || cases_only) {
-    for (int i = 1; i <= n; ++i) {
-      const int c = case_selection.selected_cases[static_cast<std::size_t>(i)];
-      float lo = 0.0f;
-      float hi = 0.0f;
-      int missing = 0;
-      for (int j = 1; j <= nv; ++j) {
-        const float x = value(j, i);
-        lo = j == 1 ? x : std::min(lo, x);
-        hi = j == 1 ? x : std::max(hi, x);
-        if (is_missing(x)) ++missing;
-      }
-      if (variance ? std::fabs(hi - lo) <= threshold : nv - missing < n_min) {
-        if (item_text(-ch, CASE_WORD, 0) != 0 || put_text(-ch, " ") != 0 || item_text(-ch, ITEM_CASE, c) != 0)
-          return 1;
-        const int status = variance ? (put_real(-ch, 1, lo, 1, " : insufficient variance, min=") != 0 ||
-                                       put_real(ch, 1, hi, 1, " max=") != 0)
-                                    : put_int(ch, 1, nv - missing, 1, ": small valid N=");
-        if (status != 0) return 1;
-        flagged_cases.push_back(c);
-      }
-    }
+    const Side cases{CASE_WORD, ITEM_CASE, " : insufficient variance, min=", ": small valid N="};
+    if (scan_side(cases, n, nv, false, flagged_cases) != 0) return 1;
     case_count = static_cast<int>(flagged_cases.size());
-    if (put_int(-ch, 1, case_count, 0, "") != 0 || put_text(ch, tail) != 0) return 1;
   }
   auto set_results = [&] {
     work_area.result_ints[1] = var_count;

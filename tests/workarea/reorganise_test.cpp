@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "kernel/command_queue.h"
-#include "kernel/option_queries.h"
 #include "kernel/work_area.h"
 #include "records/case_selection.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
+#include "workarea/reorganise_fixture.h"
 #include "workarea/sort_switch.h"
-#include "workarea/wa_fixture.h"
 
 namespace kav {
 namespace {
@@ -19,29 +18,7 @@ namespace {
 using Values = std::vector<float>;
 using Ints = std::vector<std::int32_t>;
 
-class ReorganiseTest : public testing::WaTest {
- protected:
-  // A command as typed after some other command: a repeated command would keep the options
-  // of the one before.
-  int go(const std::string& line) {
-    reset_command_options();
-    return WaTest::go(line);
-  }
-  static bool exists(int v) {
-    int length = 0;
-    return var_exists_with_length(v, length);
-  }
-  static std::string casid(int c) {
-    return std::string(work_area.casids[static_cast<std::size_t>(c)].trimmed());
-  }
-  static std::string label(int v) {
-    return std::string(work_area.labels[static_cast<std::size_t>(v)].trimmed());
-  }
-  static std::string descriptor(int v) {
-    return std::string(work_area.descriptors[static_cast<std::size_t>(v)].view());
-  }
-  static int result(int k) { return work_area.result_ints[static_cast<std::size_t>(k + 1)]; }
-};
+class ReorganiseTest : public testing::ReorganiseFixture {};
 
 TEST_F(ReorganiseTest, CodesAreTruncatedAndStored) {
   fill(1, {5, 5, 5, 5});

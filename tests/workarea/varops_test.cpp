@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/option_queries.h"
 #include "kernel/work_area.h"
 #include "platform/platform.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
-#include "workarea/wa_fixture.h"
+#include "workarea/reorganise_fixture.h"
 
 namespace kav {
 namespace {
@@ -17,14 +16,8 @@ namespace {
 using Values = std::vector<float>;
 using Cases = std::vector<std::int32_t>;
 
-class VaropsTest : public testing::WaTest {
+class VaropsTest : public testing::ReorganiseFixture {
  protected:
-  // A command as typed after some other command: a repeated command would keep the options
-  // of the one before.
-  int go(const std::string& line) {
-    reset_command_options();
-    return WaTest::go(line);
-  }
   // Variables 1..count of n cases: variable v holds 100 v + c at case c, casids c001, c002, ...
   static void grid(int count, int n) {
     std::vector<std::string> ids;
@@ -37,20 +30,6 @@ class VaropsTest : public testing::WaTest {
       fill(v, x, "V" + std::to_string(v));
     }
   }
-  static bool exists(int v) {
-    int length = 0;
-    return var_exists_with_length(v, length);
-  }
-  static std::string casid(int c) {
-    return std::string(work_area.casids[static_cast<std::size_t>(c)].trimmed());
-  }
-  static std::string label(int v) {
-    return std::string(work_area.labels[static_cast<std::size_t>(v)].trimmed());
-  }
-  static std::string descriptor(int v) {
-    return std::string(work_area.descriptors[static_cast<std::size_t>(v)].view());
-  }
-  static int result(int k) { return work_area.result_ints[static_cast<std::size_t>(k + 1)]; }
 };
 
 TEST_F(VaropsTest, DeleteCountsTheVariablesThatWereNotThere) {
