@@ -44,13 +44,16 @@ void fill() {
 
 template <typename Prepare>
 void timed(benchmark::State& state, std::string_view line, Prepare prepare) {
-  auto& io = bench::scripted_backend();
   for (auto _ : state) {
     state.PauseTiming();
     fill();
     prepare();
+    auto& io = bench::scripted_backend();
     state.ResumeTiming();
-    if (run(line) != 0) state.SkipWithError("command failed");
+    if (run(line) != 0) {
+      state.SkipWithError(io.messages.empty() ? "command failed" : io.messages.back().c_str());
+      break;
+    }
     state.PauseTiming();
     io.output.clear();
     io.messages.clear();
@@ -91,10 +94,13 @@ void BM_Match99(benchmark::State& state) {
 }
 BENCHMARK(BM_Match99)->Unit(benchmark::kMillisecond);
 
-// Variable 1 holds 3000 distinct whole numbers, the others repeat them.
+// Variables 1..99 hold the 3000 whole numbers 0..2999 in other orders; variable 100 is freed
+// for the CODES variable.
 void BM_CheckCodes3000(benchmark::State& state) {
   fill();
   timed(state, "CHECK 1-99 CODES", [] {
+    kav::set_var_entry(kav::NVAR, 0, 0, 0, 0);
+    kav::refresh_wa_summary();
     for (int v = 1; v <= 99; ++v) {
       for (int c = 1; c <= kav::MCAS; ++c)
         kav::work_area.x(v, c) = static_cast<float>((c * 7 + v) % kav::MCAS);
