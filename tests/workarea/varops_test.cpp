@@ -185,6 +185,14 @@ TEST_F(VaropsTest, DeleteGroupShortensTheGvar) {
   EXPECT_EQ(gvar_groups(), (Cases{1, 3, 1}));
 }
 
+// A GVAR shorter than the data loses only the deleted cases it covers: it does not grow.
+TEST_F(VaropsTest, ShortGvarDoesNotGrow) {
+  grid(1, 6);
+  gvar({4, 5, 6});
+  ASSERT_EQ(go("DELETE CASES=(2,5)"), 0);
+  EXPECT_EQ(gvar_groups(), (Cases{4, 6}));
+}
+
 TEST_F(VaropsTest, AVariableWithoutCasesLeftIsFreed) {
   fill(1, {1, 2, 3, 4});
   fill(2, {7, 8});
@@ -278,6 +286,10 @@ TEST_F(VaropsTest, CtransGathersOneCaseOfATie) {
   EXPECT_EQ(descriptor(20).substr(45, 3), "*t*");
   ASSERT_EQ(go("CTRANS 21 CASE=2 START=2 END=3"), 0);
   EXPECT_EQ(values(21), (Values{202, 302}));
+  // A variable without a value at the case gives none: variable 5 has two values only.
+  fill(5, {1, 2});
+  ASSERT_EQ(go("CTRANS 21 CASE=3 START=3 END=5"), 0);
+  EXPECT_EQ(values(21), (Values{303, 403}));
   EXPECT_EQ(go("CTRANS 22 CASE=3001"), 1);
   EXPECT_FALSE(exists(22));
 }
