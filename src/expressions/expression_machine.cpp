@@ -59,7 +59,6 @@ int rounded_value(float value) {
 int push_operand(int top, int p) {
   ExpressionStack& st = expression_stack;
   if (p <= top || p > STACK_LEVELS) return 1;
-  expression_operand_level = p;
   const int length = st.length[static_cast<std::size_t>(p)];
   const float* source = st.level(p);
   float* target = st.level(top);
@@ -70,6 +69,7 @@ int push_operand(int top, int p) {
     return 0;
   }
   const int whole = std::min(length, MCAS);
+  expression_operand_level = p;
   expression_source_length = whole;
   int m = whole;
   if (expression_case_count != 0) {

@@ -88,7 +88,7 @@ extern std::int32_t expression_case_count;  // entries of the list in force; 0 =
 extern std::int32_t
     expression_gathered_length;                // length of the last gathered operand; at the end the result's
 extern std::int32_t expression_source_length;  // full length of the last numeric operand pushed
-extern std::int32_t expression_operand_level;  // preload level of the last operand pushed
+extern std::int32_t expression_operand_level;  // preload level of the last numeric operand pushed
 extern std::int32_t procedure_used_flag;       // 1 once an output procedure ran
 extern std::int32_t expression_item;           // number of the code item being run
 extern std::int32_t expression_code_length;    // items of the code being run

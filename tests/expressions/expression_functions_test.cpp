@@ -2,6 +2,7 @@
 // messages, the string path, the whole-variable functions in a THEN part and the random draws.
 // Data: variable 1 = 1..9, 30 and variable 2 = 1, 2, 1, 3, 1, 2, 1, 3, 1, 2.
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -23,6 +24,11 @@ class FunctionTest : public EngineTest {
     EngineTest::SetUp();
     fill(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 30});
     fill(2, {1, 2, 1, 3, 1, 2, 1, 3, 1, 2});
+  }
+  // The overflows and invalid operations tested here are not left for the next test's command.
+  void TearDown() override {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EngineTest::TearDown();
   }
   static void seeds(int a, int b, int c) {
     output_line.random_seeds[1] = a;
@@ -163,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         VectorCase{"FDG(CC(0-0.5,0.5))", {0}},
         // Outside a THEN or ELSE part ALL is the variable and OTH empty.
         VectorCase{"ALL(#2)", {1, 2, 1, 3, 1, 2, 1, 3, 1, 2}}, VectorCase{"OTH(#2)", {}},
-        VectorCase{"ALL(#2+1)", {1, 2, 1, 3, 1, 2, 1, 3, 1, 2}}));
+        VectorCase{"ALL(#2+1)", {1, 2, 1, 3, 1, 2, 1, 3, 1, 2}},
+        // A string loaded after the variable is not what ALL reaches.
+        VectorCase{"#2*0+VNUM(\"ab\")+ALL(3)", {1, 2, 1, 3, 1, 2, 1, 3, 1, 2}}));
 
 struct MessageCase {
   const char* text;
