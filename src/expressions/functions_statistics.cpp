@@ -53,6 +53,9 @@ enum StatisticCode : int {
 constexpr float PERCENT_FACTOR = 0.01f;  // a percentage times this REAL is the fraction
 constexpr float PERCENT_LOW = 1.0f;
 constexpr float PERCENT_HIGH = 100.0f;
+// The power metric holds P x 100 + R: P in the hundreds (of the last four digits), R below.
+constexpr int METRIC_DIGITS = 10000;
+constexpr int ROOT_DIGITS = 100;
 
 // Copies level k (n values) into work vector w and returns its position 1.
 float* work_copy(int w, int k, int n) {
@@ -299,7 +302,7 @@ int distance_or_correlation(FunctionCall& call) {
   float result = 0.0f;
   if (call.opcode == DIST) {
     const int w = session_settings.distance_power;
-    result = minkowski_distance(x, y, n, (w % 10000) / 100, w % 100);
+    result = minkowski_distance(x, y, n, (w % METRIC_DIGITS) / ROOT_DIGITS, w % ROOT_DIGITS);
   } else {
     result = to_real(product_moment_correlation(x, y, n));
   }

@@ -31,6 +31,7 @@ enum QueryCode : int {
 constexpr std::size_t ANSWER_LENGTH = 20;      // one typed answer
 constexpr std::size_t LABEL_TEXT_LENGTH = 20;  // characters of a label text compared
 constexpr int EXPRESSION_LETTER_WORD = 7;      // SET EXPRESSION letters in the setting words
+constexpr int CHARACTER_MASK = 0xFF;           // a character code keeps its low byte
 
 // The text of the string at level k: each code truncated to a character, trailing blanks off,
 // at most MESSAGE_BUFFER_LENGTH characters.
@@ -39,7 +40,7 @@ std::string string_text(int k) {
   const float* codes = level_values(k);
   std::string text;
   for (int i = 0; i < n; ++i)
-    text += static_cast<char>(static_cast<unsigned char>(truncate_to_int(codes[i]) & 0xFF));
+    text += static_cast<char>(static_cast<unsigned char>(truncate_to_int(codes[i]) & CHARACTER_MASK));
   return std::string(trimmed(text));
 }
 
