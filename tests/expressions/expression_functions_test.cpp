@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         // PER is quantile type 2 but at 10 %: 0.1 as a REAL is below 0.1, so x(1) alone (R gives 1.5).
         ScalarCase{"PER(#1,10)", 1, 0}, ScalarCase{"PER(#1,25)", 3, 0}, ScalarCase{"PER(#1,50)", 5.5, 0},
         ScalarCase{"PER(#1,100)", 30, 0},
+        // n p / 100 = 1.2 has a fraction below 0.25: the mean of x(1) and x(2), where R type 2 gives 2.
+        ScalarCase{"PER(#1,12)", 1.5, 0},
         // Scalars: every summary is the value, SDV and MID 0, SSQ its square.
         ScalarCase{"MED(4)", 4, 0}, ScalarCase{"HAD(4)", 4, 0}, ScalarCase{"SDV(4)", 0, 0},
         ScalarCase{"MID(4)", 0, 0}, ScalarCase{"SSQ(4)", 16, 0},
