@@ -659,7 +659,9 @@ int spreadsheet_read() {
   if (keyword_given("PEEK", 4) == 1 || named_value_given(letter_slot('P')) != 0) return spreadsheet_peek();
   if (range_given || named_value_given(letter_slot('R')) != 0 || keyword_given("RAN", 3) == 1 ||
       named_value_given(letter_slot('L')) != 0) {
-    if (spreadsheet_select_range(range_given ? range_text : std::string()) != 0) return 1;
+    // A range after the name wins; an empty one is refused by the parser.
+    std::string text = range_given ? (range_text.empty() ? std::string(" ") : range_text) : std::string();
+    if (spreadsheet_select_range(text) != 0) return 1;
   }
   ReadPlan plan;
   return main_read(plan);

@@ -375,20 +375,28 @@ TEST_F(SpreadsheetTest, ManyColumnsAndManyRows) {
 }
 
 TEST_F(SpreadsheetTest, ExtractPeekAndRanges) {
-  write_file("e.wk1", bof() + range(0, 0, 2, 6) + label(2, 0, "COLC") + number(1, 1, 5.0) +
-                          number(2, 2, 1.0) + number(2, 3, 2.0) + number(0, 5, 7.0) + number(2, 6, 3.0) +
-                          eof());
-  // Column C: rows 2 and 3, two missing rows, row 6.
-  ASSERT_EQ(run("*READ SPREADSHEET EXTRACT \"e.wk1\" COL=2 MISS=0"), 0);
-  EXPECT_EQ(label_of(1), "COLC");
-  EXPECT_EQ(descriptor_of(1), "spreadsheet extract column C");
+  write_file("e.wk1", bof() + range(0, 0, 3, 6) + label(2, 0, "COLC") + number(1, 1, 5.0) +
+                          number(2, 2, 1.0) + number(3, 2, 1.0) + number(2, 3, 2.0) + number(3, 3, 2.0) +
+                          number(0, 5, 7.0) + number(2, 6, 3.0) + number(3, 6, 3.0) + eof());
+  // Column D: the values of rows 2 and 3, the MISS value twice, the value of row 6.
+  ASSERT_EQ(run("*READ SPREADSHEET EXTRACT \"e.wk1\" COL=3 MISS=0"), 0);
+  EXPECT_EQ(descriptor_of(1), "spreadsheet extract column D");
   EXPECT_EQ(length_of(1), 5);
+  EXPECT_FLOAT_EQ(work_area.x(1, 4), 0.0f);
   EXPECT_FLOAT_EQ(work_area.x(1, 5), 3.0f);
   EXPECT_EQ(result(0), 5);
   EXPECT_EQ(result(3), 2);
   EXPECT_EQ(result(4), 1);
+  // Column C: its label in row 0 names the variable and counts as the row before the values, so
+  // row 1 is missing too.
+  ASSERT_EQ(run("*READ SPREADSHEET EXTRACT \"e.wk1\" COL=2 MISS=0"), 0);
+  EXPECT_EQ(label_of(2), "COLC");
+  EXPECT_EQ(length_of(2), 6);
+  EXPECT_EQ(result(3), 3);
+  EXPECT_EQ(result(4), 2);
   ASSERT_EQ(run("*READ SPREADSHEET EXTRACT \"e.wk1\" ROW=1"), 0);
-  EXPECT_EQ(descriptor_of(2), "spreadsheet extract row#   1");
+  EXPECT_EQ(descriptor_of(3), "spreadsheet extract row#   1");
+  EXPECT_EQ(length_of(3), 1);
   EXPECT_EQ(run("*READ SPREADSHEET EXTRACT \"e.wk1\" ROW=9"), 1);
   EXPECT_TRUE(seen("<5>"));
   EXPECT_EQ(run("*READ SPREADSHEET EXTRACT \"e.wk1\" COL=0 LIMIT=(0,4)"), 1);
@@ -399,7 +407,7 @@ TEST_F(SpreadsheetTest, ExtractPeekAndRanges) {
 
   io->output.clear();
   ASSERT_EQ(run("*READ SPREADSHEET PEEK=0 \"e.wk1\""), 0);
-  EXPECT_TRUE(seen("Range is :A1..C7"));
+  EXPECT_TRUE(seen("Range is :A1..D7"));
   EXPECT_TRUE(seen("C1:COLC"));
   EXPECT_FALSE(seen("B2:"));
   EXPECT_EQ(result(2), 0);
@@ -416,13 +424,16 @@ TEST_F(SpreadsheetTest, ExtractPeekAndRanges) {
 TEST_F(SpreadsheetTest, AppendNumbersAfterTheWa) {
   two_by_two();
   write_file("b1.wk1", b1_sheet());
-  EXPECT_EQ(run("*READ SPREADSHEET \"b1\" APPEND=99"), 1);
-  EXPECT_TRUE(seen("<37> cannot add 2 Variables, starting at v#99"));
+  EXPECT_EQ(run("*READ SPREADSHEET \"b1\" APPEND=100"), 1);
+  EXPECT_TRUE(seen("<37> cannot add 2 Variables, starting at v#100"));
   ASSERT_EQ(run("*READ SPREADSHEET \"b1\" APPEND LEGENDFILE"), 0);
   EXPECT_TRUE(seen("Appended to WA."));
   EXPECT_EQ(label_of(3), "AGE");
   EXPECT_EQ(casid_of(1), "C001");
   EXPECT_EQ(bytes_of("b1.cid"), "");  // appended rows have no casids
+  // An existing legend file is replaced only when the question is answered.
+  EXPECT_EQ(run("*READ SPREADSHEET \"b1\" LEGENDFILE"), 1);
+  fs::remove("b1.cid");
   ASSERT_EQ(run("*READ SPREADSHEET \"b1\" LEGENDFILE"), 0);
   EXPECT_EQ(bytes_of("b1.cid"), "Anna Anna\nBert Bert\n");
 }
