@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "datafiles/raw_write.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
+#include "kernel/number_format.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
@@ -81,6 +84,23 @@ std::string quoted_item(std::string_view text) {
   return DQ + escaped(at_least_one(text)) + DQ + " ";
 }
 
+// A number written through a format of one F item, parsed once and kept.
+std::string write_one(std::string_view item, double x) {
+  static std::map<std::string, Format, std::less<>> formats;
+  auto at = formats.find(item);
+  if (at == formats.end()) {
+    auto parsed = Format::parse("(" + std::string(item) + ")", FormatDirection::output);
+    if (!parsed) return "!!!!!";
+    at = formats.emplace(std::string(item), std::move(*parsed)).first;
+  }
+  static std::vector<std::string> records;
+  records.clear();
+  const FormatValue v = FormatValue::of_real(x);
+  if (!write_records(at->second, std::span<const FormatValue>(&v, 1), records) || records.size() != 1)
+    return "!!!!!";
+  return records[0];
+}
+
 // A value in automatic width with d decimals (0 decimals: the rounded whole number).
 std::string auto_value(float x, int d) {
   if (d == 0) {
@@ -89,6 +109,13 @@ std::string auto_value(float x, int d) {
       return std::string(trimmed(format_field("(F20.0)", x, false, 20)));
     return std::to_string(static_cast<long long>(r));
   }
+  static const std::array<std::string, 10> wide{"F48.0", "F48.1", "F48.2", "F48.3", "F48.4",
+                                                "F48.5", "F48.6", "F48.7", "F48.8", "F48.9"};
+  std::string field = write_one(wide[static_cast<std::size_t>(std::clamp(d, 0, 9))], static_cast<double>(x));
+  if (field.find('*') == std::string::npos && field != "!!!!!") {
+    std::size_t first = field.find_first_not_of(' ');
+    return first == std::string::npos ? field : field.substr(first);
+  }
   int width = 0;
   std::string format = choose_number_format(1, x, x, d, false, width);
   return std::string(trimmed(format_field(format, static_cast<double>(x), false, width)));
@@ -96,8 +123,9 @@ std::string auto_value(float x, int d) {
 
 // A value right-justified in the field Fw.d.
 std::string field_value(float x, int w, int d) {
-  std::string format = "(F" + std::to_string(w) + "." + std::to_string(d) + ")";
-  return format_field(format, static_cast<double>(x), false, w);
+  std::string field = write_one("F" + std::to_string(w) + "." + std::to_string(d), static_cast<double>(x));
+  field.resize(static_cast<std::size_t>(std::max(w, 0)), ' ');
+  return field;
 }
 
 std::string int_text(int value) {
@@ -143,9 +171,22 @@ class Lines {
     return 0;
   }
   int end() {
-    std::string l = std::move(line_);
+    std::string_view l = trimmed(line_);
+    int iostat = write_record(get_session_value(2, UE_RAWOUT), l, false);
     line_.clear();
-    return write_rawout_line(trimmed(l));
+    if (iostat != 0) return report(iostat);
+    return 0;
+  }
+  // One whole record as it stands (trailing blanks kept), whatever its length.
+  int record(std::string_view text) {
+    if (!line_.empty() && end() != 0) return 1;
+    int iostat = write_record(get_session_value(2, UE_RAWOUT), text, false);
+    return iostat != 0 ? report(iostat) : 0;
+  }
+  // Hands the lines to the system. 0, or 1 after the write error.
+  static int flush() {
+    int iostat = flush_unit(get_session_value(2, UE_RAWOUT));
+    return iostat != 0 ? report(iostat) : 0;
   }
   int line(std::string_view text) {
     if (put(text) != 0) return 1;
@@ -159,6 +200,11 @@ class Lines {
   std::size_t column() const { return line_.size(); }
 
  private:
+  static int report(int iostat) {
+    raw_write_state.iostat = iostat;
+    write_file_error(iostat, raw_write_state.file_name);
+    return 1;
+  }
   static std::size_t width() { return static_cast<std::size_t>(std::max(output_line.line_width, 20)); }
   std::string line_;
 };
@@ -216,6 +262,7 @@ int write_splus_file() {
   if (st.nv == 1 && !write_keyword("MAT")) {
     std::string name(trimmed(package_name_of(variable(1))));
     if (out.put(DQ + name + DQ + " = c(") != 0 || values(variable(1)) != 0 || out.line(")") != 0) return 1;
+    if (Lines::flush() != 0) return 1;
     return put_text(2, name + " written as S vector to " + file_name());
   }
   const std::string n = object_name(write_keyword("NFI"));
@@ -270,6 +317,7 @@ int write_splus_file() {
       }
     }
   }
+  if (Lines::flush() != 0) return 1;
   if (put_text(2, "Data for S written to file " + file_name()) != 0) return 1;
   return put_text(2, "Read with source(\"filename\") within S");
 }
@@ -332,6 +380,7 @@ int write_lisp_file(WriteForm form) {
         }
       }
     }
+    if (Lines::flush() != 0) return 1;
     return put_text(1, ">>>  LISP-STAT data written to :" + file_name());
   }
   const int w = get_session_value(0, 0);
@@ -355,6 +404,7 @@ int write_lisp_file(WriteForm form) {
       if (out.end() != 0) return 1;
     }
     if (out.line("))") != 0) return 1;
+    if (Lines::flush() != 0) return 1;
     return put_text(1, ">>> Vista data written to :" + file_name());
   }
   // Arc.
@@ -399,6 +449,7 @@ int write_lisp_file(WriteForm form) {
     if (out.end() != 0) return 1;
   }
   if (out.line(")") != 0) return 1;
+  if (Lines::flush() != 0) return 1;
   return put_text(1, ">>>  RCODE (LISP-STAT) data written to :" + file_name());
 }
 
@@ -578,15 +629,16 @@ int write_jmp_file(WriteForm form) {
     std::string head = item_string(2, 1);
     if (gvar) head += separator + item_string(5, 0);
     for (int i = 1; i <= st.nv; ++i) head += separator + padded(label_of(variable(i)), LABEL_LENGTH);
-    if (write_rawout_line(head) != 0) return 1;
+    if (out.record(head) != 0) return 1;
   }
   for (int k = 1; k <= st.nc; ++k) {
     const int c = selected_case(k);
     std::string row = padded(casid_of(c), 4);
     if (gvar) row += separator + std::string(group_label(group_of(c), 0).view());
     for (int i = 1; i <= st.nv; ++i) row += separator + field_value(work_area.x(variable(i), c), w, d);
-    if (write_rawout_line(row) != 0) return 1;
+    if (out.record(row) != 0) return 1;
   }
+  if (Lines::flush() != 0) return 1;
   if (form == WriteForm::jmp) {
     if (put_text(1, ">>> JMP data+header written to :" + file_name()) != 0) return 1;
     return put_text(1, ">>> Import as text file with JMP headers.");

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/channels.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -118,9 +117,9 @@ int spreadsheet_scan_ranges(int& row, int& col) {
       c.sheet_end_col = coordinate_at(b + 4);
       c.sheet_end_row = coordinate_at(b + 6);
       if (c.trace) {
-        put_text(-1, "RANGE ");
-        for (int k = 0; k < 4; ++k) put_int(-1, 8, coordinate_at(b + 2 * k), 0, "");
-        emit_line(1);
+        std::string trace = "RANGE";
+        for (int k = 0; k < 4; ++k) trace += " " + std::to_string(coordinate_at(b + 2 * k));
+        put_text(1, trace);
       }
       if (c.sheet_start_col == -1) {
         write_message(808, "No range in spreadsheet.");
