@@ -416,6 +416,12 @@ TEST_F(SpreadsheetTest, ExtractPeekAndRanges) {
   // RANGE=(2) leaves the ends open: the overall-range check refuses it unless NOCHECK.
   EXPECT_EQ(run("*READ SPREADSHEET \"e.wk1\" RANGE=(2)"), 1);
   EXPECT_TRUE(seen("<814> Ending row not in spreadsheet (overall range)."));
+  // With NOCHECK it reads from column B, row 1 on: the label row holds COLC alone, the next row
+  // no number under it (layout B1), the data rows are rows 3, 4 and 7 of column C.
+  ASSERT_EQ(run("*READ SPREADSHEET \"e.wk1\" RANGE=(2) NOCHECK MISS=0"), 0);
+  EXPECT_EQ(label_of(1), "COLC");
+  EXPECT_EQ(length_of(1), 3);
+  EXPECT_FLOAT_EQ(work_area.x(1, 3), 3.0f);
   EXPECT_EQ(run("*READ SPREADSHEET \"e(A1..B)\""), 1);
   EXPECT_TRUE(seen("<817>"));
   EXPECT_TRUE(seen("<806> Error during Specify a range to read."));
@@ -457,6 +463,25 @@ TEST_F(SpreadsheetTest, LookupLearnsThenFinds) {
   EXPECT_TRUE(seen("<37> nosuch.lst does not exist."));
   EXPECT_EQ(casid_of(1), "XX01");
   EXPECT_EQ(casid_of(2), "Bert");
+  // ASK without a file asks for every row and saves nothing.
+  io->input = {"", "Q1", "Q2"};
+  ASSERT_EQ(run("*READ SPREADSHEET \"b1\" LOOKUP ASK"), 0);
+  EXPECT_TRUE(seen("Warning:The casids you will enter will not be saved."));
+  EXPECT_EQ(casid_of(2), "Q2");
+}
+
+TEST_F(SpreadsheetTest, ShortFirstRowAndCellsStoredColumnwise) {
+  // Row 5 comes before row 4 in the file.
+  write_file("s.wk1", bof() + range(0, 0, 3, 4) + label(0, 0, "A") + label(1, 0, "B") + number(0, 1, 1.0) +
+                          number(1, 1, 2.0) + number(0, 2, 3.0) + number(1, 2, 4.0) + number(1, 4, 6.0) +
+                          number(0, 3, 5.0) + eof());
+  ASSERT_EQ(run("*READ SPREADSHEET \"s.wk1\" MISS=0"), 0);
+  EXPECT_TRUE(seen("<803> WARNING: First row shorter than spreadsheet."));
+  EXPECT_TRUE(seen("<813> WARNING: Some cells were stored columnwise"));
+  EXPECT_EQ(length_of(1), 4);
+  EXPECT_FLOAT_EQ(work_area.x(2, 3), 6.0f);
+  EXPECT_FLOAT_EQ(work_area.x(1, 4), 5.0f);
+  EXPECT_EQ(result(3), 2);
 }
 
 // Bad files: status 1 with the reader's message, the WA as it was.
