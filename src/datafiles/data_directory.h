@@ -90,4 +90,8 @@ EntryLanguage apply_entry_language(const DirectoryEntryBuffer& entry, char first
 bool is_wa_entry(const DirectoryEntryBuffer& entry);
 bool is_loadable_entry(const DirectoryEntryBuffer& entry);
 
+// The number of the WA inside the file of a file record (columns 4-5): 1 when blank, unreadable
+// or 0 (the only WA of a file that PUT wrote).
+int entry_wa_number(std::string_view file_record);
+
 }  // namespace kav
