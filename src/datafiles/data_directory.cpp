@@ -182,7 +182,10 @@ int read_directory_entry(int unit, int& status) {
     }
     if (io != 0) return entry_read_failure(io, status);
     e.records[0] = padded_record(record);
-    if (e.count() == ENTRY_ACTION_RECORDS) write_message(998, "Exceeding directory entries ignored");
+    // Record 39 may be the closing record of an entry that DED filled; any other record from
+    // there on is beyond what the commands act on.
+    if (e.count() == ENTRY_ACTION_RECORDS && !starts_with(record, "O"))
+      write_message(998, "Exceeding directory entries ignored");
     e.append(record);
     if (starts_with(record, "O")) break;
   }

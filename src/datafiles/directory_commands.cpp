@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/alternate_language.h"
 #include "datafiles/data_directory.h"
 #include "datafiles/directory_editor.h"
 #include "datafiles/system_file.h"
@@ -23,7 +24,6 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
-#include "kernel/pending_command.h"
 #include "kernel/programs.h"
 #include "kernel/prompts.h"
 #include "kernel/results.h"
@@ -182,7 +182,8 @@ int load_entry(int code, const ItemName& item, DirectorySearch& search) {
       write_message(201, "Problem with WA.");
       return 1;
     }
-    if (lang.has_label_file) (void)pending_command("read_alternate_language_file");
+    if (lang.has_label_file)
+      read_alternate_language_file(file_units[UE_TEXT_SCRATCH], path, lang.label_file, lang.file[2]);
     set_result_string(item.wa_name.trimmed());
     if (st.dict) {
       if (work_area.labels[WA_TOTALS].trimmed() == item.wa_name.trimmed()) {
