@@ -60,7 +60,7 @@ constexpr std::string_view INPUT_FILE = "DEDINPT";
 constexpr std::string_view KEEP_ENDS = "You cannot change the first ($ record) and last record (O record).";
 
 std::string fixed_text(std::string_view text, std::size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
+  std::string s(text.substr(0, utf8_cut_length(text, width)));
   s.resize(width, ' ');
   return s;
 }
@@ -273,7 +273,7 @@ void read_entry_file(DirectoryEntryBuffer& e, bool exists, int limit, int& chang
       write_message(216, "Exceeding records in DEDINPT ignored.");
       break;
     }
-    line = line.substr(0, std::min(line.size(), DIRECTORY_RECORD_LENGTH));
+    line.resize(utf8_cut_length(line, DIRECTORY_RECORD_LENGTH));
     // A closing record inside would end the entry there and break the directory behind it.
     if (!line.empty() && line[0] == 'O') return not_done(0);
     built.append(line);
