@@ -62,8 +62,13 @@ void apply_record(const LabelFileHeader& header, const LabelFileRecord& r) {
     case LabelFileKeyword::none:
       break;
   }
-  int v = find_var_by_label(r.key.view(), 0);
-  if (v == 0) return;
+  // The first variable of the WA with exactly that label; labels left on free entries count not.
+  int v = 1;
+  int length = 0;
+  while (v <= NVAR &&
+         !(var_exists_with_length(v, length) && work_area.labels[static_cast<std::size_t>(v)] == r.key))
+    ++v;
+  if (v > NVAR) return;
   std::string label = header.descriptors_only
                           ? std::string(work_area.labels[static_cast<std::size_t>(v)].view())
                       : !r.new_label.is_blank() ? std::string(r.new_label.view())
