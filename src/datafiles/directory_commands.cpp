@@ -612,12 +612,13 @@ int keep_remaining_entries(PutState& st, int unit) {
   }
 }
 
-// PUT and REPLACE at the place of the entry. 0 the table is complete, 1 not done.
-int put_or_replace(PutState& st, int unit) {
+// Copies the entries whose names sort before the WA name and stops at the first other entry (in
+// directory_entry) or at the table's end. 0 with at_end and same (that entry has the WA name), 1
+// after message 209.
+int find_entry_place(PutState& st, int unit, bool& at_end, bool& same) {
   std::string wa = fixed_width(st.item.wa_name.view(), 8);
-  int status = 0;
-  bool at_end = false;
-  for (;;) {
+  at_end = false;
+  for (int status = 0;;) {
     if (next_entry(unit, status) != 0) return 1;
     if (status == 1) {
       at_end = true;
@@ -626,7 +627,15 @@ int put_or_replace(PutState& st, int unit) {
     if (std::string(record_columns(directory_entry.records[1], 2, 9)) >= wa) break;
     keep_entry(st);
   }
-  bool same = !at_end && std::string(record_columns(directory_entry.records[1], 2, 9)) == wa;
+  same = !at_end && std::string(record_columns(directory_entry.records[1], 2, 9)) == wa;
+  return 0;
+}
+
+// PUT and REPLACE at the place of the entry. 0 the table is complete, 1 not done.
+int put_or_replace(PutState& st, int unit) {
+  bool at_end = false;
+  bool same = false;
+  if (find_entry_place(st, unit, at_end, same) != 0) return 1;
   if (same) {
     if (!is_wa_entry(directory_entry)) {
       write_message(215, st.code == 1 ? "Directory entry (non-WA) already exists. DROP it first if intended."
@@ -769,19 +778,9 @@ int drop_entry(PutState& st, int unit) {
 
 // DED at the place of the entry. 0 the table is complete, 1 not done (nothing changed).
 int edit_entry(PutState& st, int unit) {
-  std::string wa = fixed_width(st.item.wa_name.view(), 8);
-  int status = 0;
   bool at_end = false;
-  for (;;) {
-    if (next_entry(unit, status) != 0) return 1;
-    if (status == 1) {
-      at_end = true;
-      break;
-    }
-    if (std::string(record_columns(directory_entry.records[1], 2, 9)) >= wa) break;
-    keep_entry(st);
-  }
-  bool exists = !at_end && std::string(record_columns(directory_entry.records[1], 2, 9)) == wa;
+  bool exists = false;
+  if (find_entry_place(st, unit, at_end, exists) != 0) return 1;
   DirectoryEntryBuffer following;
   if (!exists && !at_end) following = directory_entry;
   DirectoryEntryBuffer entry;
