@@ -325,19 +325,16 @@ int cmd_get(int code) {
       return 1;
     }
     if (search.unit == 0) continue;
-    for (;;) {
-      int status = 0;
-      if (read_directory_entry(search.unit, status) != 0) {
-        close_unit(search.unit);
-        return 1;
-      }
-      if (status == 1) break;
-      if (item_name_of(directory_entry) != item.wa_name.trimmed()) continue;
-      int result = load_entry(code, item, search);
-      close_unit(search.unit);
-      return result;
-    }
-    close_unit(search.unit);
+    bool found = false;
+    int loaded = 0;
+    int result = for_each_directory_entry(search, [&]() {
+      if (item_name_of(directory_entry) != item.wa_name.trimmed()) return 0;
+      found = true;
+      loaded = load_entry(code, item, search);
+      return 1;
+    });
+    if (found) return loaded;
+    if (result != 0) return 1;
   }
 }
 

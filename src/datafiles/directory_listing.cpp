@@ -278,19 +278,8 @@ int cmd_dir() {
       continue;
     }
     bool header_shown = false;
-    for (;;) {
-      int status = 0;
-      if (read_directory_entry(search.unit, status) != 0) {
-        close_unit(search.unit);
-        return 1;
-      }
-      if (status == 1) break;
-      if (list_entry(st, search, header_shown) != 0) {
-        close_unit(search.unit);
-        return 1;
-      }
-    }
-    close_unit(search.unit);
+    if (for_each_directory_entry(search, [&]() { return list_entry(st, search, header_shown); }) != 0)
+      return 1;
     if (search.by_name) break;
   }
   return closing_lines(st);
