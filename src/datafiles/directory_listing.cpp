@@ -233,10 +233,13 @@ int read_dir_options(DirState& st) {
   }
   bool search = keyword_given("SEAR", 4) == 1;
   if (!quoted && option_table.keyword_used[1] != 0) return 0;
-  if (search && quoted) {
+  if (search) {
+    // The text as typed between the quotes; a name typed without quotes is searched for as well.
     st.mode = SEARCH_TEXT;
-    st.search_text = std::string(option_table.quoted_text.view().substr(
-        0, std::min<std::size_t>(static_cast<std::size_t>(option_table.quoted_count), 60)));
+    st.search_text =
+        quoted ? std::string(option_table.quoted_text.view().substr(
+                     0, std::min<std::size_t>(static_cast<std::size_t>(option_table.quoted_count), 60)))
+               : std::string(option_table.first_keyword.trimmed());
     return 0;
   }
   std::string name;

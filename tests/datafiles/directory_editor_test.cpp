@@ -151,6 +151,8 @@ TEST_F(DirectoryEditorTest, DirChoosesEntriesByDirectoryPatternAndText) {
       // A text of up to 8 characters also matches the item name in upper case.
       {"DIR \"Income\" SEARCH", {"INCOME", "VOTES"}},
       {"DIR \"cast, with\" SEARCH", {"VOTES"}},
+      // Without quotes the name is searched for in upper case.
+      {"DIR income SEARCH", {"INCOME"}},
       {"DIR \"NOSUCH\"", {}},
   };
   for (const Case& c : cases) {
