@@ -14,6 +14,7 @@
 #include "datafiles/directory_test_support.h"
 #include "interpreter/interpret.h"
 #include "kernel/file_units.h"
+#include "records/option_table.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
 #include "support/session_fixture.h"
@@ -76,7 +77,9 @@ class DirectoryEditorTest : public testing::SessionTest {
     fs::permissions(name, fs::perms::owner_write, fs::perm_options::add, ec_);
     std::ofstream(name, std::ios::binary) << text;
   }
+  // One command as the command loop runs it: the keywords of the last command count as unused.
   static int run(const std::string& line) {
+    option_table.keyword_used.fill(0);
     command_line.text = line;
     return interpret_command_line();
   }
