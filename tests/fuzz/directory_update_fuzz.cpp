@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes as the user directory to GET, PUT, REPLACE, DROP and DED (the first byte
-// chooses the command): nothing may crash, and a command that stops must leave the directory file
-// byte for byte as it was. A first byte from 0xF0 runs DED: the second byte is the length of a
-// script that follows, whose lines are typed at DED's prompts (or, for DED FILE, are the lines of
+// Feeds arbitrary bytes as the user directory to GET, PUT, REPLACE, DROP, DED and DIR (the first
+// byte chooses the command): nothing may crash, and a command that stops must leave the directory file
+// byte for byte as it was. A first byte from 0xF0 runs DED or DIR: the second byte is the length
+// of a script that follows, whose lines are typed at DED's prompts (or, for DED FILE, are the lines of
 // DEDINPT); the rest is the directory. After a DED that changed the directory every entry of the
 // table must still begin with its "$" record and end with its one closing record.
 #include <unistd.h>
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   dir_profile() = dir + "/profile.kav";
   std::ofstream(dir_profile()) << "DIR=FUZZ    U" << path << "\n";
-  int ded_mode = (data[0] - 0xF0) % 4;
+  int ded_mode = (data[0] - 0xF0) % 8;
   if (ded && ded_mode == 1) {
     std::ofstream input("DEDINPT", std::ios::binary);
     for (const std::string& line : script) input << line << "\n";
@@ -124,7 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (open_file_checked(file_units[UE_SESSION_PROFILE], dir + "/profile.kav", 5, 1, iostat) == 0) {
     static const char* const commands[] = {"GET A", "PUT A NODESCRIPTOR", "REPLACE A NOASK", "DROP A NOASK",
                                            "DICT A"};
-    static const char* const editing[] = {"DED A", "DED A FILE WA", "DED N", "DED A FORCE SILENT"};
+    static const char* const editing[] = {
+        "DED A",          "DED A FILE WA",       "DED N",          "DED A FORCE SILENT",
+        "DIR FULL CHECK", "DIR \"A*\" FULL ALL", "DIR \"A\" DICT", "DIR \"x\" SEARCH SHORT"};
     std::string before = read_file(path);
     command_line.text = ded ? editing[ded_mode] : commands[data[0] % 5];
     int status = interpret_command_line();
