@@ -1,5 +1,5 @@
 // PUT, GET and REPLACE of a full work area (100 variables of 3000 cases) through a data directory
-// of 1,000 entries (goal: under 50 ms each).
+// of 1,000 entries, and DIR, DIR SEARCH and DIR CHECK over that directory (goal: under 50 ms each).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -104,5 +104,40 @@ void BM_Replace(benchmark::State& state) {
     if (run("REPLACE VOTES NOASK") != 0) state.SkipWithError("REPLACE failed");
 }
 BENCHMARK(BM_Replace)->Unit(benchmark::kMillisecond);
+
+// One listing per iteration; the captured output lines are dropped between iterations.
+void run_listing(benchmark::State& state, const std::string& line) {
+  for (auto _ : state) {
+    if (run(line) != 0) state.SkipWithError("DIR failed");
+    state.PauseTiming();
+    bench::scripted_backend().output.clear();
+    bench::scripted_backend().messages.clear();
+    state.ResumeTiming();
+  }
+}
+
+void BM_Dir(benchmark::State& state) {
+  prepare();
+  run_listing(state, "DIR");
+}
+BENCHMARK(BM_Dir)->Unit(benchmark::kMillisecond);
+
+void BM_DirSearch(benchmark::State& state) {
+  prepare();
+  run_listing(state, "DIR \"E0*\" SEARCH");
+}
+BENCHMARK(BM_DirSearch)->Unit(benchmark::kMillisecond);
+
+// Every entry's file exists: each one is looked up.
+void BM_DirCheck(benchmark::State& state) {
+  prepare();
+  for (int i = 0; i < 1000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "E%04d.KB", i < 500 ? i : i + 9000);
+    std::ofstream(directory().path / name) << "x";
+  }
+  run_listing(state, "DIR CHECK");
+}
+BENCHMARK(BM_DirCheck)->Unit(benchmark::kMillisecond);
 
 }  // namespace

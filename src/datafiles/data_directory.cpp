@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
@@ -181,7 +182,10 @@ int read_directory_entry(int unit, int& status) {
     }
     if (io != 0) return entry_read_failure(io, status);
     e.records[0] = padded_record(record);
-    if (e.count() == ENTRY_ACTION_RECORDS) write_message(998, "Exceeding directory entries ignored");
+    // Record 39 may be the closing record of an entry that DED filled; any other record from
+    // there on is beyond what the commands act on.
+    if (e.count() == ENTRY_ACTION_RECORDS && !starts_with(record, "O"))
+      write_message(998, "Exceeding directory entries ignored");
     e.append(record);
     if (starts_with(record, "O")) break;
   }
@@ -320,6 +324,17 @@ EntryLanguage apply_entry_language(const DirectoryEntryBuffer& entry, char first
 
 bool is_loadable_entry(const DirectoryEntryBuffer& entry) {
   return entry.count() >= 2 && record_columns(entry.records[1], 10, 11) == "WA" && entry.records[2][0] == 'F';
+}
+
+int entry_wa_number(std::string_view file_record) {
+  std::string field(trimmed(record_columns(file_record, 4, 5)));
+  std::size_t k = field.find_first_not_of(' ');
+  if (k == std::string::npos) return 1;
+  int n = 0;
+  auto [p, ec] = std::from_chars(field.data() + k, field.data() + field.size(), n);
+  if (ec != std::errc() || p != field.data() + field.size()) return 1;
+  // PUT records 0 for the only WA of the file it wrote: that is its first block.
+  return n == 0 ? 1 : n;
 }
 
 bool is_wa_entry(const DirectoryEntryBuffer& entry) {

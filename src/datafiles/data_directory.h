@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/file_units.h"
 #include "records/text.h"
 
 namespace kav {
@@ -51,6 +52,12 @@ struct DirectorySearch {
 // unit then stands after it); 1 only locates; 2 or more also requires the file to exist.
 void read_directory_file(int mode, DirectorySearch& search);
 
+// Reads the entries of the directory open on search.unit into directory_entry one by one and
+// calls each() for them until it returns non-zero; closes the unit. each's non-zero result, 0 at
+// the table's end, or 1 after the messages of a broken entry.
+template <typename Each>
+int for_each_directory_entry(DirectorySearch& search, Each each);
+
 // Reads the next entry of the opened directory into directory_entry. 0 with status 0 for an entry,
 // status 1 when the table's "//" was read; 1 after the messages, with status -1 for a broken entry
 // or a premature end, else the I/O status.
@@ -89,5 +96,24 @@ EntryLanguage apply_entry_language(const DirectoryEntryBuffer& entry, char first
 // type only begins with "WA".
 bool is_wa_entry(const DirectoryEntryBuffer& entry);
 bool is_loadable_entry(const DirectoryEntryBuffer& entry);
+
+template <typename Each>
+int for_each_directory_entry(DirectorySearch& search, Each each) {
+  int result = 0;
+  for (int status = 0; result == 0;) {
+    if (read_directory_entry(search.unit, status) != 0) {
+      result = 1;
+      break;
+    }
+    if (status == 1) break;
+    result = each();
+  }
+  close_unit(search.unit);
+  return result;
+}
+
+// The number of the WA inside the file of a file record (columns 4-5): 1 when blank, unreadable
+// or 0 (the only WA of a file that PUT wrote).
+int entry_wa_number(std::string_view file_record);
 
 }  // namespace kav

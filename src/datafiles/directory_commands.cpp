@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/alternate_language.h"
 #include "datafiles/data_directory.h"
+#include "datafiles/directory_editor.h"
 #include "datafiles/system_file.h"
 #include "kernel/command_queue.h"
 #include "kernel/file_areas.h"
@@ -22,7 +24,6 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
-#include "kernel/pending_command.h"
 #include "kernel/programs.h"
 #include "kernel/prompts.h"
 #include "kernel/results.h"
@@ -151,17 +152,6 @@ int after_loading(const DirectorySearch& search, const GetState& st) {
   return 0;
 }
 
-int wa_number_of(std::string_view file_record) {
-  std::string field(trimmed(record_columns(file_record, 4, 5)));
-  std::size_t k = field.find_first_not_of(' ');
-  if (k == std::string::npos) return 1;
-  int n = 0;
-  auto [p, ec] = std::from_chars(field.data() + k, field.data() + field.size(), n);
-  if (ec != std::errc() || p != field.data() + field.size()) return 1;
-  // PUT records 0 for the only WA of the file it wrote: that is its first block.
-  return n == 0 ? 1 : n;
-}
-
 // Loads (or lists) the entry in directory_entry of the directory of search. 0 or 1.
 int load_entry(int code, const ItemName& item, DirectorySearch& search) {
   GetState st;
@@ -173,7 +163,7 @@ int load_entry(int code, const ItemName& item, DirectorySearch& search) {
   put_trimmed_text(1, descriptor);
   if (is_loadable_entry(directory_entry)) {
     if (before_loading(search, st) != 0) return 1;
-    int wa_number = wa_number_of(lang.file);
+    int wa_number = entry_wa_number(lang.file);
     std::string folder = search.folder;
     std::string path = entry_file_path(record_columns(lang.file, 6, 80), folder);
     environment_paths.paths[AREA_CUR] = search.folder;
@@ -192,7 +182,8 @@ int load_entry(int code, const ItemName& item, DirectorySearch& search) {
       write_message(201, "Problem with WA.");
       return 1;
     }
-    if (lang.has_label_file) (void)pending_command("read_alternate_language_file");
+    if (lang.has_label_file)
+      read_alternate_language_file(file_units[UE_TEXT_SCRATCH], path, lang.label_file, lang.file[2]);
     set_result_string(item.wa_name.trimmed());
     if (st.dict) {
       if (work_area.labels[WA_TOTALS].trimmed() == item.wa_name.trimmed()) {
@@ -288,6 +279,9 @@ int put_help(int code, bool administrator) {
   } else if (!archives_active()) {
     write_message(901, "Command not active.");
     return 1;
+  } else if (code == 3) {
+    std::span<const std::string_view> ded = ded_help_lines();
+    lines.assign(ded.begin(), ded.end());
   } else if (code == 2) {
     lines = {" Remove (delete) a WA from a directory.", " DROP \"name\" [NOASK] [CATALOG*]", "",
              "  *) Advanced option!", ""};
@@ -331,19 +325,16 @@ int cmd_get(int code) {
       return 1;
     }
     if (search.unit == 0) continue;
-    for (;;) {
-      int status = 0;
-      if (read_directory_entry(search.unit, status) != 0) {
-        close_unit(search.unit);
-        return 1;
-      }
-      if (status == 1) break;
-      if (item_name_of(directory_entry) != item.wa_name.trimmed()) continue;
-      int result = load_entry(code, item, search);
-      close_unit(search.unit);
-      return result;
-    }
-    close_unit(search.unit);
+    bool found = false;
+    int loaded = 0;
+    int result = for_each_directory_entry(search, [&]() {
+      if (item_name_of(directory_entry) != item.wa_name.trimmed()) return 0;
+      found = true;
+      loaded = load_entry(code, item, search);
+      return 1;
+    });
+    if (found) return loaded;
+    if (result != 0) return 1;
   }
 }
 
@@ -398,6 +389,7 @@ struct PutState {
   std::string new_file;            // REPLACE: the WA file as it stands after the commit
   std::string drop_file;           // DROP: the file deleted after the commit
   bool dropped_wa = false;         // DROP: the entry was a WA entry
+  std::string input_file;          // DED: the entry file, deleted after the commit
 };
 
 std::string set_file_operation(std::string_view code, const std::string& path) {
@@ -617,12 +609,13 @@ int keep_remaining_entries(PutState& st, int unit) {
   }
 }
 
-// PUT and REPLACE at the place of the entry. 0 the table is complete, 1 not done.
-int put_or_replace(PutState& st, int unit) {
+// Copies the entries whose names sort before the WA name and stops at the first other entry (in
+// directory_entry) or at the table's end. 0 with at_end and same (that entry has the WA name), 1
+// after message 209.
+int find_entry_place(PutState& st, int unit, bool& at_end, bool& same) {
   std::string wa = fixed_width(st.item.wa_name.view(), 8);
-  int status = 0;
-  bool at_end = false;
-  for (;;) {
+  at_end = false;
+  for (int status = 0;;) {
     if (next_entry(unit, status) != 0) return 1;
     if (status == 1) {
       at_end = true;
@@ -631,7 +624,15 @@ int put_or_replace(PutState& st, int unit) {
     if (std::string(record_columns(directory_entry.records[1], 2, 9)) >= wa) break;
     keep_entry(st);
   }
-  bool same = !at_end && std::string(record_columns(directory_entry.records[1], 2, 9)) == wa;
+  same = !at_end && std::string(record_columns(directory_entry.records[1], 2, 9)) == wa;
+  return 0;
+}
+
+// PUT and REPLACE at the place of the entry. 0 the table is complete, 1 not done.
+int put_or_replace(PutState& st, int unit) {
+  bool at_end = false;
+  bool same = false;
+  if (find_entry_place(st, unit, at_end, same) != 0) return 1;
   if (same) {
     if (!is_wa_entry(directory_entry)) {
       write_message(215, st.code == 1 ? "Directory entry (non-WA) already exists. DROP it first if intended."
@@ -772,6 +773,30 @@ int drop_entry(PutState& st, int unit) {
   return keep_remaining_entries(st, unit);
 }
 
+// DED at the place of the entry. 0 the table is complete, 1 not done (nothing changed).
+int edit_entry(PutState& st, int unit) {
+  bool at_end = false;
+  bool exists = false;
+  if (find_entry_place(st, unit, at_end, exists) != 0) return 1;
+  DirectoryEntryBuffer following;
+  if (!exists && !at_end) following = directory_entry;
+  DirectoryEntryBuffer entry;
+  if (exists) entry = directory_entry;
+  int changed = 0;
+  edit_directory_entry(exists, entry, DED_RECORD_LIMIT, changed, st.item.wa_name.view(), st.user,
+                       st.input_file);
+  if (changed == 0) {
+    st.input_file.clear();
+    return 1;
+  }
+  for (int i = 1; i <= entry.count(); ++i) st.table.push_back(entry.records[static_cast<std::size_t>(i)]);
+  if (!exists && !at_end) {
+    for (int i = 1; i <= following.count(); ++i)
+      st.table.push_back(following.records[static_cast<std::size_t>(i)]);
+  }
+  return at_end ? 0 : keep_remaining_entries(st, unit);
+}
+
 // Creates an empty directory file (PUT). 0, or 1 after the messages.
 int create_directory_file(const std::string& path) {
   put_text(0, "Creating new user directory:");
@@ -866,7 +891,9 @@ int update_directory(PutState& st) {
     }
     seen_end = record.compare(0, 2, "//") == 0;
   }
-  int acted = st.code == 2 ? drop_entry(st, unit) : put_or_replace(st, unit);
+  int acted = st.code == 2   ? drop_entry(st, unit)
+              : st.code == 3 ? edit_entry(st, unit)
+                             : put_or_replace(st, unit);
   if (acted != 0) return not_done();
   st.table.push_back("//");
   close_unit(unit);
@@ -877,7 +904,6 @@ int update_directory(PutState& st) {
 }  // namespace
 
 int cmd_put(int code, std::string_view user_name) {
-  if (code == 3) return pending_command("edit_directory_entry");
   if (session_switches.help_request() != 0) return put_help(code, !reject_in_html_mode(1));
   bool active = archives_active();
   if (!active && code != 1) {
@@ -916,6 +942,11 @@ int cmd_put(int code, std::string_view user_name) {
       create_directory_file(st.search.path) != 0)
     return 1;
   if (update_directory(st) != 0) return 1;
+  if (code == 3) {
+    // The entry file goes only once the entry it made is committed.
+    if (!st.input_file.empty()) std::remove(system_file_path(st.input_file).c_str());
+    return 0;
+  }
   if (code == 2) {
     if (!st.drop_file.empty()) {
       set_file_operation("SW", st.drop_file);

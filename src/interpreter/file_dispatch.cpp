@@ -128,7 +128,7 @@ int run_command(int d, int previous_code, std::int32_t& input_mode, bool& system
     case 7:
       return cmd_get(d - 4);
     case 8:
-      return later("cmd_dir");
+      return cmd_dir();
     case 9:
       return dispatch_read(previous_code);
     case 10:

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "datafiles/directory_test_support.h"
 #include "interpreter/interpret.h"
 #include "kernel/file_units.h"
 #include "records/session_records.h"
@@ -56,17 +57,8 @@ class DirectoryCommandsTest : public testing::SessionTest {
       if (m.find(text) != std::string::npos) return true;
     return false;
   }
-  // Runs line with files limited to limit bytes.
   static int run_limited(const std::string& line, rlim_t limit) {
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = limit;
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    int status = run(line);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    return status;
+    return testing::run_with_file_size_limit(line, limit);
   }
 
  private:

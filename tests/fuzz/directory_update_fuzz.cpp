@@ -1,8 +1,12 @@
-// Feeds arbitrary bytes as the user directory to GET, PUT, REPLACE and DROP (the first byte
-// chooses the command): nothing may crash, and a command that stops must leave the directory file
-// byte for byte as it was.
+// Feeds arbitrary bytes as the user directory to GET, PUT, REPLACE, DROP, DED and DIR (the first
+// byte chooses the command): nothing may crash, and a command that stops must leave the directory file
+// byte for byte as it was. A first byte from 0xF0 runs DED or DIR: the second byte is the length
+// of a script that follows, whose lines are typed at DED's prompts (or, for DED FILE, are the lines of
+// DEDINPT); the rest is the directory. After a DED that changed the directory every entry of the
+// table must still begin with its "$" record and end with its one closing record.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +15,9 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "datafiles/data_directory.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
@@ -26,9 +32,31 @@
 
 namespace {
 
+std::string& dir_profile() {
+  static std::string path;
+  return path;
+}
+
 std::string read_file(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether the directory on the profile's first DIR= record reads as a whole table.
+bool table_reads(kav::platform::ScriptedBackend& io) {
+  using namespace kav;
+  int iostat = 0;
+  if (open_file_checked(file_units[UE_SESSION_PROFILE], dir_profile(), 5, 1, iostat) != 0) return true;
+  DirectorySearch search;
+  read_directory_file(0, search);
+  if (search.unit == 0) return false;
+  io.messages.clear();
+  for (int status = 0;;) {
+    if (read_directory_entry(search.unit, status) != 0) return false;
+    if (status == 1) return true;
+    const DirectoryEntryBuffer& e = directory_entry;
+    if (e.records[1][0] != '$' || e.records[static_cast<std::size_t>(e.count())][0] != 'O') return false;
+  }
 }
 
 }  // namespace
@@ -42,12 +70,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* made = mkdtemp(pattern);
     return std::string(made != nullptr ? made : "/tmp");
   }();
+  const bool ded = data[0] >= 0xF0;
+  std::size_t script_size = 0;
+  if (ded) {
+    if (size < 2) return 0;
+    script_size = std::min<std::size_t>(data[1], size - 2);
+  }
+  const std::uint8_t* table = ded ? data + 2 + script_size : data + 1;
+  const std::size_t table_size = ded ? size - 2 - script_size : size - 1;
+  std::vector<std::string> script;
+  if (ded) {
+    std::string text(reinterpret_cast<const char*>(data + 2), script_size);
+    for (std::size_t start = 0; start <= text.size();) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      script.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+  }
   auto backend = std::make_unique<platform::ScriptedBackend>();
-  backend->askable = false;
+  platform::ScriptedBackend& io = *backend;
+  backend->askable = ded;
   auto previous = platform::set_backend(std::move(backend));
   init_character_tables(character_tables);
   apply_start_values();
-  session_settings.screen[SCR_INTERACTION] = 2;
+  session_settings.screen[SCR_INTERACTION] = ded ? 0 : 2;
   session_settings.screen[SCR_ARCHIVE_MODE] = 2;
   reset_work_area(1, 1, 1);
   for (int c = 1; c <= 3; ++c) work_area.x(1, c) = static_cast<float>(c);
@@ -58,20 +105,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = dir + "/fuzz.dir";
   std::remove((dir + "/A.KB").c_str());
   std::remove(path.c_str());
+  std::remove("DEDINPT");
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data + 1, 1, size - 1, f);
+    std::fwrite(table, 1, table_size, f);
     std::fclose(f);
   }
-  std::ofstream(dir + "/profile.kav") << "DIR=FUZZ    U" << path << "\n";
+  dir_profile() = dir + "/profile.kav";
+  std::ofstream(dir_profile()) << "DIR=FUZZ    U" << path << "\n";
+  int ded_mode = (data[0] - 0xF0) % 8;
+  if (ded && ded_mode == 1) {
+    std::ofstream input("DEDINPT", std::ios::binary);
+    for (const std::string& line : script) input << line << "\n";
+  } else if (ded) {
+    for (const std::string& line : script) io.input.push_back(line);
+    io.answers.push_back(platform::Answer::yes);
+  }
   int iostat = 0;
   if (open_file_checked(file_units[UE_SESSION_PROFILE], dir + "/profile.kav", 5, 1, iostat) == 0) {
     static const char* const commands[] = {"GET A", "PUT A NODESCRIPTOR", "REPLACE A NOASK", "DROP A NOASK",
                                            "DICT A"};
+    static const char* const editing[] = {
+        "DED A",          "DED A FILE WA",       "DED N",          "DED A FORCE SILENT",
+        "DIR FULL CHECK", "DIR \"A*\" FULL ALL", "DIR \"A\" DICT", "DIR \"x\" SEARCH SHORT"};
     std::string before = read_file(path);
-    command_line.text = commands[data[0] % 5];
+    command_line.text = ded ? editing[ded_mode] : commands[data[0] % 5];
     int status = interpret_command_line();
     close_all_units();
-    if (status != 0 && read_file(path) != before) std::abort();
+    std::string after = read_file(path);
+    if (status != 0 && after != before) std::abort();
+    if (ded && after != before && !table_reads(io)) std::abort();
   }
   close_all_units();
   platform::set_backend(std::move(previous));
