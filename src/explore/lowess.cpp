@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,7 @@ struct LowessFit {
   std::vector<float> fitted;        // by case
   std::vector<float> residual;      // by case
   std::vector<float> sorted_residual;
+  std::vector<float> distance_weight;  // [k] cos(k (pi/2) / h) for rank distance k = 0..h
 };
 
 int constant_strip() {
@@ -77,14 +79,12 @@ int constant_strip() {
 int fit_lowess_strip(const LowessFit& f, int i, float& b, float& a) {
   const int first = std::max(1, i - f.h);
   const int last = std::min(f.n, i + f.h);
-  const float quarter = std::acos(0.0f);
   double sv = 0.0;
   double svx = 0.0;
   double svy = 0.0;
   std::vector<double> v(at(last - first + 1));
   for (int j = first; j <= last; ++j) {
-    const float angle = f.h == 0 ? 0.0f : static_cast<float>(j - i) * quarter / static_cast<float>(f.h);
-    const double weight = static_cast<double>(std::cos(angle)) * f.rw[at(j)];
+    const double weight = static_cast<double>(f.distance_weight[at(std::abs(j - i))]) * f.rw[at(j)];
     v[at(j - first)] = weight;
     sv += weight;
     svx += weight * f.xs[at(j)];
@@ -206,6 +206,10 @@ int cmd_lowess(int mode, int channel) {
   f.residual.assign(at(f.n) + 1, 0.0f);
   f.sorted_residual.assign(at(f.n) + 1, 0.0f);
   f.h = static_cast<int>(0.5f * static_cast<float>(f.n) * fraction);
+  const float quarter = std::acos(0.0f);
+  f.distance_weight.assign(at(f.h) + 1, 1.0f);
+  for (int k = 1; k <= f.h; ++k)
+    f.distance_weight[at(k)] = std::cos(static_cast<float>(k) * quarter / static_cast<float>(f.h));
   if (pass(f) != 0) return 1;
   if (robust) {
     compute_lowess_weights(f);
