@@ -425,12 +425,4 @@ int run_plot_inspect(int mode, int) {
   return pending_command("run_plot_inspect", mode);
 }
 
-int cmd_line(int mode, int, Text<8>&, Text<8>&) {
-  return pending_command("cmd_line", mode);
-}
-
-int cmd_lowess(int mode, int) {
-  return pending_command("cmd_lowess", mode);
-}
-
 }  // namespace kav

@@ -20,8 +20,4 @@ int cmd_show(int&) {
   return pending_command("cmd_show");
 }
 
-int cmd_regress() {
-  return pending_command("cmd_regress");
-}
-
 }  // namespace kav

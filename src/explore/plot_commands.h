@@ -20,4 +20,7 @@ int cmd_line(int mode, int channel, Text<8>& x_label, Text<8>& y_label);
 // LOWESS: mode 0 the command.
 int cmd_lowess(int mode, int channel);
 
+// The singular of the work area's naming word k (1 variable .. 4 dependent).
+std::string naming_singular(int k);
+
 }  // namespace kav

@@ -38,6 +38,9 @@ struct Tem2 {
 // and after every command that uses the work space the plot lies in.
 struct PlotInspectWords {
   std::int32_t plot_unavailable = 1;
+  // 1 while the axes of the plot show the loaded X and Y columns (not a re-expression,
+  // residuals or another variable): LINE's centred least squares takes their medians then.
+  std::int32_t axes_show_loaded_columns = 1;
 };
 
 extern ScratchVectors scratch_vectors;

@@ -1,0 +1,54 @@
+// The straight lines of LINE and the residual report LINE and REGRESS share: the resistant line
+// by thirds with its half slopes, the iterated Tukey line, least squares (plain, centred,
+// orthogonal), least absolute values, and the sharpness of the residuals with the TRASH curve.
+// x and y are in case order, x[0..n-1] and y[0..n-1].
+#pragma once
+
+#include <vector>
+
+namespace kav {
+
+// Return codes of fit_resistant_line besides 0.
+constexpr int LINE_ALL_X_EQUAL = 53;
+constexpr int LINE_SPLIT_TOO_UNEVEN = 54;
+
+struct ResistantFit {
+  float b = 0.0f;
+  float a = 0.0f;
+  float hsr = 0.0f;
+  float hsr1 = 0.0f;
+  bool middle_third = false;  // the half slopes were computed
+  int left = 0;               // cases of the thirds
+  int middle = 0;
+  int right = 0;
+  int code = 0;
+  int iterations = 0;
+};
+
+// The resistant line; TRACE lines and the non-convergence lines on channel. 0 when the fit ran
+// (fit.code tells whether a line exists), 1 when stopped (too few cases, output stopped).
+int fit_resistant_line(int channel, const std::vector<float>& x, const std::vector<float>& y, int maxsteps,
+                       float tolerance, bool trace, ResistantFit& fit);
+
+// The iterated Tukey line by outer thirds; its step lines on channel. 0, or 1 after a message or
+// when the output was stopped.
+int fit_tukey_line(int channel, const std::vector<float>& x, const std::vector<float>& y, int steps,
+                   bool short_form, float& b, float& a);
+
+// Least squares: mode 0 centred on xc, yc; 1 plain (the means); 2 orthogonal. r and the sum of
+// squared residuals sse. 1 after "<83> All x-values equal. No line possible.".
+int fit_lsq_line(int mode, const std::vector<float>& x, const std::vector<float>& y, float xc, float yc,
+                 float& b, float& a, float& r, float& sse);
+
+// Least absolute values; residuals into r. 1 after "<83> All values are equal.".
+int fit_lav_line(const std::vector<float>& x, const std::vector<float>& y, float& sum_abs, float& a, float& b,
+                 std::vector<float>& r, int& iterations);
+
+// "Residuals: Sharpness (overall,-1,-2)" with its three values in number format code, and the
+// TRASH curve. 0, or 1 when the output was stopped.
+int report_residual_sharpness(int channel, int code, const std::vector<float>& residuals);
+
+// The median of values (copied).
+float median_of(std::vector<float> values);
+
+}  // namespace kav
