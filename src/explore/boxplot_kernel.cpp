@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/channels.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/statistics.h"
@@ -16,6 +17,7 @@
 #include "kernel/work_area.h"
 #include "records/case_selection.h"
 #include "records/option_table.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {
@@ -303,6 +305,22 @@ int standardize_for_boxplot(int mode, float* x, float* work, int n, Text<8>& lab
   }
   label = std::string(divide ? "Stan" : "Norm") + (by_minimum ? "Resc" : "Medi");
   return 0;
+}
+
+int emit_plot_line_with_descriptor(int v, std::string_view line) {
+  constexpr int OUT = 1;
+  constexpr int PRINT_ONLY = 3;
+  constexpr int SHOWN_KEPT = 4;
+  constexpr int ITEM_DESCRIPTOR = 11;
+  if (session_switches.print_file_active() == 0) return put_trimmed_text(OUT, line);
+  set_line_width(2);
+  int status = put_text(-SHOWN_KEPT, line);
+  if (status == 0) status = emit_line(SHOWN_KEPT);
+  if (status == 0) status = put_text(-PRINT_ONLY, ":");
+  if (status == 0) status = item_text(-PRINT_ONLY, -ITEM_DESCRIPTOR, v);
+  if (status == 0) status = emit_line(PRINT_ONLY);
+  set_line_width(1);
+  return status;
 }
 
 void find_minmax_over_cases(int v, int n, float& low, float& high) {
