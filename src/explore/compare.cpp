@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -172,7 +173,7 @@ int compare_list() {
     if (!all_finite(x, n)) return refuse_non_finite(v);
     if (mode == POWER) {
       if (reexpress_group_power(x, n, heading) != 0) return 1;
-      if (!all_finite(x, n)) return refuse_non_finite(v);
+      if (!all_finite(x, n)) return refuse_overflow(v);
     } else if (mode == MEDIANS_REMOVED) {
       const double m = median_of(x, work, n);
       for (int i = 0; i < n; ++i) x[i] = static_cast<float>(x[i] - m);
@@ -218,6 +219,13 @@ int compare_list() {
 }
 
 }  // namespace
+
+int refuse_overflow(int v) {
+  refuse_non_finite(v);
+  // The values are dropped with their report: the overflow is no fault left behind.
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return 1;
+}
 
 std::string power_number_text(float p) {
   const std::int64_t hundredths = truncate_to_int(100.0 * std::fabs(static_cast<double>(p)));

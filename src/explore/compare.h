@@ -34,6 +34,10 @@ void build_plot_symbol_table(int style, PlotSymbolTable& table);
 // or cancelled (x unchanged), else 0.
 int reexpress_group_power(float* x, int n, std::string& text);
 
+// The report of refuse_non_finite for values a re-expression left without a finite value, with
+// the floating-point exception flags of that overflow cleared. Always 1.
+int refuse_overflow(int v);
+
 // p with 0, 1 or 2 decimals: none when 100 |p| truncated is a multiple of 100, one when it is a
 // multiple of 10, else two.
 std::string power_number_text(float p);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -361,9 +360,7 @@ void accept(Tool& t) {
 // The candidate must hold finite numbers before it is taken.
 Step checked(Tool& t) {
   if (!all_finite(t.candidate.data(), t.n)) {
-    refuse_non_finite(t.v);
-    // The refused values are dropped: their overflow is no fault of the work kept.
-    std::feclearexcept(FE_ALL_EXCEPT);
+    refuse_overflow(t.v);
     t.text.clear();
     return Step::failed;
   }

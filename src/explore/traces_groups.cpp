@@ -3,6 +3,7 @@
 // standardised; the power re-expression; the order of the groups; and STOREGVAR.
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -249,8 +250,10 @@ int form_codes(int maximum, TracesGroups& g) {
     // A divisor of 0 makes no group numbers: the first value over 0, without a division.
     if (divisor == 0.0) {
       const double x = scratch_buffer.matrix(2, 1);
-      return invalid_group_number(x == 0.0 ? std::numeric_limits<double>::quiet_NaN()
-                                           : std::copysign(std::numeric_limits<double>::infinity(), x));
+      invalid_group_number(x == 0.0 ? std::numeric_limits<double>::quiet_NaN()
+                                    : std::copysign(std::numeric_limits<double>::infinity(), x));
+      std::feclearexcept(FE_ALL_EXCEPT);  // showing the quotient is no fault of the data
+      return 1;
     }
     const double factor = 1.0 / divisor;
     for (int i = 1; i <= n; ++i) {
@@ -427,11 +430,14 @@ int make_traces_groups(int maximum, TracesGroups& g) {
   std::string power;
   if (named_value_given(letter_slot('R')) != 0 || named_value_given(letter_slot('P')) != 0) {
     if (reexpress_group_power(g.values.data(), g.n, power) != 0) return 1;
-    if (!all_finite(g.values.data(), g.n)) return refuse_non_finite(current_vlist.variables[1]);
+    if (!all_finite(g.values.data(), g.n)) return refuse_overflow(current_vlist.variables[1]);
   }
   if (keyword_given("SOR", 3) == 1) {
     std::vector<float> keys;
-    const int descending = descending_order_chosen() ? 1 : 0;
+    // Descending unless the session's order letter says ascending; ASC, then DES, override it.
+    int descending = session_settings.switch_words[2].at(4) != 'A' ? 1 : 0;
+    if (keyword_given("ASC", 3) == 1) descending = 0;
+    if (keyword_given("DES", 3) == 1) descending = 1;
     if (sort_keys(g, keys) != 0) return 1;
     reorder(g, keys, descending);
   } else {
