@@ -152,18 +152,7 @@ int choose_parallel_range(BoxplotForm& form) {
   work_area.result_reals[2] = high;
 
   if (keyword_given("CSC", 3) == 1) {
-    if (session_settings.cscale_set == 0) {
-      write_message(59, "Common scale not set.");
-      return 1;
-    }
-    const float scale_low = get_session_real(1, 0);
-    const float scale_high = get_session_real(2, 0);
-    if (low < scale_low || high > scale_high) {
-      write_message(63, "Common scale would exclude data.");
-      return 1;
-    }
-    low = scale_low;
-    high = scale_high;
+    if (use_common_scale(low, high) != 0) return 1;
   } else if (named_value_given(SLOT_U) != 0 || named_value_given(SLOT_H) != 0 ||
              named_value_given(SLOT_L) != 0) {
     if (get_real_option(SLOT_U, OPTION_UNCHANGED, 1, high, high, UNBOUNDED, "UPLIM", high) != 0) return 1;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kernel/channels.h"
+#include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/statistics.h"
@@ -305,6 +306,33 @@ int standardize_for_boxplot(int mode, float* x, float* work, int n, Text<8>& lab
   }
   label = std::string(divide ? "Stan" : "Norm") + (by_minimum ? "Resc" : "Medi");
   return 0;
+}
+
+int use_common_scale(float& low, float& high) {
+  if (session_settings.cscale_set == 0) {
+    write_message(59, "Common scale not set.");
+    return 1;
+  }
+  const float scale_low = get_session_real(1, 0);
+  const float scale_high = get_session_real(2, 0);
+  if (low < scale_low || high > scale_high) {
+    write_message(63, "Common scale would exclude data.");
+    return 1;
+  }
+  low = scale_low;
+  high = scale_high;
+  return 0;
+}
+
+std::string composed_text(const std::function<void()>& compose) {
+  std::string pending;
+  int old_column = 0;
+  take_line_text(pending, OUTPUT_LENGTH, old_column, 1);
+  compose();
+  std::string text;
+  take_line_text(text, OUTPUT_LENGTH, old_column, 1);
+  if (!trimmed_copy(pending).empty()) put_text(-1, trimmed_copy(pending));
+  return trimmed_copy(text);
 }
 
 int emit_plot_line_with_descriptor(int v, std::string_view line) {

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "records/limits.h"
@@ -107,6 +109,14 @@ int standardize_for_boxplot(int mode, float* x, float* work, int n, Text<8>& lab
 // width, and the print file alone receives it followed by ":" and the descriptor of v. The line
 // width is the screen width afterwards. 0, or 1 when the output was interrupted.
 int emit_plot_line_with_descriptor(int v, std::string_view line);
+
+// CSCALE: low and high become the session's common scale. 1 after message 59 when none is set or
+// 63 when it would exclude low..high (left unchanged then); else 0.
+int use_common_scale(float& low, float& high);
+
+// The text that compose() appends to the output line (trailing blanks dropped); what the line held
+// before stays on it.
+std::string composed_text(const std::function<void()>& compose);
 
 // Minimum and maximum of variable v over the first n cases of the selected-case list while a
 // selection or the MISSVAL filter is in force; otherwise the range kept in its directory entry.

@@ -197,20 +197,7 @@ int compare_list() {
   }
   work_area.result_reals[1] = low;
   work_area.result_reals[2] = high;
-  if (csc == 1) {
-    if (session_settings.cscale_set == 0) {
-      write_message(59, "Common scale not set.");
-      return 1;
-    }
-    const float scale_low = get_session_real(1, 0);
-    const float scale_high = get_session_real(2, 0);
-    if (low < scale_low || high > scale_high) {
-      write_message(63, "Common scale would exclude data.");
-      return 1;
-    }
-    low = scale_low;
-    high = scale_high;
-  }
+  if (csc == 1 && use_common_scale(low, high) != 0) return 1;
   if (!(std::fabs(static_cast<double>(low) - high) >= LEAST_RANGE)) {
     write_message(83, "No variation to show. Constants?");
     return 1;

@@ -148,7 +148,6 @@ constexpr std::string_view LETTERS = "HEDCBAZYXW";  // letter values of rows 2..
 
 constexpr int OUT = 1;
 constexpr int SCREEN = 2;
-constexpr int STATUS_BAR = 17;
 constexpr int HISTORY_SIZE = 20;
 constexpr std::size_t TEXT_LENGTH = 30;
 constexpr std::size_t LINE_COPY = 40;
@@ -202,19 +201,6 @@ struct Tool {
 
 bool word_is(const std::string& word, std::string_view two) {
   return word.compare(0, two.size(), two) == 0;
-}
-
-// The text composed on channel -k by compose(), taken from the output line.
-template <typename Compose>
-std::string composed_text(Compose compose) {
-  std::string pending;
-  int old_column = 0;
-  take_line_text(pending, OUTPUT_LENGTH, old_column, 1);
-  compose();
-  std::string text;
-  take_line_text(text, OUTPUT_LENGTH, old_column, 1);
-  if (!trimmed_copy(pending).empty()) put_text(-OUT, trimmed_copy(pending));
-  return trimmed_copy(text);
 }
 
 void set_status(Tool& t, bool after_print) {
@@ -289,7 +275,8 @@ int display(Tool& t) {
   show_status_text(t.status);
   const int ch = t.channel;
   if (!t.message.empty()) {
-    if (put_text(ch, "Message: " + t.message) != 0) return 1;
+    if (put_text(ch, "Message: " + t.message.substr(0, std::min(t.message.size(), MESSAGE_LENGTH))) != 0)
+      return 1;
     t.message.clear();
   }
   if (put_text(-ch, "Reexpress: ") != 0 || item_text(ch, 15, t.v) != 0) return 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "explore/analysis_checks.h"
+#include "explore/boxplot_kernel.h"
 #include "explore/compare.h"
 #include "explore/traces.h"
 #include "kernel/channels.h"
@@ -47,14 +48,7 @@ constexpr int ITEM_LABEL_DESCRIPTOR = 15;
 
 // The text item_text composes for kind and v.
 std::string item_string(int kind, int v) {
-  std::string text;
-  int old_column = 0;
-  std::string pending;
-  take_line_text(pending, OUTPUT_LENGTH, old_column, 1);  // keep what the line holds
-  item_text(-OUT, kind, v);
-  take_line_text(text, OUTPUT_LENGTH, old_column, 1);
-  if (!trimmed_copy(pending).empty()) put_text(-OUT, trimmed_copy(pending));
-  return trimmed_copy(text);
+  return composed_text([kind, v] { item_text(-OUT, kind, v); });
 }
 
 // Message 97 with the text, and the number when given.

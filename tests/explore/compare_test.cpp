@@ -26,19 +26,7 @@ class CompareTest : public testing::DisplayTest {
     make_var(3, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, "c");
     make_var(4, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6}, "neg");
   }
-  int run(std::string_view line) {
-    testing::parse_command(line);
-    io->output.clear();
-    io->messages.clear();
-    return dispatch_boxplot_commands(2);
-  }
-  bool seen(std::string_view text) const {
-    for (const std::string& l : io->output)
-      if (l == text) return true;
-    for (const std::string& l : io->messages)
-      if (l == text) return true;
-    return false;
-  }
+  int run(std::string_view line) { return run_family_member(line, 2); }
   // Column j (from 0) of a plot row: 5 characters, blank padded.
   static std::string column(const std::string& row, std::size_t j) {
     std::string padded = row + std::string(10, ' ');

@@ -31,18 +31,8 @@ class ReexpressTest : public testing::DisplayTest {
   }
   // Runs the line with the answers typed at the prompts.
   int run(std::string_view line, std::initializer_list<std::string> answers, int selector = 5) {
-    testing::parse_command(line);
-    io->output.clear();
-    io->messages.clear();
     io->input.assign(answers.begin(), answers.end());
-    return dispatch_boxplot_commands(selector);
-  }
-  bool seen(std::string_view text) const {
-    for (const std::string& l : io->output)
-      if (l == text) return true;
-    for (const std::string& l : io->messages)
-      if (l == text) return true;
-    return false;
+    return run_family_member(line, selector);
   }
   // A line equal to text once runs of blanks are taken as one (the field widths follow the
   // number format of the work area's range).

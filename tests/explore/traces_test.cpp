@@ -25,19 +25,7 @@ class TracesTest : public testing::DisplayTest {
     make_var(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 30}, "x");
     make_var(4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "b");
   }
-  int run(std::string_view line) {
-    testing::parse_command(line);
-    io->output.clear();
-    io->messages.clear();
-    return dispatch_boxplot_commands(3);
-  }
-  bool seen(std::string_view text) const {
-    for (const std::string& l : io->output)
-      if (l == text) return true;
-    for (const std::string& l : io->messages)
-      if (l == text) return true;
-    return false;
-  }
+  int run(std::string_view line) { return run_family_member(line, 3); }
   void make_w() {
     std::vector<float> w;
     for (int i = 0; i < 200; ++i) w.push_back(static_cast<float>(i));
