@@ -167,7 +167,7 @@ void scale_and_draw_boxplot(float* x, int n, char* out, float& low, float& high,
                             const BoxplotSymbols& symbols, int w) {
   if (n < 1 || w < 1) return;
   w = std::min(w, MAX_PLOT_WIDTH);
-  shell_sort_real(x, n);
+  sort_values(x, n);  // as the Shell sort leaves it, in O(n)
   low = x[0];
   high = x[n - 1];
   double scale = 0.0;
@@ -189,7 +189,7 @@ int draw_density_line(int display_mode, int range_flag, float* x, int n, std::in
                       int w, int cells_to_clear, float low, float high) {
   if (n < 1 || w < 1) return 0;
   std::fill(line, line + w, ' ');
-  if (n != 1) shell_sort_real(x, n);
+  if (n != 1) sort_values(x, n);
   double first = x[0];
   double step = (static_cast<double>(x[n - 1]) - first) / w;
   double first_edge = n == 1 ? first + 0.5 : first + step;
@@ -258,7 +258,7 @@ int draw_density_line(int display_mode, int range_flag, float* x, int n, std::in
 void compute_letter_values(int n, float* depth, float* lower, float* upper, float* x, int& count, int bound) {
   count = 0;
   if (n <= 0 || bound < 3) return;
-  shell_sort_real(x, n);
+  sort_values(x, n);
   const int m = n / 2;
   lower[0] = upper[0] = static_cast<float>(order_mean(x, m + 1, n - m));
   depth[0] = static_cast<float>((n + 1) / 2.0);
