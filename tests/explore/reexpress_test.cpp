@@ -197,5 +197,24 @@ TEST_F(ReexpressTest, EndOfInputAndCancelEndTheTool) {
   EXPECT_TRUE(seen("Quit, current variable not reexpressed."));
 }
 
+TEST_F(ReexpressTest, HelpPagesWithPausesAndTheEntryHelp) {
+  ASSERT_EQ(run("REEXPRESS 1", {"?", "", "", "Q"}), 0);
+  EXPECT_TRUE(seen(" Search for a reexpression of the current variable. Use any"));
+  EXPECT_TRUE(seen(" Power transformations:"));
+  EXPECT_TRUE(seen(" Utility commands:"));
+  session_switches.help_request() = 1;
+  EXPECT_EQ(run("REEXPRESS 1", {}), 1);
+  session_switches.help_request() = 0;
+  EXPECT_TRUE(seen("     Type ? within REEXPRESS for more information."));
+}
+
+TEST_F(ReexpressTest, DescriptorAndPrint) {
+  ASSERT_EQ(run("REEXPRESS 1", {"DE \"logs of x\"", "LO", "AP"}), 0);
+  EXPECT_EQ(work_area.descriptors[1].trimmed(), "logs of x(  LO)");
+  ASSERT_EQ(run("REEXPRESS 1", {"DE", "?", "typed one", "+ 1", "AP"}), 0);
+  EXPECT_TRUE(seen(" Enter a new descriptor for the current variable in order"));
+  EXPECT_EQ(work_area.descriptors[1].trimmed(), "typed one(    )");
+}
+
 }  // namespace
 }  // namespace kav

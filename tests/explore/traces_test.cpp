@@ -148,5 +148,25 @@ TEST_F(TracesTest, CutpointsGivenInAnyOrder) {
   EXPECT_EQ(from("Range:").back(), "    N       5               5");
 }
 
+TEST_F(TracesTest, DensityLinesAsDigits) {
+  ASSERT_EQ(run("TRACES 1 BREAK=4 DLINES NUMERICAL"), 0);
+  const std::vector<std::string> lines = from("Range:");
+  ASSERT_EQ(lines.size(), 20u);
+  // The overall column: 1..9 and 30 in 16 cells of 29 / 16: 30 alone in the top cell.
+  EXPECT_EQ(lines[2].substr(0, 4), " 1  ");
+  // Strip 3 (7, 8, 9, 30) over the common scale: 30 in the top row, in grid column 5 + 2 x 16
+  // = 37, which is column 44 of the line (behind 3 characters and " :  ").
+  EXPECT_EQ(lines[2].substr(39), "    1");
+}
+
+TEST_F(TracesTest, HelpInTwoPages) {
+  session_switches.help_request() = 1;
+  io->input = {""};
+  EXPECT_EQ(run("TRACES"), 1);
+  session_switches.help_request() = 0;
+  EXPECT_TRUE(seen(" **) By default v is broken into 3 strips"));
+  EXPECT_TRUE(seen(" <bopt>  [NOHBOX] [STOREGVAR{=var}]"));
+}
+
 }  // namespace
 }  // namespace kav
