@@ -835,6 +835,7 @@ Step one_subcommand(Tool& t) {
     return failure == READ_CANCELLED && is_interactive() ? Step::stay : Step::stop;
   }
   const int ladder_before = t.ladder;
+  const std::string flags_before = t.flags;
   Step step = Step::stay;
   switch (code) {
     case SUB_EMPTY:
@@ -854,6 +855,11 @@ Step one_subcommand(Tool& t) {
   }
   // A power move that was not accepted leaves the ladder where it was.
   if (t.power_move && step != Step::stay) t.ladder = ladder_before;
+  // A refused move changes nothing: not the flags, and no note of a shift.
+  if (step == Step::failed) {
+    t.flags = flags_before;
+    t.message.clear();
+  }
   return step;
 }
 
