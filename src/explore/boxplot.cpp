@@ -14,7 +14,11 @@
 
 #include "explore/analysis_checks.h"
 #include "explore/boxplot_kernel.h"
+#include "explore/compare.h"
+#include "explore/dline.h"
 #include "explore/explore_commands.h"
+#include "explore/reexpress.h"
+#include "explore/traces.h"
 #include "kernel/channels.h"
 #include "kernel/command_queue.h"
 #include "kernel/fetch.h"
@@ -23,7 +27,6 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
-#include "kernel/pending_command.h"
 #include "kernel/results.h"
 #include "kernel/statistics.h"
 #include "kernel/substitution.h"
@@ -57,10 +60,8 @@ constexpr std::string_view LADDER_HEADING = "Cube    Square   Raw    Sqroot  Log
 constexpr std::string_view LADDER_GAP = "     ";
 
 // Channels.
-constexpr int OUT = 1;         // window and print output
-constexpr int SCREEN = 2;      // window only
-constexpr int PRINT_ONLY = 3;  // print output only
-constexpr int SHOWN_KEPT = 4;  // window, the line kept for appending
+constexpr int OUT = 1;     // window and print output
+constexpr int SCREEN = 2;  // window only
 
 // Named values by letter slot.
 constexpr int SLOT_H = 8;
@@ -87,7 +88,6 @@ constexpr float LEAST_RANGE = 0.001f;
 
 // Item kinds of item_text.
 constexpr int ITEM_LABEL = 10;
-constexpr int ITEM_DESCRIPTOR = 11;
 constexpr int ITEM_CASE = 20;
 
 // How this command draws: fixed by the options before the first box.
@@ -152,18 +152,7 @@ int choose_parallel_range(BoxplotForm& form) {
   work_area.result_reals[2] = high;
 
   if (keyword_given("CSC", 3) == 1) {
-    if (session_settings.cscale_set == 0) {
-      write_message(59, "Common scale not set.");
-      return 1;
-    }
-    const float scale_low = get_session_real(1, 0);
-    const float scale_high = get_session_real(2, 0);
-    if (low < scale_low || high > scale_high) {
-      write_message(63, "Common scale would exclude data.");
-      return 1;
-    }
-    low = scale_low;
-    high = scale_high;
+    if (use_common_scale(low, high) != 0) return 1;
   } else if (named_value_given(SLOT_U) != 0 || named_value_given(SLOT_H) != 0 ||
              named_value_given(SLOT_L) != 0) {
     if (get_real_option(SLOT_U, OPTION_UNCHANGED, 1, high, high, UNBOUNDED, "UPLIM", high) != 0) return 1;
@@ -264,15 +253,7 @@ int emit_edge_line(const BoxplotForm& form, const std::string& line) {
 int emit_middle_line(const BoxplotForm& form, int v, const std::string& line) {
   if (!form.parallel) return put_trimmed_text(OUT, line);
   if (item_text(-OUT, -ITEM_LABEL, v) != 0 || put_text(-OUT, ":") != 0) return 1;
-  if (session_switches.print_file_active() == 0) return put_trimmed_text(OUT, line);
-  set_line_width(2);
-  int status = put_text(-SHOWN_KEPT, line);
-  if (status == 0) status = emit_line(SHOWN_KEPT);
-  if (status == 0) status = put_text(-PRINT_ONLY, ":");
-  if (status == 0) status = item_text(-PRINT_ONLY, -ITEM_DESCRIPTOR, v);
-  if (status == 0) status = emit_line(PRINT_ONLY);
-  set_line_width(1);
-  return status;
+  return emit_plot_line_with_descriptor(v, line);
 }
 
 int emit_box(const BoxplotForm& form, int v, const PlotLines& lines) {
@@ -498,23 +479,6 @@ int dispatch_boxplot_commands(int selector) {
       return 0;
   }
   return status != 0 ? 1 : 0;
-}
-
-// TEMPORARY stand-ins for the family members built later (see boxplot.h).
-int cmd_compare() {
-  return pending_command("cmd_compare");
-}
-int cmd_traces() {
-  return pending_command("cmd_traces");
-}
-int cmd_dline() {
-  return pending_command("cmd_dline");
-}
-int run_reexpress() {
-  return pending_command("run_reexpress");
-}
-int cmd_reexpress() {
-  return pending_command("cmd_reexpress");
 }
 
 }  // namespace kav

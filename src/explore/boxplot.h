@@ -25,12 +25,4 @@ int show_ladder_boxplots(int channel, float* x, int n, float* work);
 // -1 / sqrt(x + 0.001), -1 / x, -1 / x^2 (computed in double, rounded when stored).
 void apply_ladder_power(int rung, const float* x, float* out, int n);
 
-// TEMPORARY stand-ins: the family members that are built later. Each answers "not available yet"
-// with status 1; the real routines replace these declarations and definitions.
-int cmd_compare();
-int cmd_traces();
-int cmd_dline();
-int run_reexpress();
-int cmd_reexpress();
-
 }  // namespace kav

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/channels.h"
+#include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/statistics.h"
@@ -16,6 +18,7 @@
 #include "kernel/work_area.h"
 #include "records/case_selection.h"
 #include "records/option_table.h"
+#include "records/session_records.h"
 
 namespace kav {
 namespace {
@@ -164,7 +167,7 @@ void scale_and_draw_boxplot(float* x, int n, char* out, float& low, float& high,
                             const BoxplotSymbols& symbols, int w) {
   if (n < 1 || w < 1) return;
   w = std::min(w, MAX_PLOT_WIDTH);
-  shell_sort_real(x, n);
+  sort_values(x, n);  // as the Shell sort leaves it, in O(n)
   low = x[0];
   high = x[n - 1];
   double scale = 0.0;
@@ -186,7 +189,7 @@ int draw_density_line(int display_mode, int range_flag, float* x, int n, std::in
                       int w, int cells_to_clear, float low, float high) {
   if (n < 1 || w < 1) return 0;
   std::fill(line, line + w, ' ');
-  if (n != 1) shell_sort_real(x, n);
+  if (n != 1) sort_values(x, n);
   double first = x[0];
   double step = (static_cast<double>(x[n - 1]) - first) / w;
   double first_edge = n == 1 ? first + 0.5 : first + step;
@@ -255,7 +258,7 @@ int draw_density_line(int display_mode, int range_flag, float* x, int n, std::in
 void compute_letter_values(int n, float* depth, float* lower, float* upper, float* x, int& count, int bound) {
   count = 0;
   if (n <= 0 || bound < 3) return;
-  shell_sort_real(x, n);
+  sort_values(x, n);
   const int m = n / 2;
   lower[0] = upper[0] = static_cast<float>(order_mean(x, m + 1, n - m));
   depth[0] = static_cast<float>((n + 1) / 2.0);
@@ -303,6 +306,49 @@ int standardize_for_boxplot(int mode, float* x, float* work, int n, Text<8>& lab
   }
   label = std::string(divide ? "Stan" : "Norm") + (by_minimum ? "Resc" : "Medi");
   return 0;
+}
+
+int use_common_scale(float& low, float& high) {
+  if (session_settings.cscale_set == 0) {
+    write_message(59, "Common scale not set.");
+    return 1;
+  }
+  const float scale_low = get_session_real(1, 0);
+  const float scale_high = get_session_real(2, 0);
+  if (low < scale_low || high > scale_high) {
+    write_message(63, "Common scale would exclude data.");
+    return 1;
+  }
+  low = scale_low;
+  high = scale_high;
+  return 0;
+}
+
+std::string composed_text(const std::function<void()>& compose) {
+  std::string pending;
+  int old_column = 0;
+  take_line_text(pending, OUTPUT_LENGTH, old_column, 1);
+  compose();
+  std::string text;
+  take_line_text(text, OUTPUT_LENGTH, old_column, 1);
+  if (!trimmed_copy(pending).empty()) put_text(-1, trimmed_copy(pending));
+  return trimmed_copy(text);
+}
+
+int emit_plot_line_with_descriptor(int v, std::string_view line) {
+  constexpr int OUT = 1;
+  constexpr int PRINT_ONLY = 3;
+  constexpr int SHOWN_KEPT = 4;
+  constexpr int ITEM_DESCRIPTOR = 11;
+  if (session_switches.print_file_active() == 0) return put_trimmed_text(OUT, line);
+  set_line_width(2);
+  int status = put_text(-SHOWN_KEPT, line);
+  if (status == 0) status = emit_line(SHOWN_KEPT);
+  if (status == 0) status = put_text(-PRINT_ONLY, ":");
+  if (status == 0) status = item_text(-PRINT_ONLY, -ITEM_DESCRIPTOR, v);
+  if (status == 0) status = emit_line(PRINT_ONLY);
+  set_line_width(1);
+  return status;
 }
 
 void find_minmax_over_cases(int v, int n, float& low, float& high) {

@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "records/limits.h"
 #include "records/text.h"
@@ -100,6 +103,20 @@ void compute_letter_values(int n, float* depth, float* lower, float* upper, floa
 // spread below 0.001 writes "Zero divide, variance too small" on channel 2, leaves x as it was
 // and returns 1; else 0.
 int standardize_for_boxplot(int mode, float* x, float* work, int n, Text<8>& label);
+
+// Emits line (trailing blanks dropped) behind what the output line holds already (a label
+// column) on channel 1; while a print file is active the line is shown and kept at the print
+// width, and the print file alone receives it followed by ":" and the descriptor of v. The line
+// width is the screen width afterwards. 0, or 1 when the output was interrupted.
+int emit_plot_line_with_descriptor(int v, std::string_view line);
+
+// CSCALE: low and high become the session's common scale. 1 after message 59 when none is set or
+// 63 when it would exclude low..high (left unchanged then); else 0.
+int use_common_scale(float& low, float& high);
+
+// The text that compose() appends to the output line (trailing blanks dropped); what the line held
+// before stays on it.
+std::string composed_text(const std::function<void()>& compose);
 
 // Minimum and maximum of variable v over the first n cases of the selected-case list while a
 // selection or the MISSVAL filter is in force; otherwise the range kept in its directory entry.

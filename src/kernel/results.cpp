@@ -255,6 +255,18 @@ Text<8> group_label(int g, int number_flag) {
   return Text<8>("Group " + number);
 }
 
+int invalid_group_number(double value) {
+  constexpr double LARGEST_WHOLE = 9.0e18;  // values shown as whole numbers below this
+  int status = put_text(-8, "<60> Invalid group number ");
+  if (status == 0) {
+    status = std::isfinite(value) && std::fabs(value) < LARGEST_WHOLE
+                 ? put_int(-8, 8, static_cast<std::int64_t>(value), 0, "")
+                 : put_real(-8, 8, static_cast<float>(value), 0, "");
+  }
+  if (status == 0) finish_message(60);
+  return 1;
+}
+
 int store_gvar(std::span<const std::int32_t> groups, int n, std::string_view description) {
   n = held_count(n, groups.size());
   for (int c = 1; c <= n; ++c)

@@ -104,7 +104,6 @@ constexpr int CASID_CHARACTERS = 4;             // characters of a casid
 constexpr int GVAR_TYPE_CODE = 3;               // type code of variables made from the GVAR
 constexpr int MAX_PLAIN_GROUP = 3000;           // largest group number of a plain STORE
 constexpr double LARGEST_GROUP = 2147483647.0;  // largest group number of STORE ASIS
-constexpr double LARGEST_WHOLE = 9.0e18;        // values shown as whole numbers below this
 
 std::string line_of(const HelpItem& item, int syntax_column) {
   std::string line(static_cast<std::size_t>(syntax_column - 1), ' ');
@@ -441,17 +440,6 @@ bool word(std::string_view w) {
 }
 
 }  // namespace
-
-int invalid_group_number(double value) {
-  int status = put_text(-8, "<60> Invalid group number ");
-  if (status == 0) {
-    status = std::isfinite(value) && std::fabs(value) < LARGEST_WHOLE
-                 ? put_int(-8, 8, static_cast<std::int64_t>(value), 0, "")
-                 : put_real(-8, 8, static_cast<float>(value), 0, "");
-  }
-  if (status == 0) finish_message(60);
-  return 1;
-}
 
 int cmd_gvar(int mode) {
   if (mode == 1) return not_available_yet("MEMBERS");

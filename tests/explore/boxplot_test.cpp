@@ -4,6 +4,7 @@
 // fences checked with R (fivenum, boxplot.stats with coef = 1).
 #include "explore/boxplot.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -260,12 +261,21 @@ TEST_F(BoxplotTest, HelpAndTheOtherFamilyMembers) {
   EXPECT_EQ(io->output[9], "   BOXPLOT v1    LADDER");
   for (const std::string& line : io->output) EXPECT_LE(line.size(), 80u);
 
+  // Selectors 2 to 5 reach COMPARE, TRACES, DLINE and REEXPRESS: each answers its own help.
+  const std::vector<std::string> first_lines{" Displays vertical boxplots.",
+                                             " Shows vertical boxplots or traces for each group, defined",
+                                             " Displays a density line (a one-line histogram)",
+                                             " A collection of tools for re-expressing variables."};
   for (int selector = 2; selector <= 5; ++selector) {
+    session_switches.help_request() = 1;
     EXPECT_EQ(run("COMPARE 1", selector), 1) << selector;
-    ASSERT_FALSE(io->messages.empty());
-    EXPECT_NE(io->messages.back().find("not available yet"), std::string::npos);
+    session_switches.help_request() = 0;
+    const std::string& first = first_lines[static_cast<std::size_t>(selector - 2)];
+    EXPECT_NE(std::find(io->output.begin(), io->output.end(), first), io->output.end()) << selector;
   }
+  // BYGVAR: TRACES of the stored GVAR, which there is none of.
   EXPECT_EQ(run("BOXPLOT 1 BYGVAR"), 1);
+  EXPECT_EQ(io->messages.back().substr(0, 4), "<57>");
   EXPECT_EQ(run("BOXPLOT 1", 9), 0);
   EXPECT_TRUE(io->output.empty());
 }

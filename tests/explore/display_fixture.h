@@ -66,6 +66,24 @@ class DisplayTest : public SessionTest {
     return lines;
   }
 
+  // Runs the line with the boxplot family's selector (1 BOXPLOT .. 5 REEXPRESS) as the
+  // interpreter would.
+  int run_family_member(std::string_view line, int selector) {
+    parse_command(line);
+    io->output.clear();
+    io->messages.clear();
+    return dispatch_boxplot_commands(selector);
+  }
+
+  // Whether an output line or a message is exactly text.
+  bool seen(std::string_view text) const {
+    for (const std::string& line : io->output)
+      if (line == text) return true;
+    for (const std::string& line : io->messages)
+      if (line == text) return true;
+    return false;
+  }
+
   bool message_is(std::string_view text) const {
     return !io->messages.empty() && io->messages.back() == text;
   }
