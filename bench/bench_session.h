@@ -3,6 +3,8 @@
 // interpreter parses them.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <random>
 #include <string_view>
@@ -71,6 +73,21 @@ inline void parse(std::string_view line) {
 
 inline kav::platform::ScriptedBackend& scripted_backend() {
   return *static_cast<kav::platform::ScriptedBackend*>(&kav::platform::backend());
+}
+
+// Runs command on line, parsed afresh each time, over a full work area of N(50, 10) values with
+// a far value of 150 every far_every cases; a status other than 0 is reported as an error.
+template <typename Command>
+void run_on_full_work_area(benchmark::State& state, unsigned seed, int far_every, std::string_view line,
+                           Command command) {
+  fill_full_work_area(seed, 50.0f, 10.0f, far_every, 150.0f);
+  kav::platform::ScriptedBackend* io = &scripted_backend();
+  for (auto _ : state) {
+    parse(line);
+    io->output.clear();
+    if (command() != 0) state.SkipWithError("command stopped");
+    benchmark::DoNotOptimize(io->output.data());
+  }
 }
 
 }  // namespace bench

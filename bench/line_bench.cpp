@@ -13,14 +13,7 @@ namespace {
 
 template <typename Command>
 void run_command(benchmark::State& state, std::string_view line, Command command) {
-  bench::fill_full_work_area(29, 50.0f, 10.0f, 131, 150.0f);
-  kav::platform::ScriptedBackend* io = &bench::scripted_backend();
-  for (auto _ : state) {
-    bench::parse(line);
-    io->output.clear();
-    if (command() != 0) state.SkipWithError("command stopped");
-    benchmark::DoNotOptimize(io->output.data());
-  }
+  bench::run_on_full_work_area(state, 29, 131, line, command);
 }
 
 void line(benchmark::State& state, std::string_view text) {

@@ -11,14 +11,7 @@ namespace {
 
 template <typename Command>
 void run_command(benchmark::State& state, std::string_view line, Command command) {
-  bench::fill_full_work_area(23, 50.0f, 10.0f, 113, 150.0f);
-  kav::platform::ScriptedBackend* io = &bench::scripted_backend();
-  for (auto _ : state) {
-    bench::parse(line);
-    io->output.clear();
-    if (command() != 0) state.SkipWithError("command stopped");
-    benchmark::DoNotOptimize(io->output.data());
-  }
+  bench::run_on_full_work_area(state, 23, 113, line, command);
 }
 
 void BM_Plot6Variables3000(benchmark::State& state) {

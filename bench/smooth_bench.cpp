@@ -10,14 +10,7 @@
 namespace {
 
 void run_smooth(benchmark::State& state, std::string_view line) {
-  bench::fill_full_work_area(17, 50.0f, 10.0f, 97, 150.0f);
-  kav::platform::ScriptedBackend* io = &bench::scripted_backend();
-  for (auto _ : state) {
-    bench::parse(line);
-    io->output.clear();
-    if (kav::cmd_smooth() != 0) state.SkipWithError("SMOOTH stopped");
-    benchmark::DoNotOptimize(io->output.data());
-  }
+  bench::run_on_full_work_area(state, 17, 97, line, kav::cmd_smooth);
 }
 
 void BM_Smooth3RSSH(benchmark::State& state) {

@@ -277,22 +277,7 @@ int cmd_line(int mode, int channel, Text<8>& x_label, Text<8>& y_label) {
       current_vlist.variables[2] = session_settings.y_variable;
       current_vlist.count = 2;
     }
-    if (current_vlist.count < 2) {
-      write_message(3, "Variable list is empty.");
-      return 1;
-    }
-    vx = current_vlist.variables[1];
-    vy = current_vlist.variables[2];
-    const std::array<std::int32_t, 3> vars{0, vx, vy};
-    int total = 0;
-    int n = 0;
-    if (fetch_selected_matrix(total, n, 2, vars, 0) != 0) return 1;
-    for (int i = 1; i <= n; ++i) {
-      x.push_back(scratch_buffer.matrix(1, i));
-      y.push_back(scratch_buffer.matrix(2, i));
-    }
-    if (!all_finite(x.data(), n)) return refuse_non_finite(vx);
-    if (!all_finite(y.data(), n)) return refuse_non_finite(vy);
+    if (fetch_line_pair(vx, vy, x, y) != 0) return 1;
     if (item_text(-channel, ITEM_LABEL_DESCRIPTOR, vx) != 0 ||
         put_text(-channel, " (" + naming_singular(3) + ") ") != 0 ||
         item_text(-channel, ITEM_LABEL_DESCRIPTOR, vy) != 0 ||
@@ -303,9 +288,7 @@ int cmd_line(int mode, int channel, Text<8>& x_label, Text<8>& y_label) {
   } else {
     vx = current_vlist.variables[1];
     vy = current_vlist.variables[2];
-    const int n = std::min(mode, MCAS);
-    x.assign(scratch_vectors.analysis_values.begin() + 1, scratch_vectors.analysis_values.begin() + 1 + n);
-    y.assign(scratch_vectors.work1.begin() + 1, scratch_vectors.work1.begin() + 1 + n);
+    take_plot_points(mode, x, y);
   }
   const int n = static_cast<int>(x.size());
   if (n < 4) {

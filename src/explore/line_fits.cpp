@@ -11,10 +11,14 @@
 #include <utility>
 
 #include "kernel/coding.h"
+#include "kernel/fetch.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/statistics.h"
 #include "kernel/utilities.h"
+#include "records/limits.h"
+#include "records/scratch.h"
+#include "records/variable_list.h"
 
 namespace kav {
 namespace {
@@ -75,6 +79,34 @@ int not_converged_lines(int channel, int iterations, float low, float high) {
 }
 
 }  // namespace
+
+int fetch_line_pair(int& vx, int& vy, std::vector<float>& x, std::vector<float>& y) {
+  if (current_vlist.count < 2) {
+    write_message(3, "Variable list is empty.");
+    return 1;
+  }
+  vx = current_vlist.variables[1];
+  vy = current_vlist.variables[2];
+  const std::array<std::int32_t, 3> vars{0, vx, vy};
+  int total = 0;
+  int n = 0;
+  if (fetch_selected_matrix(total, n, 2, vars, 0) != 0) return 1;
+  x.clear();
+  y.clear();
+  for (int i = 1; i <= n; ++i) {
+    x.push_back(scratch_buffer.matrix(1, i));
+    y.push_back(scratch_buffer.matrix(2, i));
+  }
+  if (!all_finite(x.data(), n)) return refuse_non_finite(vx);
+  if (!all_finite(y.data(), n)) return refuse_non_finite(vy);
+  return 0;
+}
+
+void take_plot_points(int n, std::vector<float>& x, std::vector<float>& y) {
+  n = std::clamp(n, 0, MCAS);
+  x.assign(scratch_vectors.analysis_values.begin() + 1, scratch_vectors.analysis_values.begin() + 1 + n);
+  y.assign(scratch_vectors.work1.begin() + 1, scratch_vectors.work1.begin() + 1 + n);
+}
 
 float median_of(std::vector<float> values) {
   if (values.empty()) return 0.0f;

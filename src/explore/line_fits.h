@@ -48,6 +48,13 @@ int fit_lav_line(const std::vector<float>& x, const std::vector<float>& y, float
 // TRASH curve. 0, or 1 when the output was stopped.
 int report_residual_sharpness(int channel, int code, const std::vector<float>& residuals);
 
+// The variables of entries 1 and 2 of the current list (vx, vy) for the selected cases into x and
+// y. 1 after "Variable list is empty.", the fetch's message or the refusal of values that are
+// not finite.
+int fetch_line_pair(int& vx, int& vy, std::vector<float>& x, std::vector<float>& y);
+// The n points Plot Inspect left in the x and y vectors (held to MCAS).
+void take_plot_points(int n, std::vector<float>& x, std::vector<float>& y);
+
 // The median of values (copied).
 float median_of(std::vector<float> values);
 

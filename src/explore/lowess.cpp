@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "explore/line_fits.h"
 #include "explore/plot_commands.h"
 #include "kernel/command_queue.h"
 #include "kernel/fetch.h"
@@ -154,22 +155,7 @@ int cmd_lowess(int mode, int channel) {
   int vy = 0;
   int smoothed_var = 0;
   if (mode == 0) {
-    if (current_vlist.count < 2) {
-      write_message(3, "Variable list is empty.");
-      return 1;
-    }
-    vx = current_vlist.variables[1];
-    vy = current_vlist.variables[2];
-    const std::array<std::int32_t, 3> vars{0, vx, vy};
-    int total = 0;
-    int n = 0;
-    if (fetch_selected_matrix(total, n, 2, vars, 0) != 0) return 1;
-    for (int i = 1; i <= n; ++i) {
-      x.push_back(scratch_buffer.matrix(1, i));
-      y.push_back(scratch_buffer.matrix(2, i));
-    }
-    if (!all_finite(x.data(), n)) return refuse_non_finite(vx);
-    if (!all_finite(y.data(), n)) return refuse_non_finite(vy);
+    if (fetch_line_pair(vx, vy, x, y) != 0) return 1;
     if (get_int_option(SLOT_S, OPTION_DEFAULT, 0, 0, 0, 0, "Smoothed=var#", smoothed_var) != 0) return 1;
     if (put_text(channel, "LOWESS:") != 0 || put_text(-channel, naming_singular(3) + " : ") != 0 ||
         item_text(channel, ITEM_LABEL_DESCRIPTOR, vx) != 0 ||
@@ -177,9 +163,7 @@ int cmd_lowess(int mode, int channel) {
         item_text(channel, ITEM_LABEL_DESCRIPTOR, vy) != 0)
       return 1;
   } else {
-    const int n = std::min(mode, MCAS);
-    x.assign(scratch_vectors.analysis_values.begin() + 1, scratch_vectors.analysis_values.begin() + 1 + n);
-    y.assign(scratch_vectors.work1.begin() + 1, scratch_vectors.work1.begin() + 1 + n);
+    take_plot_points(mode, x, y);
     if (put_text(channel, "Lowess scatterplot smoothing") != 0 ||
         put_text(channel, "Fit contains lowess;Resid contains residuals") != 0)
       return 1;
