@@ -20,10 +20,6 @@ int cmd_generate() {
   return pending_command("cmd_generate");
 }
 
-int cmd_label() {
-  return pending_command("cmd_label");
-}
-
 int cmd_map() {
   return pending_command("cmd_map");
 }
