@@ -70,7 +70,6 @@ constexpr int ENTRY_TEXT_WIDTH = LABEL_WIDTH + DESCRIPTOR_WIDTH;
 constexpr int MAX_ROOT = 7;
 constexpr int DESCRIPTOR_PARTS = 6;
 constexpr float NO_VALUE = 1.0e10f;
-constexpr int WA_ENTRY = 101;
 constexpr int TEXT_SCRATCH_UNIT = 14;
 
 bool word(std::string_view w) {

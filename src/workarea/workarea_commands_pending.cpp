@@ -4,10 +4,6 @@
 
 namespace kav {
 
-int cmd_casid() {
-  return pending_command("cmd_casid");
-}
-
 int cmd_count() {
   return pending_command("cmd_count");
 }
