@@ -49,7 +49,6 @@ constexpr std::array<std::string_view, 6> NAME_HELP = {
 
 constexpr int OUT = 1;
 constexpr int SCREEN = 2;
-constexpr int HELP = 20;
 constexpr int NAME_WIDTH = 8;
 constexpr int CASID_ITEM = 5;  // a casid and its blank in member lists
 constexpr int DEFAULT_MINFREQ = 3;

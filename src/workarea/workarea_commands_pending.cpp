@@ -16,10 +16,6 @@ int cmd_generate() {
   return pending_command("cmd_generate");
 }
 
-int cmd_map() {
-  return pending_command("cmd_map");
-}
-
 int cmd_match() {
   return pending_command("cmd_match");
 }
