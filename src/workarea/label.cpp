@@ -394,9 +394,10 @@ int rename_all(int doc_check) {
 }  // namespace
 
 void rename_variable_label(int v, const Text<8>& label, int document_check) {
-  Text<8>& current = label_of(v);
+  const Text<8> current = label_of(v);
+  const Text<48> descriptor = descriptor_of(v);
   if (session_settings.document_status == 0 || work_area.directory[v].type_code >= 0) {
-    set_var_label_descriptor(v, label.view(), descriptor_of(v).view());
+    set_var_label_descriptor(v, label.view(), descriptor.view());
     return;
   }
   if (document_check == 1) {
@@ -404,7 +405,7 @@ void rename_variable_label(int v, const Text<8>& label, int document_check) {
     return;
   }
   (void)put_text(DOCUMENT, "Document lost for " + current.str());
-  set_var_label_descriptor(v, label.view(), descriptor_of(v).view());
+  set_var_label_descriptor(v, label.view(), descriptor.view());
 }
 
 int label_descriptor_entry(int mode, int v, Text<8>& label, Text<48>& descriptor) {
