@@ -220,8 +220,7 @@ int convert(Run& r) {
   for (int i = 1; i <= n; ++i)
     r.next[static_cast<std::size_t>(i)] = format_value_field(
         scratch_vectors.analysis_values[static_cast<std::size_t>(i)], mode, 2, CASID_WIDTH);
-  r.kind =
-      work_area.labels[static_cast<std::size_t>(current_vlist.variables[1])].view().substr(0, CASID_WIDTH);
+  r.kind = work_area.labels[static_cast<std::size_t>(current_vlist.variables[1])].view();
   r.justify = true;
   r.n = n;
   return install(r, false);
@@ -439,8 +438,7 @@ int from_gvar(Run& r) {
       r.next[static_cast<std::size_t>(c)] = number_field(g);
       if (numbers) r.justify = true;
     } else {
-      r.next[static_cast<std::size_t>(c)] =
-          wa.group_labels[static_cast<std::size_t>(g)].view().substr(0, CASID_WIDTH);
+      r.next[static_cast<std::size_t>(c)] = wa.group_labels[static_cast<std::size_t>(g)].view();
     }
   }
   r.n = wa.gvar_length;
@@ -482,7 +480,7 @@ int single_casid() {
   if (check_int_range(c, named_value(letter_slot('C')), 1, MCAS, "CASE=cas#") != 0) return 1;
   WorkArea& wa = work_area;
   if (option_table.quoted_count > 0) {
-    wa.casids[static_cast<std::size_t>(c)] = option_table.quoted_text.view().substr(0, CASID_WIDTH);
+    wa.casids[static_cast<std::size_t>(c)] = option_table.quoted_text.view();
   } else if (put_text(-SCREEN, std::string(wa.row_name.trimmed())) != 0 ||
              put_int(-SCREEN, 8, c, 1, " ") != 0 ||
              put_text(SCREEN, " is " + wa.casids[static_cast<std::size_t>(c)].str()) != 0) {
@@ -543,8 +541,7 @@ int rest_of_table(Run& r) {
   if (word("GVA")) return from_gvar(r);
   if (word("LAB")) {
     for (int v = 1; v <= NVAR; ++v)
-      r.next[static_cast<std::size_t>(v)] =
-          wa.labels[static_cast<std::size_t>(v)].view().substr(0, CASID_WIDTH);
+      r.next[static_cast<std::size_t>(v)] = wa.labels[static_cast<std::size_t>(v)].view();
     r.n = NVAR;
     r.kind = "LABE";
     return install(r, false);
@@ -567,8 +564,7 @@ int rest_of_table(Run& r) {
     }
     r.n = std::clamp(std::max(matrix_area.order, c1_config.points), 0, MATRIX_ORDER);
     for (int i = 1; i <= r.n; ++i)
-      r.next[static_cast<std::size_t>(i)] =
-          matrix_area.row_labels[static_cast<std::size_t>(i)].view().substr(0, CASID_WIDTH);
+      r.next[static_cast<std::size_t>(i)] = matrix_area.row_labels[static_cast<std::size_t>(i)].view();
     r.kind = "CLAB";
     return install(r, false);
   }
@@ -696,7 +692,7 @@ int cmd_casid() {
   if (word("PER")) return period(r);
   if (option_table.quoted_count > 0) {
     if (word("ADD")) return add_refused();
-    work_area.casid_state[2] = option_table.quoted_text.view().substr(0, CASID_WIDTH);
+    work_area.casid_state[2] = option_table.quoted_text.view();
     return 0;
   }
   if (word("JUS")) {

@@ -116,7 +116,8 @@ int name_one_group() {
   }
   std::string name;
   if (option_table.quoted_count > 0) {
-    name = std::string(option_table.quoted_text.view().substr(0, NAME_WIDTH));
+    name = std::string(option_table.quoted_text.view().substr(
+        0, utf8_cut_length(option_table.quoted_text.view(), NAME_WIDTH)));
   } else if (prompt_group_name(default_name(g), current_name(g), name) != 0) {
     return 1;
   }

@@ -164,7 +164,8 @@ int set_from_string() {
   if (word("DES")) {
     descriptor_of(v) = rest(position);
   } else {
-    std::string label(rest(position).substr(0, LABEL_WIDTH));
+    const std::string_view from = rest(position);
+    std::string label(from.substr(0, utf8_cut_length(from, LABEL_WIDTH)));
     if (std::size_t b = label.find(' '); b != std::string::npos) label.resize(b);
     if (std::size_t c = label.find(','); c != std::string::npos) label.resize(c);
     label_of(v) = label;
@@ -260,7 +261,8 @@ int standard(const std::vector<int>& list, int doc_check) {
   std::string root = "VAR";
   int w = output_line.formats.int_width[1];
   if (option_table.quoted_count > 0) {
-    root = std::string(option_table.quoted_text.view().substr(0, MAX_ROOT));
+    root = std::string(option_table.quoted_text.view().substr(
+        0, utf8_cut_length(option_table.quoted_text.view(), MAX_ROOT)));
     int r = std::min(option_table.quoted_count, MAX_ROOT);
     root.resize(static_cast<std::size_t>(r), ' ');
     w = std::min(LABEL_WIDTH - r, w);
@@ -283,6 +285,13 @@ int standard(const std::vector<int>& list, int doc_check) {
     rename_variable_label(list[k], Text<8>(root + zero_filled(number, w)), doc_check);
   }
   return 0;
+}
+
+// The first character of text: one byte, or the whole of a UTF-8 sequence.
+std::string_view first_character(std::string_view text) {
+  std::size_t n = 1;
+  while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+  return text.substr(0, n);
 }
 
 std::string simple_label(std::string_view label) {
@@ -356,8 +365,9 @@ void apply_rename(Rename rule, int v, int doc_check, int part, bool nodel) {
       next = l.substr(1) + l.substr(0, 1);
       break;
     case Rename::insert:
-      next = l.substr(0, LABEL_WIDTH - 1) +
-             std::string(option_table.quoted_count > 0 ? option_table.quoted_text.view().substr(0, 1) : " ");
+      next =
+          l.substr(0, LABEL_WIDTH - 1) +
+          std::string(option_table.quoted_count > 0 ? first_character(option_table.quoted_text.view()) : " ");
       break;
     case Rename::clear:
       if (d.at(DESCRIPTOR_WIDTH) == '*') d.put(DESCRIPTOR_WIDTH - 2, "   ");

@@ -535,7 +535,7 @@ int gvar_symbols(std::vector<Text<4>>& value_symbols, int& n) {
     const int g = wa.gvar_groups[static_cast<std::size_t>(c)];
     value_symbols[static_cast<std::size_t>(c)] =
         !numbers && g >= 1 && g <= wa.group_label_count
-            ? Text<4>(wa.group_labels[static_cast<std::size_t>(g)].view().substr(0, SYMBOL_WIDTH))
+            ? Text<4>(wa.group_labels[static_cast<std::size_t>(g)].view())
             : Text<4>(left_number(g));
   }
   return 0;
@@ -618,8 +618,7 @@ int cmd_map() {
   }
   Text<4> requested = wa.casid_state[2];
   const bool id_map = word("ID");
-  if (id_map && option_table.quoted_count > 0)
-    requested = option_table.quoted_text.view().substr(0, SYMBOL_WIDTH);
+  if (id_map && option_table.quoted_count > 0) requested = option_table.quoted_text.view();
   std::vector<Text<4>> map_casids;
   Text<48> descriptor;
   int unit = 0;

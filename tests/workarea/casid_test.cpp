@@ -171,6 +171,23 @@ TEST_F(CasidTest, MessagesWithoutChange) {
   EXPECT_EQ(kind(), "dflt");
 }
 
+TEST_F(CasidTest, AlphaCodingStopsAt52Values) {
+  std::vector<float> values;
+  for (int i = 1; i <= 53; ++i) values.push_back(static_cast<float>(i));
+  fill(1, values);
+  casids({"keep"});
+  EXPECT_EQ(run("CASID 1 CODE ALPH"), 1);
+  EXPECT_EQ(last_message(), "<83> More than 52 values");
+  EXPECT_EQ(casid(1), "keep");
+}
+
+TEST_F(CasidTest, LabelsCutWithoutSplittingACharacter) {
+  fill(1, {1});
+  work_area.labels[1] = "ab\xC3\x84\xC3\x84";  // a, b and two 2-byte letters: the second does not fit
+  ASSERT_EQ(run("CASID LABEL"), 0);
+  EXPECT_EQ(casid(1), "ab\xC3\x84");
+}
+
 TEST_F(CasidTest, LibraryListAndDefine) {
   fill(1, {1, 2, 3});
   use_library(library({{"TOWN", {"t1", "t2", "t3"}, {"[t1] [t2]"}}, {"ZONE", {"z1", "z2"}, {}}}));
