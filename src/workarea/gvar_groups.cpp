@@ -143,6 +143,10 @@ int name_all_groups() {
     }
     std::string name;
     if (prompt_group_name(default_name(g), current_name(g), name) != 0) return 1;
+    // Positions skipped on the way (numbers that are no group) get their default texts, as with
+    // GROUP=, instead of whatever an earlier GVAR left there.
+    for (int p = wa.group_label_count + 1; p < g; ++p)
+      wa.group_labels[static_cast<std::size_t>(p)] = default_name(p);
     wa.group_labels[static_cast<std::size_t>(g)] = name;
     wa.group_label_count = g;
   }

@@ -464,8 +464,8 @@ int bin_symbols(Bins& b, int v, int n, std::vector<Text<4>>& value_symbols) {
   } else {
     const int wanted = b.nb - 1;
     for (;;) {
-      if ((wanted >= 1 ? put_int(-SCREEN, AUTOMATIC, wanted, 1, " Specify ")
-                       : put_int(-SCREEN, AUTOMATIC, MAX_CUTS, 1, " Specify up to")) != 0 ||
+      if ((wanted >= 1 ? put_int(-SCREEN, 1, wanted, 1, " Specify ")
+                       : put_int(-SCREEN, 1, MAX_CUTS, 1, " Specify up to")) != 0 ||
           put_real(-SCREEN, 1, lo, 1, " cutpoints. Data range: min= ") != 0 ||
           put_real(SCREEN, 1, hi, 1, " max= ") != 0)
         return 1;
@@ -478,7 +478,7 @@ int bin_symbols(Bins& b, int v, int n, std::vector<Text<4>>& value_symbols) {
         if (cuts[static_cast<std::size_t>(j)] < lo || cuts[static_cast<std::size_t>(j)] > hi) bad = j;
       if (bad != 0) {
         if (put_int(-SCREEN, AUTOMATIC, bad, 1, "Cutpoint #") != 0 ||
-            put_real(-SCREEN, 1, cuts[static_cast<std::size_t>(bad)], 1, " ") != 0 ||
+            put_real(-SCREEN, AUTOMATIC, cuts[static_cast<std::size_t>(bad)], 1, " ") != 0 ||
             put_text(SCREEN, " is outside range. Repeat...") != 0)
           return 1;
         continue;
