@@ -147,7 +147,7 @@ int extract() {
 
 // SET, NEW, DEF --------------------------------------------------------------------------------
 
-int set_from_string() {
+int set_from_string(int doc_check) {
   int v = current_vlist.count > 0 ? current_vlist.variables[1] : 0;
   if (named_value_given(letter_slot('V')) != 0 &&
       check_var_range(v, named_value(letter_slot('V')), "VAR=var#") != 0)
@@ -168,7 +168,7 @@ int set_from_string() {
     std::string label(from.substr(0, utf8_cut_length(from, LABEL_WIDTH)));
     if (std::size_t b = label.find(' '); b != std::string::npos) label.resize(b);
     if (std::size_t c = label.find(','); c != std::string::npos) label.resize(c);
-    label_of(v) = label;
+    rename_variable_label(v, Text<8>(label), doc_check);
     if (!word("LAB")) {
       next_token(text, position, end);
       descriptor_of(v) = end != 0 ? std::string_view() : rest(position);
@@ -179,7 +179,7 @@ int set_from_string() {
   return 0;
 }
 
-int set_interactive() {
+int set_interactive(int doc_check) {
   int mode = 0;
   std::string hint = "Type label and descriptor";
   if (word("LAB")) {
@@ -203,21 +203,23 @@ int set_interactive() {
       refresh_wa_summary();
       return 1;
     }
-    set_var_label_descriptor(v, label.view(), descriptor.view());
+    descriptor_of(v) = descriptor;
+    if (!(label == label_of(v))) rename_variable_label(v, label, doc_check);
   }
+  session_settings.wa_modified = 1;
   show_wa_status();
   reset_command_options();
   return 0;
 }
 
-int set() {
-  if (option_table.quoted_count > 0) return set_from_string();
+int set(int doc_check) {
+  if (option_table.quoted_count > 0) return set_from_string(doc_check);
   if (!is_interactive()) {
     write_message(5, "Specify a \"string\".");
     reset_command_options();
     return 0;
   }
-  return set_interactive();
+  return set_interactive(doc_check);
 }
 
 // Rename options -------------------------------------------------------------------------------
@@ -508,8 +510,10 @@ int cmd_label() {
   }
   if (word("MAT")) return match();
   if (word("EXT")) return extract();
-  if (word("SET") || word("NEW") || word("DEF")) return set();
+  // Every rename, SET's included, goes through rename_variable_label so that no document is
+  // orphaned.
   const int doc_check = session_settings.switch_words[8].at(1) != ' ' || word("DOC") ? 1 : 0;
+  if (word("SET") || word("NEW") || word("DEF")) return set(doc_check);
   return rename_all(doc_check);
 }
 

@@ -171,6 +171,20 @@ TEST_F(CasidTest, MessagesWithoutChange) {
   EXPECT_EQ(kind(), "dflt");
 }
 
+TEST_F(CasidTest, UnderASelectionOnlyTheSelectedCasesChange) {
+  fill(1, {1, 2, 3, 4});
+  casids({"a", "b", "c", "d"});
+  case_selection.selection_in_force = 1;
+  case_selection.selected_count = 2;
+  case_selection.selected_cases[1] = 3;
+  case_selection.selected_cases[2] = 1;
+  ASSERT_EQ(run("CASID NUMBER"), 0);
+  EXPECT_EQ(casid(3), "1   ");  // new casid i goes to the i-th selected case
+  EXPECT_EQ(casid(1), "2   ");
+  EXPECT_EQ(casid(2), "b   ");  // the rest keep theirs
+  EXPECT_EQ(casid(4), "d   ");
+}
+
 TEST_F(CasidTest, AlphaCodingStopsAt52Values) {
   std::vector<float> values;
   for (int i = 1; i <= 53; ++i) values.push_back(static_cast<float>(i));

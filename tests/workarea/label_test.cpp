@@ -140,6 +140,18 @@ TEST_F(LabelTest, RenamesOfDocumentedVariables) {
   EXPECT_EQ(work_area.labels[2].str(), "bcd    a");
   ASSERT_EQ(go("LABEL 3 ROTATE DOCCHECK"), 0);  // undocumented: renamed whatever the check
   EXPECT_FALSE(output_seen("Use RENAME"));
+  // SET renames the same way: the label of the documented variable stays, its descriptor is set.
+  ASSERT_EQ(go("LABEL 2 SET DOCCHECK \"NEW new descriptor\""), 0);
+  EXPECT_TRUE(output_seen("Use RENAME to change :bcd    a"));
+  EXPECT_EQ(work_area.labels[2].str(), "bcd    a");
+  EXPECT_EQ(descriptor(2), "new descriptor");
+}
+
+TEST_F(LabelTest, SetCutsUtf8LabelsWhole) {
+  // Five 2-byte letters: the label takes the four that fit in 8 bytes.
+  ASSERT_EQ(run("LABEL 1 SET \"\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84 text\""), 0);
+  EXPECT_EQ(label(1), "\xC3\x84\xC3\x84\xC3\x84\xC3\x84");
+  EXPECT_EQ(descriptor(1), "text");
 }
 
 TEST_F(LabelTest, RememberedValues) {
