@@ -12,6 +12,7 @@
 
 #include "kernel/binary_records.h"
 #include "kernel/map_work_file.h"
+#include "records/matrix_area.h"
 #include "workarea/wa_fixture.h"
 
 namespace kav {
@@ -183,6 +184,28 @@ TEST_F(CasidTest, UnderASelectionOnlyTheSelectedCasesChange) {
   EXPECT_EQ(casid(1), "2   ");
   EXPECT_EQ(casid(2), "b   ");  // the rest keep theirs
   EXPECT_EQ(casid(4), "d   ");
+}
+
+TEST_F(CasidTest, ConfigurationAndMatrixLabels) {
+  fill(1, {1, 2, 3});
+  EXPECT_EQ(run("CASID CCASID"), 1);
+  EXPECT_EQ(last_message(), "<15> No CCASIDS stored.");
+  EXPECT_EQ(go("CASID CLABEL"), 1);
+  EXPECT_EQ(last_message(), "<15> No CLABELS stored");
+  c2_config.points = 2;
+  config_case_labels[1] = "p1";
+  config_case_labels[2] = "p2";
+  ASSERT_EQ(go("CASID CCASID"), 0);
+  EXPECT_EQ(casid(2), "p2  ");
+  EXPECT_EQ(kind(), "CCAS");
+  matrix_area.order = 2;
+  matrix_area.row_labels[1] = "ROWLABEL";
+  matrix_area.row_labels[2] = "R2";
+  ASSERT_EQ(go("CASID CLABEL"), 0);
+  EXPECT_EQ(casid(1), "ROWL");
+  EXPECT_EQ(kind(), "CLAB");
+  c2_config.points = 0;
+  matrix_area.order = 0;
 }
 
 TEST_F(CasidTest, AlphaCodingStopsAt52Values) {
