@@ -43,7 +43,7 @@
 namespace kav {
 namespace {
 
-constexpr std::array<std::string_view, 19> HELP_SCREEN_1 = {
+constexpr std::array<std::string_view, 17> HELP_SCREEN_1 = {
     " Case identifier (CASID) editing and management.",
     "",
     " Display current CASIDs.",
@@ -61,11 +61,9 @@ constexpr std::array<std::string_view, 19> HELP_SCREEN_1 = {
     "",
     "   <action>  | JUSTIFY | RSHIFT | LSHIFT   | ROTATE",
     "          | UPCAS   | LCASE  | REMSPACES",
-    "",
-    "",
 };
 
-constexpr std::array<std::string_view, 22> HELP_SCREEN_2 = {
+constexpr std::array<std::string_view, 20> HELP_SCREEN_2 = {
     " Define and change casids.",
     "   CASID <type> [NOJUSTIFY]",
     "   CASID <type> ADD Position=pos [NOJUSTIFY]",
@@ -86,17 +84,14 @@ constexpr std::array<std::string_view, 22> HELP_SCREEN_2 = {
     "",
     " Note that this is a simplified presentation; most definition",
     " and editing options may be combined.",
-    "",
-    "",
 };
 
-constexpr std::array<std::string_view, 6> HELP_SCREEN_3 = {
+constexpr std::array<std::string_view, 5> HELP_SCREEN_3 = {
     " Related commands",
     " TED CASID       Use a text editor to edit case identifiers",
     " DISPLAY CASID   Similar to CASID SHOW",
     " CHECK CASID     Check coherence (uniqueness etc) of casids",
     " SORT CASID      (EDIT module) Sort WA on casids",
-    "",
 };
 
 constexpr int OUT = 1;

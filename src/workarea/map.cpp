@@ -41,7 +41,7 @@
 namespace kav {
 namespace {
 
-constexpr std::array<std::string_view, 28> HELP_SCREEN_1 = {
+constexpr std::array<std::string_view, 22> HELP_SCREEN_1 = {
     "",
     " Displays a simple map. This is only possibly when a map can",
     " be found (map library or user defined) for the current case",
@@ -64,12 +64,6 @@ constexpr std::array<std::string_view, 28> HELP_SCREEN_1 = {
     "              | IF~val \"symbols\"",
     "",
     " <opt>      [RAWOUT | NODISPLAY] [BLANK_IF_MISSING]",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
 };
 
 constexpr std::array<std::string_view, 10> HELP_SCREEN_2 = {
