@@ -68,6 +68,31 @@ int skip_map_record(int unit) {
   return read_record(unit, r);
 }
 
+int read_map_casid_record(int unit, MapCasidRecord& record) {
+  std::string r;
+  int status = read_record(unit, r);
+  if (status != 0) return status;
+  std::size_t at = 0;
+  std::string_view tag, kind, naming, id;
+  if (!take_text(r, at, 4, tag) || !take_int32(r, at, record.n) || !take_text(r, at, 4, kind) ||
+      !take_text(r, at, 20, naming) || !take_text(r, at, 4, id))
+    return IOSTAT_FAILED;
+  record.tag = tag;
+  record.kind = kind;
+  record.naming = naming;
+  record.map_id = id;
+  return 0;
+}
+
+int read_map_casids(int unit, Text<4>* casids, int n) {
+  std::string r;
+  int status = read_record(unit, r);
+  if (status != 0) return status;
+  if (n < 0 || r.size() < static_cast<std::size_t>(n) * 4) return IOSTAT_FAILED;
+  for (int c = 0; c < n; ++c) casids[c] = std::string_view(r).substr(static_cast<std::size_t>(c) * 4, 4);
+  return 0;
+}
+
 int read_map_record(int unit, MapRecord& record) {
   std::string r;
   int status = read_record(unit, r);

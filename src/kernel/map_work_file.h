@@ -32,6 +32,14 @@ struct MapRecord {
   Text<48> text;  // the map descriptor
 };
 
+struct MapCasidRecord {
+  Text<4> tag;  // "$CAS"
+  std::int32_t n = 0;
+  Text<4> kind;     // casid kind of the map's casids
+  Text<20> naming;  // case naming word
+  Text<4> map_id;   // the map identifier
+};
+
 // Opens the map work file on unit, emptied when fresh is true, else as it is (positioned at its
 // first record). 0, or 1 after the file error ("KAV system scratch.").
 int open_map_work_file(int unit, bool fresh);
@@ -47,6 +55,9 @@ int write_map_end(int unit);
 // Readers: 0, -1 at the end of the file, or an I/O status > 0 (a record too short for its fields
 // is a read error).
 int skip_map_record(int unit);
+int read_map_casid_record(int unit, MapCasidRecord& record);
+// The n casids of record 2 into casids[0..n-1] (the record must hold at least n casids).
+int read_map_casids(int unit, Text<4>* casids, int n);
 int read_map_record(int unit, MapRecord& record);
 int read_map_line(int unit, Text<4>& tag, Text<MAP_LINE_LENGTH>& line);
 

@@ -35,5 +35,7 @@ struct Configuration {
 extern MatrixArea matrix_area;
 extern Configuration<C1_POINTS> c1_config;
 extern Configuration<C2_POINTS> c2_config;
+// The casid label of each C2 point ([1..points]).
+extern std::array<Text<4>, C2_POINTS + 1> config_case_labels;
 
 }  // namespace kav

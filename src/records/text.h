@@ -52,10 +52,13 @@ class Text {
   }
   Text& operator=(const char* s) { return *this = std::string_view(s); }
 
+  // s may be a view of this text itself (t = t.view().substr(k)): it is read before the write.
   void assign(std::string_view s) {
-    chars_.fill(' ');
+    std::array<char, N> next;
+    next.fill(' ');
     std::size_t n = utf8_cut_length(s, N);
-    std::copy_n(s.data(), n, chars_.begin());
+    std::copy_n(s.data(), n, next.begin());
+    chars_ = next;
   }
   void clear() { chars_.fill(' '); }
 

@@ -1,7 +1,7 @@
 // GVAR (mode 2) and MEMBERS (mode 1): the sub-commands STORE, SELECTION, DEFINE, CASID, SET,
 // LOAD, SWAP, DROP (DELETE) and DISPLAY of the grouping variable. The group-name, check,
 // recoding and listing sub-commands (NAME, COMPARE_WITH=, CHECK, RENUMBER, RECODE, GINFO,
-// MEMBERS) are not built yet and say so.
+// MEMBERS) are in gvar_groups.cpp.
 // Reads current_vlist, option_table, the WA and case_selection; writes the GVAR part of the WA
 // and, for LOAD and SWAP, a WA variable; $0 (LOAD, DISPLAY) and Z$ (DISPLAY).
 #include "workarea/gvar.h"
@@ -33,6 +33,7 @@
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
+#include "workarea/gvar_groups.h"
 
 namespace kav {
 namespace {
@@ -442,25 +443,28 @@ bool word(std::string_view w) {
 }  // namespace
 
 int cmd_gvar(int mode) {
-  if (mode == 1) return not_available_yet("MEMBERS");
+  if (mode == 1) {
+    if (session_switches.help_request() != 0) return members_help();
+    return check_gvar_stored() ? gvar_members() : 1;
+  }
   if (session_switches.help_request() != 0) return show_help();
   const int v = first_variable();
   if (word("STO")) return store(v);
   if (word("SEL")) return from_selection();
-  if (word("NAM")) return check_gvar_stored() ? not_available_yet("GVAR NAME") : 1;
+  if (word("NAM")) return check_gvar_stored() ? gvar_name() : 1;
   if (word("DEF")) return define();
   if (word("CAS")) return from_casids();
   if (word("SET")) return set_length_name();
   if (!check_gvar_stored()) return 1;
   if (word("LOA")) return load();
   if (word("SWA")) return swap(v);
-  if (named_value_given(SLOT_C) != 0) return not_available_yet("GVAR COMPARE_WITH=");
+  if (named_value_given(SLOT_C) != 0) return gvar_compare_with();
   if (word("DRO") || word("DEL")) return drop();
-  if (word("CHE")) return not_available_yet("GVAR CHECK");
-  if (word("REN")) return not_available_yet("GVAR RENUMBER");
-  if (word("REC")) return not_available_yet("GVAR RECODE");
-  if (word("GIN")) return not_available_yet("GVAR GINFO");
-  if (word("MEM")) return not_available_yet("GVAR MEMBERS");
+  if (word("CHE")) return gvar_check();
+  if (word("REN")) return gvar_renumber();
+  if (word("REC")) return gvar_recode();
+  if (word("GIN")) return gvar_ginfo();
+  if (word("MEM")) return gvar_members();
   return display();
 }
 

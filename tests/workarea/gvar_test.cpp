@@ -232,17 +232,6 @@ TEST_F(GvarTest, SubCommandsThatNeedAGvar) {
   }
 }
 
-TEST_F(GvarTest, LaterSubCommandsAreNotAvailableYet) {
-  fill(1, {1, 2});
-  gvar({1, 2});
-  for (const char* line : {"GVAR NAME", "GVAR COMPARE_WITH=1", "GVAR CHECK", "GVAR RENUMBER", "GVAR RECODE",
-                           "GVAR GINFO", "GVAR MEMBERS", "MEMBERS"}) {
-    EXPECT_EQ(run(line), 1) << line;
-    EXPECT_NE(last_message().find("not available yet"), std::string::npos) << line << ": " << last_message();
-  }
-  EXPECT_EQ(gvar_groups(), (Groups{1, 2}));
-}
-
 TEST_F(GvarTest, HelpFitsTheScreen) {
   EXPECT_EQ(run("?GVAR"), 1);
   ASSERT_FALSE(io->output.empty());
