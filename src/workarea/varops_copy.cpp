@@ -83,7 +83,7 @@ int cutout(int v1, int v2) {
     }
     for (int k = 1; k <= m; ++k) wa.casids[static_cast<std::size_t>(k)] = taken[static_cast<std::size_t>(k)];
     for (int k = m + 1; k <= MCAS; ++k) {
-      std::array<char, 8> digits{};
+      std::array<char, 16> digits{};
       std::snprintf(digits.data(), digits.size(), "%04d", k);
       wa.casids[static_cast<std::size_t>(k)] = digits.data();
     }
