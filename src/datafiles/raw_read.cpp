@@ -302,8 +302,8 @@ Step store_record() {
   }
   if (p.match_mode >= 4) {
     int s = store_sequence_record();
-    if (s == 1) return Step::error_exit;
     if (s == 2) return Step::end_of_data;
+    if (s == 3) return too_many_cases();
     variance_check();
     return Step::next;
   }
@@ -408,8 +408,17 @@ Step unreadable_record(const std::string& reason) {
   write_file_error(0, file_name());
   if (p.stop_on_error == 0) {
     put_text(2, "system replacement value assigned, casid is \"erro\"");
-    // Matched and aggregated reads have no case of the file to give the record to.
-    if (p.match_mode != 0 || p.group_mode < 0) return Step::next;
+    // A matched read counts the record, so that later records keep their numbers; a record
+    // number wanted by a sequence or random read gets its cases all the same.
+    if (p.match_mode != 0) {
+      p.records_read = r + 1;
+      if (p.match_mode < 4) return Step::next;
+      int s = store_sequence_record(true);
+      if (s == 2) return Step::end_of_data;
+      if (s == 3) return too_many_cases();
+      return Step::next;
+    }
+    if (p.group_mode < 0) return Step::next;
     if (c + 1 > MCAS) return too_many_cases();
     p.cases_stored = c + 1;
     work_area.casids[static_cast<std::size_t>(c + 1)] = "erro";
@@ -737,7 +746,9 @@ int read_raw_file(int code, int, int& documents_registered) {
   if (read_first_record(first) != 0) return 1;
   if (first.columns(1, 5) == "$$KAV") {
     p.structured = 1;
-    if (read_structured_file(first) != 0) return error_exit();
+    int structured = read_structured_file(first);
+    documents_registered = p.documents_registered;
+    if (structured != 0) return error_exit();
     if (p.dictionary_only != 0) {
       if (p.dictionary_entries == 0) put_text(2, "No DICTionnary information in file");
       close_units();
