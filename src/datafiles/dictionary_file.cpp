@@ -147,11 +147,12 @@ int read_dictionary() {
   put_int(-1, 8, n, 0, "");
   item_text(1, 1, n != 1 ? 1 : 0);
   int iostat = 0;
-  if (open_file_checked(file_units[UE_REVIEW_SCRATCH], f.name, 5, 1, iostat) != 0) return f.file_error(iostat);
+  if (open_file_checked(file_units[UE_REVIEW_SCRATCH], f.name, 5, 1, iostat) != 0)
+    return f.file_error(iostat);
   f.unit = file_units[UE_REVIEW_SCRATCH];
   int start = 1;
-  if (get_int_option(letter_slot('S'), OPTION_DEFAULT, 1, 1, 1, static_cast<int>(LINE_WIDTH), "Start_col=",
-                     start) != 0)
+  if (get_int_option(letter_slot('S'), OPTION_DEFAULT, 1, 1, 1, static_cast<int>(LINE_WIDTH),
+                     "Start_col=", start) != 0)
     return 1;
   const bool substitute = keyword_given("NOSU", 4) == 0;
   int lines_read = 0;
@@ -189,7 +190,7 @@ int read_dictionary() {
   } else {
     put_text(1, ">>> Not enough labels for all variables.");
   }
-  put_int(1, 8, lines_read, 1, "Labels/descriptors read:");
+  put_int(1, 8, lines_read, 1, "Labels/descriptors read: ");
   return 0;
 }
 

@@ -177,7 +177,8 @@ int read_matrix_file() {
   std::vector<FormatTarget> targets;
   for (int i = 2; i <= n; ++i) {
     targets.clear();
-    for (int j = 1; j < i; ++j) targets.push_back(FormatTarget::of_real(row[static_cast<std::size_t>(j - 1)]));
+    for (int j = 1; j < i; ++j)
+      targets.push_back(FormatTarget::of_real(row[static_cast<std::size_t>(j - 1)]));
     ReadResult result = read_values(*format, source, targets);
     if (result.status == ReadResult::Status::end_of_file) {
       write_message(88, "Matrix has wrong number of rows");
@@ -185,8 +186,8 @@ int read_matrix_file() {
     }
     if (result.status == ReadResult::Status::error) {
       if (result.error == ReadError::record_error) return r.file_error(source.status());
-      write_message(799, std::string(read_error_text(result.error)) + " at column " +
-                             std::to_string(result.column));
+      write_message(
+          799, std::string(read_error_text(result.error)) + " at column " + std::to_string(result.column));
       return r.file_error(0);
     }
     for (int j = 1; j < i; ++j) {

@@ -84,7 +84,8 @@ std::string case_prompt(int next) {
   std::string text;
   int old_column = 0;
   take_line_text(text, 130, old_column, 1);
-  text.resize(std::min<std::size_t>(trimmed_length(text), static_cast<std::size_t>(std::max(old_column - 1, 0))));
+  text.resize(
+      std::min<std::size_t>(trimmed_length(text), static_cast<std::size_t>(std::max(old_column - 1, 0))));
   // The naming word comes with a blank in front; the prompt has none after the "*".
   if (text.size() > 1 && text[1] == ' ') text.erase(1, 1);
   return text + "):";
@@ -92,7 +93,8 @@ std::string case_prompt(int next) {
 
 // The center of v on request. 0, or 1 when the command ends.
 int enter_center(int v, int empty_mode) {
-  if (keyword_given("CEN", 3) == 0 && keyword_given("FUL", 3) == 0 && named_value_given(letter_slot('C')) == 0)
+  if (keyword_given("CEN", 3) == 0 && keyword_given("FUL", 3) == 0 &&
+      named_value_given(letter_slot('C')) == 0)
     return 0;
   float minimum = 0;
   float maximum = 0;
@@ -127,8 +129,8 @@ int label_step(bool dictionary, Text<8>& label, Text<48>& descriptor) {
     put_text(STATUS_BAR, "Type label and descriptor for this variable.");
     if (prompt_label_descriptor(descriptor, label) == 0) return 0;
     int answer = 0;
-    confirm_dialog(answer, "Do you really want to cancel",
-                   1, " Confirm that you do not care about the already entered data.",
+    confirm_dialog(answer, "Do you really want to cancel", 1,
+                   " Confirm that you do not care about the already entered data.",
                    " Yes cancel data entry. No further variables will be read.",
                    " No, continue data entry for current variable.");
     if (answer == CONFIRM_YES) return 1;

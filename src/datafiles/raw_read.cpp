@@ -510,7 +510,8 @@ int finish_read() {
   work_area.result_ints[1] = p.vars_to_read;
   work_area.result_ints[2] = p.cases_stored;
   work_area.result_ints[3] = p.no_variance_count;
-  set_result_string(file_name());
+  // Z$ keeps what a structured file asked for, for the commands the file queued.
+  if (p.answer_in_z == 0) set_result_string(file_name());
   return 0;
 }
 
@@ -743,6 +744,7 @@ int read_raw_file(int code, int, int& documents_registered) {
     p.file_form = formatted ? 1 : 2;
   }
   Text<RAW_RECORD_LENGTH> first;
+  p.answer_in_z = p.documents_written = p.documents_registered = 0;
   if (read_first_record(first) != 0) return 1;
   if (first.columns(1, 5) == "$$KAV") {
     p.structured = 1;
@@ -760,7 +762,11 @@ int read_raw_file(int code, int, int& documents_registered) {
   // Every option is settled: only now is the WA emptied, so a read that cannot start leaves it
   // as it was.
   if (p.append_mode == 0 && p.add_cases == 0) {
+    // The documents a structured file brought are the new WA's.
+    const int documents = session_settings.document_status;
     reset_work_area(0, 0, 1);
+    if (p.structured != 0 && (p.documents_written != 0 || p.documents_registered != 0))
+      session_settings.document_status = documents;
     if (p.structured != 0) {
       if (!p.file_wa_name.is_blank()) work_area.labels[NVAR + 1] = p.file_wa_name;
       if (!p.file_wa_descriptor.is_blank()) work_area.descriptors[NVAR + 1] = p.file_wa_descriptor;

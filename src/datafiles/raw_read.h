@@ -45,6 +45,8 @@ struct RawReadPlan {
   std::int32_t structured = 0;              // the file begins with "$$KAV"
   std::int32_t dictionary_read = 0;         // file_labels hold a structured file's dictionary
   std::int32_t documents_registered = 0;    // a structured file named a document file
+  std::int32_t documents_written = 0;       // a structured file's documents went to the scratch files
+  std::int32_t answer_in_z = 0;             // Z$ holds an answer (or string) the file asked for
   std::int32_t talk = 0;                    // TALK: progress messages
   std::int32_t data_unit = 0;               // unit of the data records
   std::int32_t dictionary_unit = 0;         // unit of the dictionary

@@ -13,9 +13,9 @@
 #include "kernel/fetch.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
-#include "kernel/results.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 #include "records/session_records.h"
@@ -89,6 +89,11 @@ int key_variable() {
     p.match_mode = 3;
     p.digit_divisor = power_of_ten(begin - 1);
     p.digit_modulus = power_of_ten(end - begin + 1);
+    // The same digits of the WA's keys are compared.
+    for (int c = 1; c <= length; ++c) {
+      std::int32_t& key = p.match_keys[static_cast<std::size_t>(c)];
+      key = (key / p.digit_divisor) % p.digit_modulus;
+    }
   }
   put_int(-1, 8, wa_var, 1, "Matching var#");
   put_int(-1, 8, p.match_variable, 1, " in WA with var#");
@@ -224,7 +229,7 @@ int finish_matching() {
     return 0;
   }
   const int ch = p.match_report_channel;
-  work_area.result_ints[4] = p.no_match_count;  // $3
+  work_area.result_ints[4] = p.no_match_count;   // $3
   work_area.result_ints[5] = p.duplicate_count;  // $4
   // The cases the matched values belong to: those of a rectangular WA, else the highest key
   // (keys) or the highest case a record went to (casids).

@@ -290,6 +290,7 @@ int open_document_files(StructuredRead& s) {
     status += 1;
   }
   s.documents_open = true;
+  p.documents_written = 1;
   return 0;
 }
 
@@ -356,7 +357,8 @@ Flow accept_variable(StructuredRead& s, bool& accepted) {
   const Text<RAW_RECORD_LENGTH>& r = s.record;
   accepted = true;
   std::int32_t tie = 0;
-  if (!int_field(r.columns(static_cast<std::size_t>(s.tie_first), static_cast<std::size_t>(s.tie_last)), tie)) {
+  if (!int_field(r.columns(static_cast<std::size_t>(s.tie_first), static_cast<std::size_t>(s.tie_last)),
+                 tie)) {
     bad_record(s, "Var. tie not numeric");
     return Flow::failed;
   }
@@ -691,8 +693,8 @@ int parameter_line(StructuredRead& s, bool& next_read) {
     command_line.text = s.record.columns(2, 80);
   } else {
     int iostat = 0;
-    if (select_access_rule(p.format_lines, s.line_mode, p.data_unit, 0, s.record, command_line.text, iostat) !=
-        0) {
+    if (select_access_rule(p.format_lines, s.line_mode, p.data_unit, 0, s.record, command_line.text,
+                           iostat) != 0) {
       command_line.text = saved;
       return search_failed(0);
     }
@@ -711,7 +713,10 @@ int parameter_line(StructuredRead& s, bool& next_read) {
   int status = position > static_cast<int>(line.size()) ? 0 : parse_command_tail(position, end);
   command_line.text = saved;
   if (status != 0) return 1;
-  if (option_table.quoted_length > 0) set_result_string(option_table.quoted_text.trimmed());
+  if (option_table.quoted_length > 0) {
+    set_result_string(option_table.quoted_text.trimmed());
+    p.answer_in_z = 1;
+  }
   std::int32_t add_cases = p.add_cases;
   std::int32_t match_mode = p.match_mode;
   std::int32_t append_mode = 0;
@@ -758,6 +763,7 @@ int read_lead_in(StructuredRead& s) {
         std::string answer;
         if (prompt_input("*" + std::string(trimmed(text)), answer, 80) != 0) return 1;
         set_result_string(answer);
+        p.answer_in_z = 1;
         break;
       }
       case 'I':
@@ -889,6 +895,7 @@ int read_structured_file(Text<RAW_RECORD_LENGTH>& first_record) {
   StructuredRead s;
   p.structured = 1;
   p.documents_registered = 0;
+  p.documents_written = 0;
   p.file_wa_name.clear();
   p.file_wa_descriptor.clear();
   p.file_naming_word1.clear();

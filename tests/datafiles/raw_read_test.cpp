@@ -209,7 +209,7 @@ TEST_F(RawReadTest, ReadThatCannotStartKeepsTheWa) {
   write_file("g.txt", "(2F4.0)\n   7   8\n");
   write_file("free.txt", "7 8\n");
   const std::vector<std::string> refused{
-      "*READ RAW \"g.txt\" VARS=2 RANDOM NCASES=1 FROM=1",   // random records not built yet
+      "*READ RAW \"g.txt\" VARS=2 RANDOM NCASES=2 FROM=1",   // more draws than records
       "*READ RAW \"g.txt\"",                                 // VARS= required in batch
       "*READ RAW \"g.txt\" VARS=2 SELECTVARS=(3)",           // beyond the record
       "*READ RAW \"g.txt\" VARS=2 GROUP=(1,2,3,2)",          // digits out of order
@@ -416,11 +416,11 @@ TEST_F(RawReadTest, NoVarianceWarning) {
   EXPECT_EQ(work_area.result_ints[3], 1);  // $2
 }
 
-TEST_F(RawReadTest, MatchingIsNotAvailableYetAndClosesRawin) {
+TEST_F(RawReadTest, MatchingWithoutCasidsClosesRawin) {
   write_file("data.txt", "(2F4.0)\n   1   2\n");
   ASSERT_EQ(run("*READ RAW \"data.txt\" VARS=2"), 0);
   EXPECT_EQ(run("*READ RAW \"data.txt\" VARS=2 MATCHCASES"), 1);
-  EXPECT_TRUE(message_seen("not available yet"));
+  EXPECT_TRUE(message_seen("Need casids on file for MATCH"));
   EXPECT_EQ(session_switches.switches[SW_RAWIN_OPEN], 0);
   EXPECT_EQ(length(1), 1);  // MATCHCASES appends: the WA was not reset
 }
@@ -480,10 +480,10 @@ TEST_F(RawReadTest, AssistedAsksForTheFileName) {
   EXPECT_EQ(string_variables.values[0], "data.txt");
 }
 
-TEST_F(RawReadTest, StructuredFilesAreNotAvailableYet) {
+TEST_F(RawReadTest, StructuredFileWithTheHeaderOnly) {
   write_file("s.txt", "$$KAV\n");
   EXPECT_EQ(run("*READ RAW \"s.txt\" VARS=1"), 1);
-  EXPECT_TRUE(message_seen("not available yet"));
+  EXPECT_TRUE(message_seen("error while searching a $$ mark"));
   EXPECT_EQ(session_switches.switches[SW_RAWIN_OPEN], 0);
 }
 
