@@ -26,7 +26,7 @@ namespace kav {
 
 namespace {
 
-constexpr std::array<std::string_view, 23> DICT_HELP{
+constexpr std::array<std::string_view, 19> DICT_HELP{
     "",
     " Reads labels/descriptors from a file (default name DICTIN).",
     " *READ [vlist] DICT [ or LABEL] [\"filename\"] [<opt>]",

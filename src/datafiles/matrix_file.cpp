@@ -28,7 +28,7 @@ namespace kav {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> MATRIX_HELP{
+constexpr std::array<std::string_view, 9> MATRIX_HELP{
     " Reads an external file and stores it into MATRIX.",
     "",
     " *READ MATRIX [\"file\"] [NOSYMMETRIZE]",

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int STATUS_BAR = 5;
 
-constexpr std::array<std::string_view, 20> NEWVAR_HELP{
+constexpr std::array<std::string_view, 19> NEWVAR_HELP{
     " Read data from the keyboard.",
     "",
     "  NEWVAR [vlist] [<opt>]",
@@ -235,7 +235,7 @@ int cmd_newvar() {
   bool cancelled = false;
   for (int k = 1; k <= current_vlist.count; ++k) {
     const int v = current_vlist.variables[static_cast<std::size_t>(k)];
-    if (!check_var_writable(v, 0)) {
+    if (!check_var_writable(v, data ? 0 : 1)) {
       put_text(2, ">>> Remaining variables (if any) not read.");
       break;
     }
