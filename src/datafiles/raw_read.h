@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records/limits.h"
@@ -79,13 +80,15 @@ struct RawReadPlan {
   std::int32_t match_key_count = 0;
   std::int32_t key_pointer = 0;                  // next entry of match_keys to satisfy
   std::int32_t low_keys = 0;                     // record numbers below 1 passed over (never read)
-  std::array<std::uint8_t, MCAS + 1> matched{};  // [1..3000] a record was stored into the case
-  std::int32_t match_report_channel = 1;         // 1, or 3 with NOREPORT
-  std::int32_t verify_record = 0;                // data record to display; 0 none
-  std::int32_t stop_on_error = 1;                // 0 with REPLACE
-  std::int32_t records_read = 0;                 // data records read without error
-  std::int32_t cases_stored = 0;                 // cases filled (groups with AGGREGATE)
-  std::int32_t target_case = 0;                  // WA case the current record fills
+  std::array<std::uint8_t, MCAS + 1> matched{};  // [1..3000] 1 a record was stored into the case, 2 filled
+  std::unordered_map<std::string, std::int32_t> first_case_of_casid;  // casid -> first WA case with it
+  std::unordered_map<std::int64_t, std::int32_t> first_case_of_key;   // key -> first case with it
+  std::int32_t match_report_channel = 1;                              // 1, or 3 with NOREPORT
+  std::int32_t verify_record = 0;                                     // data record to display; 0 none
+  std::int32_t stop_on_error = 1;                                     // 0 with REPLACE
+  std::int32_t records_read = 0;                                      // data records read without error
+  std::int32_t cases_stored = 0;                                      // cases filled (groups with AGGREGATE)
+  std::int32_t target_case = 0;                                       // WA case the current record fills
   std::int32_t no_variance_count = 0;
   std::int32_t no_match_count = 0;
   std::int32_t duplicate_count = 0;

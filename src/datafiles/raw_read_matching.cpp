@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "datafiles/raw_read_plan.h"
@@ -148,6 +149,15 @@ int prepare_matching() {
     p.match_report_channel = keyword_given("NOD", 3) == 1 || keyword_given("NOR", 3) == 1 ? 3 : 1;
     put_text(p.match_report_channel, "MATCH report:");
     p.matched.fill(0);
+    // The first case of each casid or key, as a search from case 1 finds it.
+    p.first_case_of_casid.clear();
+    p.first_case_of_key.clear();
+    if (p.match_mode == 1) {
+      for (int c = MCAS; c >= 1; --c) p.first_case_of_casid[casid_of_case(c)] = c;
+    } else {
+      for (int c = p.match_key_count; c >= 1; --c)
+        p.first_case_of_key[p.match_keys[static_cast<std::size_t>(c)]] = c;
+    }
     return 0;
   }
   // Record numbers sort as integers (a REAL copy would change those above 2^24); numbers below 1
@@ -166,12 +176,11 @@ int store_matched_record() {
   const int ch = p.match_report_channel;
   int target = 0;
   if (p.match_mode == 1) {
-    int group = 0;
-    find_case_by_casid(record_casid(), target, group, 0);
+    auto at = p.first_case_of_casid.find(record_casid());
+    if (at != p.first_case_of_casid.end()) target = at->second;
   } else {
-    std::int64_t key = record_key();
-    for (int c = 1; c <= p.match_key_count && target == 0; ++c)
-      if (p.match_keys[static_cast<std::size_t>(c)] == key) target = c;
+    auto at = p.first_case_of_key.find(record_key());
+    if (at != p.first_case_of_key.end()) target = at->second;
   }
   p.target_case = 0;
   if (target == 0) {
@@ -252,16 +261,25 @@ int finish_matching() {
   const int last = p.match_mode == 1 ? n : std::min(n, p.match_key_count);
   int filled = 0;
   if (keyword_given("ONE", 3) == 0) {
+    // The first matched case of each casid or key, found in case order.
+    std::unordered_map<std::string, int> first_casid;
+    std::unordered_map<std::int64_t, int> first_key;
     for (int c = 1; c <= last; ++c) {
+      if (p.matched[static_cast<std::size_t>(c)] == 1) {
+        if (p.match_mode == 1)
+          first_casid.emplace(casid_of_case(c), c);
+        else
+          first_key.emplace(p.match_keys[static_cast<std::size_t>(c)], c);
+        continue;
+      }
       if (p.matched[static_cast<std::size_t>(c)] != 0) continue;
       int from = 0;
-      for (int k = 1; k < c && from == 0; ++k) {
-        if (p.matched[static_cast<std::size_t>(k)] != 1) continue;
-        bool same = p.match_mode == 1 ? work_area.casids[static_cast<std::size_t>(k)] ==
-                                            work_area.casids[static_cast<std::size_t>(c)]
-                                      : p.match_keys[static_cast<std::size_t>(k)] ==
-                                            p.match_keys[static_cast<std::size_t>(c)];
-        if (same) from = k;
+      if (p.match_mode == 1) {
+        auto at = first_casid.find(casid_of_case(c));
+        if (at != first_casid.end()) from = at->second;
+      } else {
+        auto at = first_key.find(p.match_keys[static_cast<std::size_t>(c)]);
+        if (at != first_key.end()) from = at->second;
       }
       if (from == 0) continue;
       for (int k = 1; k <= p.destination_count; ++k) {
