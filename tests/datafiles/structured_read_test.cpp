@@ -1,6 +1,8 @@
 // Structured raw files: the format built from a column dictionary, bad variable records, the
 // selections, access rules, lead-in lines, the "$$FOR" and "$$DAT" sections, documents and link
 // records; append_format_item and check_format_lines.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "datafiles/raw_read_plan.h"
 #include "file_read_fixture.h"
 #include "kernel/command_queue.h"
+#include "kernel/file_areas.h"
 #include "kernel/substitution.h"
 #include "records/work_area.h"
 
@@ -74,6 +77,77 @@ TEST_F(FileReadTest, SurveyFileLabelsTiesDocumentsAndCasids) {
   EXPECT_EQ(work_area.casids[3], "h003");
   EXPECT_FLOAT_EQ(work_area.x(2, 2), 62.0f);
   EXPECT_EQ(session_settings.document_status % 10, 1);
+}
+
+// The lines of a document scratch file ("D" or "T").
+std::vector<std::string> scratch_lines(char letter) {
+  int number = 0;
+  std::string name;
+  std::vector<std::string> out;
+  const int unit = file_units[UE_SPARE_20];
+  if (open_scratch_file(-3, unit, number, 1, letter, name) != 0) return out;
+  std::string record;
+  while (read_record(unit, record) == 0) out.push_back(record);
+  close_unit(unit);
+  return out;
+}
+
+TEST_F(FileReadTest, DocumentsGoToTheScratchFiles) {
+  write_file("s.dat",
+             lines({header("DOCS"), "$$LAB COL", "The WA's own document", "#a line that looks like a title",
+                    var("A", "", "1", "4", '0', "", "First variable"), "replaced by the title", "text of A",
+                    "$$DAT", "   1"}));
+  ASSERT_EQ(run("*READ RAW \"s.dat\""), 0);
+  const std::vector<std::string> d = scratch_lines('D');
+  ASSERT_EQ(d.size(), 4u);
+  EXPECT_EQ(d[0], "The WA's own document");
+  EXPECT_EQ(d[1], "##a line that looks like a title");
+  EXPECT_EQ(d[2], "#A       First variable");
+  EXPECT_EQ(d[3], "text of A");
+  const std::vector<std::string> t = scratch_lines('T');
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0], "#A       First variable");
+  EXPECT_LT(work_area.directory[1].type_code, 0);
+  // NODOCUMENTS reads the data and no document.
+  ASSERT_EQ(run("*READ RAW \"s.dat\" NODOCUMENTS"), 0);
+  EXPECT_GT(work_area.directory[1].type_code, 0);
+}
+
+// Unformatted records framed by their length before and after.
+std::string framed(const std::string& body) {
+  std::string frame;
+  const std::uint32_t n = static_cast<std::uint32_t>(body.size());
+  for (int i = 0; i < 4; ++i) frame.push_back(static_cast<char>((n >> (8 * i)) & 0xff));
+  return frame + body + frame;
+}
+
+std::string framed_line(std::string text) {
+  text.resize(80, ' ');
+  return framed(text);
+}
+
+TEST_F(FileReadTest, BinaryStructuredFileWithCasids) {
+  std::string file = framed_line(header("BIN") + "$$KAVB") + framed_line("$$LAB BC") +
+                     framed_line(var("A", "", "", "", ' ', "", "first")) +
+                     framed_line(var("B", "", "", "", ' ', "", "second")) + framed_line("$$DAT");
+  for (int c = 1; c <= 2; ++c) {
+    std::string body = "c00" + std::to_string(c);
+    for (float v : {static_cast<float>(c), 10.0f * static_cast<float>(c)}) {
+      char bytes[4];
+      std::memcpy(bytes, &v, 4);
+      body.append(bytes, 4);
+    }
+    file += framed(body);
+  }
+  write_file("b.dat", file);
+  ASSERT_EQ(run("*READ RAW \"b.dat\" CASID"), 0);
+  EXPECT_EQ(work_area.labels[2], "B");
+  EXPECT_EQ(work_area.casids[2], "c002");
+  EXPECT_FLOAT_EQ(work_area.x(2, 2), 20.0f);
+  ASSERT_EQ(run("*READ RAW \"b.dat\" CASID S=(2)"), 0);
+  EXPECT_EQ(work_area.labels[1], "B");
+  EXPECT_FLOAT_EQ(work_area.x(1, 1), 10.0f);
+  EXPECT_EQ(length(2), 0);
 }
 
 TEST_F(FileReadTest, DictListsAndReadsNothing) {
