@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datafiles/read_common.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
@@ -42,26 +43,6 @@ constexpr std::array<std::string_view, 9> MATRIX_HELP{
 
 constexpr std::size_t LABELS_PER_RECORD = 10;
 
-// The records of a unit, as the format engine asks for them.
-class MatrixRecords final : public RecordSource {
- public:
-  explicit MatrixRecords(int unit) : unit_(unit) {}
-  int next_record(std::string_view& record) override {
-    status_ = read_record(unit_, buffer_);
-    if (status_ == 0) {
-      record = buffer_;
-      return 0;
-    }
-    return status_ == -1 ? 1 : 2;
-  }
-  int status() const { return status_; }
-
- private:
-  int unit_;
-  std::string buffer_;
-  int status_ = 0;
-};
-
 struct MatrixRead {
   int unit = 0;
   std::string name;
@@ -81,27 +62,6 @@ int read_text_record(int unit, Text<80>& record) {
   record.clear();
   if (s == 0) record = std::string_view(buffer).substr(0, utf8_cut_length(buffer, 80));
   return s;
-}
-
-// Columns 13-15 as a right-justified integer (blank 0). False when they are not one.
-bool order_field(std::string_view field, int& n) {
-  std::string_view t = field;
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  n = 0;
-  if (t.empty()) return true;
-  bool negative = false;
-  if (t.front() == '-' || t.front() == '+') {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  if (t.empty()) return false;
-  for (char c : t) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
-  }
-  if (negative) n = -n;
-  return true;
 }
 
 }  // namespace
@@ -137,8 +97,8 @@ int read_matrix_file() {
     write_message(88, "incorrect matrix specifier " + specifier);
     return 1;
   }
-  int n = 0;
-  if (!order_field(header.columns(13, 15), n)) return r.file_error(IOSTAT_FAILED);
+  std::int32_t n = 0;
+  if (!integer_field(header.columns(13, 15), n)) return r.file_error(IOSTAT_FAILED);
   if (n < 0 || n > MATRIX_ORDER) {
     write_message(88, "Matrix order must lie in 0..100.");
     return 1;
@@ -172,7 +132,7 @@ int read_matrix_file() {
       return r.file_error(0);
     }
   }
-  MatrixRecords source(r.unit);
+  UnitRecords source(r.unit);
   std::vector<float> row(static_cast<std::size_t>(std::max(n, 1)));
   std::vector<FormatTarget> targets;
   for (int i = 2; i <= n; ++i) {

@@ -104,26 +104,6 @@ std::string file_name() {
   return std::string(raw_read_plan.file_name.trimmed());
 }
 
-// The records of the data unit for a formatted read.
-class UnitRecords final : public RecordSource {
- public:
-  explicit UnitRecords(int unit) : unit_(unit) {}
-  int next_record(std::string_view& record) override {
-    status_ = read_record(unit_, buffer_);
-    if (status_ == 0) {
-      record = buffer_;
-      return 0;
-    }
-    return status_ == -1 ? 1 : 2;
-  }
-  int status() const { return status_; }
-
- private:
-  int unit_;
-  std::string buffer_;
-  int status_ = 0;
-};
-
 // The outcome of reading one case.
 struct CaseRead {
   enum class Kind { done, end_of_data, error } kind = Kind::done;

@@ -120,33 +120,10 @@ std::string beside_rawin(const Text<RAW_RECORD_LENGTH>& record) {
   return path_directory(rawin_name()) + name;
 }
 
-// A number of columns from..to (blank 0). False when they hold something else.
-bool int_field(std::string_view field, std::int32_t& value) {
-  std::string_view t = field;
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  value = 0;
-  if (t.empty()) return true;
-  bool negative = false;
-  if (t.front() == '-' || t.front() == '+') {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-    if (t.empty()) return false;
-  }
-  std::int64_t v = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-    if (v > 2147483647) return false;
-  }
-  value = static_cast<std::int32_t>(negative ? -v : v);
-  return true;
-}
-
 // Columns 6-12 as a count: unreadable, or outside 0..MAX_VARS_ON_FILE, is 0.
 std::int32_t section_count(const Text<RAW_RECORD_LENGTH>& record) {
   std::int32_t n = 0;
-  if (!int_field(record.columns(6, 12), n) || n < 0 || n > MAX_VARS_ON_FILE) return 0;
+  if (!integer_field(record.columns(6, 12), n) || n < 0 || n > MAX_VARS_ON_FILE) return 0;
   return n;
 }
 
@@ -186,7 +163,7 @@ int analyse_columns(StructuredRead& s) {
   RawReadPlan& p = raw_read_plan;
   const Text<RAW_RECORD_LENGTH>& r = s.record;
   std::int32_t d = 0;
-  if (!int_field(r.columns(10, 12), d)) return bad_record(s, "deck number");
+  if (!integer_field(r.columns(10, 12), d)) return bad_record(s, "deck number");
   if (d != 0 && d != s.deck) {
     if (d < s.deck) return bad_record(s, "deck number descends");
     s.end_column = 0;
@@ -197,8 +174,8 @@ int analyse_columns(StructuredRead& s) {
   }
   std::int32_t start = 0;
   std::int32_t end = 0;
-  if (!int_field(r.columns(13, 15), start)) return bad_record(s, "starting column");
-  if (!int_field(r.columns(16, 18), end)) return bad_record(s, "ending column");
+  if (!integer_field(r.columns(13, 15), start)) return bad_record(s, "starting column");
+  if (!integer_field(r.columns(16, 18), end)) return bad_record(s, "ending column");
   if (end < 0) end = -end;
   if (start == 0) {
     start = s.end_column + 1;
@@ -357,8 +334,8 @@ Flow accept_variable(StructuredRead& s, bool& accepted) {
   const Text<RAW_RECORD_LENGTH>& r = s.record;
   accepted = true;
   std::int32_t tie = 0;
-  if (!int_field(r.columns(static_cast<std::size_t>(s.tie_first), static_cast<std::size_t>(s.tie_last)),
-                 tie)) {
+  if (!integer_field(r.columns(static_cast<std::size_t>(s.tie_first), static_cast<std::size_t>(s.tie_last)),
+                     tie)) {
     bad_record(s, "Var. tie not numeric");
     return Flow::failed;
   }
@@ -407,7 +384,7 @@ int variable_record(StructuredRead& s) {
     return 1;
   }
   std::int32_t tie = 0;
-  int_field(r.columns(static_cast<std::size_t>(s.tie_first), static_cast<std::size_t>(s.tie_last)), tie);
+  integer_field(r.columns(static_cast<std::size_t>(s.tie_first), static_cast<std::size_t>(s.tie_last)), tie);
   FileLabel& f = p.file_labels[static_cast<std::size_t>(p.vars_to_read)];
   f.label = r.columns(2, 9);
   f.descriptor = r.columns(33, 80);
