@@ -127,8 +127,8 @@ int read_structured_file(Text<RAW_RECORD_LENGTH>& first_record);
 
 // The access rules of a structured file from record (its first "P" line) on, into rules[1..]:
 // the chosen rule's options go to command. mode and unit are those of the file; input_unit is
-// where the answer is read. iostat -1 when the user cancelled (result 0). 0, or 1 after an error
-// (record then holds the line that ended the block).
+// where the answer is read. iostat -1 when the user cancelled (result 0). 0; 1 after an error of
+// the file or its rules (iostat the I/O status); 2 after message 83 on a 21st rule.
 int select_access_rule(std::array<Text<80>, MAX_FORMAT_LINES + 1>& rules, int mode, int unit, int input_unit,
                        Text<RAW_RECORD_LENGTH>& record, Text<80>& command, int& iostat);
 

@@ -531,6 +531,10 @@ int dictionary_section(StructuredRead& s) {
     p.format_line_count = s.format_line;
   }
   p.dictionary_read = 1;
+  if (s.selection != NONE && p.dictionary_only == 0 && p.vars_to_read == 0) {
+    write_message(3, "Variable list is empty.");
+    return 1;
+  }
   return 0;
 }
 
@@ -670,10 +674,11 @@ int parameter_line(StructuredRead& s, bool& next_read) {
     command_line.text = s.record.columns(2, 80);
   } else {
     int iostat = 0;
-    if (select_access_rule(p.format_lines, s.line_mode, p.data_unit, 0, s.record, command_line.text,
-                           iostat) != 0) {
+    const int chosen =
+        select_access_rule(p.format_lines, s.line_mode, p.data_unit, 0, s.record, command_line.text, iostat);
+    if (chosen != 0) {
       command_line.text = saved;
-      return search_failed(0);
+      return chosen == 2 ? 1 : search_failed(iostat);
     }
     if (iostat == -1) {
       command_line.text = saved;
@@ -799,7 +804,11 @@ int select_access_rule(std::array<Text<80>, MAX_FORMAT_LINES + 1>& rules, int mo
         write_message(127, "No rule on query.");
         return 1;
       }
-      if (count < MAX_RULES) {
+      if (count == MAX_RULES) {
+        write_message(83, "Too many access rules (max. 20).");
+        return 2;
+      }
+      {
         count += 1;
         put_int(-2, 8, count, 1, " ");
         const std::size_t p = dollar + 1;  // column of the "$"

@@ -306,6 +306,36 @@ TEST_F(FileReadTest, RuleWithoutDollarAndCancelledChoice) {
   EXPECT_TRUE(seen(">>> Cancelled."));
 }
 
+TEST_F(FileReadTest, RuleLimitsSelectionsAndParameterLines) {
+  std::vector<std::string> rules{header("R")};
+  for (int i = 1; i <= 21; ++i) rules.push_back("PQR" + std::to_string(i) + "$ ");
+  rules.push_back("$$DAT");
+  write_file("r.dat", lines(rules));
+  batch();
+  EXPECT_EQ(run("*READ RAW \"r.dat\" VARS=1 R=1"), 1);
+  EXPECT_TRUE(seen("<83> Too many access rules (max. 20)."));
+  EXPECT_FALSE(seen("error while searching"));
+  // A selection that accepts no variable.
+  write_file("s.dat", survey());
+  EXPECT_EQ(run("*READ RAW \"s.dat\" TIE=9"), 1);
+  EXPECT_TRUE(seen("<3> Variable list is empty."));
+  EXPECT_EQ(session_switches.switches[SW_RAWIN_OPEN], 0);
+  // A fixed parameter line gives its options to the read.
+  std::string text = survey();
+  text.insert(text.find('\n') + 1, "P$M TIE=2\n");
+  write_file("p.dat", text);
+  ASSERT_EQ(run("*READ RAW \"p.dat\""), 0);
+  EXPECT_EQ(work_area.labels[1], "INC");
+  EXPECT_EQ(length(2), 0);
+  // A document file name longer than the 60 columns of its link record.
+  std::string doc = "$$DOC";
+  doc.resize(19, ' ');
+  doc += std::string(61, 'd');
+  write_file("d.dat", lines({header("D"), doc, "$$FOR      1", "(F5.0)", "$$DAT", "    1"}));
+  EXPECT_EQ(run("*READ RAW \"d.dat\""), 1);
+  EXPECT_TRUE(seen("Document file name longer than 60 characters"));
+}
+
 TEST_F(FileReadTest, QuestionLandsInZAndCommandRunsAfterTheRead) {
   write_file("q.dat",
              lines({header("Q"), "QYour name?", "CLIST 1", "$$FOR      1", "(F5.0)", "$$DAT", "    7"}));
