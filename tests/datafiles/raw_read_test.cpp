@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "datafiles/raw_read_plan.h"
+#include "file_read_fixture.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/file_dispatch.h"
 #include "interpreter/interpret.h"
@@ -29,32 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RawReadTest : public testing::SessionTest {
+// The reader tests' session, with the messages and the output searched apart.
+class RawReadTest : public testing::FileReadTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    previous_dir_ = fs::current_path();
-    char pattern[] = "/tmp/kav-raw-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    close_unit(file_units[UE_RAWIN]);
-    session_settings.screen[SCR_INTERACTION] = 0;
-    fs::current_path(previous_dir_);
-    fs::remove_all(dir_);
-    SessionTest::TearDown();
-  }
-
-  static void write_file(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
-  }
-  static int run(const std::string& line) {
-    command_line.text = line;
-    return interpret_command_line();
-  }
-  static void batch() { session_settings.screen[SCR_INTERACTION] = 2; }
   bool message_seen(const std::string& text) const {
     for (const auto& m : io->messages)
       if (m.find(text) != std::string::npos) return true;
@@ -65,11 +43,6 @@ class RawReadTest : public testing::SessionTest {
       if (m.find(text) != std::string::npos) return true;
     return false;
   }
-  static int length(int v) { return work_area.directory[v].length; }
-
- private:
-  fs::path previous_dir_;
-  fs::path dir_;
 };
 
 TEST_F(RawReadTest, FormatOnFirstRecordWithCasids) {
