@@ -79,7 +79,7 @@ struct RawReadPlan {
   std::array<std::int32_t, MCAS + 1> match_keys{};  // [1..match_key_count]
   std::int32_t match_key_count = 0;
   std::int32_t key_pointer = 0;                  // next entry of match_keys to satisfy
-  std::int32_t low_keys = 0;                     // record numbers below 1 passed over (never read)
+  std::int32_t low_keys = 0;                     // record numbers passed over (below 1, or dropped)
   std::array<std::uint8_t, MCAS + 1> matched{};  // [1..3000] 1 a record was stored into the case, 2 filled
   std::unordered_map<std::string, std::int32_t> first_case_of_casid;  // casid -> first WA case with it
   std::unordered_map<std::int64_t, std::int32_t> first_case_of_key;   // key -> first case with it

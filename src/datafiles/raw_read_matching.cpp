@@ -202,6 +202,12 @@ int store_matched_record() {
 
 int store_sequence_record(bool replaced) {
   RawReadPlan& p = raw_read_plan;
+  // Record numbers passed without a read (dropped by CASE= or GROUP=) count as not read.
+  while (p.key_pointer <= p.match_key_count &&
+         p.match_keys[static_cast<std::size_t>(p.key_pointer)] < p.records_read) {
+    p.key_pointer += 1;
+    p.low_keys += 1;
+  }
   if (p.key_pointer > p.match_key_count) return 2;
   while (p.key_pointer <= p.match_key_count &&
          p.match_keys[static_cast<std::size_t>(p.key_pointer)] == p.records_read) {

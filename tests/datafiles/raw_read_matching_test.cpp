@@ -121,6 +121,16 @@ TEST_F(MatchTest, RecordNumbersOfAWaVariable) {
   EXPECT_TRUE(seen("to satisfy (sequence) match request."));
 }
 
+TEST_F(MatchTest, RecordNumbersOutsideTheCaseRangeAreNotRead) {
+  write_file("keys.txt", "(F5.0)\n    2\n    5\n    7\n");
+  ASSERT_EQ(run("*READ RAW \"keys.txt\" VARS=1"), 0);
+  ASSERT_EQ(run("*READ RAW \"hundred.txt\" VARS=1 MATCHCASES=(1) APPEND CASE=(4,100)"), 0);
+  EXPECT_EQ(length(2), 2);
+  EXPECT_FLOAT_EQ(work_area.x(2, 1), 50.0f);
+  EXPECT_FLOAT_EQ(work_area.x(2, 2), 70.0f);
+  EXPECT_TRUE(seen(">>> 1 cases not read."));
+}
+
 TEST_F(MatchTest, ReplacedRecordKeepsItsNumber) {
   write_file("keys.txt", "(F5.0)\n    1\n    2\n    3\n");
   write_file("bad.txt", "(F5.0)\n   10\n   xx\n   30\n   40\n");
