@@ -1,6 +1,6 @@
 // Expression statements on a full work area (100 variables of 3000 cases): a LET over four
-// variables into variable 100, and INCLUDE of half the cases followed by ELSE. Each statement
-// must stay under 5 ms.
+// variables into variable 100, and INCLUDE of half the cases followed by ELSE, each under 5 ms;
+// the whole-vector functions RNK, DRAW, CORR and FRQ of FDG, each statement under 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int LET = 1303;
+constexpr int CALC = 1304;
 constexpr int ELSE = 1302;
 constexpr int INCLUDE = 1312;
 
@@ -70,5 +71,39 @@ void BM_IncludeThenElse(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IncludeThenElse)->Unit(benchmark::kMillisecond);
+
+void run_statements(benchmark::State& state, int code, std::string_view line) {
+  fill_work_area();
+  for (auto _ : state) {
+    clear_output();
+    if (statement(code, line) != 0) state.SkipWithError("statement failed");
+  }
+}
+
+void BM_RankOfAVariable(benchmark::State& state) {
+  run_statements(state, LET, "LET #100=RNK(#1)");
+}
+BENCHMARK(BM_RankOfAVariable)->Unit(benchmark::kMillisecond);
+
+void BM_DrawEveryCase(benchmark::State& state) {
+  run_statements(state, LET, "LET #99=DRAW(3000,#1)");
+}
+BENCHMARK(BM_DrawEveryCase)->Unit(benchmark::kMillisecond);
+
+void BM_Correlation(benchmark::State& state) {
+  run_statements(state, CALC, "CALC CORR(#1,#2)");
+}
+BENCHMARK(BM_Correlation)->Unit(benchmark::kMillisecond);
+
+void BM_FrequenciesOfTheDistinctCodes(benchmark::State& state) {
+  run_statements(state, LET, "LET #98=FRQ(#1,FDG(#1))");
+}
+BENCHMARK(BM_FrequenciesOfTheDistinctCodes)->Unit(benchmark::kMillisecond);
+
+// The same with about 3000 distinct codes.
+void BM_FrequenciesOfManyCodes(benchmark::State& state) {
+  run_statements(state, LET, "LET #98=FRQ(#1*1E5,FDG(#1*1E5))");
+}
+BENCHMARK(BM_FrequenciesOfManyCodes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
@@ -19,11 +20,11 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
-#include "kernel/pending_command.h"
 #include "kernel/prompts.h"
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "platform/system.h"
 #include "records/case_selection.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -160,22 +161,18 @@ bool builds_records(WriteForm form) {
   return form == WriteForm::formatted || form == WriteForm::spss || form == WriteForm::sas;
 }
 
-// The routine of a form that is not built yet.
-std::string_view later_routine(WriteForm form) {
+bool package_form(WriteForm form) {
   switch (form) {
     case WriteForm::spadn:
-      return "write_spadn_files";
     case WriteForm::xlispstat:
     case WriteForm::vista:
     case WriteForm::arc:
-      return "write_xlisp_file";
     case WriteForm::splus:
-      return "write_splus_file";
     case WriteForm::jmp:
     case WriteForm::datadesk:
-      return "write_jmp_file";
+      return true;
     default:
-      return {};
+      return false;
   }
 }
 
@@ -428,6 +425,62 @@ int connect_rawout(WriteForm form, char separator) {
   return 0;
 }
 
+// The write-error exit of the package forms: "File write error." and the error exit.
+int write_error_exit() {
+  set_line_width(1);
+  put_text(2, "File write error.");
+  return error_exit();
+}
+
+// Step 15 for the package forms, and the completion.
+int write_package(WriteForm form, char separator) {
+  RawWriteState& st = raw_write_state;
+  int s = 0;
+  switch (form) {
+    case WriteForm::splus:
+      s = write_splus_file();
+      break;
+    case WriteForm::xlispstat:
+    case WriteForm::vista:
+    case WriteForm::arc:
+      s = write_lisp_file(form);
+      break;
+    case WriteForm::jmp:
+    case WriteForm::datadesk:
+      s = write_jmp_file(form);
+      break;
+    default: {
+      std::vector<std::string> dictionary;
+      std::vector<std::string> data;
+      if (write_spadn_files(dictionary, data) != 0) return write_error_exit();
+      std::string stem =
+          st.file_name.substr(0, static_cast<std::size_t>(std::max(st.extension_position - 1, 0)));
+      std::string data_name = stem + separator + "DAD";
+      int iostat = 0;
+      if (write_text_file(data_name, data, iostat) != 0) {
+        if (iostat != IOSTAT_CANCELLED) write_file_error(iostat, data_name);
+        return error_exit();
+      }
+      for (const std::string& l : dictionary) {
+        if (write_rawout_line(l) != 0) {
+          platform::delete_file(system_file_path(data_name));
+          return write_error_exit();
+        }
+      }
+      if (put_text(1, ">>> SPAD-data/dict written to :" + stem + separator + "DAD/" + separator + "LAD.") !=
+              0 ||
+          complete() != 0) {
+        platform::delete_file(system_file_path(data_name));
+        return error_exit();
+      }
+      set_result_string(data_name);
+      return 0;
+    }
+  }
+  if (s != 0) return write_error_exit();
+  return complete();
+}
+
 }  // namespace
 
 bool write_keyword(std::string_view letters) {
@@ -458,10 +511,12 @@ int cmd_write() {
     write_message(5, "TRANSPOSE and SPSS are mutually exclusive.");
     return 1;
   }
-  std::string_view later = later_routine(form);
-  if (!later.empty()) {
-    if ((get_session_flag(2, 0) || rawout_open() == 0) && name_file(form, separator) != 0) return 1;
-    return pending_command(later);
+  if (form == WriteForm::spadn && rawout_open() != 0 && !get_session_flag(2, 0)) {
+    // The data file is named from the dictionary's name, which a connected RAWOUT does not give.
+    put_text(2, "Specify a name without extension. *WRITE SPAD will add automatically");
+    put_text(2, "the LAD and DAD extensions.");
+    write_message(176, "File name error.");
+    return 1;
   }
   if (st.check_format == 0) {
     int s = connect_rawout(form, separator);
@@ -489,6 +544,7 @@ int cmd_write() {
     }
     return complete();
   }
+  if (package_form(form)) return write_package(form, separator);
   st.spss_kind = form == WriteForm::spss ? spss_kind() : 0;
   if (write_formatted(form) != 0) return error_exit();
   if (st.check_format != 0) return 0;

@@ -1,14 +1,15 @@
 // *WRITE for every form but the system data file and spreadsheets: the RAWOUT connection (OPEN,
 // CLOSE, naming, record length, LEAVEOPEN), typed text lines (TEXT), and the data forms: fixed-column
 // records through a record format built from the data or typed by the user, delimited text, and
-// SPSS and SAS setups that rebuild the data in those packages. The other export forms are named
-// here and answered as not built yet.
+// SPSS and SAS setups that rebuild the data in those packages, and the files that S, XLISP-STAT,
+// ViSta, Arc, SPAD.N, JMP and Data Desk load.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/limits.h"
 #include "records/text.h"
@@ -133,5 +134,18 @@ int make_package_names(bool sas);
 bool write_keyword(std::string_view letters);
 // One line into RAWOUT; 0, or 1 after the write error for the file.
 int write_rawout_line(std::string_view line);
+
+// The exports for other packages (into RAWOUT); 0, or 1 after a message or a write error.
+
+// The name of a variable in S, Lisp and JMP files: the label (with "v" before a first character
+// that is not a letter), letters and digits only, in lower case.
+void make_package_name(std::string_view label, Text<LABEL_LENGTH>& name);
+int write_splus_file();
+// XLISP-STAT, ViSta or Arc.
+int write_lisp_file(WriteForm form);
+// The SPAD.N dictionary and data lines ($2 the categorical entries).
+int write_spadn_files(std::vector<std::string>& dictionary, std::vector<std::string>& data);
+// JMP or Data Desk.
+int write_jmp_file(WriteForm form);
 
 }  // namespace kav

@@ -20,20 +20,8 @@ int cmd_show(int&) {
   return pending_command("cmd_show");
 }
 
-int cmd_marcom() {
-  return pending_command("cmd_marcom");
-}
-
 int cmd_regress() {
   return pending_command("cmd_regress");
-}
-
-int cmd_smooth() {
-  return pending_command("cmd_smooth");
-}
-
-int dispatch_plot_commands(int selector, int) {
-  return pending_command("dispatch_plot_commands", selector);
 }
 
 }  // namespace kav

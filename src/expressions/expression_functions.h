@@ -8,10 +8,13 @@
 namespace kav {
 
 // Function opcode (21..91) on level top, whose length is the operand's; the result replaces it.
-int eval_function(int opcode, int top);
+// Functions with further operands below (PER BTW CHI STUD FISH FOLD LAG SUB TRM) lower top to
+// the level of their result.
+int eval_function(int opcode, int& top);
 // Functions 102..113 (DIST CORR DRAW DRP IDX ROLL CC SEL MKG FRQ MEM GRM): left operand at level a
-// (which receives the result), right operand at level b = a + 1; lengths as pushed.
-int eval_whole_operand_function(int opcode, int a, int b);
+// (which receives the result), right operand at level b = a + 1; lengths as pushed. IDX, whose
+// first operand lies below a, lowers a to it.
+int eval_whole_operand_function(int opcode, int& a, int b);
 // Functions 92..101 (AND OR XOR GT LT EQ MOD NEAR SIGN POWER) over positions 1..n of levels a
 // (which receives the result) and b, both already of length n.
 int eval_elementwise_function(int opcode, int a, int b, int n);

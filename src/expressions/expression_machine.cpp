@@ -27,6 +27,7 @@ std::int32_t expression_source_length = 0;
 std::int32_t expression_operand_level = 0;
 std::int32_t procedure_used_flag = 0;
 std::int32_t expression_item = 0;
+std::int32_t expression_code_length = 0;
 std::array<float, MCAS + 1> expression_result{};
 Text<MESSAGE_BUFFER_LENGTH> evaluator_message;
 
@@ -58,7 +59,6 @@ int rounded_value(float value) {
 int push_operand(int top, int p) {
   ExpressionStack& st = expression_stack;
   if (p <= top || p > STACK_LEVELS) return 1;
-  expression_operand_level = p;
   const int length = st.length[static_cast<std::size_t>(p)];
   const float* source = st.level(p);
   float* target = st.level(top);
@@ -69,6 +69,7 @@ int push_operand(int top, int p) {
     return 0;
   }
   const int whole = std::min(length, MCAS);
+  expression_operand_level = p;
   expression_source_length = whole;
   int m = whole;
   if (expression_case_count != 0) {
@@ -157,7 +158,7 @@ int two_operand_step(int k, int& top, int code_length) {
   std::int32_t& la = st.length[static_cast<std::size_t>(a)];
   std::int32_t& lb = st.length[static_cast<std::size_t>(b)];
   if (la < 0 || lb < 0) return argument_error("String argument not expected.");
-  if (k > LAST_ELEMENTWISE && k <= LAST_TWO_OPERAND) return eval_whole_operand_function(k, a, b);
+  if (k > LAST_ELEMENTWISE && k <= LAST_TWO_OPERAND) return eval_whole_operand_function(k, top, b);
   // A scalar against a vector takes the vector's length (an empty vector included).
   if (la == 1 && lb != 1) {
     if (lb > 1) std::fill(st.level(a) + 1, st.level(a) + lb, st.at(a, 1));
@@ -175,6 +176,10 @@ int two_operand_step(int k, int& top, int code_length) {
 }
 
 }  // namespace
+
+int incorrect_use_error() {
+  return incorrect_use(expression_code_length);
+}
 
 int argument_error(std::string_view text) {
   int i = std::clamp(expression_item, 1, MAX_CODE_ITEMS);
@@ -242,6 +247,7 @@ int apply_operator(int op, int left, int right, int n) {
 int evaluate_expression(int code_length, int boundary, int& result_length) {
   ExpressionStack& st = expression_stack;
   code_length = std::clamp(code_length, 0, MAX_CODE_ITEMS);
+  expression_code_length = code_length;
   boundary = std::clamp(boundary, 1, STACK_LEVELS + 1);
   int top = 0;
   for (int i = 1; i <= code_length; ++i) {
@@ -276,9 +282,11 @@ int evaluate_expression(int code_length, int boundary, int& result_length) {
     }
     if (k >= FIRST_FUNCTION && k <= LAST_ONE_OPERAND) {
       if (eval_function(k, top) != 0) return 1;
+      top = std::clamp(top, 1, boundary - 1);
       continue;
     }
     if (two_operand_step(k, top, code_length) != 0) return 1;
+    top = std::clamp(top, 1, boundary - 1);
   }
   if (procedure_used_flag != 0) return 0;
   if (top != 1) return incorrect_use(code_length);

@@ -88,9 +88,10 @@ extern std::int32_t expression_case_count;  // entries of the list in force; 0 =
 extern std::int32_t
     expression_gathered_length;                // length of the last gathered operand; at the end the result's
 extern std::int32_t expression_source_length;  // full length of the last numeric operand pushed
-extern std::int32_t expression_operand_level;  // preload level of the last operand pushed
+extern std::int32_t expression_operand_level;  // preload level of the last numeric operand pushed
 extern std::int32_t procedure_used_flag;       // 1 once an output procedure ran
 extern std::int32_t expression_item;           // number of the code item being run
+extern std::int32_t expression_code_length;    // items of the code being run
 extern std::array<float, MCAS + 1> expression_result;  // [1..n] the result of the last evaluation
 extern Text<MESSAGE_BUFFER_LENGTH> evaluator_message;  // argument-error text a handler leaves
 
@@ -105,6 +106,10 @@ void copy_stack_vector(float* destination, int level, int n);
 // The argument-error exit: "<83> " + the current item's token + ": " + text, as message 83.
 // Returns 1, the status with which the evaluation stops.
 int argument_error(std::string_view text);
+
+// "<83> Incorrect use of operator/function after " + the token of the code's last item, for an
+// operation that finds too few levels. Returns 1.
+int incorrect_use_error();
 
 // Operator op (1..16) on levels left and right, positions 1..n, into left. The division and the
 // percentage replace zero divisors of vectors by REPVAL (one warning line); a scalar zero divisor,

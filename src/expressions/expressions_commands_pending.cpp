@@ -55,22 +55,6 @@ int cmd_mmg() {
   return pending_command("cmd_mmg");
 }
 
-int eval_function(int opcode, int) {
-  return pending_command(function_name(opcode));
-}
-
-int eval_whole_operand_function(int opcode, int, int) {
-  return pending_command(function_name(opcode));
-}
-
-int eval_elementwise_function(int opcode, int, int, int) {
-  return pending_command(function_name(opcode));
-}
-
-int eval_query_function(int, int&) {
-  return pending_command("string argument");
-}
-
 int eval_lst_procedure(int&) {
   return pending_command("LST");
 }

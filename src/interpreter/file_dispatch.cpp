@@ -15,6 +15,7 @@
 #include "datafiles/raw_read.h"
 #include "datafiles/raw_write.h"
 #include "datafiles/read_common.h"
+#include "datafiles/spreadsheet.h"
 #include "datafiles/system_file.h"
 #include "interpreter/session_start.h"
 #include "kernel/channels.h"
@@ -43,7 +44,17 @@ constexpr int SPREADSHEET_CAPABILITY = 6;
 // *READ keywords; a choice is a position in this list.
 constexpr std::array<std::string_view, 10> READ_KEYWORDS{"RAW ", "FOR ", "MATR", "DIC ", "LAB ",
                                                          "CAS ", "KAV ", "ASS ", "HELP", "?   "};
-enum ReadChoice : int { RAW = 1, FOR = 2, MATR = 3, DIC = 4, LAB = 5, CAS = 6, KAV = 7, ASS = 8 };
+enum ReadChoice : int {
+  RAW = 1,
+  FOR = 2,
+  MATR = 3,
+  DIC = 4,
+  LAB = 5,
+  CAS = 6,
+  KAV = 7,
+  ASS = 8,
+  SPREADSHEET = 11
+};
 
 // The dispatcher's own words, kept between calls.
 struct FileDispatchState {
@@ -66,7 +77,10 @@ bool spreadsheets_offered() {
 
 int dispatch_read(int previous_code) {
   FileDispatchState& st = file_dispatch_state;
-  if (spreadsheets_offered() && keyword_given("SPR", 3) == 1) return later("spreadsheet_read", 1);
+  if (spreadsheets_offered() && keyword_given("SPR", 3) == 1) {
+    st.read_choice = SPREADSHEET;
+    return spreadsheet_read();
+  }
   if (option_table.keywords[1].is_blank() && session_switches.help_request() != 0) {
     if (show_command_help() == 1) return 1;
     show_read_help();
@@ -100,7 +114,7 @@ int dispatch_write(bool& system_file) {
   system_file = keyword_given("KAV", 4) == 1;
   if (system_file)
     return write_system_file(0, file_dispatch_state.file_name, file_dispatch_state.text_form, 0);
-  if (spreadsheets_offered() && keyword_given("SPR", 3) == 1) return later("spreadsheet_write");
+  if (spreadsheets_offered() && keyword_given("SPR", 3) == 1) return spreadsheet_write();
   return cmd_write();
 }
 
@@ -150,7 +164,7 @@ int dispatch_file_commands(int code, int previous_code, std::int32_t& input_mode
   } else if (d == 10 && system_file) {
     session_switches.switches[SW_WA_PROTECTED] = 0;
   } else if (d == 9 && file_dispatch_state.read_choice != 0 && file_dispatch_state.read_choice != CAS &&
-             file_dispatch_state.read_choice <= ASS) {
+             (file_dispatch_state.read_choice <= ASS || file_dispatch_state.read_choice == SPREADSHEET)) {
     refresh_wa_summary();
     turn_selection_off();
   }

@@ -314,7 +314,8 @@ Outcome interpret_once() {
   if (column(1) == special(3)) return {Next::after_command, 0};
   if (column(1) == session_settings.system_call_prefix)
     return ran(guarded([](int, int) { return dos_shell(); }));
-  if (column(2) == '=' || starts_number(column(1))) {
+  // "/=value" is the immediate alteration of the data editor, not an assignment.
+  if (column(1) != '/' && (column(2) == '=' || starts_number(column(1)))) {
     if (interpreter_state.input_mode == 1) return statement(CALCULATION_CODE, false);
     if (!starts_number(column(1))) return letter_assignment();
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "kernel/messages.h"
@@ -452,7 +453,9 @@ int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span
   const float x_scale = static_cast<float>(width) / std::fabs(x_range);
   const float offset = x_scale * ranges[1];
   const float h = std::fabs(y_range) / static_cast<float>(lines - 2);
-  float upper = ranges[4] + 13.0f;
+  // The top band takes every value from its lower limit up: a fixed margin above ymax would be
+  // lost to rounding for large values, and the largest value never drawn.
+  float upper = std::numeric_limits<float>::infinity();
   float lower = ranges[4] - h;
   for (int row = 2; row <= lines - 1; ++row) {
     if (row == lines - 1) lower = ranges[3] - h;

@@ -196,12 +196,12 @@ void show_dos_prefix_hint() {
 }
 
 void confirm_dialog(int& answer, std::string_view question, int style, std::string_view help1,
-                    std::string_view help2, std::string_view help3) {
+                    std::string_view help2, std::string_view help3, std::string_view title) {
   (void)style;  // the terminal lays every question out alike
   for (;;) {
     answer = CONFIRM_NO;
     if (!dialog_possible()) return;
-    switch (platform::backend().ask_yes_no("Confirm or cancel", question)) {
+    switch (platform::backend().ask_yes_no(title, question)) {
       case platform::Answer::yes:
         answer = CONFIRM_YES;
         return;

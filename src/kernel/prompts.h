@@ -43,9 +43,11 @@ void show_dos_prefix_hint();
 // The Yes/No question titled "Confirm or cancel": answer := 2 Yes, 1 No, 0 Help when help1
 // starts with "?" (the caller gives its own help). Help otherwise shows help1, a blank line,
 // help2 and help3, then asks again. When nobody can answer (batch run, input ended) the answer
-// is No without waiting. style is the dialog's layout (1, or 2 for the leftover-output question).
+// is No without waiting. style is the dialog's layout (1, or 2 for the leftover-output question);
+// title replaces the dialog's title.
 void confirm_dialog(int& answer, std::string_view question, int style, std::string_view help1,
-                    std::string_view help2, std::string_view help3);
+                    std::string_view help2, std::string_view help3,
+                    std::string_view title = "Confirm or cancel");
 
 // Value dialogs: caption, the range text by kind (0 none, 2 "lo or greater", other lo to hi) and
 // one field; 0 with value set and flag := 0, 1 when cancelled or when nobody can answer.

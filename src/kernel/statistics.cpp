@@ -353,4 +353,33 @@ float minkowski_distance(const float* x, const float* y, int n, int p, int r) {
   return static_cast<float>(std::pow(sum, static_cast<double>(root)));
 }
 
+void value_sums(const float* x, int n, double& sum, double& squares) {
+  sum = 0.0;
+  squares = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double v = x[i];
+    sum += v;
+    squares += v * v;
+  }
+}
+
+double product_moment_correlation(const float* x, const float* y, int n) {
+  double sx = 0.0;
+  double sy = 0.0;
+  double sxx = 0.0;
+  double syy = 0.0;
+  double sxy = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double a = x[i];
+    const double b = y[i];
+    sx += a;
+    sy += b;
+    sxx += a * a;
+    syy += b * b;
+    sxy += a * b;
+  }
+  const double count = n;
+  return (count * sxy - sx * sy) / std::sqrt((count * sxx - sx * sx) * (count * syy - sy * sy));
+}
+
 }  // namespace kav

@@ -100,4 +100,14 @@ void biweight_location(float* x, float& estimate, int n, float c, float toleranc
 // distance. r = 0 takes 1/r as +infinity.
 float minkowski_distance(const float* x, const float* y, int n, int p, int r);
 
+// The sum and the sum of squares of x(1..n) in case order, accumulated in double (left to the
+// caller to round). n <= 0 gives 0 and 0.
+void value_sums(const float* x, int n, double& sum, double& squares);
+
+// Pearson's product-moment correlation of the n pairs (x(i), y(i)) from the five raw sums,
+// accumulated in double: (n Sxy - Sx Sy) / sqrt((n Sxx - Sx^2)(n Syy - Sy^2)). The denominator
+// is not tested: a constant vector gives the non-finite quotient (and raises its floating-point
+// exception).
+double product_moment_correlation(const float* x, const float* y, int n);
+
 }  // namespace kav

@@ -8,6 +8,7 @@
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 #include "records/case_selection.h"
+#include "records/editor_state.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
 
@@ -61,6 +62,9 @@ void reset_work_area(int keep_naming, int clear_link, int relabel) {
   if (clear_link != 0) session_switches.switches[SW_DOC_LINKS] = 0;
   session_switches.switches[SW_WA_CHANGED] = 0;
   session_settings.wa_modified = 0;
+  editor_state.current_case = 1;
+  editor_state.locate_value = 0.0f;
+  editor_state.correction_value = 0.0f;
 }
 
 }  // namespace kav

@@ -34,9 +34,16 @@ struct Tem2 {
   std::array<float, TEM2_BYTES / sizeof(float)> reals{};
 };
 
+// Set while no Plot Inspect plot is in place: at start-up, after a plot of the character plotter
+// and after every command that uses the work space the plot lies in.
+struct PlotInspectWords {
+  std::int32_t plot_unavailable = 1;
+};
+
 extern ScratchVectors scratch_vectors;
 extern ScratchBuffer scratch_buffer;
 extern IndexBuffer index_buffer;
 extern Tem2 tem2;
+extern PlotInspectWords plot_inspect_words;
 
 }  // namespace kav

@@ -19,6 +19,7 @@ ViewerPrograms viewer_programs;
 
 CaseSelection case_selection;
 ScratchVectors scratch_vectors;
+PlotInspectWords plot_inspect_words;
 ScratchBuffer scratch_buffer;
 IndexBuffer index_buffer;
 Tem2 tem2;

@@ -5,77 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "expressions/engine_fixture.h"
 #include "expressions/expression_compiler.h"
 #include "expressions/expression_machine.h"
 #include "expressions/selection_merge.h"
 #include "kernel/work_area.h"
 #include "records/matrix_area.h"
 #include "records/option_table.h"
-#include "workarea/wa_fixture.h"
 
 namespace kav {
 namespace {
-
-struct Evaluation {
-  int status = 1;
-  std::string code;  // constants by value, operands "v", operations by their token
-  std::vector<float> result;
-};
-
-class EngineTest : public testing::WaTest {
- protected:
-  void SetUp() override {
-    WaTest::SetUp();
-    no_case_list();
-  }
-  static void no_case_list() {
-    for (int i = 1; i <= MCAS; ++i) expression_case_list[static_cast<std::size_t>(i)] = i;
-    expression_case_count = 0;
-    expression_source_length = 0;
-    expression_gathered_length = 0;
-    procedure_used_flag = 0;
-  }
-  static std::string render(int length) {
-    std::string out;
-    for (int i = 1; i <= length; ++i) {
-      const CodeItem& item = expression_code.items[static_cast<std::size_t>(i)];
-      if (!out.empty()) out += ' ';
-      if (item.kind == ITEM_CONSTANT) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(item.value));
-        out += buffer;
-      } else if (item.kind < 0) {
-        out += 'v';
-      } else {
-        out += item.token.trimmed();
-      }
-    }
-    return out;
-  }
-  // Prepares, compiles and evaluates text as a statement piece would.
-  static Evaluation evaluate(const std::string& text) {
-    Evaluation ev;
-    ExpressionText t(text);
-    int flag = 0;
-    int length = 0;
-    int boundary = 0;
-    if (prepare_expression_text(t, flag, length) != 0 || compile_expression(length, boundary, t) != 0)
-      return ev;
-    ev.code = render(length);
-    int n = 0;
-    ev.status = evaluate_expression(length, boundary, n);
-    if (ev.status == 0) {
-      for (int i = 1; i <= std::abs(n); ++i)
-        ev.result.push_back(expression_result[static_cast<std::size_t>(i)]);
-    }
-    return ev;
-  }
-  std::string message_of(const std::string& text) {
-    io->messages.clear();
-    evaluate(text);
-    return last_message();
-  }
-};
 
 struct CodeCase {
   const char* text;
@@ -172,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"\"a\"+1", "<83> +  : String argument not expected."},
         MessageCase{"----------------------------------------1", "<83> Expression too complex."},
         MessageCase{"D[1,1", "<29> Closing ] missing."}, MessageCase{"X[1,1]", "<29> Unknown matrix X"},
-        MessageCase{"SIN(1)", "<error> (SIN) is not available yet."}));
+        MessageCase{"SIN(\"a\")", "<83> String argument not expected."}));
 
 TEST_F(EngineTest, ScalarWidensAgainstAVectorAndComparisonsGiveOneOrZero) {
   fill(1, {1, 2, 3});

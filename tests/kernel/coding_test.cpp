@@ -261,5 +261,18 @@ TEST_F(CodingTest, PrintedScatterPlotWritesEachRow) {
   EXPECT_EQ(io->output[4], "+----------");
 }
 
+// The top band reaches up without limit: 3.0E8 + 13 rounds to 3.0E8 in single precision, so a
+// band closed there would drop the largest value.
+TEST_F(CodingTest, ScatterPlotDrawsTheLargestValueOfAHugeRange) {
+  std::vector<std::string> lines(6);
+  ScatterCanvas canvas{lines, 1, 0};
+  std::array<float, 5> ranges{};
+  const std::vector<float> x{0, 0, 10};
+  const std::vector<float> y{0, 0, 3.0e8f};
+  ASSERT_EQ(draw_scatter_plot(1, 1, x, y, 10, 2, canvas, 'o', ranges, 80), 0);
+  EXPECT_EQ(lines[2], "|         o");
+  EXPECT_EQ(lines[4], "|o         ");
+}
+
 }  // namespace
 }  // namespace kav

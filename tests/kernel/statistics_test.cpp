@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -634,6 +635,39 @@ TEST(SortValues, SameBitsAsTheShellSort) {
     sort_values(b.data(), static_cast<int>(b.size()));
     EXPECT_TRUE(same_bits(a, b)) << "n = " << c.size();
   }
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+// ---- value_sums, product_moment_correlation ----
+
+TEST(ValueSums, DoubleSumsOfLargeValues) {
+  // R: sum(x) = 400010, sum(x^2) = 40002000030 (beyond a float's 24 bits).
+  const std::vector<float> x = {100001.0f, 100002.0f, 100004.0f, 100003.0f};
+  double sum = -1.0;
+  double squares = -1.0;
+  value_sums(x.data(), 4, sum, squares);
+  EXPECT_EQ(sum, 400010.0);
+  EXPECT_EQ(squares, 40002000030.0);
+  value_sums(x.data(), 0, sum, squares);
+  EXPECT_EQ(sum, 0.0);
+  EXPECT_EQ(squares, 0.0);
+}
+
+TEST(ProductMomentCorrelation, AgreesWithR) {
+  // R cor(x, y) = 0.377964473: values near 10^5 with a small spread need the double sums.
+  const std::vector<float> x = {100001.0f, 100002.0f, 100004.0f, 100003.0f};
+  const std::vector<float> y = {5.0f, 7.0f, 6.0f, 9.0f};
+  EXPECT_NEAR(product_moment_correlation(x.data(), y.data(), 4), 0.377964473, 1e-9);
+  EXPECT_NEAR(product_moment_correlation(x.data(), x.data(), 4), 1.0, 1e-12);
+  // A constant vector: the quotient is not finite.
+  const std::vector<float> c = {2.0f, 2.0f, 2.0f, 2.0f};
+  EXPECT_FALSE(std::isfinite(product_moment_correlation(x.data(), c.data(), 4)));
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 }  // namespace

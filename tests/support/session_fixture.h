@@ -26,6 +26,7 @@
 #include "language/variable_list.h"
 #include "platform/scripted.h"
 #include "records/case_selection.h"
+#include "records/editor_state.h"
 #include "records/macro_state.h"
 #include "records/matrix_area.h"
 #include "records/option_table.h"
@@ -105,6 +106,7 @@ inline void reset_session_records() {
   reset_to_stored(c1_config);
   reset_to_stored(c2_config);
   reset_to_stored(work_area);
+  reset_to_stored(editor_state);
 }
 
 class SessionTest : public ::testing::Test {

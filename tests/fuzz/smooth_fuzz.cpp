@@ -1,0 +1,91 @@
+// Feeds arbitrary bytes to SMOOTH: the first line is the rest of a SMOOTH command line (the
+// specification, quoted or not, and the options), the other lines are the answers of the play
+// module and of the questions the command asks. The first byte also chooses the length (5 to
+// 3000) and the kind of the smoothed series, so that spans longer than the series, even spans on
+// 3000 values and constant data are reached.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "explore/explore_commands.h"
+#include "fuzz_session.h"
+#include "kernel/options.h"
+#include "kernel/results.h"
+#include "kernel/work_area.h"
+#include "language/parser.h"
+#include "language/variable_list.h"
+#include "platform/scripted.h"
+#include "records/command_state.h"
+#include "records/limits.h"
+#include "records/option_table.h"
+#include "records/session_records.h"
+#include "records/work_area.h"
+
+namespace {
+
+using namespace kav;
+
+void fill_series(std::uint8_t kind) {
+  const int lengths[] = {5, 6, 7, 8, 12, 13, 40, MCAS};
+  const int n = lengths[kind % 8];
+  for (int c = 1; c <= n; ++c) {
+    float x = 0.0f;
+    switch ((kind / 8) % 4) {
+      case 0:
+        x = static_cast<float>((c * 37) % 11);  // ragged
+        break;
+      case 1:
+        x = 3.0f;  // constant
+        break;
+      case 2:
+        x = static_cast<float>(c);  // a trend
+        break;
+      default:
+        x = (c % 2 == 0 ? 1.0e30f : -1.0e30f);  // huge alternating values
+        break;
+    }
+    work_area.x(1, c) = x;
+  }
+  set_var_entry(1, n, 1, 0, 0);
+  update_var_summary(1, 0);
+  refresh_wa_summary();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto previous = fuzzing::start_batch_session();
+  auto* io = static_cast<platform::ScriptedBackend*>(&platform::backend());
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  fill_series(size > 0 ? data[0] : 0);
+  std::size_t start = 0;
+  std::string first;
+  bool have_first = false;
+  int answers = 0;
+  while (start <= text.size() && answers < 64) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    if (!have_first) {
+      first = line.size() > 0 ? line.substr(1) : line;
+      have_first = true;
+    } else {
+      io->input.push_back(line);
+      ++answers;
+    }
+    start = end + 1;
+  }
+  command_line.text = "SMOOTH 1 " + first.substr(0, 60);
+  command_line.help_word = "SMOO";
+  reset_command_options();
+  int position = 1;
+  int end = 0;
+  next_token(command_line.text.view(), position, end);
+  if (end == 0) parse_variable_list(0, position, end);
+  if (end == 0) parse_command_tail(position, end);
+  cmd_smooth();
+  platform::set_backend(std::move(previous));
+  return 0;
+}

@@ -1,0 +1,5 @@
+(princ "KAV work area: noname ") (terpri)
+(princ "Created :02:01:2026 at 03:04") (terpri)
+(princ "Defining....") (terpri)
+(DEF noname (QUOTE (( 1.50 3.25 5.00)( 2.00 4.00 6.50))))
+(princ "noname Data matrix.") (terpri)
