@@ -104,26 +104,6 @@ std::string file_name() {
   return std::string(raw_read_plan.file_name.trimmed());
 }
 
-// The records of the data unit for a formatted read.
-class UnitRecords final : public RecordSource {
- public:
-  explicit UnitRecords(int unit) : unit_(unit) {}
-  int next_record(std::string_view& record) override {
-    status_ = read_record(unit_, buffer_);
-    if (status_ == 0) {
-      record = buffer_;
-      return 0;
-    }
-    return status_ == -1 ? 1 : 2;
-  }
-  int status() const { return status_; }
-
- private:
-  int unit_;
-  std::string buffer_;
-  int status_ = 0;
-};
-
 // The outcome of reading one case.
 struct CaseRead {
   enum class Kind { done, end_of_data, error } kind = Kind::done;
@@ -302,8 +282,8 @@ Step store_record() {
   }
   if (p.match_mode >= 4) {
     int s = store_sequence_record();
-    if (s == 1) return Step::error_exit;
     if (s == 2) return Step::end_of_data;
+    if (s == 3) return too_many_cases();
     variance_check();
     return Step::next;
   }
@@ -408,8 +388,17 @@ Step unreadable_record(const std::string& reason) {
   write_file_error(0, file_name());
   if (p.stop_on_error == 0) {
     put_text(2, "system replacement value assigned, casid is \"erro\"");
-    // Matched and aggregated reads have no case of the file to give the record to.
-    if (p.match_mode != 0 || p.group_mode < 0) return Step::next;
+    // A matched read counts the record, so that later records keep their numbers; a record
+    // number wanted by a sequence or random read gets its cases all the same.
+    if (p.match_mode != 0) {
+      p.records_read = r + 1;
+      if (p.match_mode < 4) return Step::next;
+      int s = store_sequence_record(true);
+      if (s == 2) return Step::end_of_data;
+      if (s == 3) return too_many_cases();
+      return Step::next;
+    }
+    if (p.group_mode < 0) return Step::next;
     if (c + 1 > MCAS) return too_many_cases();
     p.cases_stored = c + 1;
     work_area.casids[static_cast<std::size_t>(c + 1)] = "erro";
@@ -501,7 +490,8 @@ int finish_read() {
   work_area.result_ints[1] = p.vars_to_read;
   work_area.result_ints[2] = p.cases_stored;
   work_area.result_ints[3] = p.no_variance_count;
-  set_result_string(file_name());
+  // Z$ keeps what a structured file asked for, for the commands the file queued.
+  if (p.answer_in_z == 0) set_result_string(file_name());
   return 0;
 }
 
@@ -734,10 +724,13 @@ int read_raw_file(int code, int, int& documents_registered) {
     p.file_form = formatted ? 1 : 2;
   }
   Text<RAW_RECORD_LENGTH> first;
+  p.answer_in_z = p.documents_written = p.documents_registered = 0;
   if (read_first_record(first) != 0) return 1;
   if (first.columns(1, 5) == "$$KAV") {
     p.structured = 1;
-    if (read_structured_file(first) != 0) return error_exit();
+    int structured = read_structured_file(first);
+    documents_registered = p.documents_registered;
+    if (structured != 0) return error_exit();
     if (p.dictionary_only != 0) {
       if (p.dictionary_entries == 0) put_text(2, "No DICTionnary information in file");
       close_units();
@@ -749,7 +742,11 @@ int read_raw_file(int code, int, int& documents_registered) {
   // Every option is settled: only now is the WA emptied, so a read that cannot start leaves it
   // as it was.
   if (p.append_mode == 0 && p.add_cases == 0) {
+    // The documents a structured file brought are the new WA's.
+    const int documents = session_settings.document_status;
     reset_work_area(0, 0, 1);
+    if (p.structured != 0 && (p.documents_written != 0 || p.documents_registered != 0))
+      session_settings.document_status = documents;
     if (p.structured != 0) {
       if (!p.file_wa_name.is_blank()) work_area.labels[NVAR + 1] = p.file_wa_name;
       if (!p.file_wa_descriptor.is_blank()) work_area.descriptors[NVAR + 1] = p.file_wa_descriptor;

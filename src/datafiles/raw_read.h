@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records/limits.h"
@@ -43,6 +45,9 @@ struct RawReadPlan {
   std::int32_t no_documents = 0;            // documents of a structured file are not read
   std::int32_t structured = 0;              // the file begins with "$$KAV"
   std::int32_t dictionary_read = 0;         // file_labels hold a structured file's dictionary
+  std::int32_t documents_registered = 0;    // a structured file named a document file
+  std::int32_t documents_written = 0;       // a structured file's documents went to the scratch files
+  std::int32_t answer_in_z = 0;             // Z$ holds an answer (or string) the file asked for
   std::int32_t talk = 0;                    // TALK: progress messages
   std::int32_t data_unit = 0;               // unit of the data records
   std::int32_t dictionary_unit = 0;         // unit of the dictionary
@@ -74,13 +79,16 @@ struct RawReadPlan {
   std::array<std::int32_t, MCAS + 1> match_keys{};  // [1..match_key_count]
   std::int32_t match_key_count = 0;
   std::int32_t key_pointer = 0;                  // next entry of match_keys to satisfy
-  std::array<std::uint8_t, MCAS + 1> matched{};  // [1..3000] a record was stored into the case
-  std::int32_t match_report_channel = 1;         // 1, or 3 with NOREPORT
-  std::int32_t verify_record = 0;                // data record to display; 0 none
-  std::int32_t stop_on_error = 1;                // 0 with REPLACE
-  std::int32_t records_read = 0;                 // data records read without error
-  std::int32_t cases_stored = 0;                 // cases filled (groups with AGGREGATE)
-  std::int32_t target_case = 0;                  // WA case the current record fills
+  std::int32_t low_keys = 0;                     // record numbers passed over (below 1, or dropped)
+  std::array<std::uint8_t, MCAS + 1> matched{};  // [1..3000] 1 a record was stored into the case, 2 filled
+  std::unordered_map<std::string, std::int32_t> first_case_of_casid;  // casid -> first WA case with it
+  std::unordered_map<std::int64_t, std::int32_t> first_case_of_key;   // key -> first case with it
+  std::int32_t match_report_channel = 1;                              // 1, or 3 with NOREPORT
+  std::int32_t verify_record = 0;                                     // data record to display; 0 none
+  std::int32_t stop_on_error = 1;                                     // 0 with REPLACE
+  std::int32_t records_read = 0;                                      // data records read without error
+  std::int32_t cases_stored = 0;                                      // cases filled (groups with AGGREGATE)
+  std::int32_t target_case = 0;                                       // WA case the current record fills
   std::int32_t no_variance_count = 0;
   std::int32_t no_match_count = 0;
   std::int32_t duplicate_count = 0;
@@ -113,7 +121,21 @@ int parse_raw_read_options(std::int32_t& no_documents, std::int32_t& add_cases, 
 int read_raw_record(int mode, int unit, Text<RAW_RECORD_LENGTH>& record, int& iostat);
 
 // Structured raw files ("$$KAV" first record): the lead-in lines and sections up to the data.
-// 0, or 1 after a message.
+// 0 with the data unit at the first data record (with DICT: at "$$FOR" or "$$DAT"), or 1 after
+// an error (reported) or a cancelled rule choice.
 int read_structured_file(Text<RAW_RECORD_LENGTH>& first_record);
+
+// The access rules of a structured file from record (its first "P" line) on, into rules[1..]:
+// the chosen rule's options go to command. mode and unit are those of the file; input_unit is
+// where the answer is read. iostat -1 when the user cancelled (result 0). 0; 1 after an error of
+// the file or its rules (iostat the I/O status); 2 after message 83 on a 21st rule.
+int select_access_rule(std::array<Text<80>, MAX_FORMAT_LINES + 1>& rules, int mode, int unit, int input_unit,
+                       Text<RAW_RECORD_LENGTH>& record, Text<80>& command, int& iostat);
+
+// Appends a format item (with repeat count when above 1, a comma before it unless it follows "("
+// or "/" or is ")") after column of line of lines; line and column move to its last character.
+// repeat := 0. 0, or 1 when it does not fit into max_lines lines.
+int append_format_item(int& repeat, std::string_view item, int& line, int& column,
+                       std::array<Text<80>, MAX_FORMAT_LINES + 1>& lines, int max_lines);
 
 }  // namespace kav

@@ -432,12 +432,13 @@ int check_format_lines(std::array<Text<80>, MAX_FORMAT_LINES + 1>& lines, int co
                        std::int32_t& has_casids) {
   for (int i = 1; i <= std::min(count, MAX_FORMAT_LINES); ++i) {
     Text<80>& line = lines[static_cast<std::size_t>(i)];
-    line = upper_copy(line.view());
-    if (line.view().find('I') != std::string_view::npos) {
+    const std::string work = upper_copy(line.view());
+    if (work.find('I') != std::string::npos) {
       write_message(37, "I format not allowed for real data");
       return 1;
     }
-    if (line.view().find('A') != std::string_view::npos) has_casids = 1;
+    if (work.find('A') != std::string::npos) has_casids = 1;
+    line = work;
   }
   return 0;
 }
@@ -450,8 +451,10 @@ int select_file_variables(Text<RAW_RECORD_LENGTH>& first_record) {
       return error_exit();
     p.vars_to_read = p.vars_on_file;
   }
-  p.selection_active = 0;
-  if (p.vars_on_file > NVAR || keyword_given("SEL", 3) == 1 || named_value_given(letter_slot('S')) != 0) {
+  if (p.dictionary_read == 0) p.selection_active = 0;
+  // A structured file's dictionary has chosen its variables already.
+  if (p.dictionary_read == 0 &&
+      (p.vars_on_file > NVAR || keyword_given("SEL", 3) == 1 || named_value_given(letter_slot('S')) != 0)) {
     p.destination_count = 0;
     int status = named_value_given(letter_slot('S')) != 0 ? select_from_range() : select_from_typed_list();
     if (status != 0) return 1;

@@ -26,11 +26,13 @@ int check_format_lines(std::array<Text<80>, MAX_FORMAT_LINES + 1>& lines, int co
 
 // Case matching and random records. prepare_matching refines match_mode, reads the keys or draws
 // the record numbers and clears the matched flags; store_matched_record sets target_case (0 when
-// the record is dropped); store_sequence_record stores the record as often as wanted (result 2
-// ends the data); finish_matching reports unsatisfied keys and fills duplicates. 0 or 1.
+// the record is dropped); store_sequence_record stores record records_read as often as its
+// number is wanted (replaced: an unreadable record, its cases get casid "erro" and the
+// replacement value): 0, 2 when no key is left (the data end), 3 when a case would pass MCAS;
+// finish_matching reports unsatisfied keys and fills duplicates. 0 or 1.
 int prepare_matching();
 int store_matched_record();
-int store_sequence_record();
+int store_sequence_record(bool replaced = false);
 int finish_matching();
 
 }  // namespace kav

@@ -64,4 +64,26 @@ int confirm_overwrite_wa(int mode) {
   return 1;
 }
 
+bool integer_field(std::string_view field, std::int32_t& value) {
+  std::string_view t = field;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  value = 0;
+  if (t.empty()) return true;
+  bool negative = false;
+  if (t.front() == '-' || t.front() == '+') {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+    if (t.empty()) return false;
+  }
+  std::int64_t v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > 2147483647) return false;
+  }
+  value = static_cast<std::int32_t>(negative ? -v : v);
+  return true;
+}
+
 }  // namespace kav

@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/dictionary_file.h"
 #include "datafiles/directory_commands.h"
+#include "datafiles/matrix_file.h"
+#include "datafiles/newvar.h"
 #include "datafiles/raw_read.h"
 #include "datafiles/raw_write.h"
 #include "datafiles/read_common.h"
@@ -91,10 +94,10 @@ int dispatch_read(int previous_code) {
       if (!check_wa_content(0, 0, 0)) return 1;
       return read_system_file(0, 0, 0, 0, st.file_name, " ", st.read_scope, 0, " ", " ", " ");
     case MATR:
-      return later("read_matrix_file");
+      return read_matrix_file();
     case DIC:
     case LAB:
-      return later("read_dictionary");
+      return read_dictionary();
     case RAW:
     case FOR:
     case ASS:
@@ -134,7 +137,7 @@ int run_command(int d, int previous_code, std::int32_t& input_mode, bool& system
     case 10:
       return dispatch_write(system_file);
     case 12:
-      return later("cmd_newvar");
+      return cmd_newvar();
     case 13:
       return cmd_erase();
     case 19:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "datafiles/raw_read_plan.h"
+#include "file_read_fixture.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/file_dispatch.h"
 #include "interpreter/interpret.h"
@@ -29,32 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RawReadTest : public testing::SessionTest {
+// The reader tests' session, with the messages and the output searched apart.
+class RawReadTest : public testing::FileReadTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    previous_dir_ = fs::current_path();
-    char pattern[] = "/tmp/kav-raw-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    close_unit(file_units[UE_RAWIN]);
-    session_settings.screen[SCR_INTERACTION] = 0;
-    fs::current_path(previous_dir_);
-    fs::remove_all(dir_);
-    SessionTest::TearDown();
-  }
-
-  static void write_file(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
-  }
-  static int run(const std::string& line) {
-    command_line.text = line;
-    return interpret_command_line();
-  }
-  static void batch() { session_settings.screen[SCR_INTERACTION] = 2; }
   bool message_seen(const std::string& text) const {
     for (const auto& m : io->messages)
       if (m.find(text) != std::string::npos) return true;
@@ -65,11 +43,6 @@ class RawReadTest : public testing::SessionTest {
       if (m.find(text) != std::string::npos) return true;
     return false;
   }
-  static int length(int v) { return work_area.directory[v].length; }
-
- private:
-  fs::path previous_dir_;
-  fs::path dir_;
 };
 
 TEST_F(RawReadTest, FormatOnFirstRecordWithCasids) {
@@ -209,7 +182,7 @@ TEST_F(RawReadTest, ReadThatCannotStartKeepsTheWa) {
   write_file("g.txt", "(2F4.0)\n   7   8\n");
   write_file("free.txt", "7 8\n");
   const std::vector<std::string> refused{
-      "*READ RAW \"g.txt\" VARS=2 RANDOM NCASES=1 FROM=1",   // random records not built yet
+      "*READ RAW \"g.txt\" VARS=2 RANDOM NCASES=2 FROM=1",   // more draws than records
       "*READ RAW \"g.txt\"",                                 // VARS= required in batch
       "*READ RAW \"g.txt\" VARS=2 SELECTVARS=(3)",           // beyond the record
       "*READ RAW \"g.txt\" VARS=2 GROUP=(1,2,3,2)",          // digits out of order
@@ -416,11 +389,11 @@ TEST_F(RawReadTest, NoVarianceWarning) {
   EXPECT_EQ(work_area.result_ints[3], 1);  // $2
 }
 
-TEST_F(RawReadTest, MatchingIsNotAvailableYetAndClosesRawin) {
+TEST_F(RawReadTest, MatchingWithoutCasidsClosesRawin) {
   write_file("data.txt", "(2F4.0)\n   1   2\n");
   ASSERT_EQ(run("*READ RAW \"data.txt\" VARS=2"), 0);
   EXPECT_EQ(run("*READ RAW \"data.txt\" VARS=2 MATCHCASES"), 1);
-  EXPECT_TRUE(message_seen("not available yet"));
+  EXPECT_TRUE(message_seen("Need casids on file for MATCH"));
   EXPECT_EQ(session_switches.switches[SW_RAWIN_OPEN], 0);
   EXPECT_EQ(length(1), 1);  // MATCHCASES appends: the WA was not reset
 }
@@ -480,10 +453,10 @@ TEST_F(RawReadTest, AssistedAsksForTheFileName) {
   EXPECT_EQ(string_variables.values[0], "data.txt");
 }
 
-TEST_F(RawReadTest, StructuredFilesAreNotAvailableYet) {
+TEST_F(RawReadTest, StructuredFileWithTheHeaderOnly) {
   write_file("s.txt", "$$KAV\n");
   EXPECT_EQ(run("*READ RAW \"s.txt\" VARS=1"), 1);
-  EXPECT_TRUE(message_seen("not available yet"));
+  EXPECT_TRUE(message_seen("error while searching a $$ mark"));
   EXPECT_EQ(session_switches.switches[SW_RAWIN_OPEN], 0);
 }
 
