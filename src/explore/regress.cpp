@@ -245,7 +245,8 @@ int run() {
     if (put_int(-1, 6, maxit, 1, "Minimum not achieved. Maxit reached=") != 0) return 1;
   }
   std::vector<float> coefficients(at(p) + 1, 0.0f);
-  for (int k = 0; k < p; ++k) coefficients[at(k + 1)] = static_cast<float>(-t[at(k)][at(p)]);
+  // + 0.0 turns the -0 of a coefficient without weight into 0.
+  for (int k = 0; k < p; ++k) coefficients[at(k + 1)] = static_cast<float>(-t[at(k)][at(p)] + 0.0);
   if (constant) {
     if (put_real(1, 8, coefficients[1], 1, "Constant ") != 0) return 1;
   } else if (put_text(1, "No constant option selected") != 0) {
