@@ -1,0 +1,121 @@
+// The jackknife of CORRELATE: groups, subsets, Fisher's z and the pseudo-value mean.
+#include "dimensional/jackknife.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace kav {
+namespace {
+
+constexpr double Z_GUARD = 0.001;
+constexpr double SPREAD_FLOOR = 1.0E-12;  // a subset sum of squares this small, relative to the
+                                          // sample's, counts as no spread
+
+}  // namespace
+
+JackknifeGroups jackknife_groups(int n, int g) {
+  JackknifeGroups groups;
+  if (n < 1 || g < 1) return groups;
+  groups.size = std::max(1, n / g);
+  groups.count = n / groups.size;
+  return groups;
+}
+
+int jackknife_subset_cases(int n, int g, int k, std::span<int> cases) {
+  const JackknifeGroups groups = jackknife_groups(n, g);
+  int count = 0;
+  for (int c = 1; c <= n; ++c) {
+    const bool left_out = c > (k - 1) * groups.size && c <= k * groups.size;
+    if (!left_out && static_cast<std::size_t>(count) < cases.size()) cases[static_cast<std::size_t>(count++)] = c;
+  }
+  return count;
+}
+
+double fisher_z(double r) {
+  if (r <= -1.0) return -fisher_z(1.0);
+  return 0.5 * std::log((1.0 + r) / ((1.0 - r) + Z_GUARD));
+}
+
+int jackknife_by_groups(int n, const float* x, const float* y, int g, float r0, float& rjack) {
+  const JackknifeGroups groups = jackknife_groups(n, g);
+  if (groups.count < 2) return 1;
+  double mx = 0.0;
+  double my = 0.0;
+  for (int i = 0; i < n; ++i) {
+    mx += x[i];
+    my += y[i];
+  }
+  mx /= n;
+  my /= n;
+  double sx = 0.0;
+  double sy = 0.0;
+  double sxx = 0.0;
+  double syy = 0.0;
+  double sxy = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double dx = x[i] - mx;
+    const double dy = y[i] - my;
+    sx += dx;
+    sy += dy;
+    sxx += dx * dx;
+    syy += dy * dy;
+    sxy += dx * dy;
+  }
+  const double z0 = fisher_z(r0);
+  const double big_g = groups.count;
+  const double kept = n - groups.size;
+  double mean = 0.0;
+  for (int k = 1; k <= groups.count; ++k) {
+    double gx = 0.0;
+    double gy = 0.0;
+    double gxx = 0.0;
+    double gyy = 0.0;
+    double gxy = 0.0;
+    for (int i = (k - 1) * groups.size; i < k * groups.size; ++i) {
+      const double dx = x[i] - mx;
+      const double dy = y[i] - my;
+      gx += dx;
+      gy += dy;
+      gxx += dx * dx;
+      gyy += dy * dy;
+      gxy += dx * dy;
+    }
+    const double ax = sx - gx;
+    const double ay = sy - gy;
+    const double qxx = (sxx - gxx) - ax * ax / kept;
+    const double qyy = (syy - gyy) - ay * ay / kept;
+    const double qxy = (sxy - gxy) - ax * ay / kept;
+    if (!(qxx > SPREAD_FLOOR * sxx) || !(qyy > SPREAD_FLOOR * syy)) return 1;
+    const double rk = std::clamp(qxy / std::sqrt(qxx * qyy), -1.0, 1.0);
+    const double q = big_g * z0 - (big_g - 1.0) * fisher_z(rk);
+    mean += (q - mean) / k;
+  }
+  rjack = static_cast<float>(std::tanh(mean));
+  return 0;
+}
+
+double jackknife_one_subset(int k, const float* a, const float* b) {
+  if (k < 1) return std::numeric_limits<double>::quiet_NaN();
+  double mx = a[0];
+  double my = b[0];
+  double sxx = 0.0;
+  double syy = 0.0;
+  double sxy = 0.0;
+  for (int i = 2; i <= k; ++i) {
+    const double dx = a[i - 1] - mx;
+    const double dy = b[i - 1] - my;
+    const double ax = dx / i;
+    const double ay = dy / i;
+    mx += ax;
+    my += ay;
+    sxx += dx * dx - ax * dx;
+    syy += dy * dy - ay * dy;
+    sxy += dx * dy - dx * ay;
+  }
+  if (!(sxx > 0.0) || !(syy > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+  return sxy / std::sqrt(sxx * syy);
+}
+
+}  // namespace kav
