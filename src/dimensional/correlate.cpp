@@ -184,8 +184,8 @@ int run_jackknife(const CorrelateOptions& o, int p, int n) {
       check_int_range(groups, named_value(letter_slot('G')), 2, n, "grps") != 0)
     return 1;
   float diff = DIFF_DEFAULT;
-  if (o.diagnose &&
-      get_real_option(letter_slot('D'), OPTION_DEFAULT, 1, DIFF_DEFAULT, DIFF_LOW, DIFF_HIGH, "Differ=", diff) != 0)
+  if (o.diagnose && get_real_option(letter_slot('D'), OPTION_DEFAULT, 1, DIFF_DEFAULT, DIFF_LOW, DIFF_HIGH,
+                                    "Differ=", diff) != 0)
     return 1;
   work_area.result_ints[1] = groups;
   work_area.result_ints[2] = n - n / groups;
@@ -193,7 +193,8 @@ int run_jackknife(const CorrelateOptions& o, int p, int n) {
     new_matrix.title_and_type.put(22, "JN");
     if (put_text(OUT, "Using Tukey's jackknife for robustness") != 0) return 1;
   } else if (put_text(OUT, "Jacknife diagnostic, MATRIX contains uncorrected &correlations") != 0 ||
-             put_real(APPEND, 3, diff, 1, "Differences larger than ") != 0 || put_text(OUT, "are shown") != 0) {
+             put_real(APPEND, 3, diff, 1, "Differences larger than ") != 0 ||
+             put_text(OUT, "are shown") != 0) {
     return 1;
   }
   for (int i = 1; i <= p; ++i) {
@@ -203,8 +204,8 @@ int run_jackknife(const CorrelateOptions& o, int p, int n) {
       if (jackknife_by_groups(n, matrix_work.data_row(i), matrix_work.data_row(j), groups, r, rjack) != 0) {
         const int v = current_vlist.variables[static_cast<std::size_t>(i)];
         const int w = current_vlist.variables[static_cast<std::size_t>(j)];
-        write_message(83, "Jackknife subset without variance: " + std::string(get_var_label(v).trimmed()) + ", " +
-                              std::string(get_var_label(w).trimmed()) + ".");
+        write_message(83, "Jackknife subset without variance: " + std::string(get_var_label(v).trimmed()) +
+                              ", " + std::string(get_var_label(w).trimmed()) + ".");
         return 1;
       }
       if (!o.diagnose) {

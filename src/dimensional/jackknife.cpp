@@ -10,8 +10,9 @@ namespace kav {
 namespace {
 
 constexpr double Z_GUARD = 0.001;
-constexpr double SPREAD_FLOOR = 1.0E-12;  // a subset sum of squares this small, relative to the
-                                          // sample's, counts as no spread
+constexpr double PERFECT_NEGATIVE = -1.0 + 1.0E-6;  // a REAL coefficient this close to -1 is -1
+constexpr double SPREAD_FLOOR = 1.0E-12;            // a subset sum of squares this small, relative to the
+                                                    // sample's, counts as no spread
 
 }  // namespace
 
@@ -28,13 +29,14 @@ int jackknife_subset_cases(int n, int g, int k, std::span<int> cases) {
   int count = 0;
   for (int c = 1; c <= n; ++c) {
     const bool left_out = c > (k - 1) * groups.size && c <= k * groups.size;
-    if (!left_out && static_cast<std::size_t>(count) < cases.size()) cases[static_cast<std::size_t>(count++)] = c;
+    if (!left_out && static_cast<std::size_t>(count) < cases.size())
+      cases[static_cast<std::size_t>(count++)] = c;
   }
   return count;
 }
 
 double fisher_z(double r) {
-  if (r <= -1.0) return -fisher_z(1.0);
+  if (r <= PERFECT_NEGATIVE) return -fisher_z(1.0);
   return 0.5 * std::log((1.0 + r) / ((1.0 - r) + Z_GUARD));
 }
 

@@ -18,8 +18,8 @@ JackknifeGroups jackknife_groups(int n, int g);
 // returns their number, n - m.
 int jackknife_subset_cases(int n, int g, int k, std::span<int> cases);
 
-// Fisher's z with the guard of the jackknife: 0.5 ln((1 + r) / ((1 - r) + 0.001)); r <= -1 is
-// taken as -z(1).
+// Fisher's z with the guard of the jackknife: 0.5 ln((1 + r) / ((1 - r) + 0.001)); r = -1 (within
+// 1.0E-6, the rounding of a REAL coefficient) is taken as -z(1).
 double fisher_z(double r);
 
 // rjack of the pair x[0..n-1], y[0..n-1] whose whole-sample coefficient is r0: the mean of the

@@ -158,8 +158,8 @@ int load_into_work_area() {
   for (int i = 1; i <= order(); ++i) {
     for (int j = 1; j <= order(); ++j) row[static_cast<std::size_t>(j)] = matrix_area.at(i, j);
     int v = 0;
-    if (store_result_variable(v, row, order(), row_descriptor(i), matrix_area.row_labels[static_cast<std::size_t>(i)].view(),
-                              1, tie, 0) != 0)
+    if (store_result_variable(v, row, order(), row_descriptor(i),
+                              matrix_area.row_labels[static_cast<std::size_t>(i)].view(), 1, tie, 0) != 0)
       return 1;
   }
   if (put_text(APPEND, matrix_area.title.trimmed()) != 0 || put_text(SCREEN, " loaded into WA.") != 0 ||
@@ -293,16 +293,19 @@ int store_eigenvalues(std::span<const float> d, int n) {
 
 int eigenanalysis() {
   const int n = order();
-  if (put_text(OUT, "Eigenvector/eigenvalue computation") != 0 || put_text(OUT, ">>> is your MATRIX symmetrical?") != 0)
+  if (put_text(OUT, "Eigenvector/eigenvalue computation") != 0 ||
+      put_text(OUT, ">>> is your MATRIX symmetrical?") != 0)
     return 1;
   static std::array<float, MATRIX_ORDER> d{};
   matrix_work.inversion_stamp = 0;
   int status = 0;
   if (keyword_given("NORM", 4) == 1) {
     if (put_text(OUT, "Eigenvalues normalized") != 0) return 1;
-    status = diagonalize_and_scale_vectors(matrix_area.values, n, MATRIX_ORDER, matrix_work.inversion_values, d);
+    status =
+        diagonalize_and_scale_vectors(matrix_area.values, n, MATRIX_ORDER, matrix_work.inversion_values, d);
   } else {
-    status = diagonalize_symmetric_matrix(matrix_area.values, n, MATRIX_ORDER, matrix_work.inversion_values, d);
+    status =
+        diagonalize_symmetric_matrix(matrix_area.values, n, MATRIX_ORDER, matrix_work.inversion_values, d);
   }
   if (status != 0) return 1;
   matrix_area.title.put(14, "(eig.vect)");
@@ -311,7 +314,8 @@ int eigenanalysis() {
   }
   renew_matrix_stamp();
   if (put_text(OUT, "Eigenvectors --> MATRIX") != 0) return 1;
-  if (keyword_given("EVAL", 4) == 1 || named_value_given(letter_slot('E')) != 0) return store_eigenvalues(d, n);
+  if (keyword_given("EVAL", 4) == 1 || named_value_given(letter_slot('E')) != 0)
+    return store_eigenvalues(d, n);
   return 0;
 }
 
@@ -332,7 +336,9 @@ int subset() {
   }
   static MatrixArea old;
   old = matrix_area;
-  const auto list = [](int a) { return static_cast<int>(current_vlist.variables[static_cast<std::size_t>(a)]); };
+  const auto list = [](int a) {
+    return static_cast<int>(current_vlist.variables[static_cast<std::size_t>(a)]);
+  };
   for (int a = 1; a <= m; ++a) {
     for (int b = 1; b <= m; ++b) matrix_area.at(a, b) = old.at(list(b), list(a));
   }
@@ -344,8 +350,8 @@ int subset() {
   }
   matrix_area.order = m;
   renew_matrix_stamp();
-  if (keep_labels &&
-      (put_text(OUT, ">>> names modified") != 0 || put_text(OUT, ">>> Variable oriented C1/C2 shares names") != 0))
+  if (keep_labels && (put_text(OUT, ">>> names modified") != 0 ||
+                      put_text(OUT, ">>> Variable oriented C1/C2 shares names") != 0))
     return 1;
   return 0;
 }
@@ -359,7 +365,8 @@ int drop() {
 }
 
 int display() {
-  if (put_text(APPEND, "MATRIX stored is: ") != 0 || put_text(OUT, matrix_area.title_and_type().view()) != 0 ||
+  if (put_text(APPEND, "MATRIX stored is: ") != 0 ||
+      put_text(OUT, matrix_area.title_and_type().view()) != 0 ||
       put_int(APPEND, 1, matrix_area.order, 1, "Number of variables=") != 0 ||
       put_int(APPEND, 1, matrix_area.cases, 1, " (N=") != 0)
     return 1;

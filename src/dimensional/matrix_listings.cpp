@@ -69,13 +69,15 @@ int choose_scale(CoefficientRange& range, ListScale& scale) {
   if (keyword_given("COD", 3) == 1) {
     scale.mode = ListMode::coded;
     if (option_table.quoted_length > 0) {
-      scale.symbols = std::string(option_table.quoted_text.columns(1, static_cast<std::size_t>(option_table.quoted_length)));
+      scale.symbols = std::string(
+          option_table.quoted_text.columns(1, static_cast<std::size_t>(option_table.quoted_length)));
     } else {
       for (int k = 0; k < CODED_LEVELS; ++k) scale.symbols += get_plot_symbol(SYMBOL_CODED_FIRST + k);
     }
     scale.width = range.largest / static_cast<float>(scale.symbols.size() + 1);
     range.cutoff = scale.width;
-    if (put_real(APPEND, 8, scale.width, 1, "Each symbol corresponds to an interval of width=") != 0) return 1;
+    if (put_real(APPEND, 8, scale.width, 1, "Each symbol corresponds to an interval of width=") != 0)
+      return 1;
     return put_text(OUT, " : " + scale.symbols);
   }
   if (named_value_given(letter_slot('V')) != 0) {
@@ -114,7 +116,8 @@ int display_order(std::array<std::int32_t, MATRIX_ORDER + 1>& shown) {
   shown[1] = s;
   int next = 2;
   for (int k = 0; k < n; ++k) {
-    if (index[static_cast<std::size_t>(k)] != s) shown[static_cast<std::size_t>(next++)] = index[static_cast<std::size_t>(k)];
+    if (index[static_cast<std::size_t>(k)] != s)
+      shown[static_cast<std::size_t>(next++)] = index[static_cast<std::size_t>(k)];
   }
   return 0;
 }
@@ -123,7 +126,8 @@ int write_header(const std::array<std::int32_t, MATRIX_ORDER + 1>& shown, int li
   for (int c = 1; c <= lines; ++c) {
     std::string text;
     for (int j = 1; j <= order(); ++j) {
-      text += matrix_area.row_labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(j)])].at(static_cast<std::size_t>(c));
+      text += matrix_area.row_labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(j)])].at(
+          static_cast<std::size_t>(c));
     }
     set_column(LABEL_COLUMN);
     if (put_text(OUT, text) != 0) return 1;
@@ -135,7 +139,8 @@ int write_header(const std::array<std::int32_t, MATRIX_ORDER + 1>& shown, int li
 
 CoefficientRange matrix_coefficient_range() {
   CoefficientRange range;
-  range.cutoff = named_value_given(letter_slot('C')) != 0 ? std::fabs(named_value(letter_slot('C'))) : CUTOFF_DEFAULT;
+  range.cutoff =
+      named_value_given(letter_slot('C')) != 0 ? std::fabs(named_value(letter_slot('C'))) : CUTOFF_DEFAULT;
   const int n = order();
   if (n >= 2) {
     range.min = range.max = matrix_area.at(2, 1);
@@ -179,13 +184,16 @@ int list_matrix() {
   const bool all_positive = !(range.min < 0.0f);
   const char plus = all_positive ? ' ' : '+';
   const char minus = all_positive ? ' ' : '-';
-  if (put_text(OUT, all_positive ? "All coefficients are positive" : "Upper triangle shows sign of coeff.") != 0) return 1;
+  if (put_text(OUT, all_positive ? "All coefficients are positive" : "Upper triangle shows sign of coeff.") !=
+      0)
+    return 1;
   ListScale scale;
   if (choose_scale(range, scale) != 0) return 1;
   std::array<std::int32_t, MATRIX_ORDER + 1> shown{};
   if (display_order(shown) != 0) return 1;
   int lines = HEADER_LINES_DEFAULT;
-  if (named_value_given(letter_slot('W')) != 0 && check_int_range(lines, named_value(letter_slot('W')), 1, 8, "W=") != 0)
+  if (named_value_given(letter_slot('W')) != 0 &&
+      check_int_range(lines, named_value(letter_slot('W')), 1, 8, "W=") != 0)
     return 1;
   const bool truncate = keyword_given("NOR", 3) == 1;
   static std::array<std::string, MATRIX_ORDER + 1> rows;
@@ -219,7 +227,9 @@ int list_matrix() {
   if (write_header(shown, lines) != 0) return 1;
   for (int i = 1; i <= n; ++i) {
     const std::string_view text = trimmed(rows[static_cast<std::size_t>(i)]);
-    if (put_text(APPEND, matrix_area.row_labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(i)])].view()) !=
+    if (put_text(
+            APPEND,
+            matrix_area.row_labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(i)])].view()) !=
             0 ||
         put_text(APPEND, " ") != 0 || put_text(APPEND, text) != 0 || emit_line(OUT) != 0)
       return 1;
@@ -234,7 +244,8 @@ int summarize_matrix() {
   const float width = range.unit == 1 ? 0.2f : 0.2f * range.largest;
   if (put_text(APPEND, "Matrix :") != 0 || put_text(APPEND, matrix_area.title.trimmed()) != 0 ||
       put_text(OUT, ". Count of coefficients in each interval") != 0 ||
-      put_text(OUT, "1st, 2nd number =# of positive, negative coefficients") != 0 || write_range_line(range, 7) != 0 ||
+      put_text(OUT, "1st, 2nd number =# of positive, negative coefficients") != 0 ||
+      write_range_line(range, 7) != 0 ||
       (range.unit == 0 && put_real(APPEND, 7, width, 1, ", interval width=") != 0) || emit_line(OUT) != 0)
     return 1;
   const int c1 = get_line_metric(2, 1);

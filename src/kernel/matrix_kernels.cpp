@@ -24,6 +24,9 @@ using KernelMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, KE
 
 constexpr int RAISED_FLAGS = FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO;
 constexpr double SMALLEST_PIVOT = 1.0E-19;
+// An eigenvalue within this fraction of the largest magnitude is zero up to the rounding of the
+// REAL input: it does not scale its vector.
+constexpr double ZERO_EIGENVALUE = 1.0E-6;
 
 // Saves the caller's floating-point flags and clears them; restores them when it goes.
 class FlagGuard {
@@ -62,7 +65,8 @@ int cannot_diagonalize() {
 
 // The decomposition into v and d; scale 1 multiplies the columns by the roots of their values.
 int decompose(std::span<const float> a, int n, int lda, std::span<float> v, std::span<float> d, int scale) {
-  if (!fits(a, n, lda) || !fits(v, n, lda) || d.size() < static_cast<std::size_t>(n)) return cannot_diagonalize();
+  if (!fits(a, n, lda) || !fits(v, n, lda) || d.size() < static_cast<std::size_t>(n))
+    return cannot_diagonalize();
   KernelMatrix m(n, n);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
@@ -94,16 +98,17 @@ int decompose(std::span<const float> a, int n, int lda, std::span<float> v, std:
           vectors.col(i).swap(vectors.col(best));
         }
       }
+      double largest = 0.0;
+      for (int k = 0; k < n; ++k) largest = std::max(largest, std::fabs(values[static_cast<std::size_t>(k)]));
+      bool scaling = scale == 1;
       for (int k = 0; k < n; ++k) {
         int lead = 0;
         for (int i = 1; i < n; ++i) {
           if (std::fabs(vectors(i, k)) > std::fabs(vectors(lead, k))) lead = i;
         }
         if (vectors(lead, k) < 0.0) vectors.col(k) = -vectors.col(k);
-        if (scale == 1 && values[static_cast<std::size_t>(k)] > 0.0 &&
-            (k == 0 || values[static_cast<std::size_t>(k - 1)] > 0.0)) {
-          vectors.col(k) *= std::sqrt(values[static_cast<std::size_t>(k)]);
-        }
+        scaling = scaling && values[static_cast<std::size_t>(k)] > ZERO_EIGENVALUE * largest;
+        if (scaling) vectors.col(k) *= std::sqrt(values[static_cast<std::size_t>(k)]);
       }
     }
     raised = std::fetestexcept(RAISED_FLAGS) != 0;
@@ -125,7 +130,8 @@ int decompose(std::span<const float> a, int n, int lda, std::span<float> v, std:
 
 }  // namespace
 
-int diagonalize_symmetric_matrix(std::span<const float> a, int n, int lda, std::span<float> v, std::span<float> d) {
+int diagonalize_symmetric_matrix(std::span<const float> a, int n, int lda, std::span<float> v,
+                                 std::span<float> d) {
   return decompose(a, n, lda, v, d, 0);
 }
 
@@ -182,7 +188,8 @@ int invert_matrix(float& det, int n) {
   det = static_cast<float>(product);
   work_area.result_reals[5] = det;
   work_area.result_reals[4] = det < 0.0f ? -1.0f : 1.0f;
-  if (session_settings.switch_words[4].at(2) == 'O') return put_real(1, 8, det, 1, "Determinant of inverse matrix");
+  if (session_settings.switch_words[4].at(2) == 'O')
+    return put_real(1, 8, det, 1, "Determinant of inverse matrix");
   return 0;
 }
 

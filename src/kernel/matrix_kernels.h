@@ -22,11 +22,13 @@ constexpr int KERNEL_ORDER = 100;  // largest order the kernels take
 // storage. Non-finite input or a flag raised inside: "Watch-out" (when a flag was raised) and
 // "<83> Matrix cannot be diagonalized. Check it."; no convergence: "<83> Diagonalization did not
 // converge in 30 iterations".
-int diagonalize_symmetric_matrix(std::span<const float> a, int n, int lda, std::span<float> v, std::span<float> d);
+int diagonalize_symmetric_matrix(std::span<const float> a, int n, int lda, std::span<float> v,
+                                 std::span<float> d);
 
 // As diagonalize_symmetric_matrix, then column k of v is multiplied by sqrt(d[k-1]) for
 // k = 1, 2, ... up to the first eigenvalue that is zero or negative; that column and the later
-// ones keep unit length.
+// ones keep unit length. An eigenvalue within 1.0E-6 of the largest magnitude counts as zero
+// (the rounding of REAL input leaves a zero eigenvalue at about that size, of either sign).
 int diagonalize_and_scale_vectors(std::span<const float> a, int n, int lda, std::span<float> v,
                                   std::span<float> d);
 

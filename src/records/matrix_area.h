@@ -20,8 +20,8 @@ struct MatrixArea {
   std::array<float, MATRIX_ORDER * MATRIX_ORDER> values{};  // read and written through at(i, j)
   std::array<Text<8>, MATRIX_ORDER + 1> row_labels{};       // [1..n]
   Text<23> title;
-  char type = 'D';           // "D" dissimilarities, "S" similarities
-  std::uint64_t stamp = 0;   // renewed by every writer (renew_matrix_stamp); 0 before the first
+  char type = 'D';          // "D" dissimilarities, "S" similarities
+  std::uint64_t stamp = 0;  // renewed by every writer (renew_matrix_stamp); 0 before the first
 
   // Coefficient of row i and column j (both 1..MATRIX_ORDER).
   float& at(int i, int j) {
