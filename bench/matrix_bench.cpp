@@ -3,6 +3,8 @@
 // and MATRIX INVERSE of the resulting order-100 correlation matrix (each under 10 ms).
 #include <benchmark/benchmark.h>
 
+#include <string_view>
+
 #include "bench_session.h"
 #include "dimensional/dimensional_commands.h"
 #include "records/matrix_area.h"
@@ -15,25 +17,36 @@ void prepare() {
   kav::cmd_correlate();
 }
 
-void BM_Correlate100(benchmark::State& state) {
+// CORRELATE with the options of line, over and over on one full work area.
+void correlate(benchmark::State& state, const char* line) {
   bench::fill_full_work_area(2026, 50.0f, 10.0f, 97, 120.0f);
   for (auto _ : state) {
-    bench::parse("CORRELATE 1-100");
+    bench::parse(line);
     if (kav::cmd_correlate() != 0) state.SkipWithError("CORRELATE failed");
     bench::scripted_backend().output.clear();
   }
 }
+
+void BM_Correlate100(benchmark::State& state) {
+  correlate(state, "CORRELATE 1-100");
+}
 BENCHMARK(BM_Correlate100)->Unit(benchmark::kMillisecond);
 
 void BM_CorrelateJackknife750(benchmark::State& state) {
-  bench::fill_full_work_area(2026, 50.0f, 10.0f, 97, 120.0f);
-  for (auto _ : state) {
-    bench::parse("CORRELATE 1-100 JACKNIFE GROUP=750");
-    if (kav::cmd_correlate() != 0) state.SkipWithError("CORRELATE JACKNIFE failed");
-    bench::scripted_backend().output.clear();
-  }
+  correlate(state, "CORRELATE 1-100 JACKNIFE GROUP=750");
 }
 BENCHMARK(BM_CorrelateJackknife750)->Unit(benchmark::kMillisecond);
+
+// The options of a line without a variable list.
+void parse_options(std::string_view line) {
+  kav::command_line.text = line;
+  kav::command_line.help_word = line.substr(0, 4);
+  kav::reset_command_options();
+  int position = 1;
+  int end = 0;
+  kav::next_token(kav::command_line.text.view(), position, end);
+  if (end == 0) kav::parse_command_tail(position, end);
+}
 
 // Each iteration restores the correlation matrix (outside the timing) and replaces it again.
 template <const char* Line>
@@ -44,9 +57,9 @@ void matrix_command(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     kav::matrix_area = saved;
-    bench::parse(Line);
+    parse_options(Line);
     state.ResumeTiming();
-    if (kav::cmd_matrix() != 0) state.SkipWithError("MATRIX failed");
+    if (kav::cmd_matrix() != 0 || kav::matrix_area.stamp == saved.stamp) state.SkipWithError("MATRIX failed");
     bench::scripted_backend().output.clear();
   }
 }

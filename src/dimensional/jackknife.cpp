@@ -14,6 +14,29 @@ constexpr double PERFECT_NEGATIVE = -1.0 + 1.0E-6;  // a REAL coefficient this c
 constexpr double SPREAD_FLOOR = 1.0E-12;            // a subset sum of squares this small, relative to the
                                                     // sample's, counts as no spread
 
+// Sums of the deviations from (mx, my), their squares and products, over cases from+1..to.
+struct PairSums {
+  double x = 0.0;
+  double y = 0.0;
+  double xx = 0.0;
+  double yy = 0.0;
+  double xy = 0.0;
+};
+
+PairSums pair_sums(const float* x, const float* y, int from, int to, double mx, double my) {
+  PairSums s;
+  for (int i = from; i < to; ++i) {
+    const double dx = x[i] - mx;
+    const double dy = y[i] - my;
+    s.x += dx;
+    s.y += dy;
+    s.xx += dx * dx;
+    s.yy += dy * dy;
+    s.xy += dx * dy;
+  }
+  return s;
+}
+
 }  // namespace
 
 JackknifeGroups jackknife_groups(int n, int g) {
@@ -51,45 +74,19 @@ int jackknife_by_groups(int n, const float* x, const float* y, int g, float r0, 
   }
   mx /= n;
   my /= n;
-  double sx = 0.0;
-  double sy = 0.0;
-  double sxx = 0.0;
-  double syy = 0.0;
-  double sxy = 0.0;
-  for (int i = 0; i < n; ++i) {
-    const double dx = x[i] - mx;
-    const double dy = y[i] - my;
-    sx += dx;
-    sy += dy;
-    sxx += dx * dx;
-    syy += dy * dy;
-    sxy += dx * dy;
-  }
+  const PairSums sample = pair_sums(x, y, 0, n, mx, my);
   const double z0 = fisher_z(r0);
   const double big_g = groups.count;
   const double kept = n - groups.size;
   double mean = 0.0;
   for (int k = 1; k <= groups.count; ++k) {
-    double gx = 0.0;
-    double gy = 0.0;
-    double gxx = 0.0;
-    double gyy = 0.0;
-    double gxy = 0.0;
-    for (int i = (k - 1) * groups.size; i < k * groups.size; ++i) {
-      const double dx = x[i] - mx;
-      const double dy = y[i] - my;
-      gx += dx;
-      gy += dy;
-      gxx += dx * dx;
-      gyy += dy * dy;
-      gxy += dx * dy;
-    }
-    const double ax = sx - gx;
-    const double ay = sy - gy;
-    const double qxx = (sxx - gxx) - ax * ax / kept;
-    const double qyy = (syy - gyy) - ay * ay / kept;
-    const double qxy = (sxy - gxy) - ax * ay / kept;
-    if (!(qxx > SPREAD_FLOOR * sxx) || !(qyy > SPREAD_FLOOR * syy)) return 1;
+    const PairSums group = pair_sums(x, y, (k - 1) * groups.size, k * groups.size, mx, my);
+    const double ax = sample.x - group.x;
+    const double ay = sample.y - group.y;
+    const double qxx = (sample.xx - group.xx) - ax * ax / kept;
+    const double qyy = (sample.yy - group.yy) - ay * ay / kept;
+    const double qxy = (sample.xy - group.xy) - ax * ay / kept;
+    if (!(qxx > SPREAD_FLOOR * sample.xx) || !(qyy > SPREAD_FLOOR * sample.yy)) return 1;
     const double rk = std::clamp(qxy / std::sqrt(qxx * qyy), -1.0, 1.0);
     const double q = big_g * z0 - (big_g - 1.0) * fisher_z(rk);
     mean += (q - mean) / k;

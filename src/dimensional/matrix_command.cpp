@@ -64,7 +64,7 @@ constexpr float ZERO_DEFAULT = 0.001f;
 constexpr int TITLE_QUOTE_COLUMNS = 21;
 
 int order() {
-  return std::clamp(matrix_area.order, 0, MATRIX_ORDER);
+  return matrix_area.stored_order();
 }
 
 void set_int_result(int k, int value) {

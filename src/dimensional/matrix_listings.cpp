@@ -37,7 +37,7 @@ constexpr int SYMBOL_CODED_FIRST = 7;
 constexpr int SYMBOL_BAR = 2;
 
 int order() {
-  return std::clamp(matrix_area.order, 0, MATRIX_ORDER);
+  return matrix_area.stored_order();
 }
 
 // Half up, or truncated with NOROUND.

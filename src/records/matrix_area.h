@@ -23,6 +23,8 @@ struct MatrixArea {
   char type = 'D';          // "D" dissimilarities, "S" similarities
   std::uint64_t stamp = 0;  // renewed by every writer (renew_matrix_stamp); 0 before the first
 
+  // The order held to 0..MATRIX_ORDER.
+  int stored_order() const { return order < 0 ? 0 : order > MATRIX_ORDER ? MATRIX_ORDER : order; }
   // Coefficient of row i and column j (both 1..MATRIX_ORDER).
   float& at(int i, int j) {
     return values[static_cast<std::size_t>(i - 1) * MATRIX_ORDER + static_cast<std::size_t>(j - 1)];
