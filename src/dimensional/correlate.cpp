@@ -201,11 +201,12 @@ int run_jackknife(const CorrelateOptions& o, int p, int n) {
     for (int j = i + 1; j <= p; ++j) {
       const float r = new_matrix.at(i, j);
       float rjack = r;
-      if (jackknife_by_groups(n, matrix_work.data_row(i), matrix_work.data_row(j), groups, r, rjack) != 0) {
-        const int v = current_vlist.variables[static_cast<std::size_t>(i)];
-        const int w = current_vlist.variables[static_cast<std::size_t>(j)];
-        write_message(83, "Jackknife subset without variance: " + std::string(get_var_label(v).trimmed()) +
-                              ", " + std::string(get_var_label(w).trimmed()) + ".");
+      const int flat =
+          jackknife_by_groups(n, matrix_work.data_row(i), matrix_work.data_row(j), groups, r, rjack);
+      if (flat != 0) {
+        const int v = current_vlist.variables[static_cast<std::size_t>(flat == 1 ? i : j)];
+        write_message(83,
+                      "Jackknife subset without variance: " + std::string(get_var_label(v).trimmed()) + ".");
         return 1;
       }
       if (!o.diagnose) {

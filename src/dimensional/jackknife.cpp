@@ -86,7 +86,8 @@ int jackknife_by_groups(int n, const float* x, const float* y, int g, float r0, 
     const double qxx = (sample.xx - group.xx) - ax * ax / kept;
     const double qyy = (sample.yy - group.yy) - ay * ay / kept;
     const double qxy = (sample.xy - group.xy) - ax * ay / kept;
-    if (!(qxx > SPREAD_FLOOR * sample.xx) || !(qyy > SPREAD_FLOOR * sample.yy)) return 1;
+    if (!(qxx > SPREAD_FLOOR * sample.xx)) return 1;
+    if (!(qyy > SPREAD_FLOOR * sample.yy)) return 2;
     const double rk = std::clamp(qxy / std::sqrt(qxx * qyy), -1.0, 1.0);
     const double q = big_g * z0 - (big_g - 1.0) * fisher_z(rk);
     mean += (q - mean) / k;

@@ -25,7 +25,7 @@ double fisher_z(double r);
 // rjack of the pair x[0..n-1], y[0..n-1] whose whole-sample coefficient is r0: the mean of the
 // pseudo-values G z(r0) - (G - 1) z(r_k) over the subsets, back through tanh. Subset moments are
 // the sample's minus the left-out group's, about the sample means, in double. Status 0, or 1
-// (rjack unchanged) when one variable of a subset has no spread.
+// when x and 2 when y has no spread in a subset (rjack unchanged).
 int jackknife_by_groups(int n, const float* x, const float* y, int g, float r0, float& rjack);
 
 // Pearson's r of the k pairs (a[i], b[i]) by one-pass updating of the means and sums, in double;

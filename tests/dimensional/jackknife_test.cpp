@@ -83,6 +83,7 @@ TEST(JackknifeTest, SubsetWithoutSpreadIsReported) {
   const std::array<float, 6> y{1, 2, 3, 4, 5, 7};
   float rjack = 0.25f;
   EXPECT_EQ(jackknife_by_groups(6, x.data(), y.data(), 3, 0.5f, rjack), 1);
+  EXPECT_EQ(jackknife_by_groups(6, y.data(), x.data(), 3, 0.5f, rjack), 2);
   EXPECT_FLOAT_EQ(rjack, 0.25f);
 }
 
