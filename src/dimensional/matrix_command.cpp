@@ -281,18 +281,21 @@ int inverse() {
   return put_real(OUT, 8, det, 1, "Determinant=");
 }
 
-int store_eigenvalues(std::span<const float> d, int n) {
+// The eigenvalues d[0..n-1] as the variable labelled "eigvals" (or a free one), or as var# target.
+int store_eigenvalues(std::span<const float> d, int n, int target) {
   static std::array<float, MATRIX_ORDER + 1> values{};
   for (int k = 1; k <= n; ++k) values[static_cast<std::size_t>(k)] = d[static_cast<std::size_t>(k - 1)];
-  int v = -1;
-  if (named_value_given(letter_slot('E')) != 0 &&
-      check_int_range(v, named_value(letter_slot('E')), 1, MATRIX_ORDER, "eig=") != 0)
-    return 1;
+  int v = target;
   return store_result_variable(v, values, n, "eigenvalues", "eigvals", 1, 0, 1);
 }
 
 int eigenanalysis() {
   const int n = order();
+  const bool store_values = keyword_given("EVAL", 4) == 1 || named_value_given(letter_slot('E')) != 0;
+  int target = -1;
+  if (named_value_given(letter_slot('E')) != 0 &&
+      check_int_range(target, named_value(letter_slot('E')), 1, MATRIX_ORDER, "eig=") != 0)
+    return 1;
   if (put_text(OUT, "Eigenvector/eigenvalue computation") != 0 ||
       put_text(OUT, ">>> is your MATRIX symmetrical?") != 0)
     return 1;
@@ -314,8 +317,7 @@ int eigenanalysis() {
   }
   renew_matrix_stamp();
   if (put_text(OUT, "Eigenvectors --> MATRIX") != 0) return 1;
-  if (keyword_given("EVAL", 4) == 1 || named_value_given(letter_slot('E')) != 0)
-    return store_eigenvalues(d, n);
+  if (store_values) return store_eigenvalues(d, n, target);
   return 0;
 }
 
