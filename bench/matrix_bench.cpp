@@ -3,8 +3,6 @@
 // and MATRIX INVERSE of the resulting order-100 correlation matrix (each under 10 ms).
 #include <benchmark/benchmark.h>
 
-#include <string_view>
-
 #include "bench_session.h"
 #include "dimensional/dimensional_commands.h"
 #include "records/matrix_area.h"
@@ -37,17 +35,6 @@ void BM_CorrelateJackknife750(benchmark::State& state) {
 }
 BENCHMARK(BM_CorrelateJackknife750)->Unit(benchmark::kMillisecond);
 
-// The options of a line without a variable list.
-void parse_options(std::string_view line) {
-  kav::command_line.text = line;
-  kav::command_line.help_word = line.substr(0, 4);
-  kav::reset_command_options();
-  int position = 1;
-  int end = 0;
-  kav::next_token(kav::command_line.text.view(), position, end);
-  if (end == 0) kav::parse_command_tail(position, end);
-}
-
 // Each iteration restores the correlation matrix (outside the timing) and replaces it again.
 template <const char* Line>
 void matrix_command(benchmark::State& state) {
@@ -57,15 +44,16 @@ void matrix_command(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     kav::matrix_area = saved;
-    parse_options(Line);
+    bench::parse(Line);
     state.ResumeTiming();
     if (kav::cmd_matrix() != 0 || kav::matrix_area.stamp == saved.stamp) state.SkipWithError("MATRIX failed");
     bench::scripted_backend().output.clear();
   }
 }
 
-constexpr char EIGEN_LINE[] = "MATRIX EIGENANALYSIS";
-constexpr char INVERSE_LINE[] = "MATRIX INVERSE";
+// The list in front only lets the shared parser take the line; these sub-commands ignore it.
+constexpr char EIGEN_LINE[] = "MATRIX 1-100 EIGENANALYSIS";
+constexpr char INVERSE_LINE[] = "MATRIX 1-100 INVERSE";
 BENCHMARK_TEMPLATE(matrix_command, EIGEN_LINE)
     ->Name("BM_MatrixEigenanalysis100")
     ->Unit(benchmark::kMillisecond);
