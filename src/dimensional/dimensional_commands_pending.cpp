@@ -28,10 +28,6 @@ int cmd_config(int code) {
   return pending_command("cmd_config", code);
 }
 
-int cmd_correlate() {
-  return pending_command("cmd_correlate");
-}
-
 int cmd_disc() {
   return pending_command("cmd_disc");
 }
@@ -42,10 +38,6 @@ int cmd_distance() {
 
 int cmd_factor(int) {
   return pending_command("cmd_factor");
-}
-
-int cmd_matrix() {
-  return pending_command("cmd_matrix");
 }
 
 int cmd_mdiagnostic() {
@@ -66,10 +58,6 @@ int cmd_resdif(int, int) {
 
 int cmd_tscale() {
   return pending_command("cmd_tscale");
-}
-
-int correlate_for_canon() {
-  return pending_command("correlate_for_canon");
 }
 
 int show_mds_help() {

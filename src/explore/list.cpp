@@ -401,8 +401,7 @@ int matrix_keys(int nv) {
     const int v = current_vlist.variables[static_cast<std::size_t>(k)];
     const int row = find_label_in_list(v, order);
     if (row == 0) return not_among_labels(v, "");
-    key_cell(NVAR, k, 1) = std::fabs(matrix_area.values[static_cast<std::size_t>(row - 1) * MATRIX_ORDER +
-                                                        static_cast<std::size_t>(column - 1)]);
+    key_cell(NVAR, k, 1) = std::fabs(matrix_area.at(row, column));
   }
   return 0;
 }

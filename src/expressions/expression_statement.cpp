@@ -558,9 +558,9 @@ int Statement::store_reference(const OperandReference& ref) {
       break;
     }
     case REF_MATRIX:
-      matrix_area.values[static_cast<std::size_t>(ref.first - 1) * MATRIX_ORDER +
-                         static_cast<std::size_t>(ref.second - 1)] = value;
+      matrix_area.at(ref.first, ref.second) = value;
       matrix_area.kind = 0;
+      renew_matrix_stamp();
       break;
     case REF_C1:
       c1_config.coordinates[static_cast<std::size_t>(ref.first - 1) * MXFAC +
@@ -629,8 +629,7 @@ int Statement::store_slice(const OperandReference& ref) {
       case REF_MATRIX: {
         int i = column ? p : ref.first;
         int j = column ? ref.second : p;
-        matrix_area.values[static_cast<std::size_t>(i - 1) * MATRIX_ORDER + static_cast<std::size_t>(j - 1)] =
-            value;
+        matrix_area.at(i, j) = value;
         break;
       }
       case REF_C1:
@@ -658,7 +657,10 @@ int Statement::store_slice(const OperandReference& ref) {
       }
     }
   }
-  if (ref.type == REF_MATRIX) matrix_area.kind = 0;
+  if (ref.type == REF_MATRIX) {
+    matrix_area.kind = 0;
+    renew_matrix_stamp();
+  }
   if (ref.type == REF_WORK_AREA) {
     wa_changed_ = true;
     for (int k = 1; k <= nvars; ++k) {

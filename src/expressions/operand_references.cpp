@@ -117,7 +117,7 @@ int matrix_order() {
   return std::clamp(matrix_area.order, 0, MATRIX_ORDER);
 }
 float matrix_value(int i, int j) {
-  return matrix_area.values[static_cast<std::size_t>(i - 1) * MATRIX_ORDER + static_cast<std::size_t>(j - 1)];
+  return matrix_area.at(i, j);
 }
 int common_length() {
   return std::clamp(std::abs(static_cast<int>(work_area.directory[NDIR - 1].median)), 0, MCAS);

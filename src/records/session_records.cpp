@@ -24,6 +24,7 @@ ScratchBuffer scratch_buffer;
 IndexBuffer index_buffer;
 Tem2 tem2;
 MatrixArea matrix_area;
+MatrixWork matrix_work;
 Configuration<C1_POINTS> c1_config;
 Configuration<C2_POINTS> c2_config;
 std::array<Text<4>, C2_POINTS + 1> config_case_labels;
@@ -32,6 +33,11 @@ LineMacroTable line_macro_table;
 MacroExecutionState macro_execution_state;
 MacroLoopLevels macro_loop_levels;
 MacroScratchFile macro_scratch_file;
+
+void renew_matrix_stamp() {
+  static std::uint64_t last_stamp = 0;
+  matrix_area.stamp = ++last_stamp;
+}
 
 float numeric_constant(int i) {
   switch (i) {

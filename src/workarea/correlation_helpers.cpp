@@ -1,4 +1,4 @@
-// Correlations of the R criterion and the text-key index sort of ALPHABETIZE.
+// The resistant correlation of the R criterion and the text-key index sort of ALPHABETIZE.
 #include "workarea/correlation_helpers.h"
 
 #include <algorithm>
@@ -32,31 +32,6 @@ bool greater_key(const Text<SORT_KEY_LENGTH>& a, const Text<SORT_KEY_LENGTH>& b)
 }
 
 }  // namespace
-
-float pearson_correlation(int n) {
-  n = std::min(n, MCAS);
-  if (n < 1) return std::numeric_limits<float>::quiet_NaN();
-  double sy = 0.0;
-  double sx = 0.0;
-  for (int i = 1; i <= n; ++i) {
-    sy += scratch_buffer.matrix(1, i);
-    sx += scratch_buffer.matrix(2, i);
-  }
-  const double my = sy / n;
-  const double mx = sx / n;
-  double syy = 0.0;
-  double sxx = 0.0;
-  double sxy = 0.0;
-  for (int i = 1; i <= n; ++i) {
-    const double dy = scratch_buffer.matrix(1, i) - my;
-    const double dx = scratch_buffer.matrix(2, i) - mx;
-    syy += dy * dy;
-    sxx += dx * dx;
-    sxy += dx * dy;
-  }
-  if (!(syy > 0.0) || !(sxx > 0.0)) return std::numeric_limits<float>::quiet_NaN();
-  return static_cast<float>(sxy / std::sqrt(syy * sxx));
-}
 
 float resistant_correlation(int n) {
   n = std::min(n, MCAS);

@@ -1,22 +1,18 @@
-// Helpers of the variable-list commands: the two correlations of the R criterion, computed on
-// the pairs that the matrix fetch left in the first two columns of `scratch_buffer`, and the
-// index sort by text keys that ALPHABETIZE uses.
+// Helpers of the variable-list commands: the correlations of the R criterion, computed on the
+// pairs that the matrix fetch left in the first two columns of `scratch_buffer` (Pearson's from
+// the kernel, the resistant one here), and the index sort by text keys that ALPHABETIZE uses.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "kernel/correlation.h"
 #include "records/text.h"
 
 namespace kav {
 
 constexpr std::size_t SORT_KEY_LENGTH = 56;  // label, a blank and the descriptor, cut to 56
-
-// Pearson's r of the n pairs (y in column 1, x in column 2 of scratch_buffer.matrix):
-// (n Sxy - Sx Sy) / sqrt((n Syy - Sy Sy)(n Sxx - Sx Sx)), computed from centred sums in double.
-// NaN when n < 1 or when either column has no spread (a constant variable).
-float pearson_correlation(int n);
 
 // The resistant correlation of the same n pairs: with m1 and m2 the medians of y and x, c counts
 // 1 for a pair on the same side of both medians and 1/2 for a pair not so placed that lies

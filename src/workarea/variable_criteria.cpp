@@ -243,8 +243,7 @@ int matrix_values() {
     const int var = current_vlist.variables[static_cast<std::size_t>(k)];
     const int j = matrix_row_of(var);
     if (j == 0) return not_in(var, "MATRIX");
-    s.criterion_values[static_cast<std::size_t>(k)] =
-        matrix_area.values[static_cast<std::size_t>(r - 1) * MATRIX_ORDER + static_cast<std::size_t>(j - 1)];
+    s.criterion_values[static_cast<std::size_t>(k)] = matrix_area.at(r, j);
   }
   return 0;
 }

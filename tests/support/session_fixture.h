@@ -103,6 +103,7 @@ inline void reset_session_records() {
   reset_to_stored(case_selection);
   reset_to_stored(output_line);
   reset_to_stored(matrix_area);
+  reset_to_stored(matrix_work);
   reset_to_stored(c1_config);
   reset_to_stored(c2_config);
   reset_to_stored(work_area);

@@ -1,0 +1,110 @@
+// CORRELATE and MATRIX on a small work area: what a refusal leaves of the MATRIX, non-finite
+// values, and the stamp that every MATRIX writer renews.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "dimensional/dimensional_commands.h"
+#include "kernel/results.h"
+#include "kernel/work_area.h"
+#include "records/matrix_area.h"
+#include "records/work_area.h"
+#include "support/session_fixture.h"
+
+namespace kav {
+namespace {
+
+using testing::parse_command;
+
+class MatrixCommandTest : public testing::SessionTest {
+ protected:
+  void fill(int v, const std::vector<float>& values) {
+    set_var_entry(v, static_cast<std::int32_t>(values.size()), 1, 0, 0);
+    for (std::size_t c = 0; c < values.size(); ++c) work_area.x(v, static_cast<int>(c) + 1) = values[c];
+    update_var_summary(v, 0);
+    refresh_wa_summary();
+  }
+  void SetUp() override {
+    SessionTest::SetUp();
+    fill(1, {1, 2, 3, 4, 5});
+    fill(2, {2, 1, 4, 3, 6});
+    fill(3, {5, 3, 4, 1, 2});
+  }
+  static int run(int (*command)(), const char* line) {
+    parse_command(line);
+    return command();
+  }
+};
+
+TEST_F(MatrixCommandTest, RefusedCorrelateKeepsTheStoredMatrix) {
+  ASSERT_EQ(run(cmd_correlate, "CORRELATE 1-3"), 0);
+  const MatrixArea before = matrix_area;
+  work_area.x(2, 3) = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(run(cmd_correlate, "CORRELATE 1-3 VARCOV"), 1);
+  EXPECT_NE(io->messages.back().find("V00002"), std::string::npos);
+  EXPECT_NE(io->messages.back().find("holds values that are not finite numbers."), std::string::npos);
+  EXPECT_EQ(matrix_area.stamp, before.stamp);
+  EXPECT_EQ(matrix_area.kind, 101);
+  EXPECT_EQ(matrix_area.title_and_type().view(), before.title_and_type().view());
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(matrix_area.at(i, j), before.at(i, j));
+  }
+}
+
+TEST_F(MatrixCommandTest, EveryWriterRenewsTheStamp) {
+  ASSERT_EQ(run(cmd_correlate, "CORRELATE 1-3"), 0);
+  const auto first = matrix_area.stamp;
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(matrix_work.correlate_stamp, first);
+  // R cor(c(1,2,3,4,5), c(2,1,4,3,6)) = 0.8219949.
+  EXPECT_NEAR(matrix_area.at(1, 2), 0.8219949f, 1e-6);
+  const std::vector<const char*> writers{"MATRIX SET DIS", "MATRIX DIAGONAL=1",    "MATRIX SYMMETRIZE LO",
+                                         "MATRIX INVERSE", "MATRIX EIGENANALYSIS", "MATRIX 1,2 SUBSET",
+                                         "MATRIX DROP"};
+  auto last = first;
+  for (const char* line : writers) {
+    ASSERT_EQ(run(cmd_matrix, line), 0) << line;
+    EXPECT_GT(matrix_area.stamp, last) << line;
+    last = matrix_area.stamp;
+  }
+  EXPECT_NE(matrix_work.correlate_stamp, matrix_area.stamp);
+  // Readers do not renew it.
+  ASSERT_EQ(run(cmd_correlate, "CORRELATE 1-3"), 0);
+  last = matrix_area.stamp;
+  for (const char* line : {"MATRIX", "MATRIX LIST", "MATRIX SUMMARY", "MATRIX CHECK", "MATRIX INVERSE NOS"}) {
+    ASSERT_EQ(run(cmd_matrix, line), 0) << line;
+    EXPECT_EQ(matrix_area.stamp, last) << line;
+  }
+  EXPECT_EQ(matrix_work.inversion_stamp, last);
+}
+
+TEST_F(MatrixCommandTest, NonFiniteMatrixIsNeitherInvertedNorDecomposed) {
+  ASSERT_EQ(run(cmd_correlate, "CORRELATE 1-3"), 0);
+  matrix_area.at(2, 3) = std::numeric_limits<float>::quiet_NaN();
+  matrix_area.at(3, 2) = std::numeric_limits<float>::quiet_NaN();
+  const auto stamp = matrix_area.stamp;
+  EXPECT_EQ(run(cmd_matrix, "MATRIX EIGENANALYSIS"), 1);
+  EXPECT_EQ(io->messages.back(), "<83> Matrix cannot be diagonalized. Check it.");
+  EXPECT_EQ(run(cmd_matrix, "MATRIX INVERSE"), 1);
+  EXPECT_EQ(io->messages.back(), "<85> Matrix inversion not possible.");
+  EXPECT_EQ(matrix_area.stamp, stamp);
+  EXPECT_FLOAT_EQ(matrix_area.at(1, 1), 1.0f);
+  EXPECT_TRUE(std::isnan(matrix_area.at(2, 3)));
+}
+
+TEST_F(MatrixCommandTest, RankTiesTakeConsecutiveRanks) {
+  // x has a tie; NOROB ranks 1..5 in the order the index sort leaves the tie, so the
+  // coefficient is Spearman's of one of the two orders: R cor(c(1,2,3,4,5), c(1,2,4,3,5)) = 0.9
+  // or of c(1,2,3,4,5) with itself, 1.
+  fill(4, {1, 2, 3, 3, 5});
+  ASSERT_EQ(run(cmd_correlate, "CORRELATE 1,4 RANK NOROB"), 0);
+  const float r = matrix_area.at(1, 2);
+  EXPECT_TRUE(std::fabs(r - 0.9f) < 1e-6 || std::fabs(r - 1.0f) < 1e-6) << r;
+  EXPECT_EQ(matrix_area.title_and_type().view(), "Pearson corr.(mean)rnk S");
+}
+
+}  // namespace
+}  // namespace kav
