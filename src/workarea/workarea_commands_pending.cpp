@@ -8,28 +8,12 @@ int cmd_casid() {
   return pending_command("cmd_casid");
 }
 
-int cmd_count() {
-  return pending_command("cmd_count");
-}
-
-int cmd_generate() {
-  return pending_command("cmd_generate");
-}
-
 int cmd_label() {
   return pending_command("cmd_label");
 }
 
 int cmd_map() {
   return pending_command("cmd_map");
-}
-
-int cmd_rearrange() {
-  return pending_command("cmd_rearrange");
-}
-
-int cmd_revert_center(int mode) {
-  return pending_command("cmd_revert_center", mode);
 }
 
 int cmd_weight_code(int mode) {
