@@ -16,8 +16,4 @@ int cmd_map() {
   return pending_command("cmd_map");
 }
 
-int cmd_weight_code(int mode) {
-  return pending_command("cmd_weight_code", mode);
-}
-
 }  // namespace kav
