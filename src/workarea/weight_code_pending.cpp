@@ -8,19 +8,9 @@ namespace kav {
 
 // No help lines yet: the frame answers the help request as not available.
 const std::span<const std::string_view> CODE_HELP_LINES{};
-const std::span<const std::string_view> MAKE_HELP_LINES{};
-const std::span<const std::string_view> REPVAL_HELP_LINES{};
 
 int code_command() {
   return pending_command("cmd_weight_code", 2);
-}
-
-int make_command() {
-  return pending_command("cmd_weight_code", 5);
-}
-
-int repval_command() {
-  return pending_command("cmd_weight_code", 6);
 }
 
 }  // namespace kav
