@@ -18,7 +18,6 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
-#include "kernel/pending_command.h"
 #include "kernel/results.h"
 #include "kernel/statistics.h"
 #include "kernel/work_area.h"
@@ -165,10 +164,7 @@ int weight_command() {
 }
 
 int cmd_weight_code(int mode) {
-  if (session_switches.help_request() != 0) {
-    if (help_of(mode).empty()) return pending_command("cmd_weight_code", mode);
-    return answer_help_request(help_of(mode));
-  }
+  if (session_switches.help_request() != 0) return answer_help_request(help_of(mode));
   if (session_switches.switches[SW_WA_HAS_DATA] == 0) {
     write_message(15, "WA empty - no data.");
     return 1;
