@@ -261,12 +261,13 @@ int bin_line(const CodeState& s, int k, int ch, const std::string& symbols, bool
       if (s.bin[static_cast<std::size_t>(i)] == k) values.push_back(s.x[static_cast<std::size_t>(i)]);
     std::sort(values.begin() + 1, values.end());
     std::vector<float> copy(values.begin() + 1, values.end());
-    const float median = quantile_sorted(copy.data(), count, 0.5f);
+    const int held = static_cast<int>(copy.size());
+    const float median = quantile_sorted(copy.data(), held, 0.5f);
     double deviations = 0.0;
     for (const float y : copy) deviations += std::fabs(static_cast<double>(y) - median);
     std::array<float, 7> fences{};
     std::string line(BOX_WIDTH, ' ');
-    schematic_plot_line(values, count, fences, line, symbols);
+    schematic_plot_line(values, held, fences, line, symbols);
     if (put_text(-ch, line) != 0 || put_real(-ch, 1, static_cast<float>(deviations / s.n), 1, "| ") != 0)
       return 1;
   }

@@ -114,8 +114,10 @@ int join_groups(CodeState& s) {
   const int new_bin = bin_of_id(s, new_id);
   if (new_bin == 0) return put_int(s.channel, 1, new_id, 1, "Not found. New group #");
   if (old_bin == new_bin) return code_report(s, keyword_given("NOR", 3) != 1);
-  for (int i = 1; i <= s.n; ++i)
+  for (int i = 1; i <= s.n; ++i) {
     if (s.code[static_cast<std::size_t>(i)] == old_id) s.code[static_cast<std::size_t>(i)] = new_id;
+    if (s.bin[static_cast<std::size_t>(i)] == old_bin) s.bin[static_cast<std::size_t>(i)] = new_bin;
+  }
   s.count[static_cast<std::size_t>(new_bin)] += s.count[static_cast<std::size_t>(old_bin)];
   s.count[static_cast<std::size_t>(old_bin)] = 0;
   s.gid[static_cast<std::size_t>(old_bin)] = 0;
