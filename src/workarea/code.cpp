@@ -104,7 +104,7 @@ void gap_cutpoints(CodeState& s, int ncut) {
     const float middle = static_cast<float>((static_cast<double>(lower) + upper) / 2.0);
     s.cuts.push_back(std::min(lower + GAP_OFFSET, middle));
   }
-  std::sort(s.cuts.begin(), s.cuts.end());
+  sort_values(s.cuts.data(), static_cast<int>(s.cuts.size()));
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ int choose_method(CodeState& s, bool play) {
     int count = 0;
     if (copy_var_values(from, values, count) != 0) return 1;
     s.cuts.assign(values.begin() + 1, values.begin() + 1 + count);
-    if (count > 1) std::sort(s.cuts.begin(), s.cuts.end());
+    if (count > 1) sort_values(s.cuts.data(), static_cast<int>(s.cuts.size()));
     s.method = "from var. " + label_of(from);
   } else if (named_value_given(letter_slot('C')) != 0 || option_table_list_is('C')) {
     std::array<float, 9> values{};

@@ -16,6 +16,7 @@
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "kernel/simple_expressions.h"
+#include "kernel/statistics.h"
 #include "kernel/utilities.h"
 #include "language/parser.h"
 #include "records/case_selection.h"
@@ -191,7 +192,7 @@ Step edit_limit(CodeState& s) {
     float checked = 0.0f;
     if (check_real_range(checked, value, s.xmin, s.xmax, "Cutpoint") != 0) return Step::kStop;
     s.cuts[static_cast<std::size_t>(num - 1)] = checked;
-    std::sort(s.cuts.begin(), s.cuts.end());
+    sort_values(s.cuts.data(), static_cast<int>(s.cuts.size()));
     return recode_and_report(s) != 0 ? Step::kStop : Step::kAgain;
   }
 }
@@ -205,7 +206,7 @@ Step add_cut(CodeState& s) {
     s.cuts.clear();
   }
   s.cuts.push_back(value);
-  std::sort(s.cuts.begin(), s.cuts.end());
+  sort_values(s.cuts.data(), static_cast<int>(s.cuts.size()));
   const int nb = static_cast<int>(s.cuts.size()) + 1;
   s.gid.resize(static_cast<std::size_t>(nb) + 1, 0);
   s.gid[static_cast<std::size_t>(nb)] = nb;

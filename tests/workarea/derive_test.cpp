@@ -513,5 +513,46 @@ TEST_F(DeriveTest, BoxMullerPairsRunAcrossCommands) {
   EXPECT_NEAR(values(2)[0], r * std::cos(6.283185 * u2), 1e-4);
 }
 
+// --- Bad input ---------------------------------------------------------------------------------
+
+TEST_F(DeriveTest, BadInputIsRefusedAndChangesNothing) {
+  struct Case {
+    const char* line;
+    Values x;
+  };
+  const std::vector<Case> cases{
+      {"CODE 1 NBINS=0 VAR=5", {1, 2, 3}},     {"CODE 1 CUT=(1,2,3,4,5,6,7,8,9) VAR=5", {1, 2, 3}},
+      {"CODE 1 VAR=5", {1, std::nanf(""), 3}}, {"WEIGHT 1 BIWEIGHT", {1, std::nanf(""), 3}},
+      {"WEIGHT 2 BY=1", {1e9f, 1, 1}},         {"MAKE FROM=1 NCAS=0", {1, 2, 3}},
+      {"MAKE FROM=1 NCAS=2", {1, 2, 3}},       {"GENERATE N=3001", {1, 2, 3}},
+      {"GENERATE BINOM N=3", {1, 2, 3}},       {"PERCENT 1 BY=2", {0, 0, 0}},
+      {"REPVAL 1 NMIN=1 MEDIAN", {1, 2, 3}},   {"DICHOTOMIZE 1 MAXCAT=-1", {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    fill(1, c.x, "A");
+    fill(2, {0, 0, 0}, "B");
+    EXPECT_EQ(go(c.line), 1) << c.line;
+    EXPECT_FALSE(exists(3)) << c.line;
+    EXPECT_FALSE(exists(5)) << c.line;
+    const Values got = values(1);
+    ASSERT_EQ(got.size(), c.x.size()) << c.line;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (!std::isnan(c.x[i])) {
+        EXPECT_EQ(got[i], c.x[i]) << c.line;
+      }
+  }
+}
+
+TEST_F(DeriveTest, OneCaseAndNotANumber) {
+  // One value: no scale ("Zero divide"), NaN values: no scale either, nothing written.
+  fill(1, {7}, "A");
+  ASSERT_EQ(go("STANDARDIZE 1"), 0);
+  expect_values(1, {7});
+  fill(1, {1, std::nanf(""), 3}, "A");
+  ASSERT_EQ(go("STANDARDIZE 1"), 0);
+  EXPECT_EQ(values(1)[0], 1.0f);
+  ASSERT_EQ(go("CODE 1 EXACT NBINS=1 NOCOPY"), 1);
+}
+
 }  // namespace
 }  // namespace kav
