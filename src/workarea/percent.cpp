@@ -166,14 +166,6 @@ std::string marked(int v, const Base& base, bool newvar) {
   return out;
 }
 
-void set_centre(int v, float centre) {
-  float minimum = 0.0f;
-  float maximum = 0.0f;
-  float old = 0.0f;
-  get_var_summary(v, minimum, maximum, old);
-  set_var_summary(v, minimum, maximum, centre);
-}
-
 int percent(int n, const Base& base, float rep) {
   const bool proportions = keyword_given("PROP", 4) == 1;
   const float scale = proportions ? 1.0f : 100.0f;
@@ -214,7 +206,7 @@ int percent(int n, const Base& base, float rep) {
       for (int i = 1; i <= n; ++i) wa.x(v, case_at(i)) = y[static_cast<std::size_t>(i)];
       session_settings.wa_modified = 1;
       if (update_var_summary(v, 0) != 0) return 1;
-      if (centres) set_centre(v, centre);
+      if (centres) set_var_centre(v, centre);
       if (labels) wa.descriptors[static_cast<std::size_t>(v)] = marked(v, base, false);
       continue;
     }
@@ -225,7 +217,7 @@ int percent(int n, const Base& base, float rep) {
     if (store_result_variable(target, y, n, descriptor, label, type_digit(wa.directory[v].type_code),
                               wa.directory[v].tie, 1) != 0)
       return 1;
-    if (centres) set_centre(target, centre);
+    if (centres) set_var_centre(target, centre);
   }
   if (zero != 0 &&
       (put_int(-OUT, 1, zero, 1, " ") != 0 || put_real(-OUT, 8, rep, 1, " values replaced by ") != 0 ||
@@ -248,6 +240,14 @@ int percent(int n, const Base& base, float rep) {
 }  // namespace
 
 const std::span<const std::string_view> PERCENT_HELP_LINES{PERCENT_HELP};
+
+void set_var_centre(int v, float centre) {
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  float old = 0.0f;
+  get_var_summary(v, minimum, maximum, old);
+  set_var_summary(v, minimum, maximum, centre);
+}
 const std::span<const std::string_view> PCTCHECK_HELP_LINES{PCTCHECK_HELP};
 
 int percent_command(int mode) {

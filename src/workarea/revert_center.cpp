@@ -19,6 +19,7 @@
 #include "records/session_records.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
+#include "workarea/weight_code.h"
 #include "workarea/workarea_commands.h"
 
 namespace kav {
@@ -59,14 +60,6 @@ float centre_of(int v) {
   float centre = 0.0f;
   get_var_summary(v, minimum, maximum, centre);
   return centre;
-}
-
-void set_centre(int v, float centre) {
-  float minimum = 0.0f;
-  float maximum = 0.0f;
-  float old = 0.0f;
-  get_var_summary(v, minimum, maximum, old);
-  set_var_summary(v, minimum, maximum, centre);
 }
 
 int revert() {
@@ -116,7 +109,7 @@ int centre_set() {
   const int v = listed(1);
   int length = 0;
   if (check_var_exists(length, v, 1) != 0) return 1;
-  set_centre(v, named_value(letter_slot('S')));
+  set_var_centre(v, named_value(letter_slot('S')));
   return put_text(NOTES, "Center set.");
 }
 
@@ -129,7 +122,7 @@ int centre_store() {
   for (int v = 1; v <= NVAR && used < n; ++v) {
     int length = 0;
     if (var_exists_with_length(v, length))
-      set_centre(v, scratch_vectors.analysis_values[static_cast<std::size_t>(++used)]);
+      set_var_centre(v, scratch_vectors.analysis_values[static_cast<std::size_t>(++used)]);
   }
   if (used < n && put_text(NOTES, ">>> Less variables than centers. Excess ignored.") != 0) return 1;
   set_var_label_descriptor(CENTRE_NAME_ENTRY, work_area.labels[static_cast<std::size_t>(v1)].view(),

@@ -11,6 +11,9 @@ namespace kav {
 // left as it was.
 void write_exempt_message(int nn, std::string_view text);
 
+// The centre value (directory attribute 4) of v := centre; minimum and maximum stay.
+void set_var_centre(int v, float centre);
+
 int weight_command();
 int code_command();
 // Mode 3 PERCENT, mode 4 PCTCHECK.

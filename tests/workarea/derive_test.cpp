@@ -500,6 +500,15 @@ TEST_F(DeriveTest, GenerateSampleIsAPermutation) {
   EXPECT_EQ(go("GENERATE POISSON N=5 LAMBDA=701"), 1);
 }
 
+TEST_F(DeriveTest, GenerateRandomFollowsTheKernelGenerator) {
+  // R, the three multiplicative generators from the seeds 1, 2, 3:
+  // s <- (c(171, 172, 170) * s) %% c(30269, 30307, 30323); sum(s / m) %% 1, three times.
+  output_line.random_seeds = {0, 1, 2, 3};
+  ASSERT_EQ(go("GENERATE RANDOM N=3"), 0);
+  expect_values(1, {0.0338188f, 0.7775419f, 0.0527352f}, 1e-6f);
+  EXPECT_EQ(label(1), "rand0001");
+}
+
 TEST_F(DeriveTest, BoxMullerPairsRunAcrossCommands) {
   // The pair computed from the kernel's next two uniform values by the Box-Muller formulas.
   const auto seeds = output_line.random_seeds;
