@@ -16,6 +16,7 @@ CharacterTables character_tables;
 NumericConstants numeric_constants;
 StringVariables string_variables;
 ViewerPrograms viewer_programs;
+GeneratorState generator_state;
 
 CaseSelection case_selection;
 ScratchVectors scratch_vectors;

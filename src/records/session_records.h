@@ -193,6 +193,14 @@ struct ViewerPrograms {
   std::string viewer;   // second viewer, for PDF documents
 };
 
+// The states of GENERATE's own generators, kept for the whole session: the Box-Muller pair
+// (whether its second value is waiting, and that value) and STROB's integer.
+struct GeneratorState {
+  int box_muller_waiting = 0;
+  float box_muller_kept = 0.0f;
+  std::int32_t strob_integer = 1;
+};
+
 extern SessionSwitches session_switches;
 extern SessionSettings session_settings;
 extern FileUnits file_units;
@@ -202,6 +210,7 @@ extern CharacterTables character_tables;
 extern NumericConstants numeric_constants;
 extern StringVariables string_variables;
 extern ViewerPrograms viewer_programs;
+extern GeneratorState generator_state;
 
 // Returns `numeric_constants` entry i (1..5) as a float.
 float numeric_constant(int i);

@@ -4,6 +4,7 @@
 
 namespace kav {
 
+<<<<<<< HEAD
 int cmd_count() {
   return pending_command("cmd_count");
 }
@@ -22,6 +23,18 @@ int cmd_revert_center(int mode) {
 
 int cmd_weight_code(int mode) {
   return pending_command("cmd_weight_code", mode);
+=======
+int cmd_casid() {
+  return pending_command("cmd_casid");
+}
+
+int cmd_label() {
+  return pending_command("cmd_label");
+}
+
+int cmd_map() {
+  return pending_command("cmd_map");
+>>>>>>> i26
 }
 
 }  // namespace kav

@@ -89,6 +89,7 @@ inline void reset_session_records() {
   reset_to_stored(numeric_constants);
   reset_to_stored(string_variables);
   reset_to_stored(viewer_programs);
+  reset_to_stored(generator_state);
   reset_to_stored(command_line);
   reset_to_stored(command_history);
   reset_to_stored(interpreter_state);

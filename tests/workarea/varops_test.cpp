@@ -302,12 +302,5 @@ TEST_F(VaropsTest, EmptyWorkAreaRefusesButHelpWorks) {
   EXPECT_TRUE(output_seen(" PACK    (packs the whole WA)"));
 }
 
-TEST_F(VaropsTest, ComputingOperationsAreNotAvailableYet) {
-  grid(2, 3);
-  EXPECT_EQ(go("STANDARDIZE 1"), 1);
-  EXPECT_TRUE(message_seen("not available yet"));
-  EXPECT_EQ(values(1), (Values{101, 102, 103}));
-}
-
 }  // namespace
 }  // namespace kav
