@@ -35,5 +35,7 @@ struct Configuration {
 extern MatrixArea matrix_area;
 extern Configuration<C1_POINTS> c1_config;
 extern Configuration<C2_POINTS> c2_config;
+// [1..3000] the 4-character labels of C2's points when they are cases.
+extern std::array<Text<4>, C2_POINTS + 1> config_case_labels;
 
 }  // namespace kav
