@@ -594,10 +594,24 @@ int eval_lst_procedure(int& top) {
   return 0;
 }
 
+namespace {
+
+// PLT is the whole expression: the last item, with no other procedure before it.
+bool plt_alone() {
+  if (expression_item != expression_code_length) return false;
+  for (int i = 1; i < expression_item && i <= MAX_CODE_ITEMS; ++i) {
+    const CodeItem& item = expression_code.items[static_cast<std::size_t>(i)];
+    if (item.kind >= ITEM_OPERATION && std::lround(item.value) >= FIRST_PROCEDURE) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int eval_plt_procedure(int& top) {
   const int n = std::clamp(top, 0, STACK_LEVELS);
   top = 0;
-  if (n < 1 || n > 2 || expression_item != expression_code_length) return fail(83, "PLT() incorrect use.");
+  if (n < 1 || n > 2 || !plt_alone()) return fail(83, "PLT() incorrect use.");
   if (n == 1 && is_string(1)) return fail(83, "String argument to PLT.");
   if (n == 2 && (is_string(1) || is_string(2))) return fail(83, "String argument to PLT().");
   const int count = value_count(n);
