@@ -215,7 +215,8 @@ int yes_no_answer(std::string_view quoted, std::string& value) {
   return answer == abort_code ? 1 : 0;
 }
 
-// The item of SET s$ into value; source becomes the variable named as source (O_TEXT for O$).
+// The item of SET s$ into value; source becomes the variable whose text the item is (O_TEXT for
+// O$, also as OBU or as the old value of O$), -2 for the other items.
 int take_item(char letter, int old_variable, bool empty_quotes, std::string_view quoted, std::string& value,
               int& source) {
   source = -2;
@@ -289,6 +290,7 @@ int take_item(char letter, int old_variable, bool empty_quotes, std::string_view
     return 0;
   }
   if (keyword_given("OBU", 3) != 0) {
+    source = O_TEXT;
     value = value_of(O_TEXT);
     return 0;
   }
@@ -314,6 +316,7 @@ int take_item(char letter, int old_variable, bool empty_quotes, std::string_view
     value = padded("");
     return 0;
   }
+  source = old_variable;
   value = value_of(old_variable);
   return 0;
 }

@@ -127,6 +127,19 @@ TEST_F(StringOutputTest, JustifiesInTheWidthOfTheTarget) {
   EXPECT_EQ(out_buffer.fill, 67);
 }
 
+TEST_F(StringOutputTest, SubstringOfTheOutTextReaches132) {
+  const std::string text = std::string(100, 'a') + "0123456789" + std::string(22, 'z');
+  out_buffer.text = text;
+  out_buffer.fill = 132;
+  ASSERT_EQ(go("SET O$= SUBSTRING=(101,110)"), 0) << last_message();
+  EXPECT_EQ(out_buffer.text.trimmed(), "0123456789");
+  out_buffer.text = text;
+  ASSERT_EQ(go("SET B$= O$ SUBSTRING=(125)"), 0) << last_message();
+  EXPECT_EQ(var(2), std::string(8, 'z'));
+  // Any other source is cut at 80.
+  EXPECT_EQ(go("SET B$= \"x\" SUBSTRING=(81)"), 1);
+}
+
 TEST_F(StringOutputTest, ItemExtractSetsResultZero) {
   string_variables.values[1] = "red,green,blue";
   ASSERT_EQ(go("SET B$= A$ ITEM_EXTRACT=2"), 0);
