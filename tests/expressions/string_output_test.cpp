@@ -140,6 +140,23 @@ TEST_F(StringOutputTest, SubstringOfTheOutTextReaches132) {
   EXPECT_EQ(go("SET B$= \"x\" SUBSTRING=(81)"), 1);
 }
 
+TEST_F(StringOutputTest, ProfileEntriesForUserAndTags) {
+  // Values stand in columns 14 to 80 of a profile record.
+  testing::fill_session_profile(
+      {"USR=         JaneDoeWithALongName", "TAG=         first", "TAG=         second"});
+  work_area.result_ints[1] = 0;
+  ASSERT_EQ(go("SET A$= USER"), 0) << last_message();
+  EXPECT_EQ(var(1), "JaneDoeWithA");
+  ASSERT_EQ(go("SET A$= PTAG \"TAG=\""), 0) << last_message();
+  EXPECT_EQ(var(1), "first");
+  ASSERT_EQ(go("SET A$= PTAG \"TAG=\" NEXT"), 0) << last_message();
+  EXPECT_EQ(var(1), "second");
+  EXPECT_EQ(work_area.result_ints[1], 0);
+  ASSERT_EQ(go("SET A$= PTAG \"NONE\""), 0);
+  EXPECT_EQ(var(1), "?");
+  EXPECT_EQ(work_area.result_ints[1], 1);
+}
+
 TEST_F(StringOutputTest, ItemExtractSetsResultZero) {
   string_variables.values[1] = "red,green,blue";
   ASSERT_EQ(go("SET B$= A$ ITEM_EXTRACT=2"), 0);
