@@ -41,30 +41,6 @@ constexpr std::array<std::string_view, 16> KEYWORDS{
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kav::platform::allow_process_starts(false);
-  auto backend = std::make_unique<platform::ScriptedBackend>();
-  backend->askable = false;
-  auto previous = platform::set_backend(std::move(backend));
-  fuzzing::fill_statement_session();
-  std::string line;
-  int lines = 0;
-  auto flush = [&]() {
-    if (line.empty() || ++lines > 8) return;
-    std::string_view keyword = KEYWORDS[static_cast<unsigned char>(line[0]) % KEYWORDS.size()];
-    std::string text = std::string(keyword) + line.substr(1);
-    for (char& c : text) {
-      if (c == session_settings.system_call_prefix) c = '?';
-    }
-    fuzzing::run_statement_line(text, true);
-  };
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') {
-      flush();
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(data[i]));
-    }
-  }
-  flush();
-  platform::set_backend(std::move(previous));
+  fuzzing::run_keyword_lines(data, size, KEYWORDS, true, fuzzing::fill_statement_session);
   return 0;
 }

@@ -7,9 +7,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
@@ -17,6 +20,7 @@
 #include "kernel/results.h"
 #include "kernel/work_area.h"
 #include "kernel/work_area_reset.h"
+#include "platform/scripted.h"
 #include "records/case_selection.h"
 #include "records/command_state.h"
 #include "records/macro_state.h"
@@ -99,6 +103,39 @@ inline void run_statement_line(const std::string& text, bool run_queued) {
   }
   command_history.queued_count = 0;
   interpreter_state.input_mode = 1;
+}
+
+// Runs the bytes as at most eight lines: each line's first byte chooses its keyword from
+// keywords, the rest follows it; the system-command prefix is taken out. The session is made by
+// fill before the first line, on a scripted back end that nobody can answer.
+template <typename Fill>
+inline void run_keyword_lines(const std::uint8_t* data, std::size_t size,
+                              std::span<const std::string_view> keywords, bool run_queued, Fill fill) {
+  auto backend = std::make_unique<platform::ScriptedBackend>();
+  backend->askable = false;
+  auto previous = platform::set_backend(std::move(backend));
+  fill();
+  std::string line;
+  int lines = 0;
+  auto flush = [&]() {
+    if (line.empty() || ++lines > 8) return;
+    std::string_view keyword = keywords[static_cast<unsigned char>(line[0]) % keywords.size()];
+    std::string text = std::string(keyword) + line.substr(1);
+    for (char& c : text) {
+      if (c == session_settings.system_call_prefix) c = '?';
+    }
+    run_statement_line(text, run_queued);
+  };
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      flush();
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(data[i]));
+    }
+  }
+  flush();
+  platform::set_backend(std::move(previous));
 }
 
 }  // namespace kav::fuzzing
