@@ -4,10 +4,6 @@
 
 namespace kav {
 
-int cmd_cluster(int) {
-  return pending_command("cmd_cluster");
-}
-
 int cmd_gsummary(int mode) {
   return pending_command("cmd_gsummary", mode);
 }
