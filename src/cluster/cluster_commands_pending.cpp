@@ -4,10 +4,6 @@
 
 namespace kav {
 
-int cmd_gsummary(int mode) {
-  return pending_command("cmd_gsummary", mode);
-}
-
 int cmd_hierarchy(std::int32_t&, std::int32_t&) {
   return pending_command("cmd_hierarchy");
 }

@@ -1,0 +1,17 @@
+// The coding of one group difference and the DIV text of the coded group summaries.
+#pragma once
+
+#include <string>
+
+namespace kav {
+
+// The 8-character field: one symbol per whole 1/div of the spread (0.01 when the spread is 0) by
+// which the group value lies above (above symbol) or below (below symbol) the grand value; more
+// than 8 give the overflow symbol followed by 7 symbols.
+std::string code_group_difference(float grand, float spread, float group, float div, char above, char below,
+                                  char overflow);
+
+// div in REAL format 4 without its leading blanks, trailing zeros and a trailing point (8 at most).
+std::string div_text(float div);
+
+}  // namespace kav
