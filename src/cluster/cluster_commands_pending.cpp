@@ -8,10 +8,6 @@ int cmd_hierarchy(std::int32_t&, std::int32_t&) {
   return pending_command("cmd_hierarchy");
 }
 
-int cmd_profile() {
-  return pending_command("cmd_profile");
-}
-
 int cmd_tree(int code, int, std::int32_t&, std::int32_t&, std::int32_t&) {
   return pending_command("cmd_tree", code);
 }

@@ -139,13 +139,6 @@ void statistic_pair(Statistic st, std::vector<float>& x, float& first, float& se
   }
 }
 
-// The stored label of group g (stored GVAR only), else "Group " and g in two digits.
-Text<8> label_of_group(int g, int group_variable) {
-  if (group_variable == 0 && g >= 1 && g <= work_area.group_label_count) return group_label(g, 0);
-  if (g < 0 || g > 99) return group_label(g, 1);
-  return Text<8>("Group " + std::string(g < 10 ? "0" : "") + std::to_string(g));
-}
-
 std::vector<float> group_values(const GroupTables& t, const Group& g, const std::vector<float>& all) {
   std::vector<float> x;
   x.reserve(at(g.count));
@@ -224,7 +217,7 @@ int drop_small_groups(GroupTables& t, int nmin, bool keep_zero) {
     if (!skipped && (put_int(-OUT, 1, nmin, 1, "Skip groups: (N <") != 0 || put_text(-OUT, ") :") != 0))
       return 1;
     skipped = true;
-    if (put_text(-OUT, std::string(label_of_group(g, t.group_variable).trimmed()) + "(") != 0 ||
+    if (put_text(-OUT, std::string(cluster_group_label(g, t.group_variable).trimmed()) + "(") != 0 ||
         put_int(-OUT, 1, g, 0, "") != 0 || put_text(-OUT, ")") != 0)
       return 1;
   }
@@ -309,7 +302,7 @@ std::string symbols(int k, int count) {
 int header_line(const GroupTables& t, int colw) {
   std::string line = "Variable" + symbols(11, 1);
   for (std::size_t k = 0; k < t.groups.size(); ++k) {
-    const std::string label(label_of_group(t.groups[k].number, t.group_variable).trimmed());
+    const std::string label(cluster_group_label(t.groups[k].number, t.group_variable).trimmed());
     line += symbols(SYM_DASH, colw - static_cast<int>(label.size())) + label;
     line += symbols(k + 1 == t.groups.size() ? 12 : 32, 1);
   }
@@ -424,7 +417,7 @@ int show_group_differences(const GroupTables& t) {
     statistic_pair(st, copy, overall[at(j)].first, overall[at(j)].second);
   }
   for (const Group& g : t.groups) {
-    if (put_text(-OUT, label_of_group(g.number, t.group_variable).str() + "(") != 0 ||
+    if (put_text(-OUT, cluster_group_label(g.number, t.group_variable).str() + "(") != 0 ||
         put_int(-OUT, 1, g.number, 0, "") != 0 || put_int(-OUT, 1, g.count, 1, ") has ") != 0 ||
         put_text(OUT, " members") != 0)
       return 1;
@@ -534,6 +527,12 @@ std::string code_group_difference(float grand, float spread, float group, float 
   const int m = static_cast<int>(q);
   for (int i = 8 - m; i < 8; ++i) field[at(i)] = symbol;
   return field;
+}
+
+Text<8> cluster_group_label(int g, int group_variable) {
+  if (group_variable == 0 && g >= 1 && g <= work_area.group_label_count) return group_label(g, 0);
+  if (g < 0 || g > 99) return group_label(g, 1);
+  return Text<8>("Group " + std::string(g < 10 ? "0" : "") + std::to_string(g));
 }
 
 std::string div_text(float div) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "records/text.h"
+
 namespace kav {
 
 // The 8-character field: one symbol per whole 1/div of the spread (0.01 when the spread is 0) by
@@ -13,5 +15,8 @@ std::string code_group_difference(float grand, float spread, float group, float 
 
 // div in REAL format 4 without its leading blanks, trailing zeros and a trailing point (8 at most).
 std::string div_text(float div);
+
+// The stored label of group g (stored GVAR, group_variable 0), else "Group " and g in two digits.
+Text<8> cluster_group_label(int g, int group_variable);
 
 }  // namespace kav
