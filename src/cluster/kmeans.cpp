@@ -235,7 +235,6 @@ int set_cluster_initial_config(int mode, int n, bool casewise, const VariableLis
   int status = 0;
   if (mode == 0) {
     status = clusters_c_or_n(s.k);
-    if (status == 0) status = refuse_more_clusters(s.k, n);
   } else if (keyword_given("RAND", 4) == 1) {
     status = random_road(s, n, casewise, list);
   } else if (keyword_given("SIZ", 3) == 1 || named_value_given(letter_slot('S')) != 0) {
@@ -249,7 +248,7 @@ int set_cluster_initial_config(int mode, int n, bool casewise, const VariableLis
   } else {
     status = prompt_road(s);
   }
-  if (status != 0) return 1;
+  if (status != 0 || refuse_more_clusters(s.k, n) != 0) return 1;
   work_area.result_ints[1] = s.k;
   return 0;
 }
@@ -655,7 +654,7 @@ int report_cluster_explanation(Run& r, bool casewise) {
   const double e = 100.0 * (a - random_part) / (100.0 - random_part);
   const double s =
       0.1 * (1500.0 / n + 40.0) * (r.k * (std::sqrt(static_cast<double>(r.p)) + 1.0) / r.p + 20.0 / r.p);
-  const double structure = 100.0 * (a - s) / (100.0 - s);
+  const double structure = s == 100.0 ? 0.0 : 100.0 * (a - s) / (100.0 - s);
   work_area.result_reals[2] = static_cast<float>(a);
   work_area.result_reals[3] = static_cast<float>(e);
   work_area.result_reals[4] = static_cast<float>(structure);
