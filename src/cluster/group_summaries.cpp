@@ -382,11 +382,6 @@ int table(GroupTables& t, int mode, Statistic st, int colw, int pad) {
   return 0;
 }
 
-std::string real_field(int code, float value) {
-  const auto& f = output_line.formats;
-  return format_field(f.real_format[at(code)].view(), value, false, f.real_width[at(code)]);
-}
-
 int show_group_differences(const GroupTables& t) {
   const Statistic st = choose_statistic();
   const bool differences = keyword_given("DIF", 3) == 1;
@@ -527,6 +522,11 @@ std::string code_group_difference(float grand, float spread, float group, float 
   const int m = static_cast<int>(q);
   for (int i = 8 - m; i < 8; ++i) field[at(i)] = symbol;
   return field;
+}
+
+std::string real_field(int code, float value) {
+  const auto& f = output_line.formats;
+  return format_field(f.real_format[at(code)].view(), value, false, f.real_width[at(code)]);
 }
 
 Text<8> cluster_group_label(int g, int group_variable) {

@@ -16,6 +16,9 @@ std::string code_group_difference(float grand, float spread, float group, float 
 // div in REAL format 4 without its leading blanks, trailing zeros and a trailing point (8 at most).
 std::string div_text(float div);
 
+// value in REAL format code (1..7) of the number-format table, exactly its width.
+std::string real_field(int code, float value);
+
 // The stored label of group g (stored GVAR, group_variable 0), else "Group " and g in two digits.
 Text<8> cluster_group_label(int g, int group_variable);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cluster/cluster_commands.h"
+#include "cluster/group_summaries.h"
 #include "kernel/channels.h"
 #include "kernel/distributions.h"
 #include "kernel/fetch.h"
@@ -609,11 +610,6 @@ int list_cluster_membership(Run& r, bool casewise, int total) {
   }
   if (keyword_given("LOA", 3) == 1) load_centroids(r, casewise, total);
   return 0;
-}
-
-std::string real_field(int code, float value) {
-  const auto& f = output_line.formats;
-  return format_field(f.real_format[at(code)].view(), value, false, f.real_width[at(code)]);
 }
 
 int report_cluster_explanation(Run& r, bool casewise) {
