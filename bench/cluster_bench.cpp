@@ -1,6 +1,7 @@
 // CLUSTER, GSUMMARY, GANALYSIS, the long format and PROFILE on a full work area: 100 variables
 // of 3000 cases. Goals: one CLUSTER relocation pass with 8 clusters (MIN=3000 stops after the
-// first pass) under 10 ms; each group display of 100 variables and 12 groups under 50 ms.
+// first pass) under 10 ms; each group display of 100 variables and 12 groups under 50 ms (PROFILE
+// shows 8 of them, the most a GROUPS= list holds).
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -47,7 +48,7 @@ void BM_GsummaryLongDifferences(benchmark::State& state) {
 }
 
 void BM_ProfileGroups(benchmark::State& state) {
-  run(state, "PROFILE 1-100 GROUPS", [] { return kav::cmd_profile(); });
+  run(state, "PROFILE 1-100 GROUPS=(1,2,3,4,5,6,7,8)", [] { return kav::cmd_profile(); });
 }
 
 }  // namespace
