@@ -49,14 +49,6 @@ TEST(CodeGroupDifference, SymbolsPerUnit) {
   }
 }
 
-TEST(CodeGroupDifference, DivText) {
-  const std::vector<std::pair<float, std::string>> cases{
-      {2.0f, "2"},       {0.25f, "0.25"}, {1.5f, "1.5"}, {10.0f, "10"},
-      {1000.0f, "1000"}, {2.5f, "2.5"},   {0.1f, "0.1"},
-  };
-  for (const auto& [div, text] : cases) EXPECT_EQ(div_text(div), text) << div;
-}
-
 TEST(ClusterDistance, MinkowskiForms) {
   const float a[2] = {0.0f, 0.0f};
   const float b[2] = {3.0f, 4.0f};
@@ -107,6 +99,15 @@ class ClusterTest : public testing::SessionTest {
     return {cluster_partition.membership.begin() + 1, cluster_partition.membership.begin() + 1 + n};
   }
 };
+
+// The DIV text is formed with REAL format 4 of the session (F8.2).
+TEST_F(ClusterTest, DivText) {
+  const std::vector<std::pair<float, std::string>> cases{
+      {2.0f, "2"},       {0.25f, "0.25"}, {1.5f, "1.5"}, {10.0f, "10"},
+      {1000.0f, "1000"}, {2.5f, "2.5"},   {0.1f, "0.1"},
+  };
+  for (const auto& [div, text] : cases) EXPECT_EQ(div_text(div), text) << div;
+}
 
 TEST_F(ClusterTest, JanceyMatchesLloyd) {
   make_var(1, {1, 2, 10, 11, 12});
@@ -164,10 +165,9 @@ TEST_F(ClusterTest, RandomStartsAreDistinctObjects) {
 TEST_F(ClusterTest, ProblemSizeOfVariablewiseRuns) {
   std::vector<float> values(2251);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 7);
-  make_var(1, values);
-  make_var(2, values);
-  EXPECT_EQ(run("CLUSTER 1 2 VARIABLEWISE RANDOM NCLUSTERS=2"), 0);  // 2 x 2251 x 2 fits
-  EXPECT_EQ(run("CLUSTER 1 2 VARIABLEWISE SIZES=(1,1,0,0,0,0,0,0)"), 1);
+  for (int v = 1; v <= 8; ++v) make_var(v, values);
+  EXPECT_EQ(run("CLUSTER 1-8 VARIABLEWISE RANDOM NCLUSTERS=7"), 0);  // 2 x 2251 x 7 fits
+  EXPECT_EQ(run("CLUSTER 1-8 VARIABLEWISE RANDOM NCLUSTERS=8"), 1);  // 36016 > 36000
   EXPECT_TRUE(said("<17> Program limits reached (problem size)."));
 }
 
