@@ -211,5 +211,22 @@ TEST_F(ClusterTest, SaveSubCommandsAndSelection) {
   EXPECT_EQ(work_area.directory[6].length, 3);
 }
 
+TEST_F(ClusterTest, NotANumberIsRefusedAndTheGroupDisplaysKeepGoing) {
+  make_var(1, {1, 2, 10, 11, 12, 13});
+  make_var(2, {1, 1, 1, 2, 2, 2});
+  work_area.x(1, 2) = std::nanf("");
+  EXPECT_EQ(run("CLUSTER 1 INIT=(1,3)"), 1);
+  EXPECT_TRUE(said("not finite"));
+  EXPECT_EQ(cluster_partition.valid, 0);
+  testing::parse_command("GSUMMARY 1 GVAR=2");
+  EXPECT_EQ(cmd_gsummary(1), 0);
+  testing::parse_command("GANALYSIS 1 GVAR=2 LONG");
+  EXPECT_EQ(cmd_gsummary(2), 0);
+  std::vector<std::int32_t> groups{0, 1, 1, 1, 2, 2, 2};
+  ASSERT_EQ(store_gvar(groups, 6, "g"), 0);
+  testing::parse_command("PROFILE 1 GROUPS");
+  EXPECT_EQ(cmd_profile(), 0);
+}
+
 }  // namespace
 }  // namespace kav
