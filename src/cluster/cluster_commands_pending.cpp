@@ -4,20 +4,8 @@
 
 namespace kav {
 
-int cmd_cluster(int) {
-  return pending_command("cmd_cluster");
-}
-
-int cmd_gsummary(int mode) {
-  return pending_command("cmd_gsummary", mode);
-}
-
 int cmd_hierarchy(std::int32_t&, std::int32_t&) {
   return pending_command("cmd_hierarchy");
-}
-
-int cmd_profile() {
-  return pending_command("cmd_profile");
 }
 
 int cmd_tree(int code, int, std::int32_t&, std::int32_t&, std::int32_t&) {

@@ -1,0 +1,7 @@
+#include "records/cluster_partition.h"
+
+namespace kav {
+
+ClusterPartition cluster_partition;
+
+}  // namespace kav
