@@ -4,20 +4,12 @@
 
 namespace kav {
 
-int cmd_bert() {
-  return pending_command("cmd_bert");
-}
-
 int cmd_bistat() {
   return pending_command("cmd_bistat");
 }
 
 int cmd_diagnostic() {
   return pending_command("cmd_diagnostic");
-}
-
-int cmd_show(int&) {
-  return pending_command("cmd_show");
 }
 
 int cmd_regress() {
