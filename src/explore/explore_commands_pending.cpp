@@ -4,14 +4,6 @@
 
 namespace kav {
 
-int cmd_bistat() {
-  return pending_command("cmd_bistat");
-}
-
-int cmd_diagnostic() {
-  return pending_command("cmd_diagnostic");
-}
-
 int cmd_regress() {
   return pending_command("cmd_regress");
 }
