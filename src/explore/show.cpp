@@ -356,7 +356,9 @@ int run_show(int& out) {
     out = 1;
     return 0;
   }
-  std::vector<float> sorted(values.begin(), values.begin() + n);
+  std::vector<float> sorted(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    sorted[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(order[i] - 1)];
   std::vector<std::int32_t> chosen;
   std::vector<char> is_chosen(MCAS + 1, 0);
   if (r.criterion < GREATER) {
