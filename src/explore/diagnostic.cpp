@@ -416,8 +416,8 @@ int format_power_label(std::vector<float>& values, int n, std::string& label) {
   }
   const int hundredths = static_cast<int>(std::fabs(power) * 100.0f);
   const int decimals = hundredths % 100 == 0 ? 0 : hundredths % 10 == 0 ? 1 : 2;
-  if (put_text(-COMPOSE, "(Trans. Power=") != 0 || put_real(-COMPOSE, 10, power, decimals, "") != 0 ||
-      put_text(-COMPOSE, ")") != 0)
+  if (put_text(-COMPOSE, "(Trans. Power=") != 0 ||
+      put_real(-COMPOSE, decimals == 0 ? 11 : 10, power, decimals, "") != 0 || put_text(-COMPOSE, ")") != 0)
     return 1;
   label = take_composed();
   return 0;
