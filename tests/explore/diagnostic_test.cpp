@@ -209,3 +209,20 @@ TEST(ShowConfidenceSummary, EightAtMost) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+// Values that are not numbers stop each of these commands with the message, never a crash.
+TEST_F(DiagnosticTest, NotANumberIsRefused) {
+  fill(1, {1, std::nanf(""), 3}, "nan");
+  fill(2, {1, 2, 3}, "ok");
+  for (const char* line : {"SHOW 1 FAR", "SHOW 1 G=0", "SHOW 1-2 TOPCASES", "SHOW 1-2 CloseTo=1",
+                           "DIAG 1 NORMAL", "DIAG 1 AND=10", "DIAG 2,1 EMPIQQ", "BIVA 1,2 MEDIAN"}) {
+    EXPECT_EQ(go(line), 1) << line;
+    EXPECT_NE(last_message().find("not finite numbers"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace kav

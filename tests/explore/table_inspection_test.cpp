@@ -114,3 +114,16 @@ TEST(LookupCellReference, NumbersLabelsAndBlanks) {
 
 }  // namespace
 }  // namespace kav
+
+namespace kav {
+namespace {
+
+TEST_F(TableInspectionTest, TooManyReferenceValues) {
+  ASSERT_EQ(inspect("XTAB 1,2 INSPECT", {"I=(1,1,1,1)", "ID 1,1", "Q"}), 0);
+  EXPECT_TRUE(seen("Too many values in value list"));
+  // The loop goes on after the refused reference.
+  EXPECT_TRUE(seen("Cell [1,1]:   1 case C1   "));
+}
+
+}  // namespace
+}  // namespace kav
