@@ -95,7 +95,6 @@ constexpr int SCREEN = 2;
 constexpr int ITEM_CASE_WORD = 2;
 constexpr int ITEM_CASID = 12;
 constexpr int ITEM_LABEL_NUMBER = 14;
-constexpr int ITEM_LABEL_DESCRIPTOR = 15;
 constexpr int ITEM_CASE = 20;
 constexpr std::size_t COMMAND_TEXT = 25;
 
