@@ -320,17 +320,6 @@ int show_neighbours(const Ranking& r, const Neighbourhood& h, int v) {
     const float d = work_area.x(v, r.cases[static_cast<std::size_t>(i)]) - reference;
     distances[static_cast<std::size_t>(i)] = h.details ? d : std::fabs(d);
   }
-  std::vector<std::int32_t> index(distances.size());
-  sort_index(0, r.n, r.n, distances.data(), 0, index.data());
-  std::vector<std::int32_t> others;
-  std::vector<float> dist;
-  for (int i = 0; i < r.n; ++i) {
-    const int p = index[static_cast<std::size_t>(i)] - 1;
-    if (r.cases[static_cast<std::size_t>(p)] == h.c) continue;
-    others.push_back(r.cases[static_cast<std::size_t>(p)]);
-    dist.push_back(distances[static_cast<std::size_t>(p)]);
-  }
-  const int total = static_cast<int>(others.size());
   float limit = h.distance;
   if (h.units) {
     std::vector<float> selected(distances.size());
@@ -347,12 +336,48 @@ int show_neighbours(const Ranking& r, const Neighbourhood& h, int v) {
     }
     limit = h.distance * spread;
   }
+  // The ascending order of the distances; without DETAILS only the end the form names is
+  // needed (one more entry than it shows, for the reference case).
+  std::vector<std::int32_t> index(distances.size());
+  int low = r.n;
+  int high = 0;
+  if (!h.details) {
+    const auto within =
+        std::count_if(distances.begin(), distances.begin() + r.n, [&](float d) { return d < limit; });
+    const auto beyond =
+        std::count_if(distances.begin(), distances.begin() + r.n, [&](float d) { return d > limit; });
+    const int wanted = h.nearest > 0 ? h.nearest : static_cast<int>(h.close ? within : beyond);
+    low = h.close ? std::min(wanted + 1, r.n) : 0;
+    high = h.close ? 0 : std::min(wanted + 1, r.n);
+  }
+  if (low + high >= r.n) {
+    low = r.n;
+    high = 0;
+    sort_index(0, r.n, r.n, distances.data(), 0, index.data());
+  } else {
+    std::vector<float> sorted(distances.begin(), distances.begin() + r.n);
+    sort_values(sorted.data(), r.n);
+    sort_index_ends(r.n, distances.data(), sorted.data(), low, high, index.data());
+  }
+  std::vector<std::int32_t> others;
+  std::vector<float> dist;
+  auto take = [&](int i) {
+    const int p = index[static_cast<std::size_t>(i)] - 1;
+    if (r.cases[static_cast<std::size_t>(p)] == h.c) return;
+    others.push_back(r.cases[static_cast<std::size_t>(p)]);
+    dist.push_back(distances[static_cast<std::size_t>(p)]);
+  };
+  for (int i = 0; i < low; ++i) take(i);
+  for (int i = r.n - high; i < r.n; ++i) take(i);
+  // The number of other cases, and of those in the part of the order at hand.
+  const int total = r.n - static_cast<int>(std::count(r.cases.begin(), r.cases.end(), h.c));
+  const int m = static_cast<int>(others.size());
   std::vector<std::int32_t> chosen;
   if (h.nearest > 0) {
-    const int k = std::min(h.nearest, total);
+    const int k = std::min(h.nearest, m);
     set_column(-3);
     for (int i = 0; i < k; ++i) {
-      const int at = h.close ? i : total - 1 - i;
+      const int at = h.close ? i : m - 1 - i;
       if (put_item(ch, h.kind, others[static_cast<std::size_t>(at)]) != 0) return 1;
     }
     set_column(-2);
@@ -362,7 +387,7 @@ int show_neighbours(const Ranking& r, const Neighbourhood& h, int v) {
     std::vector<std::int32_t> above;
     std::vector<std::int32_t> equal;
     std::vector<std::int32_t> below;
-    for (int i = 0; i < total; ++i) {
+    for (int i = 0; i < m; ++i) {
       const float d = dist[static_cast<std::size_t>(i)];
       const std::int32_t c = others[static_cast<std::size_t>(i)];
       if (h.close) {
@@ -391,17 +416,17 @@ int show_neighbours(const Ranking& r, const Neighbourhood& h, int v) {
     return write_classes(ch, h.kind, start, classes, total);
   }
   if (!h.close) {
-    for (int i = 0; i < total; ++i)
+    for (int i = 0; i < m; ++i)
       if (dist[static_cast<std::size_t>(i)] > limit) chosen.push_back(others[static_cast<std::size_t>(i)]);
     return list_case_group(1, ch, h.kind, chosen, static_cast<int>(chosen.size()), total);
   }
   if (h.no_mark) {
-    for (int i = 0; i < total; ++i)
+    for (int i = 0; i < m; ++i)
       if (dist[static_cast<std::size_t>(i)] < limit) chosen.push_back(others[static_cast<std::size_t>(i)]);
     return list_case_group(0, ch, h.kind, chosen, static_cast<int>(chosen.size()), total);
   }
   std::vector<std::int32_t> equal;
-  for (int i = 0; i < total && dist[static_cast<std::size_t>(i)] < limit; ++i)
+  for (int i = 0; i < m && dist[static_cast<std::size_t>(i)] < limit; ++i)
     (dist[static_cast<std::size_t>(i)] <= h.fuzz ? equal : chosen)
         .push_back(others[static_cast<std::size_t>(i)]);
   const int found = static_cast<int>(equal.size() + chosen.size());
@@ -427,10 +452,10 @@ int run_ranked(int form) {
   r.width = get_line_metric(4, 0);
   if (check_analysis_variables(current_vlist, r.n, r.m, 0) != 0) return 1;
   r.cases.assign(case_selection.selected_cases.begin() + 1, case_selection.selected_cases.begin() + 1 + r.n);
+  std::vector<float> values(static_cast<std::size_t>(std::max(r.n, 1)));
   for (int j = 1; j <= nvars(); ++j) {
-    std::vector<float> values;
-    std::vector<std::int32_t> index;
-    sorted_order(r, var_at(j), false, values, index);
+    for (int i = 0; i < r.n; ++i)
+      values[static_cast<std::size_t>(i)] = work_area.x(var_at(j), r.cases[static_cast<std::size_t>(i)]);
     if (!all_finite(values.data(), r.n)) return refuse_non_finite(var_at(j));
   }
   if (form == 1) return show_top_bottom(r);

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "explore/table_fixture.h"
+#include "kernel/statistics.h"
 #include "records/scratch.h"
 #include "records/work_area.h"
 
@@ -262,6 +264,38 @@ TEST_F(ShowTest, BertWritesNothing) {
   };
   EXPECT_TRUE(quiet(io->output));
   EXPECT_TRUE(quiet(io->messages));
+}
+
+}  // namespace
+}  // namespace kav
+
+namespace kav {
+namespace {
+
+// The forms without DETAILS order only the end of the distances they show: with many equal
+// distances the names are those the full order of sort_index gives.
+TEST_F(ShowTest, PartialOrderNamesWhatTheFullOrderNames) {
+  std::vector<float> x;
+  for (int c = 1; c <= 40; ++c) x.push_back(static_cast<float>((c * 7) % 5));
+  fill(1, x, "t", 1);
+  std::vector<float> distances;
+  for (float v : x) distances.push_back(std::fabs(v - x[4]));
+  std::vector<std::int32_t> index(40);
+  sort_index(0, 40, 40, distances.data(), 0, index.data());
+  std::vector<int> near;
+  for (int p : index)
+    if (p != 5) near.push_back(p);
+  for (const int k : {3, 9, 20}) {
+    ASSERT_EQ(go("SHOW 1 CloseTo=5 NOALIGN N=" + std::to_string(k)), 0);
+    std::string expected = "t :";
+    for (int i = 0; i < k; ++i) expected += "C" + std::to_string(near[static_cast<std::size_t>(i)]) + " ";
+    EXPECT_TRUE(seen(expected)) << k;
+    ASSERT_EQ(go("SHOW 1 AwayFrom=5 NOALIGN N=" + std::to_string(k)), 0);
+    expected = "t :";
+    for (int i = 0; i < k; ++i)
+      expected += "C" + std::to_string(near[near.size() - 1 - static_cast<std::size_t>(i)]) + " ";
+    EXPECT_TRUE(seen(expected)) << k;
+  }
 }
 
 }  // namespace
