@@ -244,14 +244,15 @@ int run_bistat() {
     write_message(5, "Option required");
     return 1;
   }
-  if (current_vlist.count < 2) {
+  if (current_vlist.count < 1) {
     write_message(3, "Variable list is empty (none specified or all wrong types.)");
     return 1;
   }
   std::array<std::int32_t, 3> vars{0, current_vlist.variables[1], current_vlist.variables[2]};
   int total = 0;
   int n = 0;
-  if (fetch_selected_matrix(total, n, 2, vars, 0) != 0) return 1;
+  // The list is held to its first two variables (one alone is refused).
+  if (fetch_selected_matrix(total, n, 2, vars, 1) != 0) return 1;
   std::vector<double> x(static_cast<std::size_t>(n));
   std::vector<double> y(static_cast<std::size_t>(n));
   std::vector<float> check(static_cast<std::size_t>(n));
