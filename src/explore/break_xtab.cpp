@@ -117,6 +117,7 @@ struct CrossTable {
   int nv = 0;                                                    // variables used (1 or 2)
   std::array<int, MAX_VARIABLES + 1> vars{};                     // [1..nv] var#s
   int n = 0;                                                     // analysed cases
+  int length = 0;                                                // length of the variables
   int xdim = 1;                                                  // categories of variable 1: the columns
   int ydim = 1;                                                  // categories of variable 2: the rows
   std::array<std::vector<float>, MAX_VARIABLES + 1> values;      // [j][i] case i of variable j
@@ -205,6 +206,7 @@ int fetch_variables(CrossTable& t) {
   }
   int total = 0;
   if (fetch_selected_matrix(total, t.n, t.nv, t.vars, 0) != 0) return 1;
+  t.length = total;
   for (int j = 1; j <= t.nv; ++j) {
     std::vector<float>& x = t.values[static_cast<std::size_t>(j)];
     x.resize(static_cast<std::size_t>(t.n));
@@ -434,6 +436,27 @@ int store_cells_as_gvar(const CrossTable& t) {
   return store_gvar(groups, t.n, description);
 }
 
+// INSPECT or IDENTIFY: the inspection of the table just printed. selected := true when SE made
+// a cell's cases the case selection (the command then ends).
+int inspect(CrossTable& t, TablePrintRequest& request, bool& selected) {
+  InspectedTable view;
+  view.word = t.word;
+  view.nv = t.nv;
+  view.xdim = t.xdim;
+  view.ydim = t.ydim;
+  view.column_codes = t.codes[1];
+  if (t.nv >= 2) view.row_codes = t.codes[2];
+  view.column_labels = t.column_labels;
+  view.row_labels = t.row_labels;
+  view.cell_of_case = t.cell_of_case;
+  const std::vector<std::int32_t> wa_cases(case_selection.selected_cases.begin() + 1,
+                                           case_selection.selected_cases.begin() + 1 + t.n);
+  view.wa_cases = wa_cases;
+  view.base_length = t.length;
+  view.print_table = [&request] { return print_two_way_table(request); };
+  return inspect_table_cells(view, selected);
+}
+
 }  // namespace
 
 int find_categories(const float* values, int n, int max, std::int32_t* index, float* categories, int& count,
@@ -490,7 +513,9 @@ int cmd_break_xtab(int mode) {
   }
   keyword_given("STA", 3);
   if (keyword_given("INS", 3) == 1 || keyword_given("ID", 2) == 1) {
-    if (inspect_table_cells(mode) != 0) return 1;
+    bool selected = false;
+    if (inspect(t, request, selected) != 0) return 1;
+    if (selected) return 0;
   }
   if (keyword_given("GV", 2) == 1) return store_cells_as_gvar(t);
   return 0;

@@ -225,8 +225,6 @@ TEST_F(BreakXtabTest, Refusals) {
   }
   EXPECT_EQ(go("BREAK 1,2,3"), 1);
   EXPECT_TRUE(output_seen("Crossbreak of x(1) with y(2)  by z(3) Can't handle 3rd variable yet."));
-  EXPECT_EQ(go("XTAB 1,2 INSPECT"), 1);
-  EXPECT_EQ(last_message(), "<error> XTAB (inspect_table_cells 2) is not available yet.");
 }
 
 TEST_F(BreakXtabTest, CodesTooWideForEightColumns) {

@@ -1,0 +1,75 @@
+// Feeds arbitrary bytes to the table inspection of XTAB or BREAK: every line is one answer to
+// the "*Table:" prompt (ID with codes, labels or nothing, I=(...), SI, SE, DI, help, anything),
+// and the end of the input cancels the prompt. The first byte chooses the command and the shape
+// of the two variables (codes with repeats, large codes, one case), so that cells of one and of
+// two variables, empty cells and wide code labels are reached.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "explore/explore_commands.h"
+#include "fuzz_session.h"
+#include "kernel/options.h"
+#include "kernel/results.h"
+#include "kernel/work_area.h"
+#include "language/parser.h"
+#include "language/variable_list.h"
+#include "platform/scripted.h"
+#include "records/command_state.h"
+#include "records/work_area.h"
+
+namespace {
+
+using namespace kav;
+
+void fill_variables(std::uint8_t kind) {
+  const int lengths[] = {1, 6, 40, 300};
+  const int n = lengths[kind % 4];
+  for (int c = 1; c <= n; ++c) {
+    const bool wide = (kind / 4) % 2 == 1;
+    work_area.x(1, c) = static_cast<float>((c * 7) % 5) + (wide ? 123456789.0f : 0.0f);
+    work_area.x(2, c) = static_cast<float>((c * 3) % 4) - 1.0f;
+    work_area.casids[static_cast<std::size_t>(c)] = "K" + std::to_string(c);
+  }
+  for (int v = 1; v <= 2; ++v) {
+    set_var_entry(v, n, 2, 0, 0);
+    update_var_summary(v, 0);
+  }
+  refresh_wa_summary();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto previous = fuzzing::start_batch_session();
+  auto* io = static_cast<platform::ScriptedBackend*>(&platform::backend());
+  io->askable = false;
+  const std::uint8_t kind = size > 0 ? data[0] : 0;
+  fill_variables(kind);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::size_t start = size > 0 ? 1 : 0;
+  int answers = 0;
+  while (start <= text.size() && answers < 64) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    io->input.emplace_back(text.substr(start, end - start));
+    ++answers;
+    start = end + 1;
+  }
+  const bool crossbreak = (kind / 8) % 2 == 1;
+  const bool one_variable = (kind / 16) % 2 == 1;
+  command_line.text =
+      std::string(crossbreak ? "BREAK" : "XTAB") + (one_variable ? " 1" : " 1,2") + " INSPECT GVAR";
+  command_line.help_word = crossbreak ? "BREA" : "XTAB";
+  reset_command_options();
+  int position = 1;
+  int end = 0;
+  next_token(command_line.text.view(), position, end);
+  if (end == 0) parse_variable_list(0, position, end);
+  if (end == 0) parse_command_tail(position, end);
+  dispatch_table_commands(crossbreak ? 3 : 4);
+  reset_command_options();
+  platform::set_backend(std::move(previous));
+  return 0;
+}
