@@ -39,7 +39,6 @@ namespace {
 
 constexpr int SCREEN = 2;
 constexpr int ITEM_VAR_LABEL = 14;
-constexpr int ITEM_LABEL_DESCRIPTOR = 15;
 
 std::size_t at(int i) {
   return static_cast<std::size_t>(i);
