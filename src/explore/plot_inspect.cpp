@@ -290,6 +290,22 @@ int fit_shown_points(bool lowess) {
   return 0;
 }
 
+// X= or Y= of TRace: a data value within the window (mode 2), or with POS a position (mode 3).
+int trace_option(char letter, bool pos, int positions, float low, float high, float& value, int& mode) {
+  if (named_value_given(letter_slot(letter)) == 0) return 0;
+  const std::string name(1, letter);
+  if (pos) {
+    int k = 0;
+    if (check_int_range(k, named_value(letter_slot(letter)), 1, positions, name + "pos=") != 0) return 1;
+    value = static_cast<float>(k);
+    mode = 3;
+    return 0;
+  }
+  if (check_real_range(value, named_value(letter_slot(letter)), low, high, name) != 0) return 1;
+  mode = 2;
+  return 0;
+}
+
 int traces() {
   PlotInspectState& s = st();
   const bool pos = keyword_given("POS", 3) == 1;
@@ -309,30 +325,8 @@ int traces() {
     y = plot_inspect().points.value[at(ses().plot_y_column)][at(p)];
     return draw_traces(x, 2, y, 2);
   }
-  if (named_value_given(letter_slot('X')) != 0) {
-    if (pos) {
-      int c = 0;
-      if (check_int_range(c, named_value(letter_slot('X')), 1, s.plot_width, "Xpos=") != 0) return 1;
-      x = static_cast<float>(c);
-      x_mode = 3;
-    } else {
-      if (check_real_range(x, named_value(letter_slot('X')), s.window_x_low, s.window_x_high, "X") != 0)
-        return 1;
-      x_mode = 2;
-    }
-  }
-  if (named_value_given(letter_slot('Y')) != 0) {
-    if (pos) {
-      int r = 0;
-      if (check_int_range(r, named_value(letter_slot('Y')), 1, s.plot_height, "Ypos=") != 0) return 1;
-      y = static_cast<float>(r);
-      y_mode = 3;
-    } else {
-      if (check_real_range(y, named_value(letter_slot('Y')), s.window_y_low, s.window_y_high, "Y") != 0)
-        return 1;
-      y_mode = 2;
-    }
-  }
+  if (trace_option('X', pos, s.plot_width, s.window_x_low, s.window_x_high, x, x_mode) != 0) return 1;
+  if (trace_option('Y', pos, s.plot_height, s.window_y_low, s.window_y_high, y, y_mode) != 0) return 1;
   return draw_traces(x, x_mode, y, y_mode);
 }
 

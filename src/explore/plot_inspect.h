@@ -154,6 +154,8 @@ int print_pi_position(int case_number, int point, int column, int line, int& cou
 // Point index of case c (its position in the selection); 0 when it is no plotted point.
 int point_of_case(int c);
 float median_of_shown(int column);
+// The box around a case of P=(x,y) (PROX=): columns and lines on each side; 1 after a message.
+int read_proximity(int& prox_x, int& prox_y);
 
 // Windows.
 int set_pi_window(int mode, int& window_set);

@@ -126,13 +126,7 @@ int case_window(int& window_set) {
     if (p == 0) return 1;
     int prox_x = 5;
     int prox_y = 5;
-    if (named_value_given(letter_slot('P')) != 0) {
-      std::array<float, 9> v{};
-      int n = 0;
-      if (get_value_list(letter_slot('P'), 1, "prox=()", v, 2, n) != 0) return 1;
-      if (check_int_range(prox_x, v[1], 1, s.plot_width, "ProxX") != 0) return 1;
-      if (n >= 2 && check_int_range(prox_y, v[2], 1, s.plot_height, "ProxY") != 0) return 1;
-    }
+    if (read_proximity(prox_x, prox_y) != 0) return 1;
     const int c0 = pts().column[at(p)];
     const int r0 = pts().row[at(p)];
     c_low = std::max(c0 - prox_x, 1);

@@ -384,6 +384,17 @@ void place_points() {
   }
 }
 
+int read_proximity(int& prox_x, int& prox_y) {
+  if (named_value_given(letter_slot('P')) == 0) return 0;
+  const PlotInspectState& s = the_plot.state;
+  std::array<float, 9> v{};
+  int n = 0;
+  if (get_value_list(letter_slot('P'), 1, "prox=()", v, 2, n) != 0) return 1;
+  if (check_int_range(prox_x, v[1], 1, s.plot_width, "ProxX") != 0) return 1;
+  if (n >= 2 && check_int_range(prox_y, v[2], 1, s.plot_height, "ProxY") != 0) return 1;
+  return 0;
+}
+
 int point_of_case(int c) {
   const PlotPointTable& t = the_plot.points;
   const int n = the_plot.state.point_count;
@@ -587,13 +598,7 @@ int identify_pi_cases(int mode, std::string_view word) {
       return 1;
     int prox_x = 1;
     int prox_y = 1;
-    if (named_value_given(letter_slot('P')) != 0) {
-      std::array<float, 9> v{};
-      int n = 0;
-      if (get_value_list(letter_slot('P'), 1, "prox=()", v, 2, n) != 0) return 1;
-      if (check_int_range(prox_x, v[1], 1, s.plot_width, "ProxX") != 0) return 1;
-      if (n >= 2 && check_int_range(prox_y, v[2], 1, s.plot_height, "ProxY") != 0) return 1;
-    }
+    if (read_proximity(prox_x, prox_y) != 0) return 1;
     const int pt = point_of_case(c_number);
     if (pt == 0 || !shown(pt)) {
       put_text(ch, ">>> Requested case outside display area.");

@@ -35,6 +35,12 @@ namespace {
 
 constexpr std::size_t LINE = 80;
 
+// The settable syntax characters as the command interpreter reads them (position 3 the comment
+// character, 9 the command separator).
+char syntax_character(int k) {
+  return special_characters.chars.at(static_cast<std::size_t>(k));
+}
+
 std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
@@ -111,12 +117,12 @@ int handle_pi_line(std::string line, int& result, int& failed, int& read_again) 
   bool expanded = false;
   for (;;) {
     if (line.size() > LINE) line.resize(LINE);
-    const int p = find_char_outside_quotes(line, get_special_character(9));
+    const int p = find_char_outside_quotes(line, syntax_character(9));
     if (p > 0) {
       command_line.split_remainder = line.substr(at(p));
       interpreter_state.flags[FLAG_SPLIT_PENDING] = 1;
       line.resize(at(p - 1));
-    } else {
+    } else if (!expanded) {
       interpreter_state.flags[FLAG_SPLIT_PENDING] = 0;
     }
     result = 0;
@@ -127,7 +133,7 @@ int handle_pi_line(std::string line, int& result, int& failed, int& read_again) 
       return 0;
     }
     const char first = line[0];
-    if (first == get_special_character(3)) {
+    if (first == syntax_character(3)) {
       read_again = 1;
       return 0;
     }

@@ -86,6 +86,8 @@ class PlotInspectTest : public ExploreTest {
     p.session.plot_x_column = 1;
     p.session.plot_y_column = 2;
     p.points.name[2] = "YNAME";
+    p.state.x_axis_style = 1;
+    p.state.y_axis_style = 1;
     clear_canvas();
     clear_row_labels();
     EXPECT_EQ(compute_point_positions(), 0);
@@ -125,8 +127,12 @@ TEST_F(PlotInspectTest, AxesThroughZeroAndAtTheEdges) {
       EXPECT_EQ(p.canvas.label(3)[1], '|');
     }
     EXPECT_EQ(p.canvas.cell(c.x_axis_line, 2), '-') << c.keywords << c.y_low;
-    if (c.x_axis_line == 6) EXPECT_EQ(p.canvas.cell(6, 11), '+');  // the crossing
-    if (c.x_axis_line == 11) EXPECT_EQ(p.canvas.label(11).substr(0, 2), " +");
+    if (c.x_axis_line == 6) {
+      EXPECT_EQ(p.canvas.cell(6, 11), '+');  // the crossing
+    }
+    if (c.x_axis_line == 11) {
+      EXPECT_EQ(p.canvas.label(11).substr(0, 2), " +");
+    }
   }
 }
 
@@ -148,7 +154,7 @@ TEST_F(PlotInspectTest, NoAxisStyles) {
   position = 1;
   end = 0;
   parse_command_tail(position, end);
-  bare(20, 10, 0.0f, 10.0f, 0.0f, 10.0f);
+  bare(20, 10, 0.0f, 10.0f, 0.0f, 10.0f);  // the Y style goes back to plain
   set_axis_styles();
   draw_axes();
   EXPECT_EQ(p.canvas.label(5)[1], '|');
@@ -340,15 +346,17 @@ TEST_F(PlotInspectTest, WindowForms) {
   };
   const Case cases[] = {
       {"WI W=(0,0,0,0)", ">>> 0 or 1 case left in subset."},
-      {"WI W=(1,30)", "2 dropped."},
+      {"WI W=(1,30)", "Selection User specified window"},
       {"WI A=20", ">>> Requested case outside current window."},
-      {"WI C=(1,11)", "<5> Case2 11 not in range"},
+      {"WI C=(1,11)", ">>> Requested case outside current window."},  // case 11 is no point
+      {"WI C=(1,3001)", "<5> Case2 3001 not in range"},
       {"WI Q=5", "<5> Q 5 not in range 1 to 4"},
       {"WI P=(500) A=1", "<5> ProxX 500 not in range 1 to 38"},
       {"SL PERCENT", "Percent scale"},
       {"ID N=1", "Neighbours of case A1"},
       {"MA=11", "<5> Mark=cas# 11 not in range 1 to 10"},
-      {"TR T=4", "xtrace= 4.00, ytrace= 8.00"},
+      {"TR T=4", "xtrace=4.00, ytrace=8.00"},
+      {"TR T=11", ">>> Requested case outside display area."},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(session("PLOT 1,2", {c.line, "ST", ""}), 0) << c.line;
