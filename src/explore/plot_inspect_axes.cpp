@@ -493,9 +493,8 @@ int depth_symbols(int p) {
     char c = the_dot();
     if (i <= m) {
       const int k = codes[at(i)];
-      c = k >= 1 && at(k) <= symbols.size()
-              ? symbols[at(k - 1)]
-              : (kind == CODING_AS_IS && k == 0 && !symbols.empty() ? symbols[0] : ' ');
+      // A point without a class (a code past the symbols) keeps the dot.
+      if (k >= 1 && at(k) <= symbols.size()) c = symbols[at(k - 1)];
     }
     write_symbol(i, p, std::string(1, c));
   }
