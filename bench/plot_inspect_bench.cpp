@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "bench_session.h"
-#include "explore/plot_commands.h"
+#include "explore/explore_commands.h"
 #include "records/scratch.h"
 
 namespace {

@@ -387,10 +387,10 @@ int new_axis_variable(int column) {
   if (change_plot_variable(column) != 0) return 1;
   loaded_axes = 0;
   if (column == 1) {
-    if (ses().plot_x_column == 1 && subset_x_range() != 0) return 1;
+    if (subset_x_range() != 0) return 1;
     s.x_ladder_step = 0;
   } else {
-    if (ses().plot_y_column == 2 && subset_y_range() != 0) return 1;
+    if (subset_y_range() != 0) return 1;
     s.y_ladder_step = 0;
   }
   return 0;
