@@ -187,6 +187,8 @@ int case_window(int& window_set) {
     s.window_x_high = saved[1];
     s.window_y_low = saved[2];
     s.window_y_high = saved[3];
+    // The previous subset and limits stay: the ALL step does not follow.
+    window_set = 0;
     return 0;
   }
   ses().window_description = description;

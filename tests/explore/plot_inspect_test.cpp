@@ -333,6 +333,12 @@ TEST_F(PlotInspectTest, WindowsAndSelection) {
     ASSERT_EQ(session("PLOT 1,2", {"WI HINGES", line, ""}), 0) << line;
     EXPECT_EQ(case_selection.selection_in_force, 0) << line;
   }
+  // A window that would leave one point is not applied: the hinges window stays.
+  ASSERT_EQ(session("PLOT 1,2", {"WI HINGES", "WI A=3 P=(1,1)", "QU SE"}), 0);
+  EXPECT_TRUE(shows(">>> 0 or 1 case left in subset."));
+  EXPECT_FALSE(shows(">>> All cases shown."));
+  EXPECT_EQ(case_selection.selected_count, 4);
+  clear_case_selection();
   // A window that shows every point does not select.
   ASSERT_EQ(session("PLOT 1,2", {"WI", "QU SELECT"}), 0);
   EXPECT_TRUE(shows(">>> Window contains all points. SELECTION ignored"));
