@@ -566,6 +566,8 @@ int run_subcommand() {
 }
 
 int finish(int status) {
+  // A BIG plot widened the output line to the print file's width.
+  if (st().big_plot == 1) set_line_width(0);
   show_wa_status();
   return status;
 }
