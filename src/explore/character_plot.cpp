@@ -19,7 +19,6 @@
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
-#include "kernel/pending_command.h"
 #include "kernel/plot_scale.h"
 #include "kernel/prompts.h"
 #include "kernel/utilities.h"
@@ -414,15 +413,6 @@ int dispatch_plot_commands(int selector, int previous_code) {
       break;
   }
   return status == 1 ? 1 : 0;
-}
-
-// Plot Inspect is not in the tree yet: only the help of PLOT, which it shows, is served.
-int run_plot_inspect(int mode, int) {
-  if (mode == 0 && session_switches.help_request() != 0) {
-    if (show_command_help() == 0) show_plot_help();
-    return 1;
-  }
-  return pending_command("run_plot_inspect", mode);
 }
 
 }  // namespace kav
