@@ -437,8 +437,20 @@ int group_symbols(int p) {
   if (s.third_variable != 0)
     for (int i = m + 1; i <= s.point_count; ++i) groups[at(i)] = 0;
   if (put_text(-ch, "GVAR:" + description) != 0) return 1;
-  if (put_text(ch, "") != 0) return 1;
-  for (int i = 1; i <= s.point_count; ++i) write_symbol(i, p, number_text(groups[at(i)]));
+  const bool centroids = session_settings.centroid_marker == '*';
+  if (put_text(ch, centroids ? " (show centroids)" : "") != 0) return 1;
+  for (int i = 1; i <= s.point_count; ++i) {
+    std::string text = number_text(groups[at(i)]);
+    if (centroids) {
+      // A centroid case's casid ends in "*": its text is the casid before the mark.
+      const int c = case_of(i);
+      const std::string casid =
+          c >= 1 && c <= MCAS ? std::string(work_area.casids[at(c)].view()) : std::string();
+      const std::size_t k = casid.size() >= 2 ? 1 + trimmed_copy(casid.substr(1, 3)).size() : 0;
+      if (k >= 2 && k <= casid.size() && casid[k - 1] == '*') text = casid.substr(0, k - 1);
+    }
+    write_symbol(i, p, text);
+  }
   return 0;
 }
 

@@ -71,6 +71,7 @@ struct SessionSettings {
   int distance_power = 202;         // Minkowski power and root as P x 100 + R
   int y_variable = 0;               // var# of the default Y variable; 0 = none
   int plot_size = 0;                // X x 1,000,000 + Y x 1,000 + symbol code
+  char centroid_marker = ' ';       // "*": GVAR point symbols show the casids of centroid cases
   int time_plot_size = 0;           // X x 1,000,000 + Y x 1,000
   Text<2> dialog_language;          // language letters for localised files
   Text<2> alternate_language;       // second pair of language letters

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -439,6 +440,22 @@ TEST_F(PlotInspectTest, SymbolsOfAThirdVariable) {
   // MARK= with another sub-command word belongs to that sub-command.
   ASSERT_EQ(session("PLOT 1,2", {"TY THIRD=3 MARK=2", ""}), 0);
   EXPECT_FALSE(shows("Case marked is"));
+}
+
+TEST_F(PlotInspectTest, GroupSymbolsShowCentroidCases) {
+  standard_data();
+  std::array<std::int32_t, 11> groups{0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2};
+  ASSERT_EQ(store_gvar(groups, 10, "halves"), 0);
+  work_area.casids[3] = "C1*";  // a centroid case: its casid ends in "*"
+  // Without the centroid marker every point shows its group number.
+  ASSERT_EQ(session("PLOT 1,2", {"TY GVAR", ""}), 0);
+  EXPECT_EQ(plot_inspect().points.symbol[3].at(1), '1');
+  session_settings.centroid_marker = '*';
+  ASSERT_EQ(session("PLOT 1,2", {"TY GVAR", ""}), 0);
+  EXPECT_TRUE(shows("GVAR:halves (show centroids)"));
+  EXPECT_EQ(std::string(plot_inspect().points.symbol[3].view()).substr(0, 2), "C1");
+  EXPECT_EQ(plot_inspect().points.symbol[7].at(1), '2');
+  session_settings.centroid_marker = ' ';
 }
 
 TEST_F(PlotInspectTest, ReaderLines) {
