@@ -8,14 +8,6 @@ int cmd_man(int code) {
   return pending_command("cmd_man", code);
 }
 
-int cmd_view() {
-  return pending_command("cmd_view");
-}
-
-int build_html_from_print_file(int caller, std::string&) {
-  return pending_command("build_html_from_print_file", caller);
-}
-
 int start_print_review() {
   return pending_command("start_print_review");
 }
