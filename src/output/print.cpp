@@ -375,7 +375,9 @@ int cmd_print(int previous_code) {
     reset_print_file_flags();
     end_file(print_unit());
     std::string message;
-    if (build_html_from_print_file(1, message) != 0) return 1;
+    int status = build_html_from_print_file(1, message);
+    show_wa_status();
+    if (status != 0) return 1;
     return keyword_given("NEW", 3) != 0 ? open_new_print_file(false) : 0;
   }
   if (form == Form::review) return start_print_review();

@@ -104,18 +104,19 @@ int view_links() {
 }
 
 int view_file() {
-  std::string name =
-      option_table.quoted_length > 0 ? std::string(option_table.quoted_text.trimmed()) : "README";
+  bool named = option_table.quoted_length > 0;
+  std::string name = named ? std::string(option_table.quoted_text.trimmed()) : "README";
   std::string wa(trimmed(work_area.labels[WA_ENTRY].view()));
+  // In the CUR area the WA's own file stands in for README; a name given is looked for there too.
   const std::array<std::string, 4> candidates{
       name,
-      area_file_path(wa + ".INF", AREA_CUR, "", ""),
+      area_file_path(named ? name : wa + ".INF", AREA_CUR, "", ""),
       area_file_path(name, AREA_INF, "", ""),
       area_file_path(name, AREA_DOC, "", ""),
   };
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     // Without a WA name there is no wa.INF to look for.
-    if (k == 1 && wa.empty()) continue;
+    if (k == 1 && !named && wa.empty()) continue;
     std::string path = candidates[k];
     int has_id = 0;
     int found = open_localized_document(unit(), path, MESSAGES, "File not found", has_id);
