@@ -8,8 +8,4 @@ int cmd_man(int code) {
   return pending_command("cmd_man", code);
 }
 
-int start_print_review() {
-  return pending_command("start_print_review");
-}
-
 }  // namespace kav

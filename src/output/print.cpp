@@ -380,7 +380,10 @@ int cmd_print(int previous_code) {
     if (status != 0) return 1;
     return keyword_given("NEW", 3) != 0 ? open_new_print_file(false) : 0;
   }
-  if (form == Form::review) return start_print_review();
+  if (form == Form::review) {
+    if (start_print_review() != 0) return 1;
+    return keyword_given("NEW", 3) != 0 ? open_new_print_file(false) : 0;
+  }
   if (run_form(form) != 0) return 1;
   return finish_print_command();
 }

@@ -209,6 +209,15 @@ TEST_F(DocumentsTest, NodeletePopupAndCutoff) {
   expect_links_resolve(page);
 }
 
+TEST_F(DocumentsTest, ReviewNeedsSomeoneToAnswer) {
+  open_print_file({" a", " b", echo("A", "LIST")});
+  session_settings.screen[SCR_INTERACTION] = 2;
+  testing::parse_command("PRINT REVIEW");
+  EXPECT_EQ(start_print_review(), 1);
+  EXPECT_TRUE(shown("<83> REVIEW not available in non-interactive mode."));
+  EXPECT_TRUE(fs::exists(dir_ / "pf.kpf"));
+}
+
 // The escapes of one line: RTF and HTML.
 struct EscapeCase {
   std::string line, rtf, html;
