@@ -161,7 +161,8 @@ bool read_text_file(const std::string& path, std::vector<std::string>& lines) {
   int iostat = 0;
   if (!file_exists(system_file_path(path)) || open_file_checked(unit, path, 5, 1, iostat) != 0) return false;
   std::string line;
-  while (read_record(unit, line) == 0) lines.push_back(line);
+  // "//" ends an item file.
+  while (read_record(unit, line) == 0 && line.compare(0, 2, "//") != 0) lines.push_back(line);
   close_unit(unit);
   return true;
 }
