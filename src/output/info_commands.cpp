@@ -28,6 +28,7 @@
 #include "kernel/text_formatter.h"
 #include "kernel/upper_services.h"
 #include "kernel/utilities.h"
+#include "output/info_items.h"
 #include "output/output_commands.h"
 #include "records/command_state.h"
 #include "records/macro_state.h"
@@ -167,8 +168,8 @@ bool read_text_file(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
-// The name of the next item of a numbered series, or empty: the trailing number grows by one
-// (ITEM9 -> ITEM10), a name without one gets "1"; the base name must stay below 8 characters.
+}  // namespace
+
 std::string next_item_name(const std::string& path) {
   std::string directory = path_directory(path);
   std::string name = path.substr(directory.size());
@@ -192,6 +193,8 @@ std::string next_item_name(const std::string& path) {
   }
   return directory + base + extension;
 }
+
+namespace {
 
 // The interactive display of one item and its series.
 class TextDisplay {
