@@ -177,41 +177,35 @@ std::string numeric_html_entity(int code) {
   return buffer;
 }
 
-std::string escape_html_line(std::string_view line) {
+std::string escape_html_line(std::string_view line, const std::array<int, 128>& byte_map) {
   std::string_view t = trimmed(line);
   std::string out;
   out.reserve(t.size() + 16);
   for (std::size_t i = 0; i < t.size();) {
     char c = t[i];
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        ++i;
-        continue;
-      case '"':
-        out += "&quot;";
-        ++i;
-        continue;
-      case '<':
-        out += "&lt;";
-        ++i;
-        continue;
-      case '>':
-        out += "&gt;";
-        ++i;
-        continue;
-      default:
-        break;
+    if (c == '&' || c == '"' || c == '<' || c == '>') {
+      out += c == '&' ? "&amp;" : c == '"' ? "&quot;" : c == '<' ? "&lt;" : "&gt;";
+      ++i;
+      continue;
     }
     std::size_t start = i;
     bool utf8 = false;
-    int code = next_text_character(t, i, utf8);
+    next_text_character(t, i, utf8);
     if (utf8)
       out.append(t.substr(start, i - start));
     else
-      out += numeric_html_entity(code);
+      out += numeric_html_entity(cp850_to_unicode(byte_map[static_cast<unsigned char>(t[start]) - 128u]));
   }
   return out;
+}
+
+std::string escape_html_line(std::string_view line) {
+  static const std::array<int, 128> identity = [] {
+    std::array<int, 128> a{};
+    for (int k = 0; k < 128; ++k) a[static_cast<std::size_t>(k)] = 128 + k;
+    return a;
+  }();
+  return escape_html_line(line, identity);
 }
 
 std::vector<std::string> html_page_head(std::string_view title) {

@@ -52,6 +52,8 @@ std::string escape_rtf_line(std::string_view line);
 // valid UTF-8 unchanged, any other byte from 128 on as "&#" + its code page 850 code point (at
 // least four digits) + ";".
 std::string escape_html_line(std::string_view line);
+// The same with each byte b that is not UTF-8 taken as the code page 850 character byte_map[b - 128].
+std::string escape_html_line(std::string_view line, const std::array<int, 128>& byte_map);
 // "&#" + code (at least four digits) + ";".
 std::string numeric_html_entity(int code);
 // The head of an HTML page up to "</TITLE>": "<!DOCTYPE html>", "<HTML>", "<HEAD>",

@@ -664,13 +664,18 @@ std::string memory_file(const InfoRequest& r) {
   return "KTUT" + r.tutorial_name;
 }
 
+// Reads the archive header: its member marker and name width. 0, or 1 after the message.
+int read_header(int unit, char& marker, int& width) {
+  Text<ARCHIVE_RECORD> header;
+  Text<ARCHIVE_TITLE> title;
+  return check_archive_header(unit, header, marker, width, title);
+}
+
 // Lists the member titles that hold the search string (&S).
 int search_titles(const InfoRequest& r, int unit) {
-  Text<ARCHIVE_RECORD> header;
   char marker = '$';
   int width = 0;
-  Text<ARCHIVE_TITLE> title;
-  if (check_archive_header(unit, header, marker, width, title) != 0) return 1;
+  if (read_header(unit, marker, width) != 0) return 1;
   std::string search = option_table.quoted_length > 0 ? upper_copy(option_table.quoted_text.trimmed())
                                                       : std::string(1, marker);
   put_text(SCREEN, "searching string:" + search);
@@ -685,11 +690,9 @@ int search_titles(const InfoRequest& r, int unit) {
 
 // APR: the members whose title and K lines hold all (any, &O) search words.
 int search_keywords(const InfoRequest& r, int unit) {
-  Text<ARCHIVE_RECORD> header;
   char marker = '$';
   int width = 0;
-  Text<ARCHIVE_TITLE> title;
-  if (check_archive_header(unit, header, marker, width, title) != 0) return 1;
+  if (read_header(unit, marker, width) != 0) return 1;
   std::vector<std::string> words;
   std::string first(trimmed(fixed(r.subject, 8).substr(0, 8)));
   if (!first.empty()) words.push_back(upper_copy(first));
@@ -830,11 +833,9 @@ int choose_lesson(InfoRequest& r) {
     write_message(151, "No such item.");
     return 1;
   }
-  Text<ARCHIVE_RECORD> header;
   char marker = '$';
   int width = 0;
-  Text<ARCHIVE_TITLE> title;
-  if (check_archive_header(unit, header, marker, width, title) != 0) {
+  if (read_header(unit, marker, width) != 0) {
     close_unit(unit);
     return 1;
   }

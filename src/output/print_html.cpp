@@ -127,30 +127,13 @@ void convert_line_for_html(std::string& line, HtmlLineConversion& c) {
     return;
   }
   if (c.mode < 0) return;
-  // Escaping: valid UTF-8 passes; another byte is a code page 850 character, in mode 2 after the
+  // Valid UTF-8 passes; another byte is a code page 850 character, in mode 2 after the
   // graph-character mapping.
-  std::string_view t = trimmed(line);
-  std::string out;
-  out.reserve(t.size() + 16);
-  for (std::size_t i = 0; i < t.size();) {
-    char ch = t[i];
-    if (ch == '&' || ch == '"' || ch == '<' || ch == '>') {
-      out += ch == '&' ? "&amp;" : ch == '"' ? "&quot;" : ch == '<' ? "&lt;" : "&gt;";
-      ++i;
-      continue;
-    }
-    std::size_t start = i;
-    bool utf8 = false;
-    next_text_character(t, i, utf8);
-    if (utf8) {
-      out.append(t.substr(start, i - start));
-    } else {
-      int code = static_cast<unsigned char>(t[start]);
-      if (c.mode == 2) code = c.table[static_cast<std::size_t>(code - 128)];
-      out += numeric_html_entity(cp850_to_unicode(code));
-    }
+  if (c.mode == 2) {
+    line = escape_html_line(line, c.table);
+  } else {
+    line = escape_html_line(line);
   }
-  line = std::move(out);
 }
 
 namespace {
