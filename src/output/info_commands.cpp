@@ -50,6 +50,8 @@ constexpr std::size_t LINE = 80;
 constexpr std::size_t SUBJECT = 10;
 constexpr int MAX_WINDOW = 16;
 constexpr int MAX_IMAGE = 14984;
+// The paged display's prompt, shown as "more* (? for help):" (a doubled "*" would hide it).
+constexpr std::string_view MORE_PROMPT = "*more* (? for help):";
 
 constexpr std::array<std::string_view, 21> SYNTAX_HELP{
     " Online information system",
@@ -516,7 +518,7 @@ int page_text_item(const InfoRequest& r, const std::vector<Screen>& screens,
     }
     for (;;) {
       std::string answer;
-      if (prompt_input("**more* (? for help):", answer, 20) != 0) return 1;
+      if (prompt_input(MORE_PROMPT, answer, 20) != 0) return 1;
       std::string a(trimmed(answer));
       if (a == "?") {
         put_text(SCREEN, " Type:");
