@@ -322,7 +322,10 @@ class TextDisplay {
 
   void window_directive(const std::string& line) {
     char kind = line.size() > 2 ? upper_char(line[2]) : ' ';
-    std::string number = col(line, 4, 2);
+    // The number of :WO and :Wn: two digits from column 4 (a blank before them is allowed).
+    std::string number = col(line, 4, 3);
+    if (!number.empty() && number[0] == ' ') number = number.substr(1);
+    number = number.substr(0, 2);
     if (kind == 'O') {
       int n = -1;
       if (number.size() == 2 && std::isdigit(static_cast<unsigned char>(number[0])) &&
