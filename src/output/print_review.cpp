@@ -178,7 +178,8 @@ void close_history(ReviewState& r) {
 }
 
 void new_page_title(ReviewState& r) {
-  std::string title = std::string(1, special_characters.chars.at(11)) + " KAV *-* " + date_time_text(1).str();
+  // The page title begins with the page-eject character (form feed).
+  std::string title = "\f KAV *-* " + date_time_text(1).str();
   r.page_title = fixed(title, 30);
 }
 
@@ -472,9 +473,11 @@ bool ask(ReviewState& r) {
         write_image(r);
         break;
       case 'R':
+        // The output starts again: what it held is no longer counted.
         r.output.clear();
         r.lines_on_output = 0;
         r.pages = 0;
+        r.images = 0;
         put_text(SCREEN, "Output file restarted.");
         if (keyword_given("ALL", 3) != 0) {
           put_text(SCREEN, "Input file restarted.");
