@@ -218,6 +218,17 @@ TEST_F(DocumentsTest, ReviewNeedsSomeoneToAnswer) {
   EXPECT_TRUE(fs::exists(dir_ / "pf.kpf"));
 }
 
+// A review broken off at its first question keeps the reviewed print file.
+TEST_F(DocumentsTest, CancelledReviewKeepsThePrintFile) {
+  open_print_file({" a", " b", echo("A", "LIST")});
+  testing::parse_command("PRINT REVIEW");
+  io->input.clear();
+  EXPECT_EQ(start_print_review(), 0);
+  EXPECT_TRUE(shown("Input file " + (dir_ / "pf.kpf").string() + " kept."));
+  EXPECT_TRUE(shown("Nothing kept, output file empty."));
+  EXPECT_TRUE(fs::exists(dir_ / "pf.kpf"));
+}
+
 // The escapes of one line: RTF and HTML.
 struct EscapeCase {
   std::string line, rtf, html;
