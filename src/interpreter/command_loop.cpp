@@ -21,6 +21,7 @@
 #include "kernel/substitution.h"
 #include "kernel/upper_services.h"
 #include "kernel/work_area.h"
+#include "output/output_commands.h"
 #include "platform/platform.h"
 #include "records/macro_state.h"
 #include "records/option_table.h"
@@ -88,6 +89,8 @@ void install_upper_services() {
   upper_services.exit_session = exit_session;
   upper_services.set_string_variable = cmd_set_string;
   upper_services.next_macro_line = get_next_macro_line;
+  upper_services.print_file_html = build_html_from_print_file;
+  upper_services.print_review = start_print_review;
 }
 
 void start_interpreter() {

@@ -26,6 +26,7 @@
 #include "kernel/html.h"
 #include "kernel/messages.h"
 #include "kernel/utilities.h"
+#include "output/output_commands.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "records/macro_state.h"
@@ -344,10 +345,6 @@ int manage_options_file(int mode) {
   if (font_field[0] != '<') front_end_options.screen_font = font_field;
   if (browser_field[0] != '<') browser = browser_field;
   return write_options_file();
-}
-
-void save_output_as_rtf_html(int, std::string_view, std::string_view, int& status) {
-  status = not_available_yet("Saving the output as RTF or HTML");
 }
 
 int save_output(int kind) {

@@ -50,11 +50,6 @@ int handle_menu_command(int number);
 // gets the kind's). 0 saved, 1 cancelled or failed (the failure shown in a message box).
 int save_output(int kind);
 
-// Converts the session output file source into an RTF document (format 1) or an HTML page
-// (format 2) written to target; status 0, or 1 after a reported error. It belongs to the output
-// subsystem and answers "not available yet" until that is built.
-void save_output_as_rtf_html(int format, std::string_view source, std::string_view target, int& status);
-
 // The options file: mode 1 reads it at start (the screen font falls back to "009,F,Terminal");
 // mode 2 also shows the options and writes the file. A missing file is first copied from
 // winopt.opt in the KAV file area. Browser paths the file does not hold stay as they are.

@@ -3,6 +3,7 @@
 // viewer_programs; keeps see_also_list.
 #include "kernel/html.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "kernel/file_areas.h"
@@ -95,6 +96,121 @@ void escape_html(std::string& text, std::string& work) {
     if (amp != std::string::npos && work.find(';', amp) >= keep) keep = amp;
   }
   text = fixed(std::string_view(work).substr(0, keep), text.size());
+}
+
+int next_text_character(std::string_view text, std::size_t& i, bool& utf8) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char b = byte(i);
+  utf8 = b < 0x80;
+  if (utf8) {
+    ++i;
+    return b;
+  }
+  // The length of a sequence led by b, the least code point it may encode, and its payload bits.
+  std::size_t n = 0;
+  int code = 0, least = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2, code = b & 0x1F, least = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3, code = b & 0x0F, least = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4, code = b & 0x07, least = 0x10000;
+  }
+  bool ok = n > 0 && i + n <= text.size();
+  for (std::size_t k = 1; ok && k < n; ++k) {
+    ok = (byte(i + k) & 0xC0) == 0x80;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+  ok = ok && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+  if (ok) {
+    utf8 = true;
+    i += n;
+    return code;
+  }
+  ++i;
+  return cp850_to_unicode(b);
+}
+
+namespace {
+
+// "\u" + a signed 16-bit value with at least four digits + "?".
+void append_rtf_unicode(std::string& out, int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, value < 0 ? "\\u-%04d?" : "\\u%04d?", value < 0 ? -value : value);
+  out += buffer;
+}
+
+}  // namespace
+
+std::string escape_rtf_line(std::string_view line) {
+  std::string_view t = trimmed(line);
+  std::string out;
+  out.reserve(t.size() + 16);
+  for (std::size_t i = 0; i < t.size();) {
+    char c = t[i];
+    if (c == '\\' || c == '{' || c == '}') {
+      out.push_back('\\');
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    bool utf8 = false;
+    int code = next_text_character(t, i, utf8);
+    if (code < 128) {
+      out.push_back(static_cast<char>(code));
+    } else if (code > 0xFFFF) {
+      int v = code - 0x10000;
+      int high = 0xD800 + (v >> 10), low = 0xDC00 + (v & 0x3FF);
+      append_rtf_unicode(out, high - 65536);
+      append_rtf_unicode(out, low - 65536);
+    } else {
+      append_rtf_unicode(out, code > 32767 ? code - 65536 : code);
+    }
+  }
+  return out;
+}
+
+std::string numeric_html_entity(int code) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "&#%04d;", code);
+  return buffer;
+}
+
+std::string escape_html_line(std::string_view line, const std::array<int, 128>& byte_map) {
+  std::string_view t = trimmed(line);
+  std::string out;
+  out.reserve(t.size() + 16);
+  for (std::size_t i = 0; i < t.size();) {
+    char c = t[i];
+    if (c == '&' || c == '"' || c == '<' || c == '>') {
+      out += c == '&' ? "&amp;" : c == '"' ? "&quot;" : c == '<' ? "&lt;" : "&gt;";
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    bool utf8 = false;
+    next_text_character(t, i, utf8);
+    if (utf8)
+      out.append(t.substr(start, i - start));
+    else
+      out += numeric_html_entity(cp850_to_unicode(byte_map[static_cast<unsigned char>(t[start]) - 128u]));
+  }
+  return out;
+}
+
+std::string escape_html_line(std::string_view line) {
+  static const std::array<int, 128> identity = [] {
+    std::array<int, 128> a{};
+    for (int k = 0; k < 128; ++k) a[static_cast<std::size_t>(k)] = 128 + k;
+    return a;
+  }();
+  return escape_html_line(line, identity);
+}
+
+std::vector<std::string> html_page_head(std::string_view title) {
+  return {"<!DOCTYPE html>", "<HTML>", "<HEAD>", "<META charset=\"utf-8\">",
+          "<TITLE>" + escape_html(title) + "</TITLE>"};
 }
 
 int write_html_page(int mode, int variant, int unit, std::string_view text, std::string_view target,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/text.h"
 
@@ -39,6 +40,25 @@ std::string escape_html(std::string_view text);
 // Replaces text by its escaped form, cut to the length text has: a cut never splits an entity or
 // a UTF-8 sequence, and the freed places are blanks. work is the caller's work text.
 void escape_html(std::string& text, std::string& work);
+
+// One character of text at position i, which moves past it: a valid UTF-8 sequence gives its code
+// point (utf8 true); any other byte is the code page 850 character of that code (utf8 false).
+int next_text_character(std::string_view text, std::size_t& i, bool& utf8);
+// line up to its last non-blank as RTF text: a backslash, "{" and "}" escaped by a backslash; a
+// character from code 128 on as backslash + "u" + its code point (at least four digits; above 32767
+// the signed 16-bit value; past U+FFFF a surrogate pair) + "?", the fallback character of "uc1".
+std::string escape_rtf_line(std::string_view line);
+// line up to its last non-blank as HTML text: "&", the double quote, "<" and ">" as entities,
+// valid UTF-8 unchanged, any other byte from 128 on as "&#" + its code page 850 code point (at
+// least four digits) + ";".
+std::string escape_html_line(std::string_view line);
+// The same with each byte b that is not UTF-8 taken as the code page 850 character byte_map[b - 128].
+std::string escape_html_line(std::string_view line, const std::array<int, 128>& byte_map);
+// "&#" + code (at least four digits) + ";".
+std::string numeric_html_entity(int code);
+// The head of an HTML page up to "</TITLE>": "<!DOCTYPE html>", "<HTML>", "<HEAD>",
+// "<META charset=\"utf-8\">" and the title (escaped).
+std::vector<std::string> html_page_head(std::string_view title);
 
 // Writes HTML lines on unit, each without its trailing blanks (at least one character); text and
 // target are used without their trailing blanks and are escaped here. Modes: 1 the page head

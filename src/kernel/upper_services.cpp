@@ -22,9 +22,17 @@ int macro_line_not_available(int, int) {
   return pending_command("get_next_macro_line");
 }
 
+int html_not_available(int, std::string&) {
+  return pending_command("build_html_from_print_file");
+}
+
+int review_not_available() {
+  return pending_command("start_print_review");
+}
+
 }  // namespace
 
-UpperServices upper_services{restart_not_available, exit_not_available, set_string_not_available,
-                             macro_line_not_available};
+UpperServices upper_services{restart_not_available,    exit_not_available, set_string_not_available,
+                             macro_line_not_available, html_not_available, review_not_available};
 
 }  // namespace kav

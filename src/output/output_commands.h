@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kav {
 
@@ -22,6 +23,10 @@ int print_group_dispatch(int code, int previous_code);
 int build_html_from_print_file(int caller, std::string& message);
 // The review of the print file (PRINT REVIEW, QUIT). Status 0 or 1.
 int start_print_review();
+// Converts the session output file source (lines of the output window) into an RTF document
+// (kind 1) or an HTML page (kind 2) written to target, replacing a file there; lines beginning "["
+// become bold lines or level-6 headings. status 0, or 1 after a reported error.
+void save_output_as_rtf_html(int kind, std::string_view source, std::string_view target, int& status);
 // Shows line macro code (501..510) typed with "?".
 int show_line_macro_definition(int code);
 

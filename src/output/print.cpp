@@ -371,10 +371,19 @@ int cmd_print(int previous_code) {
                               session_switches.print_output_unit == file_units[UE_IMAGE_SCRATCH]))
     return put_text(SCREEN, ">>> Ignored. Not in PRINT REQUEST mode.");
   if (form == Form::html) {
+    // The file is ended where it stands and becomes the document; NEW then opens the next one.
+    reset_print_file_flags();
+    end_file(print_unit());
     std::string message;
-    return build_html_from_print_file(1, message);
+    int status = build_html_from_print_file(1, message);
+    show_wa_status();
+    if (status != 0) return 1;
+    return keyword_given("NEW", 3) != 0 ? open_new_print_file(false) : 0;
   }
-  if (form == Form::review) return start_print_review();
+  if (form == Form::review) {
+    if (start_print_review() != 0) return 1;
+    return keyword_given("NEW", 3) != 0 ? open_new_print_file(false) : 0;
+  }
   if (run_form(form) != 0) return 1;
   return finish_print_command();
 }

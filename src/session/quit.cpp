@@ -221,9 +221,17 @@ int settle_print_file() {
   std::string epf, record;
   bool has_editor = find_profile_entry(0, "EPF=", epf, record) == 0;
   if (has_editor) epf = record.size() > 4 ? record.substr(4) : std::string();
+  // An HTML print file becomes its document first; the file is settled after it only when the
+  // document kept it.
+  if (interpreter_state.html_print_file != 0 && !batch_listing()) {
+    upper_services.print_file_html(2, closing_message);
+    if (!unit_is_open(unit)) {
+      session_switches.print_file_open = 0;
+      return 0;
+    }
+  }
   for (;;) {
-    // The HTML document of an HTML print file is made later from the kept file.
-    char action = interpreter_state.html_print_file != 0 && !batch_listing() ? 'K' : print_action(has_editor);
+    char action = print_action(has_editor);
     switch (action) {
       case 0:
         return 1;
@@ -262,9 +270,15 @@ int settle_print_file() {
         return 0;
       }
       case 'R':
-        return not_available_yet("Print review");
+        if (upper_services.print_review() != 0) return 1;
+        session_switches.print_file_open = 0;
+        return 0;
       case 'H':
-        return not_available_yet("HTML from the print file");
+        // A cancelled name leaves the file open: the question comes again.
+        upper_services.print_file_html(2, closing_message);
+        if (unit_is_open(unit)) break;
+        session_switches.print_file_open = 0;
+        return 0;
       default:
         write_message(5, "Invalid PRINT option.");
         break;

@@ -377,16 +377,27 @@ TEST_F(FrontEndTest, ValidScreenFonts) {
   EXPECT_FALSE(valid_screen_font("010;T,Face"));
 }
 
-TEST_F(FrontEndTest, RtfAndHtmlSavingAnswerNotAvailable) {
-  start_and_write({"x"});
-  for (int kind : {1, 2}) {
-    io->input = {"report"};
-    io->messages.clear();
-    EXPECT_EQ(save_output(kind), 1);
-    ASSERT_EQ(io->messages.size(), 2u);
-    EXPECT_EQ(io->messages[0], "<error> Saving the output as RTF or HTML is not available yet.");
-    EXPECT_EQ(io->messages[1], kind == 1 ? "RTF save failed." : "HTML save failed.");
-  }
+// The saves as RTF and HTML take the output window's lines, the command line "[BOXPLOT 1]"
+// emphasised; a target that is a directory fails with the kind's message box.
+TEST_F(FrontEndTest, RtfAndHtmlSavingConvertTheOutputLines) {
+  start_and_write({"[BOXPLOT 1]", "a{b}\\c", "x<\"y\">&"});
+  io->input = {"report"};
+  ASSERT_EQ(save_output(1), 0);
+  std::string rtf = read_file(dir_ + "report.rtf");
+  EXPECT_EQ(rtf.substr(0, 5), "{\\rtf");
+  EXPECT_NE(rtf.find("\\b BOXPLOT 1\\b0\\par\n"), std::string::npos);
+  EXPECT_NE(rtf.find("\na\\{b\\}\\\\c\\par\n"), std::string::npos);
+  io->input = {"report"};
+  ASSERT_EQ(save_output(2), 0);
+  std::string html = read_file(dir_ + "report.html");
+  EXPECT_NE(html.find("<H6>BOXPLOT 1</H6>"), std::string::npos);
+  EXPECT_NE(html.find("\nx&lt;&quot;y&quot;&gt;&amp;\n"), std::string::npos);
+  fs::create_directory(dir_ + "adir.rtf");
+  io->input = {"adir.rtf"};
+  io->messages.clear();
+  EXPECT_EQ(save_output(1), 1);
+  ASSERT_FALSE(io->messages.empty());
+  EXPECT_EQ(io->messages.back(), "RTF save failed.");
   EXPECT_TRUE(exists(output_file()));
 }
 

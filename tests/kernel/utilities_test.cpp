@@ -82,8 +82,16 @@ TEST_F(UtilitiesTest, Ansi) {
   convert_to_ansi(text);
   EXPECT_EQ(static_cast<unsigned char>(text[1]), 233);
   EXPECT_EQ(cp850_to_unicode(130), 233);
-  EXPECT_EQ(cp850_to_unicode(213), 0);
   EXPECT_EQ(cp850_to_unicode(176), 9617);  // light shade
+}
+
+// Code points of code page 850 as a second table (a codec's decoding) gives them, at the places
+// where a wrong entry once stood.
+TEST_F(UtilitiesTest, CodePage850CodePoints) {
+  const std::pair<int, int> cases[] = {{159, 0x0192}, {203, 0x2566}, {213, 0x0131}, {231, 0x00FE},
+                                       {232, 0x00DE}, {240, 0x00AD}, {242, 0x2017}, {254, 0x25A0},
+                                       {255, 0x00A0}, {65, 65},      {128, 0x00C7}};
+  for (auto [code, point] : cases) EXPECT_EQ(cp850_to_unicode(code), point) << code;
 }
 
 TEST_F(UtilitiesTest, DistinctSortedInts) {
