@@ -27,6 +27,7 @@
 #include "records/macro_state.h"
 #include "records/matrix_area.h"
 #include "records/option_table.h"
+#include "records/out_buffer.h"
 #include "records/session_records.h"
 #include "session/profiles.h"
 #include "session/quit.h"
@@ -140,6 +141,8 @@ void apply_start_values() {
     line_macro_table.names[static_cast<std::size_t>(k)] = std::string(1, special_characters.chars.at(3));
 
   for (auto& s : string_variables.values) s.clear();
+  out_buffer = OutBuffer{};
+  out_buffer.decimals = session_settings.number_decimals;
 }
 
 void seed_from_time_text(std::string_view hhmmss) {

@@ -45,6 +45,10 @@ int find_upper_substring(std::string_view text, std::string& work, std::string_v
 int find_first_of(std::string_view text, std::string_view characters, int& index);
 // A digit, "-", "." or the variable-reference character.
 bool starts_number(char c);
+// Converts the control-character notation of text in place (its first length characters): the
+// prefix doubled, the prefix and three digits (a decimal code), the prefix and a letter (A = 1 ..
+// Z = 26). 0, or 1 after "Bad control character:" (the text is then partly converted).
+int check_control_character(std::string& text, std::size_t length);
 // The first word of text (up to a blank, else a comma, else a semicolon) and the position after
 // it (0 when the text starts with its separator).
 void split_first_word(std::string_view text, std::string& work, std::string& word, int& word_length,

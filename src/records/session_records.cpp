@@ -26,7 +26,7 @@ Tem2 tem2;
 MatrixArea matrix_area;
 Configuration<C1_POINTS> c1_config;
 Configuration<C2_POINTS> c2_config;
-std::array<Text<4>, C2_POINTS + 1> config_case_labels;
+std::array<Text<4>, C2_POINTS + 1> config_case_labels{};
 LetterVariableTable letter_variables;
 LineMacroTable line_macro_table;
 MacroExecutionState macro_execution_state;

@@ -96,7 +96,7 @@ struct SessionSettings {
   float cscale_high = 0.0f;        // its upper value
   int limit_on = 0;                // on/off word of the LIMIT setting
   int out_channel = 1;             // destination of the OUT statement: 1 screen and PF, 3 PF only, 11 RAWOUT
-  int out_width = 129;             // line width of the OUT statement
+  int out_width = 80;              // line width of the OUT statement
   int out_item_word = 0;           // OUT items: quote code x 1000 + separator code (0 = none)
   int rawout_record_length = +80;  // record length of *WRITE on RAWOUT; negative: SET RAWOUT connected it
 

@@ -816,50 +816,6 @@ int show_set_status_help(int kind, int unit, int status_flag, int help_flag) {
   return status;
 }
 
-int check_control_character(std::string& text, std::size_t length) {
-  text.resize(length, ' ');
-  const char prefix = special_characters.chars.at(8);
-  std::size_t n = trimmed_length(text);
-  std::size_t first = std::string_view(text).substr(0, n).find(prefix);
-  if (first == std::string_view::npos) return 0;
-  std::size_t r = first;
-  std::size_t w = first;
-  auto at = [&](std::size_t p) { return p < n ? text[p] : ' '; };
-  while (r < n) {
-    char c = text[r];
-    if (c != prefix) {
-      text[w++] = c;
-      ++r;
-      continue;
-    }
-    char next = at(r + 1);
-    if (r + 1 < n && next == prefix) {
-      text[w++] = prefix;
-      r += 2;
-      continue;
-    }
-    if (r + 3 < n + 1 && starts_number(at(r + 1)) && starts_number(at(r + 2)) && starts_number(at(r + 3))) {
-      std::string digits = text.substr(r + 1, 3);
-      char* end = nullptr;
-      long code = std::strtol(digits.c_str(), &end, 10);
-      if (end == digits.c_str() + 3 && code >= 0 && code <= 255) {
-        text[w++] = static_cast<char>(static_cast<unsigned char>(code));
-        r += 4;
-        continue;
-      }
-    } else if (r + 1 < n && ((next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z'))) {
-      text[w++] = static_cast<char>(upper_char(next) - 'A' + 1);
-      r += 2;
-      continue;
-    }
-    put_text(-2, "Bad control character:");
-    put_trimmed_text(2, std::string_view(text).substr(r));
-    return 1;
-  }
-  for (std::size_t p = w; p < length; ++p) text[p] = ' ';
-  return 0;
-}
-
 int dispatch_set_group(int code) {
   int kind = code - 800;
   reset_command_options();

@@ -1,6 +1,6 @@
-// SET, ASSUME and STATUS: the item routine shared by the three commands, the item table, the
-// built-in help pages and the control-character notation of texts given to SET. The dispatcher
-// `dispatch_set_group` is declared in set_group.h.
+// SET, ASSUME and STATUS: the item routine shared by the three commands, the item table and the
+// built-in help pages. The dispatcher `dispatch_set_group` is declared in set_group.h; the
+// control-character notation of texts given to SET is `check_control_character` (kernel/options.h).
 #pragma once
 
 #include <array>
@@ -30,11 +30,6 @@ int cmd_set(int status_flag);
 // Built-in help pages of kind 1 SET, 2 ASSUME, 3 STATUS on unit. 0, or 1 when the extended help
 // handled the request or the user stopped at a page pause.
 int show_set_status_help(int kind, int unit, int status_flag, int help_flag);
-
-// Converts the control-character notation of text in place (its first length characters): the
-// prefix doubled, the prefix and three digits (a decimal code), the prefix and a letter (A = 1 ..
-// Z = 26). 0, or 1 after "Bad control character:" (the text is then partly converted).
-int check_control_character(std::string& text, std::size_t length);
 
 // Helpers the item files share.
 namespace set_detail {

@@ -30,6 +30,7 @@
 #include "records/macro_state.h"
 #include "records/matrix_area.h"
 #include "records/option_table.h"
+#include "records/out_buffer.h"
 #include "records/session_records.h"
 
 namespace kav::testing {
@@ -88,6 +89,7 @@ inline void reset_session_records() {
   reset_to_stored(character_tables);
   reset_to_stored(numeric_constants);
   reset_to_stored(string_variables);
+  reset_to_stored(out_buffer);
   reset_to_stored(viewer_programs);
   reset_to_stored(command_line);
   reset_to_stored(command_history);
