@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "expressions/macro_commands.h"
+#include "expressions/macro_results.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
@@ -50,23 +51,9 @@ constexpr std::array<std::string_view, 20> FMG_HELP{
     "        7 HLP 8 DOC 9 INF 10 OUT, 0 the name alone; < 0 ends the search)",
 };
 
-int& result_int(int k) {
-  return work_area.result_ints[static_cast<std::size_t>(k) + 1];
-}
-
-bool has_quoted_string() {
-  return option_table.quoted_count > 0 || option_table.quoted_length > 0;
-}
-
 // The quoted string without trailing blanks.
 std::string quoted_name() {
   return std::string(option_table.quoted_text.trimmed());
-}
-
-void set_z(std::string_view text) {
-  std::string value(text.substr(0, Z_LENGTH));
-  value.resize(Z_LENGTH, ' ');
-  string_variables.values[0] = Text<80>(value);
 }
 
 // Z$ := name, or $0 stays 0 with a message when the name does not fit (it is never cut).
@@ -75,7 +62,7 @@ bool put_name_in_z(const std::string& name) {
     write_message(37, "Name too long for Z$: " + name.substr(0, 40) + "...");
     return false;
   }
-  set_z(name);
+  set_result_string(name);
   return true;
 }
 
@@ -98,7 +85,7 @@ int unique_name() {
 }
 
 int browse() {
-  if (!has_quoted_string()) {
+  if (!quoted_string_given()) {
     name_required("file-name");
     return 0;
   }
@@ -117,7 +104,7 @@ int browse() {
 }
 
 int get_environment() {
-  if (!has_quoted_string()) {
+  if (!quoted_string_given()) {
     name_required("name");
     return 0;
   }
@@ -126,13 +113,13 @@ int get_environment() {
     write_message(751, "Option not available on this system.");
     return 1;
   }
-  set_z(value);
+  set_result_string(value);
   result_int(0) = 1;
   return 0;
 }
 
 int make_directory() {
-  if (!has_quoted_string()) {
+  if (!quoted_string_given()) {
     write_message(5, "Directory name required.");
     return 0;
   }
@@ -155,7 +142,7 @@ int run_command() {
     write_message(751, "Option not available on this system.");
     return 1;
   }
-  if (!has_quoted_string()) {
+  if (!quoted_string_given()) {
     write_message(5, "Command required.");
     return 0;
   }
@@ -233,7 +220,7 @@ int rename() {
     write_message(37, "Rename failed.");
     return 0;
   }
-  set_z(to);
+  set_result_string(to);
   result_int(0) = 1;
   return 0;
 }
@@ -278,7 +265,7 @@ int file_manager_operation() {
   if (keyword_given("MD", 2) != 0 || keyword_given("MKD", 3) != 0) return make_directory();
   if (keyword_given("DO", 2) != 0) return run_command();
   if (named_value_given(letter_slot('E')) != 0) return explain_error();
-  if (!has_quoted_string() || option_table.quoted_text.is_blank()) {
+  if (!quoted_string_given() || option_table.quoted_text.is_blank()) {
     write_message(5, "File name required.");
     return 0;
   }

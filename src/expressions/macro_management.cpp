@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "expressions/macro_commands.h"
+#include "expressions/macro_results.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
@@ -43,10 +44,6 @@ constexpr std::array<std::string_view, 12> MMG_HELP{
     "",
     " <opt>   [STRING*] [LETTER* | AtoM | NtoZ] [RESVAR] | ALL",
 };
-
-int& result_int(int k) {
-  return work_area.result_ints[static_cast<std::size_t>(k) + 1];
-}
 
 bool is_loop_letter(int letter) {
   return letter == macro_loop_levels.levels[1].loop_letter ||
@@ -118,7 +115,7 @@ int return_values() {
     else
       work_area.result_reals[static_cast<std::size_t>(k - 4)] = value;
   }
-  if (option_table.quoted_count > 0 || option_table.quoted_length > 0) {
+  if (quoted_string_given()) {
     std::string text(option_table.quoted_text.str().substr(0, 60));
     text.resize(STRING_LENGTH, ' ');
     string_variables.values[0] = Text<80>(text);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "expressions/macro_commands.h"
+#include "expressions/macro_results.h"
 #include "kernel/command_queue.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
@@ -44,14 +45,6 @@ std::string quoted_string() {
   const int n = std::clamp(static_cast<int>(option_table.quoted_count), 0, 60);
   if (option_table.quoted_length <= 0 && n == 0) return {};
   return std::string(option_table.quoted_text.columns(1, static_cast<std::size_t>(std::max(n, 1))));
-}
-
-bool has_quoted_string() {
-  return option_table.quoted_count > 0 || option_table.quoted_length > 0;
-}
-
-int& result_int(int k) {
-  return work_area.result_ints[static_cast<std::size_t>(k) + 1];
 }
 
 bool selection_active() {
@@ -135,7 +128,7 @@ int cmd_vif(int mode) {
     return answer_help_request(ERROR_HELP);
   }
   const std::string text = quoted_string();
-  const bool quoted = has_quoted_string();
+  const bool quoted = quoted_string_given();
   const bool standard_message = !vif && !quoted;
   const Condition condition = first_condition();
   if (!condition.named) {
@@ -231,7 +224,7 @@ int stack_on(const std::string& keyword) {
   set_var_entry(target, -1, RESERVED_TYPE_CODE, 0, 0);
   std::string label = "$-Stack";
   std::string descriptor = "Stacking " + keyword.substr(0, 4);
-  if (has_quoted_string()) {
+  if (quoted_string_given()) {
     const std::string text(option_table.quoted_text.trimmed());
     const std::size_t blank = text.find(' ');
     if (blank == std::string::npos) {
@@ -323,7 +316,7 @@ int cmd_skip() {
     std::size_t& position = macro_scratch_file.position;
     position = back >= position ? 0 : position - back;
   }
-  if (has_quoted_string() && put_text(SCREEN, quoted_string()) != 0) return 1;
+  if (quoted_string_given() && put_text(SCREEN, quoted_string()) != 0) return 1;
   reset_command_options();
   return 0;
 }
@@ -416,7 +409,7 @@ int cmd_rawout() {
     write_message(37, "RAWOUT not open.");
     return 1;
   }
-  const std::string text = has_quoted_string() ? quoted_string() : std::string(" ");
+  const std::string text = quoted_string_given() ? quoted_string() : std::string(" ");
   const bool html = keyword_given("HTM", 3) != 0;
   const bool part = keyword_given("HEA", 3) != 0 || keyword_given("TRA", 3) != 0;
   if (!(html && part) && put_text(RAWOUT_CHANNEL, text) != 0) return 1;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "expressions/macro_commands.h"
+#include "expressions/macro_results.h"
 #include "kernel/fetch.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
@@ -77,14 +78,6 @@ constexpr std::array<std::string_view, 16> PARSE_HELP{
     "",
 };
 
-int& result_int(int k) {
-  return work_area.result_ints[static_cast<std::size_t>(k) + 1];
-}
-
-bool has_quoted_string() {
-  return option_table.quoted_count > 0 || option_table.quoted_length > 0;
-}
-
 // The quoted string at its full length (blanks included), at most 60 characters.
 std::string quoted_full() {
   const int n = std::clamp(std::max(option_table.quoted_count, option_table.quoted_length), 0, 60);
@@ -93,10 +86,6 @@ std::string quoted_full() {
 
 bool no_message_keyword() {
   return keyword_given("NOM", 3) != 0 || keyword_given("NOE", 3) != 0;
-}
-
-void set_z(std::string_view text) {
-  string_variables.values[0] = Text<80>(text);
 }
 
 // ---- RAWIN ----------------------------------------------------------------------------------
@@ -124,12 +113,12 @@ RawinOutcome read_rawin() {
       check_int_range(skip, named_value(letter_slot('S')), 0, std::numeric_limits<int>::max(), "SKIP=n") != 0)
     return {false, 1};
   const bool blank_skip = keyword_given("BLA", 3) != 0;
-  const bool search = has_quoted_string() || keyword_given("SEA", 3) != 0;
+  const bool search = quoted_string_given() || keyword_given("SEA", 3) != 0;
   std::string pattern;
   bool anywhere = false;
   int column = 1;
   if (search) {
-    if (!has_quoted_string()) {
+    if (!quoted_string_given()) {
       write_message(0, "\"str\" search string missing.");
       return {false, 1};
     }
@@ -189,7 +178,7 @@ RawinOutcome read_rawin() {
     if (long_record && !quiet &&
         put_text(SCREEN, ">>> RAWIN record longer than 80 characters; Z$ holds its first 80.") != 0)
       return {false, 1};
-    set_z(text);
+    set_result_string(text);
     result_int(1) = static_cast<int>(Text<80>(text).trimmed_length());
     return {true, 0};
   }
@@ -464,7 +453,7 @@ int parse_line(const std::string& z, const ParseSettings& s) {
 void pull(std::string& z, int end) {
   end = std::clamp(end, 0, 79);
   std::string rest = z.substr(static_cast<std::size_t>(end));
-  set_z(rest);
+  set_result_string(rest);
   z = string_variables.values[0].str();
   result_int(1) = static_cast<int>(string_variables.values[0].trimmed_length());
 }
@@ -618,7 +607,7 @@ int parse_value(std::string& z, const ParseSettings& s) {
 
 int parse_z() {
   ParseSettings s;
-  if (has_quoted_string()) {
+  if (quoted_string_given()) {
     s.separators = quoted_full();
     if (s.separators.size() > 10) {
       write_message(17, "More than 10 separators.");
