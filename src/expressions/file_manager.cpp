@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::size_t Z_LENGTH = 80;
 
-constexpr std::array<std::string_view, 20> FMG_HELP{
+constexpr std::array<std::string_view, 17> FMG_HELP{
     " File manager and other macro functions",
     " FMG <opt> [ABORT]",
     " <opt>",
@@ -46,9 +46,6 @@ constexpr std::array<std::string_view, 20> FMG_HELP{
     "   MD or MKDIR \"dir\"         Make directory",
     "   GETENV \"name\"             get <name> from environment -> Z$",
     "   BROWSE \"fnam\"             show fnam using Web browser",
-    "",
-    " plist: up to 4 area numbers (1 KAV 2 GRP 3 USR 4 CUR 5 WRK 6 MAC",
-    "        7 HLP 8 DOC 9 INF 10 OUT, 0 the name alone; < 0 ends the search)",
 };
 
 // The quoted string without trailing blanks.

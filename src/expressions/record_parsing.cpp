@@ -41,7 +41,7 @@ constexpr int SCREEN = 2;
 constexpr int NOTE = 7;
 constexpr int UNLIMITED = std::numeric_limits<int>::max();
 
-constexpr std::array<std::string_view, 10> RAWIN_HELP{
+constexpr std::array<std::string_view, 8> RAWIN_HELP{
     " Read a record from file RAWIN into Z$.",
     " RAWIN",
     " RAWIN  <opt>",
@@ -50,8 +50,6 @@ constexpr std::array<std::string_view, 10> RAWIN_HELP{
     "        [SEARCH \"str\" {ANY | POS=col} {REWINDBEFORE}]",
     " This command requires the RAWIN file to be open.",
     " See also the PARSE, INPUT and SET RAWIN commands",
-    "",
-    "",
 };
 
 constexpr std::array<std::string_view, 2> INPUT_HELP{
@@ -59,9 +57,8 @@ constexpr std::array<std::string_view, 2> INPUT_HELP{
     " Same as RAWIN followed by PARSE (same options).",
 };
 
-constexpr std::array<std::string_view, 16> PARSE_HELP{
+constexpr std::array<std::string_view, 14> PARSE_HELP{
     " Parse the current Z$ (See also the RAWIN and INPUT commands)",
-    "",
     " Parse all of Z$:",
     "  PARSE vlist LINE CASE[=cas#] [NOCASID] [IGNORESTRINGS]",
     "              [NOCOMPUTE] [FIRST=position] <opt>",
@@ -75,7 +72,6 @@ constexpr std::array<std::string_view, 16> PARSE_HELP{
     " <target> lvar | $n | VARIABLE=var# [Case=cas#] [NOCOMPUTE]",
     " <targ1>  CASID=cas# | LABEL=var# | DESCRIPTOR=var#",
     " <opt>    [Error=value] [NOMESSAGE | ABORT] [\"separators\"]",
-    "",
 };
 
 // The quoted string at its full length (blanks included), at most 60 characters.
@@ -555,6 +551,7 @@ int parse_value(std::string& z, const ParseSettings& s) {
       write_message(23, "PARSE target var# must be created before using it.");
       return 1;
     }
+    if (!check_var_writable(v, 1)) return 1;
     int c = 0;
     if (s.format_count >= 5) {
       if (check_int_range(c, s.format[5], 1, MCAS, "F=(,#val)") != 0) return 1;
