@@ -95,7 +95,7 @@ void after_command_steps() {
   }
   if (interpreter_state.last_message_number < 0) {
     recover_after_error(flag(FLAG_SPLIT_PENDING), command_history.queued_count);
-  } else if (flag(FLAG_STACK_RESULT) == 1 || work_area.stack_source >= 0) {
+  } else if (flag(FLAG_STACK_RESULT) == 1) {
     collect_result_value();
   }
   finish_command_status();

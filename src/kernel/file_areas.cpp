@@ -312,8 +312,7 @@ int file_operation(std::string_view code, std::string_view first, std::string& s
   std::string c = upper_copy(code.substr(0, 2));
   std::string a(trimmed(first));
   if (c == "SR" || c == "SW") {
-    set_writable(a, c == "SW");
-    return 0;
+    return set_writable(a, c == "SW") ? 0 : -1;
   }
   if (c == "RF") {
     std::string from = system_file_path(a);
