@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "kernel/file_units.h"
+#include "kernel/html.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/utilities.h"
@@ -329,7 +330,11 @@ int file_operation(std::string_view code, std::string_view first, std::string& s
     second = platform::environment_value(a);
     return 0;
   }
-  if (c == "HB") return not_available_yet("Document viewer") != 0 ? -1 : 0;
+  if (c == "HB") {
+    int status = 0;
+    open_document_viewer(0, a, status);
+    return status == 0 ? 0 : -1;
+  }
   if (c == "CF") return copy_files(a, trimmed(second), true);
   if (c == "CO") return copy_files(a, trimmed(second), false);
   if (c == "LC") {
