@@ -74,8 +74,10 @@ int read_limited(int slot, std::string& target, bool full_first) {
   int c1 = t.first_column[slot];
   int c2 = std::min<int>(t.last_column[slot], static_cast<int>(record.size()));
   target.assign(TOOL_RECORD_LENGTH, ' ');
-  if (c2 >= c1)
-    target.replace(0, static_cast<std::size_t>(c2 - c1 + 1), record, static_cast<std::size_t>(c1 - 1));
+  if (c2 >= c1) {
+    auto n = static_cast<std::size_t>(c2 - c1 + 1);
+    target.replace(0, n, record, static_cast<std::size_t>(c1 - 1), n);
+  }
   return 0;
 }
 
@@ -158,7 +160,7 @@ int assign_special_slot(int special, int& slot, int& unit, int kind, int open_co
   int s = open_code < 0 ? -open_code : open_code;
   if (kind == 2 || s == 2) {
     if (special == 1) {
-      write_message(8, "*RAW not valid as input.");
+      put_text(8, "*RAW not valid as input.");
       return 1;
     }
     put_text(7, "Reading from keyboard...");
@@ -177,7 +179,7 @@ int assign_special_slot(int special, int& slot, int& unit, int kind, int open_co
       set_slot_defaults(slot, 130);
     }
   } else {
-    write_message(8, "Terminal i/o not allowed for file type.");
+    put_text(8, "Terminal i/o not allowed for file type.");
     return 1;
   }
   unit = t.slot_unit[slot];
@@ -329,6 +331,8 @@ int get_tool_file_name(int kind, int nspec, int apply, int required, std::string
     std::size_t p = v.find('(');
     std::size_t q = v.find(')');
     bool retry = false;
+    // Limits belong to the name they are written with: a name typed again starts without them.
+    for (int g = 0; g < std::min(nspec, 4); ++g) t.spec_given[static_cast<std::size_t>(g)] = 0;
     name.clear();
     if (p == std::string_view::npos && q != std::string_view::npos) {
       write_message(402, ") without (");
