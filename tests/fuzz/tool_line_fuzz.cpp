@@ -32,9 +32,8 @@ namespace fs = std::filesystem;
 const std::string& scratch() {
   static const std::string dir = [] {
     std::string d = fuzzing::scratch_directory("kav-tool-line");
-    if (chdir(d.c_str()) != 0) return d;
-    std::ofstream("in.txt") << "A\nA\nB\nA\n";
-    std::ofstream("k.txt") << std::string("AB1\r\nAB2\r\nAC\0x\n", 15);
+    std::ofstream(d + "/in.txt") << "A\nA\nB\nA\n";
+    std::ofstream(d + "/k.txt") << std::string("AB1\r\nAB2\r\nAC\0x\n", 15);
     return d;
   }();
   return dir;
@@ -52,7 +51,9 @@ void clean() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kav::platform::allow_process_starts(false);
-  scratch();
+  // The tool lines name files of the scratch directory; the fuzzer's own paths need the old one.
+  const fs::path saved = fs::current_path();
+  if (chdir(scratch().c_str()) != 0) return 0;
   auto previous = fuzzing::start_batch_session();
   std::int32_t mode = 1;
   command_line.text = "TOOL";
@@ -82,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   close_all_units();
   platform::set_backend(std::move(previous));
   clean();
+  fs::current_path(saved);
   return 0;
 }
