@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -59,37 +60,29 @@ void run_line(const char* line) {
   interpret_command_line();
 }
 
-void BM_Concatenate(benchmark::State& state) {
+// Runs the lines once an iteration, each on a fresh output file.
+void run_lines(benchmark::State& state, std::initializer_list<const char*> lines) {
   bench_directory();
   for (auto _ : state) {
     fs::remove("out.txt");
-    run_line("TOOL CO big.txt out.txt");
+    for (const char* line : lines) run_line(line);
   }
   state.counters["out_mb"] = static_cast<double>(fs::file_size("out.txt")) / 1e6;
   state.counters["peak_rss_mb"] = peak_rss_mb();
+}
+
+void BM_Concatenate(benchmark::State& state) {
+  run_lines(state, {"TOOL CO big.txt out.txt"});
 }
 BENCHMARK(BM_Concatenate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DeleteDuplicates(benchmark::State& state) {
-  bench_directory();
-  for (auto _ : state) {
-    fs::remove("out.txt");
-    run_line("TOOL DD big.txt out.txt");
-  }
-  state.counters["out_mb"] = static_cast<double>(fs::file_size("out.txt")) / 1e6;
-  state.counters["peak_rss_mb"] = peak_rss_mb();
+  run_lines(state, {"TOOL DD big.txt out.txt"});
 }
 BENCHMARK(BM_DeleteDuplicates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PipeDeleteDuplicates(benchmark::State& state) {
-  bench_directory();
-  for (auto _ : state) {
-    fs::remove("out.txt");
-    run_line("TOOL");
-    for (const char* line : {"PI big.txt", "DD", "EN out.txt", "Q"}) run_line(line);
-  }
-  state.counters["out_mb"] = static_cast<double>(fs::file_size("out.txt")) / 1e6;
-  state.counters["peak_rss_mb"] = peak_rss_mb();
+  run_lines(state, {"TOOL", "PI big.txt", "DD", "EN out.txt", "Q"});
 }
 BENCHMARK(BM_PipeDeleteDuplicates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
