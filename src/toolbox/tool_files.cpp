@@ -62,6 +62,7 @@ int read_raw(int slot, std::string& record, int width) {
 
 // The limited record of the slot into target; 0, 1 no more, 2 read error.
 int read_limited(int slot, std::string& target, bool full_first) {
+  if (slot < 1 || slot > TOOL_SLOTS || t.slot_in_use[slot] == 0) return 1;
   std::string record;
   for (;;) {
     int width = full_first ? TOOL_RECORD_LENGTH : t.slot_width[slot];
@@ -354,9 +355,14 @@ int get_tool_file_name(int kind, int nspec, int apply, int required, std::string
       }
     }
     if (!retry && name.empty()) {
-      // A specification without a name leaves an optional file out.
-      present = 0;
-      return 0;
+      // A blank name (a quoted blank, or limits alone) leaves an optional file out; a required
+      // file is asked again.
+      if (required == 0) {
+        present = 0;
+        return 0;
+      }
+      put_text(2, "No file name specified. Repeat.");
+      retry = true;
     }
     if (!retry) {
       int status = 0;
@@ -426,6 +432,7 @@ int read_second_record(int slot) {
 }
 
 int write_tool_record(int slot) {
+  if (slot < 1 || slot > TOOL_SLOTS || t.slot_in_use[slot] == 0) return 1;
   int c1 = t.first_column[slot];
   int c2 = std::min(t.last_column[slot], TOOL_RECORD_LENGTH);
   std::string_view part =
