@@ -258,20 +258,27 @@ int help_tool(std::int32_t& mode) {
   return dispatch(mode);
 }
 
-int pipe_start(std::int32_t mode) {
-  ToolFileTable& t = tool_file_table;
+// The checks PI and EN share: help shows the syntax text, immediate mode and the pipe state
+// refuse the line. True when the line is to be finished.
+bool pipe_line_refused(int syntax, bool wrong_state, std::string_view note, std::int32_t mode) {
   if (st.tool_help != 0) {
-    write_toolbox_syntax(2);
-    return finish_line(mode);
+    write_toolbox_syntax(syntax);
+    return true;
   }
   if (mode == 1) {
     put_text(2, "Not available in immediate mode");
-    return finish_line(mode);
+    return true;
   }
-  if (t.pipe_running != 0) {
-    put_text(2, "Pipe already running.");
-    return finish_line(mode);
+  if (wrong_state) {
+    put_text(2, note);
+    return true;
   }
+  return false;
+}
+
+int pipe_start(std::int32_t mode) {
+  ToolFileTable& t = tool_file_table;
+  if (pipe_line_refused(2, t.pipe_running != 0, "Pipe already running.", mode)) return finish_line(mode);
   st.stage_output = 0;
   int present = 0;
   int iostat = 0;
@@ -287,18 +294,7 @@ int pipe_start(std::int32_t mode) {
 
 int pipe_end(std::int32_t mode) {
   ToolFileTable& t = tool_file_table;
-  if (st.tool_help != 0) {
-    write_toolbox_syntax(3);
-    return finish_line(mode);
-  }
-  if (mode == 1) {
-    put_text(2, "Not available in immediate mode");
-    return finish_line(mode);
-  }
-  if (t.pipe_running == 0) {
-    put_text(2, "No pipe open.");
-    return finish_line(mode);
-  }
+  if (pipe_line_refused(3, t.pipe_running == 0, "No pipe open.", mode)) return finish_line(mode);
   if (keyword_given("AB", 2) != 0) {
     put_text(2, ">>> Broken pipe.");
     t.pipe_running = 0;
