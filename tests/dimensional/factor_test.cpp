@@ -338,5 +338,46 @@ TEST_F(FactorTest, BigWithoutPrintFileIsRefused) {
   EXPECT_FALSE(shown("Scale X="));
 }
 
+TEST_F(FactorTest, StoreC1RefusesMoreThanHundredPoints) {
+  std::vector<float> values(101);
+  for (int c = 0; c < 101; ++c) values[static_cast<std::size_t>(c)] = static_cast<float>(c);
+  fill(1, values);
+  set_c1({{0.5f, 0.25f}});
+  parse_command("C1 1 STORE");
+  EXPECT_EQ(define_c1(1), 1);
+  EXPECT_TRUE(shown("<17> C1 is limited to NVAR coordinates."));
+  EXPECT_EQ(c1_config.points, 2);
+}
+
+TEST_F(FactorTest, StoreC2KeepsEightDimensionsAndLabelsTheCases) {
+  for (int v = 1; v <= 10; ++v) fill(v, {1.0f * v, 2.0f * v, 3.0f * v});
+  set_casid(2, "abc");
+  parse_command("C2 1-10 STORE \"a title of more than twenty-four characters\"");
+  ASSERT_EQ(define_c2(1), 0);
+  EXPECT_EQ(c2_config.dimensions, 8);
+  EXPECT_EQ(c2_config.points, 3);
+  EXPECT_EQ(c2_config.kind, 199);
+  EXPECT_FLOAT_EQ(c2_config.at(3, 8), 24.0f);
+  EXPECT_EQ(c2_config.title.view(), "a title of more than twe");
+  EXPECT_TRUE(shown(">>>more than MXFAC variables, excess ignored"));
+  EXPECT_EQ(config_point_label(c2_config.kind, 2).view(), "abc     ");
+}
+
+TEST_F(FactorTest, StoreC1WithoutCaslabelWritesTheMatrixLabels) {
+  fill(1, {1, 2});
+  fill(2, {3, 4});
+  set_casid(1, "xy");
+  parse_command("C1 1,2 STORE");
+  ASSERT_EQ(define_c1(1), 0);
+  EXPECT_EQ(c1_config.kind, 299);
+  EXPECT_EQ(c1_config.title.view().substr(0, 15), "User defined C1");
+  EXPECT_EQ(matrix_area.row_labels[1].view(), "xy      ");
+  EXPECT_EQ(config_point_label(299, 1).view(), "xy      ");
+  // Points beyond the MATRIX labels show their number.
+  EXPECT_EQ(config_point_label(299, 101).view(), "101     ");
+  c1_config.points = 99;
+  EXPECT_EQ(config_point_label(310, 5).view(), "5       ");
+}
+
 }  // namespace
 }  // namespace kav
