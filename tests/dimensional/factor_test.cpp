@@ -19,6 +19,7 @@
 #include "records/session_records.h"
 #include "records/work_area.h"
 #include "support/session_fixture.h"
+#include "work_area_values.h"
 
 namespace kav {
 namespace {
@@ -27,12 +28,7 @@ using testing::parse_command;
 
 class FactorTest : public testing::SessionTest {
  protected:
-  void fill(int v, const std::vector<float>& values) {
-    set_var_entry(v, static_cast<std::int32_t>(values.size()), 1, 0, 0);
-    for (std::size_t c = 0; c < values.size(); ++c) work_area.x(v, static_cast<int>(c) + 1) = values[c];
-    update_var_summary(v, 0);
-    refresh_wa_summary();
-  }
+  static void fill(int v, const std::vector<float>& values) { testing::fill_variable(v, values); }
   bool shown(const std::string& text) const {
     for (const auto& l : io->output)
       if (l.find(text) != std::string::npos) return true;
