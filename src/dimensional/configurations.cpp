@@ -25,7 +25,6 @@
 namespace kav {
 namespace {
 
-constexpr int OUT = 1;
 constexpr int WINDOW = 2;
 constexpr int BOTH = 7;
 
