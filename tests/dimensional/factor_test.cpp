@@ -298,6 +298,18 @@ TEST_F(ScoresTest, ComponentScoresHaveUnitVariance) {
   EXPECT_TRUE(shown("Factor score coefficients"));
 }
 
+TEST_F(ScoresTest, PlotDimensionOutOfRangeIsRefused) {
+  session_settings.screen[SCR_INTERACTION] = 2;
+  parse_command("FACTOR 1,9 PLOT CASES");
+  EXPECT_TRUE(factor_subcommand_due(214));
+  EXPECT_EQ(cmd_factor(214), 1);
+  EXPECT_TRUE(shown("<5> dimY 9 not in range 1 to 2"));
+  EXPECT_FALSE(shown("Scale X="));
+  parse_command("FACTOR 1,2 PLOT CASES");
+  EXPECT_EQ(cmd_factor(214), 0);
+  EXPECT_TRUE(shown("Plot of factor scores"));
+}
+
 TEST_F(FactorTest, PlotOverprintAndTooLongNumbers) {
   std::array<float, 4> x{1.0f, 1.0f, 0.5f, 0.0f};
   std::array<float, 4> y{1.0f, 1.0f, 0.5f, 0.0f};
