@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "records/text.h"
+
 namespace kav {
 
 // ANACOR (code 206) and its sub-commands.
@@ -18,6 +20,20 @@ int cmd_cfit();
 int cmd_cfix();
 // SCORES, C1, C2, CONFIG, ROTATE (codes 203, 215..218).
 int cmd_config(int code);
+// Factor scores of the work-area cases into C2 from the MATRIX and C1: mode 0 the SCORES command,
+// mode 1 the recomputation after C1 ROTATE (a notice on the current line instead of the header).
+int cmd_scores(int mode);
+// Varimax (or, with QUARTIMAX, Quartimax) rotation of C1: mode 1 the ROTATE command, mode 0 the
+// ROTATE option of C1, which recomputes C2 unless NOS is given.
+int cmd_rotate(int mode);
+// The configuration services of C1 and C2: mode 1 STORE from the current list and selection (C1:
+// CASLABEL labels the points by casids, else the casids go to the MATRIX labels; C2 the other
+// way round with VARI or VARLABEL); modes 2 and 4 do nothing (status 1).
+int define_c1(int mode);
+int define_c2(int mode);
+// The label of point i of a configuration of this kind: a casid (hundreds digit 1), MATRIX label
+// i (2) or C1 points + i (3); the point's number where no MATRIX label exists.
+Text<8> config_point_label(int kind, int i);
 // CORRELATE (code 213); also run before FACTOR.
 int cmd_correlate();
 // DISC (code 224).
@@ -26,6 +42,9 @@ int cmd_disc();
 int cmd_distance();
 // FACTOR (code 214); previous code 214 marks a sub-command.
 int cmd_factor(int previous_code);
+// Whether a FACTOR line is a sub-command: the previous command was a FACTOR that ran to its end
+// and the keyword NEW is not given.
+bool factor_subcommand_due(int previous_code);
 // MATRIX (code 219).
 int cmd_matrix();
 // MDIAGNOSTIC (code 220).

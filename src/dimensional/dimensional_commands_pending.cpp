@@ -24,20 +24,12 @@ int cmd_cfix() {
   return pending_command("cmd_cfix");
 }
 
-int cmd_config(int code) {
-  return pending_command("cmd_config", code);
-}
-
 int cmd_disc() {
   return pending_command("cmd_disc");
 }
 
 int cmd_distance() {
   return pending_command("cmd_distance");
-}
-
-int cmd_factor(int) {
-  return pending_command("cmd_factor");
 }
 
 int cmd_mdiagnostic() {

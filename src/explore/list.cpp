@@ -212,13 +212,11 @@ float& key_cell(int leading, int row, int key) {
 }
 
 float c1_coordinate(int point, int dimension) {
-  return c1_config
-      .coordinates[static_cast<std::size_t>(point - 1) * MXFAC + static_cast<std::size_t>(dimension - 1)];
+  return c1_config.at(point, dimension);
 }
 
 float c2_coordinate(int point, int dimension) {
-  return c2_config
-      .coordinates[static_cast<std::size_t>(point - 1) * MXFAC + static_cast<std::size_t>(dimension - 1)];
+  return c2_config.at(point, dimension);
 }
 
 int selected_case(int position) {

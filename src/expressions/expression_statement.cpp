@@ -563,12 +563,10 @@ int Statement::store_reference(const OperandReference& ref) {
       renew_matrix_stamp();
       break;
     case REF_C1:
-      c1_config.coordinates[static_cast<std::size_t>(ref.first - 1) * MXFAC +
-                            static_cast<std::size_t>(ref.second - 1)] = value;
+      c1_config.at(ref.first, ref.second) = value;
       break;
     case REF_C2:
-      c2_config.coordinates[static_cast<std::size_t>(ref.first - 1) * MXFAC +
-                            static_cast<std::size_t>(ref.second - 1)] = value;
+      c2_config.at(ref.first, ref.second) = value;
       break;
     case REF_GVAR:
       work_area.gvar_groups[static_cast<std::size_t>(ref.first)] = truncate_to_int(value);
@@ -636,8 +634,7 @@ int Statement::store_slice(const OperandReference& ref) {
       case REF_C2: {
         int i = column ? p : ref.first;
         int j = column ? ref.second : p;
-        std::size_t at = static_cast<std::size_t>(i - 1) * MXFAC + static_cast<std::size_t>(j - 1);
-        (ref.type == REF_C1 ? c1_config.coordinates[at] : c2_config.coordinates[at]) = value;
+        (ref.type == REF_C1 ? c1_config.at(i, j) : c2_config.at(i, j)) = value;
         break;
       }
       case REF_GVAR:

@@ -110,8 +110,7 @@ int dimensions_of(int type) {
   return std::clamp(type == REF_C1 ? c1_config.dimensions : c2_config.dimensions, 0, MXFAC);
 }
 float coordinate(int type, int point, int dimension) {
-  std::size_t at = static_cast<std::size_t>(point - 1) * MXFAC + static_cast<std::size_t>(dimension - 1);
-  return type == REF_C1 ? c1_config.coordinates[at] : c2_config.coordinates[at];
+  return type == REF_C1 ? c1_config.at(point, dimension) : c2_config.at(point, dimension);
 }
 int matrix_order() {
   return std::clamp(matrix_area.order, 0, MATRIX_ORDER);

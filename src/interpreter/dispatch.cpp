@@ -236,8 +236,7 @@ int mds(int, int) {
 }
 
 int factor(int, int previous_code) {
-  bool direct = help_requested() || (previous_code == 214 && keyword_given("NEW", 3) == 0) ||
-                keyword_given("NOCO", 4) == 1;
+  bool direct = help_requested() || factor_subcommand_due(previous_code) || keyword_given("NOCO", 4) == 1;
   if (!direct && cmd_correlate() != 0) return 1;
   return cmd_factor(previous_code);
 }

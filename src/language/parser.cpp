@@ -354,8 +354,7 @@ int evaluate_expression_operand(std::string_view text, std::array<float, MCAS + 
     if (d > std::min(dims, MXFAC)) return 1;
     points = std::min(points, c1 ? C1_POINTS : C2_POINTS);
     for (int p = 1; p <= points; ++p) {
-      std::size_t at = static_cast<std::size_t>(p - 1) * MXFAC + static_cast<std::size_t>(d - 1);
-      values[static_cast<std::size_t>(p)] = c1 ? c1_config.coordinates[at] : c2_config.coordinates[at];
+      values[static_cast<std::size_t>(p)] = c1 ? c1_config.at(p, d) : c2_config.at(p, d);
     }
     count = points;
     return 0;

@@ -77,13 +77,24 @@ struct MatrixWork {
   float* data_row(int i) { return &correlate_values[static_cast<std::size_t>(i - 1) * MCAS]; }
 };
 
+// A configuration: points in at most MXFAC dimensions. The hundreds digit of kind says what the
+// points are: 1 cases (labelled by config_case_labels), 2 variables (MATRIX label i), 3 variables
+// of a second set (MATRIX label C1 points + i).
 template <int Points>
 struct Configuration {
-  Text<40> title;
-  std::int32_t kind = 0;        // points are cases or variables, or user defined
-  std::int32_t points = 0;      // 0 = not stored
-  std::int32_t dimensions = 0;  // at most MXFAC
-  std::array<float, static_cast<std::size_t>(Points) * MXFAC> coordinates{};
+  Text<24> title;
+  std::int32_t kind = 0;                                                      // 0 when never set
+  std::int32_t points = 0;                                                    // 0 = not stored
+  std::int32_t dimensions = 0;                                                // at most MXFAC
+  std::array<float, static_cast<std::size_t>(Points) * MXFAC> coordinates{};  // through at(p, d)
+
+  // Coordinate of point p (1..Points) on dimension d (1..MXFAC).
+  float& at(int p, int d) {
+    return coordinates[static_cast<std::size_t>(p - 1) * MXFAC + static_cast<std::size_t>(d - 1)];
+  }
+  float at(int p, int d) const {
+    return coordinates[static_cast<std::size_t>(p - 1) * MXFAC + static_cast<std::size_t>(d - 1)];
+  }
 };
 
 extern MatrixArea matrix_area;

@@ -284,8 +284,7 @@ int c1_values() {
     const int var = current_vlist.variables[static_cast<std::size_t>(k)];
     const int j = matrix_row_of(var);
     if (j == 0 || j > points) return not_in(var, "C1    ");
-    s.criterion_values[static_cast<std::size_t>(k)] =
-        c1_config.coordinates[static_cast<std::size_t>(j - 1) * MXFAC + static_cast<std::size_t>(d - 1)];
+    s.criterion_values[static_cast<std::size_t>(k)] = c1_config.at(j, d);
   }
   return 0;
 }

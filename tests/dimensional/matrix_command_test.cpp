@@ -13,6 +13,7 @@
 #include "records/matrix_area.h"
 #include "records/work_area.h"
 #include "support/session_fixture.h"
+#include "work_area_values.h"
 
 namespace kav {
 namespace {
@@ -21,12 +22,7 @@ using testing::parse_command;
 
 class MatrixCommandTest : public testing::SessionTest {
  protected:
-  void fill(int v, const std::vector<float>& values) {
-    set_var_entry(v, static_cast<std::int32_t>(values.size()), 1, 0, 0);
-    for (std::size_t c = 0; c < values.size(); ++c) work_area.x(v, static_cast<int>(c) + 1) = values[c];
-    update_var_summary(v, 0);
-    refresh_wa_summary();
-  }
+  static void fill(int v, const std::vector<float>& values) { testing::fill_variable(v, values); }
   void SetUp() override {
     SessionTest::SetUp();
     fill(1, {1, 2, 3, 4, 5});
