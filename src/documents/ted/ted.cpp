@@ -15,12 +15,12 @@
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
-#include "kernel/pending_command.h"
 #include "kernel/macro_file.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
+#include "kernel/pending_command.h"
 #include "kernel/prompts.h"
 #include "kernel/results.h"
 #include "kernel/utilities.h"
@@ -112,7 +112,8 @@ int load_lines(const std::vector<std::string>& lines) {
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (rtrim(lines[i]).size() > static_cast<std::size_t>(line_length())) {
-      window("Line " + std::to_string(i + 1) + " is longer than " + std::to_string(line_length()) + " characters.");
+      window("Line " + std::to_string(i + 1) + " is longer than " + std::to_string(line_length()) +
+             " characters.");
       return not_entered();
     }
   }
@@ -121,7 +122,8 @@ int load_lines(const std::vector<std::string>& lines) {
 }
 
 // Writes lines as file name in place of its old contents (formatted text or unformatted records).
-int write_file_lines(const std::string& name, const std::vector<std::string>& lines, bool formatted, bool ask) {
+int write_file_lines(const std::string& name, const std::vector<std::string>& lines, bool formatted,
+                     bool ask) {
   int iostat = 0;
   if (formatted && ask) return write_text_file(name, lines, iostat) != 0 ? iostat : 0;
   int unit = file_units[UE_REVIEW_OUTPUT];
@@ -177,7 +179,8 @@ int load_wa_source(int kind) {
   TedBuffer& b = ted_buffer;
   for (int k = first; k <= last; ++k) {
     if (kind == 7 ? k > case_count() : !var_has_type(k, 0)) continue;
-    if (!append_loaded(wa_text(kind, k), "Buffer to small, use SEQ=() to edit partially")) return not_entered();
+    if (!append_loaded(wa_text(kind, k), "Buffer to small, use SEQ=() to edit partially"))
+      return not_entered();
     b.line_slots[b.line_count] = b.line_count;
     b.line_numbers[b.line_count] = k;
   }
@@ -222,10 +225,9 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted) {
   std::string edit_file = dir + "ted_edit.txt";
   std::vector<std::string> lines;
   if (kind >= 6) {
-    static constexpr std::array<std::string_view, 4> FIRST{"Each line is a label and descriptor. ",
-                                                           "Each line is a case id.",
-                                                           "Each line is a differtent variable descriptor. ",
-                                                           "Each line is a label for a different variable. "};
+    static constexpr std::array<std::string_view, 4> FIRST{
+        "Each line is a label and descriptor. ", "Each line is a case id.",
+        "Each line is a differtent variable descriptor. ", "Each line is a label for a different variable. "};
     lines.push_back("!! " + std::string(FIRST[kind == 6 ? 0 : kind - 6]));
     lines.push_back("!! Beware! Do not change the sequence.");
     lines.push_back("!!  All lines starting with \"!! \" will be removed automatically.");
@@ -370,7 +372,8 @@ int cmd_ted() {
     return load_wa_source(kind);
   }
   if (keyword_given("PRIN", 4) == 1) {
-    if (session_switches.print_output_unit != file_units[UE_IMAGE_SCRATCH] || session_switches.print_file_open == 0) {
+    if (session_switches.print_output_unit != file_units[UE_IMAGE_SCRATCH] ||
+        session_switches.print_file_open == 0) {
       write_message(25, "Not in print request mode.");
       return not_entered();
     }
@@ -382,7 +385,8 @@ int cmd_ted() {
     unformatted = keyword_given("UNF", 3) == 1;
     st.line_length = unformatted ? 80 : 130;
     st.formatted = unformatted ? 0 : 1;
-    if (get_int_option(letter_slot('L'), 0, 1, st.line_length, 10, 130, "Length=", st.line_length) != 0) return 1;
+    if (get_int_option(letter_slot('L'), 0, 1, st.line_length, 10, 130, "Length=", st.line_length) != 0)
+      return 1;
     bool exists = file_exists(name) || platform::is_directory(name);
     if (keyword_given("NEW", 3) == 1) {
       if (exists) {
@@ -399,8 +403,8 @@ int cmd_ted() {
       st.start_in_input = 1;
     }
     std::string digits = std::to_string(st.line_length);
-    st.title = "Number of characters/line set to " + std::string(3 - std::min<std::size_t>(3, digits.size()), ' ') +
-               digits;
+    st.title = "Number of characters/line set to " +
+               std::string(3 - std::min<std::size_t>(3, digits.size()), ' ') + digits;
     if (outside) return run_outside_editor(3, name, unformatted);
     if (st.start_in_input != 0) return 0;
     std::vector<std::string> lines;

@@ -40,11 +40,11 @@ struct TedCommand {
   int cls;
 };
 constexpr std::array<TedCommand, 41> COMMANDS{{
-    {"Q ", 1}, {"W ", 3}, {"ST", 1}, {"P ", 2}, {"D ", 2}, {"LI", 1}, {"ND", 3}, {"C ", 1}, {"M ", 2}, {"L ", 1},
-    {"RE", 2}, {"RI", 1}, {"LE", 1}, {"AD", 3}, {"HE", 3}, {"PF", 3}, {"SE", 3}, {"SC", 1}, {"I ", 2}, {"LC", 2},
-    {"IB", 2}, {"CR", 1}, {"DI", 2}, {"MC", 4}, {"IN", 4}, {"RO", 2}, {"LJ", 2}, {"RJ", 2}, {"PP", 2}, {"FO", 3},
-    {"CD", 3}, {"DD", 3}, {"PD", 3}, {"ED", 3}, {"UC", 2}, {"SA", 2}, {"CE", 2}, {"QU", 1}, {"WR", 3}, {"CC", 2},
-    {"AL", 2},
+    {"Q ", 1}, {"W ", 3}, {"ST", 1}, {"P ", 2}, {"D ", 2}, {"LI", 1}, {"ND", 3}, {"C ", 1}, {"M ", 2},
+    {"L ", 1}, {"RE", 2}, {"RI", 1}, {"LE", 1}, {"AD", 3}, {"HE", 3}, {"PF", 3}, {"SE", 3}, {"SC", 1},
+    {"I ", 2}, {"LC", 2}, {"IB", 2}, {"CR", 1}, {"DI", 2}, {"MC", 4}, {"IN", 4}, {"RO", 2}, {"LJ", 2},
+    {"RJ", 2}, {"PP", 2}, {"FO", 3}, {"CD", 3}, {"DD", 3}, {"PD", 3}, {"ED", 3}, {"UC", 2}, {"SA", 2},
+    {"CE", 2}, {"QU", 1}, {"WR", 3}, {"CC", 2}, {"AL", 2},
 }};
 
 int window(std::string_view text) {
@@ -66,7 +66,8 @@ char col(std::string_view text, int p) {
 }
 
 std::string rest_of(std::string_view text, int p) {
-  return p >= 1 && static_cast<std::size_t>(p) <= text.size() ? std::string(text.substr(p - 1)) : std::string();
+  return p >= 1 && static_cast<std::size_t>(p) <= text.size() ? std::string(text.substr(p - 1))
+                                                              : std::string();
 }
 
 int L() {
@@ -154,7 +155,8 @@ int count_line(int n, std::string_view text) {
   return window(" " + std::to_string(n) + " " + std::string(text));
 }
 
-int write_unit_lines(const std::string& name, const std::vector<std::string>& lines, bool formatted, bool ask) {
+int write_unit_lines(const std::string& name, const std::vector<std::string>& lines, bool formatted,
+                     bool ask) {
   int iostat = 0;
   if (formatted) return write_text_file(name, lines, iostat) != 0 ? std::max(iostat, 1) : 0;
   if (ask && confirm_file_replace(name, iostat) != 0) return std::max(iostat, 1);
@@ -188,7 +190,8 @@ int write_wa_target(int kind, std::int32_t& input_mode) {
     }
   }
   if (kind == 7) {
-    for (int i = 1; i <= b.line_count; ++i) work_area.casids[b.line_numbers[i]] = Text<4>(body(i).substr(0, 4));
+    for (int i = 1; i <= b.line_count; ++i)
+      work_area.casids[b.line_numbers[i]] = Text<4>(body(i).substr(0, 4));
     count_line(b.line_count, "Case identifiers");
     session_settings.wa_modified = 1;
     return leave(input_mode);
@@ -415,7 +418,8 @@ int input_mode_at(int number) {
     ted_buffer.current_line = number;
     int slot = 0;
     if (ted_insert_line(slot) != 0) return 0;
-    if (st.text_type == 4) answer = std::string(1, level) + answer.substr(0, std::min<std::size_t>(answer.size(), 79));
+    if (st.text_type == 4)
+      answer = std::string(1, level) + answer.substr(0, std::min<std::size_t>(answer.size(), 79));
     std::string& t = ted_buffer.text_slots[slot];
     int width = st.window_right - st.window_left + 1;
     t.replace(st.window_left - 1, width, fit(answer, width));
@@ -558,8 +562,9 @@ int delete_lines(const Arguments& a) {
       ted_buffer.current_line = ted_buffer.line_numbers[a.first];
       ted_delete_line();
     }
-    ted_buffer.current_line = number_after != 0 ? number_after
-                                                : (ted_buffer.line_count > 0 ? ted_buffer.line_numbers[ted_buffer.line_count] : 0);
+    ted_buffer.current_line =
+        number_after != 0 ? number_after
+                          : (ted_buffer.line_count > 0 ? ted_buffer.line_numbers[ted_buffer.line_count] : 0);
   } else {
     for (int i = a.first; i <= a.last; ++i) {
       std::string t = body(i);
@@ -839,7 +844,8 @@ int command_line_ted(std::int32_t& input_mode) {
   } else if (code == "SE") {
     if (keyword_given("TY", 2) == 1) {
       st.text_type = keyword_given("DO", 2) == 1 ? 4 : 0;
-    } else if (get_int_option(letter_slot('L'), 0, 1, st.line_length, 10, 130, "LINELENGTH=", st.line_length) != 0) {
+    } else if (get_int_option(letter_slot('L'), 0, 1, st.line_length, 10, 130,
+                              "LINELENGTH=", st.line_length) != 0) {
       return 1;
     }
   } else if (code == "SC") {
@@ -922,7 +928,8 @@ int command_line_ted(std::int32_t& input_mode) {
     window("command. See there for details. If you need details read");
     window("the release notes of KAV.");
   }
-  if (set_current && status == 0 && a.last >= 1 && a.last <= b.line_count) b.current_line = b.line_numbers[a.last];
+  if (set_current && status == 0 && a.last >= 1 && a.last <= b.line_count)
+    b.current_line = b.line_numbers[a.last];
   return status;
 }
 
