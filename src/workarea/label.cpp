@@ -405,21 +405,6 @@ int rename_all(int doc_check) {
 
 }  // namespace
 
-void rename_variable_label(int v, const Text<8>& label, int document_check) {
-  const Text<8> current = label_of(v);
-  const Text<48> descriptor = descriptor_of(v);
-  if (session_settings.document_status == 0 || work_area.directory[v].type_code >= 0) {
-    set_var_label_descriptor(v, label.view(), descriptor.view());
-    return;
-  }
-  if (document_check == 1) {
-    (void)put_text(DOCUMENT, "Use RENAME to change :" + current.str());
-    return;
-  }
-  (void)put_text(DOCUMENT, "Document lost for " + current.str());
-  set_var_label_descriptor(v, label.view(), descriptor.view());
-}
-
 int label_descriptor_entry(int mode, int v, Text<8>& label, Text<48>& descriptor) {
   for (;;) {
     std::string prompt;

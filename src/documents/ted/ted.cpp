@@ -172,7 +172,7 @@ int load_wa_source(int kind) {
   std::array<float, 3> values{};
   int count = 0;
   if (named_value_given(letter_slot('S')) != 0) {
-    if (get_value_list('S', 2, "Seq=(begin,end)", values, 2, count) != 0) return 1;
+    if (get_value_list(letter_slot('S'), 2, "Seq=(begin,end)", values, 2, count) != 0) return 1;
     if (check_int_range(first, values[1], 1, last_number, "begin") != 0) return 1;
     if (check_int_range(last, values[2], first, last_number, "end") != 0) return 1;
   }
@@ -284,7 +284,9 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted) {
     return 0;
   }
   if (kind >= 6) {
-    window(">>> Labels and descriptors are written back by TED's W command only.");
+    if (kept.size() > static_cast<std::size_t>(NVAR)) window(">>> More than NVAR lines. Excess ignored.");
+    for (std::size_t k = 1; k <= kept.size() && k <= static_cast<std::size_t>(NVAR); ++k)
+      ted_store_label_line(kind, static_cast<int>(k), kept[k - 1], true);
     return 0;
   }
   if (kind == 1) {

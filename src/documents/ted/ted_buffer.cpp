@@ -7,7 +7,10 @@
 
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
+#include "kernel/results.h"
 #include "records/session_records.h"
+#include "records/text.h"
+#include "records/work_area.h"
 
 namespace kav {
 
@@ -282,6 +285,44 @@ int ted_show_line(int position, int c1, int c2) {
   std::string shown = t.substr(c1 - 1, c2 - c1 + 1);
   shown.erase(shown.find_last_not_of(' ') + 1);
   return put_text(2, five_digits(ted_buffer.line_numbers[position]) + " " + shown);
+}
+
+bool ted_store_label_line(int kind, int v, std::string_view text, bool blank_label) {
+  std::string t(text);
+  t.erase(t.find_last_not_of(' ') + 1);
+  std::size_t from = t.empty() || (t[0] != ' ' && t[0] != ',') ? 0 : 1;
+  std::string rest = t.substr(std::min(from, t.size()));
+  Text<48>& descriptor = work_area.descriptors[static_cast<std::size_t>(v)];
+  if (kind == 8) {
+    if (t.empty()) put_text(2, ">>> Warning Line " + std::to_string(v) + " contains an empty descriptor");
+    descriptor = Text<48>(rest);
+    session_settings.wa_modified = 1;
+    return true;
+  }
+  if (t.find_first_not_of(' ') == std::string::npos) {
+    put_text(2, "Line " + std::to_string(v) + " is empty (blank labels not permitted).");
+    if (blank_label) rename_variable_label(v, Text<8>("?????"), 0);
+    return false;
+  }
+  if (kind == 9) {
+    rename_variable_label(v, Text<8>(rest.substr(0, std::min<std::size_t>(rest.size(), 8))), 0);
+    session_settings.wa_modified = 1;
+    return true;
+  }
+  std::size_t cut = rest.find_first_of(" ,");
+  std::size_t label_end = cut == std::string::npos || cut > 8 ? std::min<std::size_t>(8, rest.size()) : cut;
+  std::string label = rest.substr(0, label_end);
+  std::string after = rest.substr(label_end);
+  std::size_t d = after.find_first_not_of(" ,");
+  if (cut != std::string::npos && cut <= 8) {
+    after = d == std::string::npos ? std::string() : after.substr(d);
+  } else if (!after.empty() && (after[0] == ' ' || after[0] == ',')) {
+    after = after.substr(1);
+  }
+  rename_variable_label(v, Text<8>(label), 0);
+  work_area.descriptors[static_cast<std::size_t>(v)] = Text<48>(after);
+  session_settings.wa_modified = 1;
+  return true;
 }
 
 int ted_apply_correction(std::string& line, std::string_view correction) {

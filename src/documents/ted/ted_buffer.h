@@ -69,6 +69,11 @@ int ted_parse_line_range(std::string_view text, int& position, int mode, int& fi
 int ted_parse_column_limits(std::string_view text, int& position, int mode, int& c1, int& c2);
 // "00010 text" for the window columns (or c1..c2) of position; 0 or 1 when output was stopped.
 int ted_show_line(int position, int c1, int c2);
+// Stores one text line as variable v's descriptor (kind 8), label (9) or label and descriptor
+// (6), as the W command and the outside editor's read-back do. False after "Line v is empty
+// (blank labels not permitted)." for a blank label line (the label then becomes "?????" when
+// blank_label is set, else it stays).
+bool ted_store_label_line(int kind, int v, std::string_view text, bool blank_label);
 // Applies one correction line to line (columns 1..80 rebuilt). 0, or 1 after a message.
 int ted_apply_correction(std::string& line, std::string_view correction);
 

@@ -196,7 +196,13 @@ int write_wa_target(int kind, std::int32_t& input_mode) {
     session_settings.wa_modified = 1;
     return leave(input_mode);
   }
-  return not_available_yet("W of labels and descriptors");
+  int written = 0;
+  for (int i = 1; i <= b.line_count; ++i) {
+    if (!ted_store_label_line(kind, b.line_numbers[i], body(i), false)) return 0;
+    ++written;
+  }
+  count_line(written, kind == 8 ? "descriptors" : (kind == 9 ? "Labels" : "Labels and descriptors"));
+  return leave(input_mode);
 }
 
 int write_back(std::int32_t& input_mode) {
