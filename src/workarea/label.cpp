@@ -61,7 +61,6 @@ constexpr std::array<std::string_view, 18> HELP_LINES = {
 constexpr int OUT = 1;
 constexpr int SCREEN = 2;
 constexpr int STATUS_BAR = 5;
-constexpr int DOCUMENT = 7;
 constexpr int WINDOW = 16;
 constexpr int LABEL_WIDTH = 8;
 constexpr int DESCRIPTOR_WIDTH = 48;
