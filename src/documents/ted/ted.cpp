@@ -286,7 +286,7 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted) {
   if (kind >= 6) {
     if (kept.size() > static_cast<std::size_t>(NVAR)) window(">>> More than NVAR lines. Excess ignored.");
     for (std::size_t k = 1; k <= kept.size() && k <= static_cast<std::size_t>(NVAR); ++k)
-      ted_store_label_line(kind, static_cast<int>(k), kept[k - 1], true);
+      if (var_has_type(static_cast<int>(k), 0)) ted_store_label_line(kind, static_cast<int>(k), kept[k - 1], true);
     return 0;
   }
   if (kind == 1) {
