@@ -37,25 +37,6 @@ namespace kav {
 
 namespace {
 
-constexpr int WINDOW = 2;
-std::string rtrim(std::string_view s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
-}
-
-std::string fit(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
-int window(std::string_view text) {
-  return put_text(WINDOW, text);
-}
-
-std::string quoted_name() {
-  return option_table.quoted_count > 0 ? rtrim(option_table.quoted_text.view()) : std::string();
-}
-
 int& line_length() {
   return ted_state.line_length;
 }
@@ -69,7 +50,7 @@ bool append_loaded(std::string_view text, std::string_view full_message) {
   }
   ++b.line_count;
   std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(line_length()));
-  b.text_slots[b.line_count] = fit(std::string(text.substr(0, n)), TED_SLOT_WIDTH);
+  b.text_slots[b.line_count] = ted_fit(std::string(text.substr(0, n)), TED_SLOT_WIDTH);
   return true;
 }
 
@@ -111,33 +92,14 @@ int load_lines(const std::vector<std::string>& lines) {
     return not_entered();
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (rtrim(lines[i]).size() > static_cast<std::size_t>(line_length())) {
-      window("Line " + std::to_string(i + 1) + " is longer than " + std::to_string(line_length()) +
-             " characters.");
+    if (ted_rtrim(lines[i]).size() > static_cast<std::size_t>(line_length())) {
+      ted_window("Line " + std::to_string(i + 1) + " is longer than " + std::to_string(line_length()) +
+                 " characters.");
       return not_entered();
     }
   }
   for (const std::string& l : lines) append_loaded(l, "");
   return 0;
-}
-
-// Writes lines as file name in place of its old contents (formatted text or unformatted records).
-int write_file_lines(const std::string& name, const std::vector<std::string>& lines, bool formatted,
-                     bool ask) {
-  int iostat = 0;
-  if (formatted && ask) return write_text_file(name, lines, iostat) != 0 ? iostat : 0;
-  int unit = file_units[UE_REVIEW_OUTPUT];
-  if (open_unit_provisional(unit, name, formatted ? 1 : 2, iostat) != 0) return iostat;
-  for (const std::string& l : lines) {
-    int s = write_record(unit, formatted ? (l.empty() ? std::string(" ") : l) : l, false);
-    if (s != 0) {
-      close_unit(unit, false);
-      return s;
-    }
-  }
-  int s = commit_unit_file(unit);
-  close_unit(unit);
-  return s;
 }
 
 // ------------------------------------------------------------------ WA sources
@@ -207,7 +169,7 @@ void command_help() {
       "",
       "  <opt>  [NEW] [L=length] [UNFORMATTED]",
   };
-  for (std::string_view l : TEXT) window(l);
+  for (std::string_view l : TEXT) ted_window(l);
 }
 
 // ------------------------------------------------------------------ outside editor
@@ -240,13 +202,13 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted) {
           return not_entered();
         }
     }
-    for (int k = 1; k <= n; ++k) lines.push_back(rtrim(wa_text(kind, k)));
+    for (int k = 1; k <= n; ++k) lines.push_back(ted_rtrim(wa_text(kind, k)));
   } else if (kind == 1) {
     lines.push_back("!! Editing KAV macro");
     lines.push_back("!!  All lines starting with \"!! \" will be removed automatically.");
     rewind_macro_file();
     Text<80> l;
-    while (read_macro_line(l) == 0) lines.push_back(rtrim(l.view()));
+    while (read_macro_line(l) == 0) lines.push_back(ted_rtrim(l.view()));
     rewind_macro_file();
   } else {
     int iostat = 0;
@@ -276,17 +238,19 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted) {
   }
   std::vector<std::string> kept;
   for (std::string& l : back)
-    if (l.rfind("!! ", 0) != 0) kept.push_back(rtrim(l));
+    if (l.rfind("!! ", 0) != 0) kept.push_back(ted_rtrim(l));
   if (kind == 7) {
-    if (kept.size() > static_cast<std::size_t>(MCAS)) window(">>> More than MCAS casids. Excess ignored.");
+    if (kept.size() > static_cast<std::size_t>(MCAS))
+      ted_window(">>> More than MCAS casids. Excess ignored.");
     for (std::size_t k = 1; k <= kept.size() && k <= static_cast<std::size_t>(MCAS); ++k)
       work_area.casids[k] = Text<4>(justify_text(3, kept[k - 1], 4));
     return 0;
   }
   if (kind >= 6) {
-    if (kept.size() > static_cast<std::size_t>(NVAR)) window(">>> More than NVAR lines. Excess ignored.");
+    if (kept.size() > static_cast<std::size_t>(NVAR)) ted_window(">>> More than NVAR lines. Excess ignored.");
     for (std::size_t k = 1; k <= kept.size() && k <= static_cast<std::size_t>(NVAR); ++k)
-      if (var_has_type(static_cast<int>(k), 0)) ted_store_label_line(kind, static_cast<int>(k), kept[k - 1], true);
+      if (var_has_type(static_cast<int>(k), 0))
+        ted_store_label_line(kind, static_cast<int>(k), kept[k - 1], true);
     return 0;
   }
   if (kind == 1) {
@@ -295,7 +259,7 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted) {
     if (m.empty()) m.emplace_back(" ");
     return define_macro(std::move(m));
   }
-  int s = write_file_lines(file, kept, !unformatted, false);
+  int s = ted_write_lines(file, kept, !unformatted, false);
   if (s != 0) {
     write_file_error(s, file);
     return 1;
@@ -320,7 +284,7 @@ int cmd_ted() {
   st.renumber_on_entry = 1;
   ted_buffer.line_count = 0;
   ted_buffer.current_line = 0;
-  std::string name = quoted_name();
+  std::string name = ted_quoted_name();
   bool unformatted = false;
   if (keyword_given("MAC", 3) == 1) {
     st.source_kind = 1;
@@ -331,7 +295,7 @@ int cmd_ted() {
     if (outside) return run_outside_editor(1, "", false);
     if (macro_execution_state.macro_defined == 0 || macro_line_count() == 0) {
       st.start_in_input = 1;
-      window(">>> Creating new macro....");
+      ted_window(">>> Creating new macro....");
       return 0;
     }
     rewind_macro_file();
@@ -413,14 +377,14 @@ int cmd_ted() {
     int iostat = 0;
     if (!read_lines(name, !unformatted, lines, iostat)) {
       write_message(37, "error in accessing input file");
-      window(io_status_text(iostat));
+      ted_window(io_status_text(iostat));
       return 1;
     }
     return load_lines(lines);
   }
   if (keyword_given("DO", 2) == 1) {
-    window("Invalid TED option DOC.");
-    window("All document editing is now done with the DOC EDIT command");
+    ted_window("Invalid TED option DOC.");
+    ted_window("All document editing is now done with the DOC EDIT command");
     return 1;
   }
   if (keyword_given("PF", 2) != 1 && keyword_given("TEX", 3) != 1) {

@@ -5,9 +5,11 @@
 #include <cctype>
 #include <string>
 
+#include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
+#include "records/option_table.h"
 #include "records/session_records.h"
 #include "records/text.h"
 #include "records/work_area.h"
@@ -54,6 +56,42 @@ void line_not_found(int number) {
 }
 
 }  // namespace
+
+std::string ted_rtrim(std::string_view text) {
+  std::size_t n = text.find_last_not_of(' ');
+  return n == std::string_view::npos ? std::string() : std::string(text.substr(0, n + 1));
+}
+
+std::string ted_fit(std::string text, std::size_t n) {
+  text.resize(n, ' ');
+  return text;
+}
+
+int ted_window(std::string_view text) {
+  return put_text(2, text);
+}
+
+std::string ted_quoted_name() {
+  return option_table.quoted_count > 0 ? ted_rtrim(option_table.quoted_text.view()) : std::string();
+}
+
+int ted_write_lines(const std::string& name, const std::vector<std::string>& lines, bool formatted,
+                    bool ask) {
+  int iostat = 0;
+  if (ask && confirm_file_replace(name, iostat) != 0) return iostat != 0 ? iostat : IOSTAT_CANCELLED;
+  int unit = file_units[UE_REVIEW_OUTPUT];
+  if (open_unit_provisional(unit, name, formatted ? 1 : 2, iostat) != 0) return std::max(iostat, 1);
+  for (const std::string& l : lines) {
+    int s = write_record(unit, formatted && l.empty() ? std::string(" ") : l, false);
+    if (s != 0) {
+      close_unit(unit, false);
+      return s;
+    }
+  }
+  int s = commit_unit_file(unit);
+  close_unit(unit);
+  return s;
+}
 
 std::string ted_blank_line() {
   return std::string(TED_SLOT_WIDTH, ' ');

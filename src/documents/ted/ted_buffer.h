@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav {
 
@@ -74,6 +75,17 @@ int ted_show_line(int position, int c1, int c2);
 // (blank labels not permitted)." for a blank label line (the label then becomes "?????" when
 // blank_label is set, else it stays).
 bool ted_store_label_line(int kind, int v, std::string_view text, bool blank_label);
+// text without trailing blanks; text padded or cut to n characters.
+std::string ted_rtrim(std::string_view text);
+std::string ted_fit(std::string text, std::size_t n);
+// A line on TED's window; 0 or 1 when output was stopped.
+int ted_window(std::string_view text);
+// The quoted string of the command line without trailing blanks (empty when none was given).
+std::string ted_quoted_name();
+// Writes lines as file name in place of its old contents, as formatted text lines or unformatted
+// records, through a file beside it that is renamed over it when complete; with ask an existing
+// file is confirmed first. 0, or an I/O status (IOSTAT_CANCELLED when the user refused).
+int ted_write_lines(const std::string& name, const std::vector<std::string>& lines, bool formatted, bool ask);
 // Applies one correction line to line (columns 1..80 rebuilt). 0, or 1 after a message.
 int ted_apply_correction(std::string& line, std::string_view correction);
 

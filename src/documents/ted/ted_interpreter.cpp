@@ -32,7 +32,6 @@ namespace kav {
 
 namespace {
 
-constexpr int WINDOW = 2;
 constexpr int STATUS = 5;
 
 struct TedCommand {
@@ -46,20 +45,6 @@ constexpr std::array<TedCommand, 41> COMMANDS{{
     {"RJ", 2}, {"PP", 2}, {"FO", 3}, {"CD", 3}, {"DD", 3}, {"PD", 3}, {"ED", 3}, {"UC", 2}, {"SA", 2},
     {"CE", 2}, {"QU", 1}, {"WR", 3}, {"CC", 2}, {"AL", 2},
 }};
-
-int window(std::string_view text) {
-  return put_text(WINDOW, text);
-}
-
-std::string rtrim(std::string_view s) {
-  std::size_t n = s.find_last_not_of(' ');
-  return n == std::string_view::npos ? std::string() : std::string(s.substr(0, n + 1));
-}
-
-std::string fit(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 char col(std::string_view text, int p) {
   return p >= 1 && static_cast<std::size_t>(p) <= text.size() ? text[p - 1] : ' ';
@@ -79,12 +64,8 @@ std::string body(int position) {
 }
 
 void set_body(int position, std::string text) {
-  text = fit(std::move(text), L());
+  text = ted_fit(std::move(text), L());
   ted_line_text(position).replace(0, L(), text);
-}
-
-std::string quoted_name() {
-  return option_table.quoted_count > 0 ? rtrim(option_table.quoted_text.view()) : std::string();
 }
 
 std::string cancel_signal() {
@@ -133,7 +114,7 @@ int quit(std::int32_t& input_mode) {
                    "No means that you do not want to quit TED now.");
     if (answer != CONFIRM_YES) return 0;
   }
-  window("Nothing written.");
+  ted_window("Nothing written.");
   return leave(input_mode);
 }
 
@@ -142,9 +123,9 @@ std::vector<std::string> lines_of_buffer(bool padded, int width) {
   for (int i = 1; i <= ted_buffer.line_count; ++i) {
     std::string t = body(i);
     if (padded) {
-      out.push_back(fit(t, static_cast<std::size_t>(width)));
+      out.push_back(ted_fit(t, static_cast<std::size_t>(width)));
     } else {
-      t = rtrim(t);
+      t = ted_rtrim(t);
       out.push_back(t.empty() ? std::string(" ") : t);
     }
   }
@@ -152,26 +133,7 @@ std::vector<std::string> lines_of_buffer(bool padded, int width) {
 }
 
 int count_line(int n, std::string_view text) {
-  return window(" " + std::to_string(n) + " " + std::string(text));
-}
-
-int write_unit_lines(const std::string& name, const std::vector<std::string>& lines, bool formatted,
-                     bool ask) {
-  int iostat = 0;
-  if (formatted) return write_text_file(name, lines, iostat) != 0 ? std::max(iostat, 1) : 0;
-  if (ask && confirm_file_replace(name, iostat) != 0) return std::max(iostat, 1);
-  int unit = file_units[UE_REVIEW_OUTPUT];
-  if (open_unit_provisional(unit, name, 2, iostat) != 0) return std::max(iostat, 1);
-  for (const std::string& l : lines) {
-    int s = write_record(unit, l, false);
-    if (s != 0) {
-      close_unit(unit, false);
-      return s;
-    }
-  }
-  int s = commit_unit_file(unit);
-  close_unit(unit);
-  return s;
+  return ted_window(" " + std::to_string(n) + " " + std::string(text));
 }
 
 int write_wa_target(int kind, std::int32_t& input_mode) {
@@ -180,11 +142,11 @@ int write_wa_target(int kind, std::int32_t& input_mode) {
   for (int i = 1; i <= b.line_count; ++i) {
     if (b.line_numbers[i] > limit) {
       if (kind == 7) {
-        window("Line number " + std::to_string(b.line_numbers[i]) + " exceeds MCAS");
-        window(">>> For CASID line numbers are case seq.numbers");
+        ted_window("Line number " + std::to_string(b.line_numbers[i]) + " exceeds MCAS");
+        ted_window(">>> For CASID line numbers are case seq.numbers");
       } else {
-        window("Line number " + std::to_string(b.line_numbers[i]) + " exceeds NVAR");
-        window(">>> For LABEL/DESCR line numbers are variable numbers");
+        ted_window("Line number " + std::to_string(b.line_numbers[i]) + " exceeds NVAR");
+        ted_window(">>> For LABEL/DESCR line numbers are variable numbers");
       }
       return 0;
     }
@@ -211,7 +173,7 @@ int write_back(std::int32_t& input_mode) {
     empty_text();
     return 0;
   }
-  std::string name = quoted_name();
+  std::string name = ted_quoted_name();
   bool new_name = !name.empty();
   int kind = st.source_kind;
   if (keyword_given("LAB", 3) == 1) kind = keyword_given("ONL", 3) == 1 ? 9 : 6;
@@ -242,7 +204,7 @@ int write_back(std::int32_t& input_mode) {
       st.source_kind = 3;
     }
     bool formatted = st.formatted != 0;
-    int s = write_unit_lines(st.source_name, lines_of_buffer(!formatted, 80), formatted, new_name);
+    int s = ted_write_lines(st.source_name, lines_of_buffer(!formatted, 80), formatted, new_name);
     if (s != 0) {
       if (s != IOSTAT_CANCELLED) write_file_error(s, "Writing output file.");
       return 1;
@@ -250,7 +212,7 @@ int write_back(std::int32_t& input_mode) {
   } else {
     return not_available_yet("W of this text");
   }
-  window(" " + std::to_string(ted_buffer.line_count) + " lines :" + rtrim(st.source_name));
+  ted_window(" " + std::to_string(ted_buffer.line_count) + " lines :" + ted_rtrim(st.source_name));
   return leave(input_mode);
 }
 
@@ -271,14 +233,14 @@ int show_range(const Arguments& a, bool both) {
 void show_status() {
   const TedState& st = ted_state;
   const TedBuffer& b = ted_buffer;
-  if (st.text_type == 4) window("Text type: KAV document");
-  window("Edit:" + rtrim(st.source_name));
+  if (st.text_type == 4) ted_window("Text type: KAV document");
+  ted_window("Edit:" + ted_rtrim(st.source_name));
   if (b.line_count == 0)
-    window("No lines.");
+    ted_window("No lines.");
   else
-    window("# of lines=" + std::to_string(b.line_count) + "(first=" + std::to_string(b.line_numbers[1]) +
-           ", last=" + std::to_string(b.line_numbers[b.line_count]) + ") max#=9230");
-  window("Line length is=" + std::to_string(st.line_length));
+    ted_window("# of lines=" + std::to_string(b.line_count) + "(first=" + std::to_string(b.line_numbers[1]) +
+               ", last=" + std::to_string(b.line_numbers[b.line_count]) + ") max#=9230");
+  ted_window("Line length is=" + std::to_string(st.line_length));
 }
 
 void show_scale() {
@@ -295,8 +257,8 @@ void show_scale() {
   while (digits.size() < 130) digits += "1234567890";
   int l = ted_state.window_left;
   int r = std::min(ted_state.window_right, 127);
-  window("      " + rtrim(ruler.substr(l - 1, r - l + 1)));
-  window("      " + digits.substr(l - 1, ted_state.window_right - l + 1));
+  ted_window("      " + ted_rtrim(ruler.substr(l - 1, r - l + 1)));
+  ted_window("      " + digits.substr(l - 1, ted_state.window_right - l + 1));
 }
 
 constexpr std::array<std::string_view, 5> HELP_INTRO{
@@ -363,7 +325,7 @@ void show_help() {
     for (std::size_t i = 0; i < HELP_LIST.size(); ++i) {
       if (HELP_LIST[i].empty()) continue;
       if (i == 22 && page_pause(1) != 0) return;
-      if (window(HELP_LIST[i]) != 0) return;
+      if (ted_window(HELP_LIST[i]) != 0) return;
     }
   } else if (k == 'S') {
     std::string all(1, special_characters.chars.at(1));
@@ -373,9 +335,9 @@ void show_help() {
                                std::string_view("   + n     current and next n lines"),
                                std::string_view("   +       current line to the last line"),
                                std::string_view("   blank   the current line")})
-      window(l);
-    window("   " + all + "       all lines");
-    window(" (c1,c2) or (c1) are column references.");
+      ted_window(l);
+    ted_window("   " + all + "       all lines");
+    ted_window(" (c1,c2) or (c1) are column references.");
   } else if (k == 'O') {
     for (std::string_view l : {
              " TED edits documents, macros, labels, descriptors, casids, text files",
@@ -385,9 +347,9 @@ void show_help() {
              " Commands work on line references and may be limited to columns:",
              " D 10,100 (20,40) deletes columns 20 through 40 of lines 10 through 100.",
          })
-      window(l);
+      ted_window(l);
   } else {
-    for (std::string_view l : HELP_INTRO) window(l);
+    for (std::string_view l : HELP_INTRO) ted_window(l);
   }
 }
 
@@ -395,7 +357,7 @@ void show_help() {
 
 int input_mode_at(int number) {
   TedState& st = ted_state;
-  window("input (/? for help)");
+  ted_window("input (/? for help)");
   status_bar("TED (input mode):" + cancel_signal() + " returns to edit mode; /? for help");
   char level = ' ';
   while (true) {
@@ -405,16 +367,16 @@ int input_mode_at(int number) {
     std::string answer;
     bool cancelled = prompt_input(prompt, answer, LINE_LENGTH) != 0;
     if (cancelled || answer.rfind(cancel_signal(), 0) == 0) {
-      status_bar("TED :" + rtrim(st.source_name));
-      window("edit");
+      status_bar("TED :" + ted_rtrim(st.source_name));
+      ted_window("edit");
       st.modified = 1;
       st.start_in_input = 0;
       return 0;
     }
     if (answer.rfind("/?", 0) == 0) {
-      window("TED input mode");
-      window(cancel_signal() + " return to edit mode");
-      window("/l set new level with documents");
+      ted_window("TED input mode");
+      ted_window(cancel_signal() + " return to edit mode");
+      ted_window("/l set new level with documents");
       continue;
     }
     if (st.text_type == 4 && answer.size() >= 2 && answer[0] == '/') {
@@ -428,7 +390,7 @@ int input_mode_at(int number) {
       answer = std::string(1, level) + answer.substr(0, std::min<std::size_t>(answer.size(), 79));
     std::string& t = ted_buffer.text_slots[slot];
     int width = st.window_right - st.window_left + 1;
-    t.replace(st.window_left - 1, width, fit(answer, width));
+    t.replace(st.window_left - 1, width, ted_fit(answer, width));
     st.modified = 1;
     ++number;
   }
@@ -450,7 +412,7 @@ int change(const std::string& line, int p, bool repeat) {
   std::string s2;
   std::string tail;
   if (third == std::string::npos) {
-    s2 = rtrim(after);
+    s2 = ted_rtrim(after);
   } else {
     s2 = after.substr(0, third);
     tail = after.substr(third + 1);
@@ -458,7 +420,7 @@ int change(const std::string& line, int p, bool repeat) {
   Arguments a;
   int q = 1;
   while (col(tail, q) == ' ' && static_cast<std::size_t>(q) <= tail.size()) ++q;
-  if (rtrim(tail).empty()) {
+  if (ted_rtrim(tail).empty()) {
     int pos = 0;
     if (ted_lookup_line(ted_buffer.current_line, pos, ted_buffer.line_count) == 0) {
       write_message(119, "Current line is top or bottom.");
@@ -504,7 +466,7 @@ int change(const std::string& line, int p, bool repeat) {
 }
 
 int locate(const std::string& line, int p) {
-  std::string s = rtrim(rest_of(line, p));
+  std::string s = ted_rtrim(rest_of(line, p));
   if (s.empty()) {
     write_message(5, "No string specified.");
     return 1;
@@ -615,7 +577,7 @@ int each_columns(const Arguments& a, F fn) {
     std::string t = body(i);
     std::string part = t.substr(a.c1 - 1, a.c2 - a.c1 + 1);
     if (fn(part) != 0) return 1;
-    part = fit(part, static_cast<std::size_t>(a.c2 - a.c1 + 1));
+    part = ted_fit(part, static_cast<std::size_t>(a.c2 - a.c1 + 1));
     t.replace(a.c1 - 1, part.size(), part);
     set_body(i, t);
   }
@@ -636,7 +598,7 @@ int add_lines(const std::string& line, int p) {
   int end = 0;
   reset_command_options();
   if (parse_command_tail(p, end) != 0) return 1;
-  std::string name = quoted_name();
+  std::string name = ted_quoted_name();
   if (name.empty()) {
     write_message(5, "File name required for ADD");
     return 1;
@@ -664,7 +626,7 @@ int add_lines(const std::string& line, int p) {
       write_message(112, "Text buffer full");
       break;
     }
-    ted_buffer.text_slots[slot].replace(0, L(), fit(record, L()));
+    ted_buffer.text_slots[slot].replace(0, L(), ted_fit(record, L()));
     ++added;
   }
   close_unit(unit);
@@ -674,26 +636,27 @@ int add_lines(const std::string& line, int p) {
 }
 
 int save_lines(const Arguments& a) {
-  std::string name = quoted_name();
+  std::string name = ted_quoted_name();
   if (name.empty()) {
     write_message(5, "\"filename\" required.");
     return 1;
   }
   std::vector<std::string> lines;
-  for (int i = a.first; i <= a.last; ++i) lines.push_back(rtrim(body(i).substr(a.c1 - 1, a.c2 - a.c1 + 1)));
+  for (int i = a.first; i <= a.last; ++i)
+    lines.push_back(ted_rtrim(body(i).substr(a.c1 - 1, a.c2 - a.c1 + 1)));
   int iostat = 0;
   if (write_text_file(name, lines, iostat) != 0) {
     if (iostat != IOSTAT_CANCELLED) write_message(37, "error on file " + name);
     return 1;
   }
-  window("Lines saved:" + std::to_string(lines.size()));
+  ted_window("Lines saved:" + std::to_string(lines.size()));
   return 0;
 }
 
 // ------------------------------------------------------------------ one line
 
 int command_line_ted(std::int32_t& input_mode) {
-  std::string line = fit(command_line.text.str(), LINE_LENGTH);
+  std::string line = ted_fit(command_line.text.str(), LINE_LENGTH);
   TedState& st = ted_state;
   TedBuffer& b = ted_buffer;
   if (session_switches.help_request() != 0) {
@@ -710,7 +673,7 @@ int command_line_ted(std::int32_t& input_mode) {
     if (ted_insert_line(slot) != 0) return 1;
     std::string text = rest_of(line, p);
     int width = st.window_right - st.window_left + 1;
-    b.text_slots[slot].replace(st.window_left - 1, width, fit(text, width));
+    b.text_slots[slot].replace(st.window_left - 1, width, ted_fit(text, width));
     st.modified = 1;
     return 0;
   }
@@ -721,7 +684,7 @@ int command_line_ted(std::int32_t& input_mode) {
       return 1;
     }
     std::string copy = ted_line_text(pos);
-    std::string correction = rtrim(line.substr(1));
+    std::string correction = ted_rtrim(line.substr(1));
     if (!correction.empty()) {
       if (ted_apply_correction(copy, correction) != 0) return 1;
       ted_line_text(pos) = copy;
@@ -729,10 +692,10 @@ int command_line_ted(std::int32_t& input_mode) {
       return 0;
     }
     while (true) {
-      std::string shown = rtrim(copy.substr(0, 79));
+      std::string shown = ted_rtrim(copy.substr(0, 79));
       std::string answer;
       if (prompt_input(":" + shown, answer, LINE_LENGTH) != 0) return 1;
-      if (rtrim(answer).empty()) return 0;
+      if (ted_rtrim(answer).empty()) return 0;
       if (ted_apply_correction(copy, answer) == 0) {
         ted_line_text(pos) = copy;
         st.modified = 1;
@@ -840,9 +803,9 @@ int command_line_ted(std::int32_t& input_mode) {
       return 1;
     }
     if (session_switches.print_file_open == 0) {
-      window("No print file open");
+      ted_window("No print file open");
     } else if (keyword_given("FO", 2) == 1) {
-      window("Formatting moved to toolbox (TF tool)");
+      ted_window("Formatting moved to toolbox (TF tool)");
     } else {
       for (int i = 1; i <= b.line_count; ++i)
         if (write_record(file_units[UE_PRINT_FILE], " " + body(i)) != 0) return 1;
@@ -927,12 +890,12 @@ int command_line_ted(std::int32_t& input_mode) {
     status = save_lines(a);
     set_current = false;
   } else if (code == "FO") {
-    window("Formatting moved to toolbox (TF tool)");
+    ted_window("Formatting moved to toolbox (TF tool)");
   } else {
-    window("No longer available in TED. See DOC.");
-    window("All document editing commands have been moved to the DOC");
-    window("command. See there for details. If you need details read");
-    window("the release notes of KAV.");
+    ted_window("No longer available in TED. See DOC.");
+    ted_window("All document editing commands have been moved to the DOC");
+    ted_window("command. See there for details. If you need details read");
+    ted_window("the release notes of KAV.");
   }
   if (set_current && status == 0 && a.last >= 1 && a.last <= b.line_count)
     b.current_line = b.line_numbers[a.last];
@@ -956,13 +919,13 @@ int enter(std::int32_t& input_mode) {
   }
   st.text_type = st.source_kind == 4 ? 4 : 0;
   if (st.take_over_input != 0) {
-    window("TED, KAV text editor");
-    window(rtrim(st.title.substr(0, std::min<std::size_t>(st.title.size(), 70))));
+    ted_window("TED, KAV text editor");
+    ted_window(ted_rtrim(st.title.substr(0, std::min<std::size_t>(st.title.size(), 70))));
     st.take_over_input = 0;
     input_mode = 3;
   }
-  if (b.line_count > 0) count_line(b.line_count, "lines from " + rtrim(st.source_name));
-  status_bar("TED :" + rtrim(st.source_name));
+  if (b.line_count > 0) count_line(b.line_count, "lines from " + ted_rtrim(st.source_name));
+  status_bar("TED :" + ted_rtrim(st.source_name));
   st.window_left = 1;
   st.window_right = 70;
   st.page_marker = '<';
