@@ -169,7 +169,34 @@ void command_help() {
       "",
       "  <opt>  [NEW] [L=length] [UNFORMATTED]",
   };
-  for (std::string_view l : TEXT) ted_window(l);
+  if (session_settings.system_editor_in_use == 0) {
+    for (std::string_view l : TEXT) ted_window(l);
+    return;
+  }
+  std::string value;
+  std::string record;
+  std::string calls = find_profile_entry(0, "SED=", value, record) == 0 && !ted_rtrim(value).empty()
+                          ? ted_rtrim(value)
+                          : std::string("System text editor. Check the appropriate documentation.");
+  static constexpr std::array<std::string_view, 14> SYSTEM_TEXT{
+      "",
+      " TED ",
+      "    | MACRO                Current macro",
+      "    | PRINT                Print image (request mode)",
+      "    | LABEL <opt>          Labels and descriptors",
+      "    | LABEL ONLY <opt>     Labels only. ",
+      "    | DESCRIPTOR <opt>     Descriptors",
+      "    | CASID <opt>          Case identifiers",
+      "    | PFILE or TEXT        Write to print file (notebook)",
+      "    | \"file\" <opt1>        Edit any file",
+      "    | PROFILE              User profile(use with care!)",
+      "",
+      "  <opt>   [SEQUENCE=(first,last)]",
+      "  <opt1>  [NEW] [L=length] [UNFORMATTED]",
+  };
+  ted_window(" TED: KAV text editor");
+  ted_window(" Calls: " + calls);
+  for (std::string_view l : SYSTEM_TEXT) ted_window(l);
 }
 
 // ------------------------------------------------------------------ outside editor
