@@ -17,13 +17,13 @@
 #include "datafiles/read_common.h"
 #include "datafiles/spreadsheet.h"
 #include "datafiles/system_file.h"
+#include "documents/documents_commands.h"
 #include "interpreter/session_start.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
-#include "kernel/pending_command.h"
 #include "kernel/prompts.h"
 #include "kernel/results.h"
 #include "kernel/utilities.h"
@@ -65,11 +65,6 @@ struct FileDispatchState {
   std::int32_t work_word = 0;    // third argument of read_raw_file
 };
 FileDispatchState file_dispatch_state;
-
-// Routines of later work: the command word, the routine and its argument in the message.
-int later(std::string_view routine, int argument = NO_ARGUMENT) {
-  return pending_command(routine, argument);
-}
 
 bool spreadsheets_offered() {
   return system_capability(SPREADSHEET_CAPABILITY) != 0;
@@ -143,8 +138,7 @@ int run_command(int d, int previous_code, std::int32_t& input_mode, bool& system
     case 19:
       return cmd_environment();
     default:
-      (void)input_mode;  // DOC, SEARCH, EXTRACT, RENAME, TED and DWB receive the input mode
-      return later("cmd_doc", d);
+      return cmd_doc(d, input_mode);
   }
 }
 
@@ -160,7 +154,7 @@ int dispatch_file_commands(int code, int previous_code, std::int32_t& input_mode
   if (status == 1) return 1;
   if (d >= 5 && d <= 7) {
     int now = session_settings.document_status / 100;
-    if (now != document_links && now >= 2 && later("cmd_doc", -1) == 1) return 1;
+    if (now != document_links && now >= 2 && cmd_doc(-1, input_mode) == 1) return 1;
   } else if (d == 10 && system_file) {
     session_switches.switches[SW_WA_PROTECTED] = 0;
   } else if (d == 9 && file_dispatch_state.read_choice != 0 && file_dispatch_state.read_choice != CAS &&

@@ -116,7 +116,8 @@ Outcome print_line() {
 }
 
 void split_line() {
-  int p = find_char_outside_quotes(line().view(), special(9));
+  // TED's text lines and corrections may hold the separator: they are never split.
+  int p = interpreter_state.input_mode == 3 ? 0 : find_char_outside_quotes(line().view(), special(9));
   if (p == 0) {
     flag(FLAG_SPLIT_PENDING) = 0;
     return;

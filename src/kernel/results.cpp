@@ -104,6 +104,22 @@ void set_var_label_descriptor(int v, std::string_view label, std::string_view de
   mark_wa_changed();
 }
 
+void rename_variable_label(int v, const Text<8>& label, int document_check) {
+  constexpr int DOCUMENT = 7;
+  const Text<8> current = work_area.labels[static_cast<std::size_t>(v)];
+  const Text<48> descriptor = work_area.descriptors[static_cast<std::size_t>(v)];
+  if (session_settings.document_status == 0 || work_area.directory[v].type_code >= 0) {
+    set_var_label_descriptor(v, label.view(), descriptor.view());
+    return;
+  }
+  if (document_check == 1) {
+    (void)put_text(DOCUMENT, "Use RENAME to change :" + current.str());
+    return;
+  }
+  (void)put_text(DOCUMENT, "Document lost for " + current.str());
+  set_var_label_descriptor(v, label.view(), descriptor.view());
+}
+
 void set_casid(int c, std::string_view casid) {
   if (c < 1 || c > MCAS) return;
   work_area.casids[static_cast<std::size_t>(c)] = casid;

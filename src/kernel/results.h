@@ -32,6 +32,9 @@ int find_free_var(int& v);
 int store_result_variable(int& v, std::span<const float> values, int n, std::string_view descriptor,
                           std::string_view label, std::int32_t type_code, std::int32_t tie, int mode);
 void set_var_label_descriptor(int v, std::string_view label, std::string_view descriptor);
+// Sets v's label to label unless documents are in use and v has one: then with document_check 1
+// "Use RENAME to change :" and the label stays, else "Document lost for " and the rename.
+void rename_variable_label(int v, const Text<8>& label, int document_check);
 void set_casid(int c, std::string_view casid);
 
 // WA summary.

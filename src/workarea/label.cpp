@@ -61,7 +61,6 @@ constexpr std::array<std::string_view, 18> HELP_LINES = {
 constexpr int OUT = 1;
 constexpr int SCREEN = 2;
 constexpr int STATUS_BAR = 5;
-constexpr int DOCUMENT = 7;
 constexpr int WINDOW = 16;
 constexpr int LABEL_WIDTH = 8;
 constexpr int DESCRIPTOR_WIDTH = 48;
@@ -404,21 +403,6 @@ int rename_all(int doc_check) {
 }
 
 }  // namespace
-
-void rename_variable_label(int v, const Text<8>& label, int document_check) {
-  const Text<8> current = label_of(v);
-  const Text<48> descriptor = descriptor_of(v);
-  if (session_settings.document_status == 0 || work_area.directory[v].type_code >= 0) {
-    set_var_label_descriptor(v, label.view(), descriptor.view());
-    return;
-  }
-  if (document_check == 1) {
-    (void)put_text(DOCUMENT, "Use RENAME to change :" + current.str());
-    return;
-  }
-  (void)put_text(DOCUMENT, "Document lost for " + current.str());
-  set_var_label_descriptor(v, label.view(), descriptor.view());
-}
 
 int label_descriptor_entry(int mode, int v, Text<8>& label, Text<48>& descriptor) {
   for (;;) {
