@@ -21,6 +21,7 @@
 #include "kernel/statistics.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "platform/platform.h"
 #include "records/session_records.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
@@ -125,7 +126,10 @@ int enter_center(int v, int empty_mode) {
 // The label step. 0 go on, 1 the user cancelled the data entry.
 int label_step(bool dictionary, Text<8>& label, Text<48>& descriptor) {
   if (!dictionary) return 0;
-  for (;;) {
+  // A label prompt that keeps failing (the input has ended, and a dialog that cannot be answered
+  // says No) would be asked for ever: after so many rounds the defaults stand.
+  constexpr int MOST_ROUNDS = 20;
+  for (int round = 1;; ++round) {
     put_text(STATUS_BAR, "Type label and descriptor for this variable.");
     if (prompt_label_descriptor(descriptor, label) == 0) return 0;
     int answer = 0;
@@ -135,7 +139,7 @@ int label_step(bool dictionary, Text<8>& label, Text<48>& descriptor) {
                    " No, continue data entry for current variable.");
     if (answer == CONFIRM_YES) return 1;
     // Nobody can answer (input ended): the defaults stand.
-    if (!is_interactive()) return 0;
+    if (!is_interactive() || !platform::backend().can_ask() || round == MOST_ROUNDS) return 0;
   }
 }
 
