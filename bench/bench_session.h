@@ -90,4 +90,24 @@ void run_on_full_work_area(benchmark::State& state, unsigned seed, int far_every
   }
 }
 
+// Runs command once per iteration, each time on a session that refill prepares afresh (not
+// timed); a status other than 0 ends the benchmark with the last message.
+template <typename Refill, typename Command>
+void timed_on_fresh_session(benchmark::State& state, Refill refill, Command command) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    refill();
+    auto& io = scripted_backend();
+    state.ResumeTiming();
+    if (command() != 0) {
+      state.SkipWithError(io.messages.empty() ? "command failed" : io.messages.back().c_str());
+      break;
+    }
+    state.PauseTiming();
+    io.output.clear();
+    io.messages.clear();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace bench

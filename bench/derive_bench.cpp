@@ -44,21 +44,13 @@ void fill() {
 
 template <typename Prepare>
 void timed(benchmark::State& state, std::string_view line, Prepare prepare) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    fill();
-    prepare();
-    auto& io = bench::scripted_backend();
-    state.ResumeTiming();
-    if (run(line) != 0) {
-      state.SkipWithError(io.messages.empty() ? "command failed" : io.messages.back().c_str());
-      break;
-    }
-    state.PauseTiming();
-    io.output.clear();
-    io.messages.clear();
-    state.ResumeTiming();
-  }
+  bench::timed_on_fresh_session(
+      state,
+      [&] {
+        fill();
+        prepare();
+      },
+      [&] { return run(line); });
 }
 
 void nothing() {}
