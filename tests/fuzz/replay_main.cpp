@@ -1,8 +1,8 @@
-// Replays a fuzz corpus without libFuzzer: every regular file of the directories (or the files)
-// named on the command line goes once through the target's LLVMFuzzerTestOneInput, in name
+// Replays a fuzz corpus without libFuzzer: `fuzz_replay TARGET PATH...` feeds every regular file
+// of the directories (or the files) named once through the named target's entry point, in name
 // order. Built with the sanitizers of the test build, so that an input that once crashed a
-// target stops the run again. Exit status 0 when every input ran, 1 on a usage error or when no
-// input was found. The session's scratch directory goes at the end.
+// target stops the run again. Exit status 0 when every input ran, 1 on a usage error, an unknown
+// target or when no input was found. The session's scratch directory goes at the end.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "platform/system.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "replay_targets.h"
 
 namespace {
 
@@ -37,18 +36,25 @@ std::vector<std::filesystem::path> inputs_of(const std::filesystem::path& given)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s corpus-directory-or-file...\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s target corpus-directory-or-file...\n", argv[0]);
+    return 1;
+  }
+  const std::string wanted = argv[1];
+  const auto target = std::find_if(kav::fuzzing::replay_targets.begin(), kav::fuzzing::replay_targets.end(),
+                                   [&](const kav::fuzzing::ReplayTarget& t) { return wanted == t.name; });
+  if (target == kav::fuzzing::replay_targets.end()) {
+    std::fprintf(stderr, "no fuzz target %s\n", argv[1]);
     return 1;
   }
   std::size_t replayed = 0;
-  for (int a = 1; a < argc; ++a) {
+  for (int a = 2; a < argc; ++a) {
     for (const std::filesystem::path& file : inputs_of(argv[a])) {
       std::ifstream in(file, std::ios::binary);
       std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       std::printf("%s (%zu bytes)\n", file.filename().c_str(), bytes.size());
       std::fflush(stdout);
-      LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      target->run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       ++replayed;
     }
   }
