@@ -3,18 +3,19 @@
 // current_vlist, option_table, case_selection and the work area; writes c1_config or c2_config,
 // config_case_labels or the MATRIX labels.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "dimensional/configuration_services.h"
 #include "dimensional/dimensional_commands.h"
 #include "kernel/fetch.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
-#include "kernel/pending_command.h"
 #include "kernel/work_area.h"
 #include "records/case_selection.h"
 #include "records/matrix_area.h"
@@ -67,7 +68,39 @@ int store_configuration(Configuration<Points>& config, bool c1) {
   return put_text(BOTH, c1 ? "C1 stored" : "C2 stored.");
 }
 
+// Modes 3, 5, 6 and 7: the point labels, then the listing, profile or highlight.
+int run_display(int which, int mode) {
+  const ConfigView c = config_view(which);
+  for (int i = 1; i <= c.points; ++i)
+    config_point_labels[static_cast<std::size_t>(i)] = config_point_label(c.kind, i);
+  switch (mode) {
+    case 3:
+    case 7:
+      return list_configuration(mode, c);
+    case 5:
+      return profile_configuration(c);
+    case 6:
+      return highlight_configuration(c);
+    default:
+      return 1;
+  }
+}
+
 }  // namespace
+
+std::array<Text<8>, C2_POINTS + 1> config_point_labels{};
+
+ConfigView config_view(int which) {
+  ConfigView c;
+  c.which = which == 2 ? 2 : 1;
+  const int capacity = c.which == 2 ? C2_POINTS : C1_POINTS;
+  c.points = std::clamp(static_cast<int>(c.which == 2 ? c2_config.points : c1_config.points), 0, capacity);
+  c.dims = std::clamp(static_cast<int>(c.which == 2 ? c2_config.dimensions : c1_config.dimensions), 0, MXFAC);
+  c.kind = c.which == 2 ? c2_config.kind : c1_config.kind;
+  c.coordinates = c.which == 2 ? c2_config.coordinates.data() : c1_config.coordinates.data();
+  c.title = c.which == 2 ? c2_config.title : c1_config.title;
+  return c;
+}
 
 Text<8> config_point_label(int kind, int i) {
   const int m = (std::abs(kind) / 100) % 10;
@@ -83,13 +116,13 @@ Text<8> config_point_label(int kind, int i) {
 int define_c1(int mode) {
   if (mode == 1) return store_configuration(c1_config, true);
   if (mode == 2 || mode == 4) return 1;
-  return pending_command("define_c1", mode);
+  return run_display(1, mode);
 }
 
 int define_c2(int mode) {
   if (mode == 1) return store_configuration(c2_config, false);
   if (mode == 2 || mode == 4) return 1;
-  return pending_command("define_c2", mode);
+  return run_display(2, mode);
 }
 
 }  // namespace kav

@@ -28,7 +28,8 @@ int cmd_scores(int mode);
 int cmd_rotate(int mode);
 // The configuration services of C1 and C2: mode 1 STORE from the current list and selection (C1:
 // CASLABEL labels the points by casids, else the casids go to the MATRIX labels; C2 the other
-// way round with VARI or VARLABEL); modes 2 and 4 do nothing (status 1).
+// way round with VARI or VARLABEL); modes 3 LIST, 7 SHOW, 5 PROFILE and 6 HIGHLIGHT build the
+// point labels and run that display; modes 2 and 4 do nothing (status 1).
 int define_c1(int mode);
 int define_c2(int mode);
 // The label of point i of a configuration of this kind: a casid (hundreds digit 1), MATRIX label

@@ -32,10 +32,6 @@ int cmd_distance() {
   return pending_command("cmd_distance");
 }
 
-int cmd_mdiagnostic() {
-  return pending_command("cmd_mdiagnostic");
-}
-
 int cmd_mds() {
   return pending_command("cmd_mds");
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "dimensional/configuration_services.h"
 #include "dimensional/dimensional_commands.h"
 #include "kernel/channels.h"
 #include "kernel/help_display.h"
@@ -17,7 +18,6 @@
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
-#include "kernel/pending_command.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
 #include "records/matrix_area.h"
@@ -330,7 +330,7 @@ int cmd_rotate(int mode) {
 int cmd_config(int code) {
   if (code == SCORES_CODE) return cmd_scores(0);
   if (code == ROTATE_CODE) return cmd_rotate(1);
-  return pending_command("cmd_config", code);
+  return process_configuration_command(code);
 }
 
 }  // namespace kav
