@@ -233,7 +233,7 @@ int copy_configuration_to_list(int which) {
   if (put_int(OUT, 8, list, 1, "Configuration copied as list#") != 0) return 1;
   for (int d = 1; d <= c.dims; ++d) {
     for (int i = 1; i <= c.points; ++i) loaded_values[static_cast<std::size_t>(i)] = c.at(i, d);
-    const std::string label = std::string("Dim") + (d < 10 ? "0" : "") + std::to_string(d);
+    const std::string label = dimension_label(d);
     const std::string descriptor = std::string(Text<8>(label).view()) + "  " + std::string(c.title.view());
     int v = at ? start + d - 1 : 0;
     if (store_result_variable(v, loaded_values, c.points, descriptor, label, 1, list, 1) != 0) return 1;

@@ -54,7 +54,7 @@ bool printing() {
 }
 
 std::string dim_label(int d) {
-  std::string name = std::string("Dim") + (d < 10 ? "0" : "") + std::to_string(d);
+  std::string name = dimension_label(d);
   name.resize(8, ' ');
   return name;
 }
@@ -234,7 +234,8 @@ int plot_axis(const ConfigView& c, bool variable, int d, std::string_view name, 
   if (variable) {
     int total = 0;
     int count = 0;
-    if (fetch_selected_values(total, count, d) != 0) return 1;
+    // Without the note on the cases used, which would break the heading line.
+    if (fetch_values_without_note(total, count, d) != 0) return 1;
     if (count != c.points) {
       write_message(76, "Variable length mismatch.");
       return 1;

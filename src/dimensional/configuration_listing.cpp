@@ -52,10 +52,6 @@ struct Layout {
   char bar = '|';
 };
 
-std::string dim_name(int d) {
-  return std::string("Dim") + (d < 10 ? "0" : "") + std::to_string(d);
-}
-
 std::string number_text(const Layout& l, float value) {
   return format_field(output_line.formats.real_format[static_cast<std::size_t>(l.code)].trimmed(), value,
                       false, l.width);
@@ -240,7 +236,7 @@ int list_configuration(int mode, const ConfigView& c) {
     return 1;
   std::string header(8, ' ');
   for (int d = 1; d <= c.dims; ++d) {
-    std::string name = dim_name(d);
+    std::string name = dimension_label(d);
     header += " " + std::string(static_cast<std::size_t>(std::max(l.width - 5, 0)), ' ') + name;
   }
   if (put_text(OUT, header) != 0) return 1;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "records/limits.h"
 #include "records/matrix_area.h"
@@ -28,6 +29,10 @@ struct ConfigView {
 
 // The view of C1 (which 1) or C2 (which 2), its counts held to the record's capacity.
 ConfigView config_view(int which);
+
+// "Dim" and the dimension's number in two digits (Dim01): the name of dimension d in listings
+// and of the variable LOAD stores it in.
+std::string dimension_label(int d);
 
 // The labels of the points of the configuration at hand ([1..points]), built by the
 // configuration services before a listing, profile or highlight; work space until the next

@@ -90,6 +90,10 @@ int run_display(int which, int mode) {
 
 std::array<Text<8>, C2_POINTS + 1> config_point_labels{};
 
+std::string dimension_label(int d) {
+  return std::string("Dim") + (d >= 0 && d < 10 ? "0" : "") + std::to_string(d);
+}
+
 ConfigView config_view(int which) {
   ConfigView c;
   c.which = which == 2 ? 2 : 1;
