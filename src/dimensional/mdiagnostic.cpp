@@ -49,9 +49,10 @@ constexpr std::array<std::string_view, 3> HELP{
 };
 
 struct ProbabilityWork {
-  std::vector<double> z;  // (c, k) at (c - 1) * p + k - 1, centred
+  std::vector<double> z;  // (c, k) at (k - 1) * n + c - 1, centred: each variable contiguous
+  std::vector<double> w;  // [0..n-1] a row of inverse(a, .) times the centred values
+  std::vector<double> d;  // [0..n-1] the squared distances being summed
   std::array<double, NVAR + 1> mean{};
-  std::array<double, NVAR + 1> w{};
   std::array<float, MCAS + 1> d2{};
   std::array<float, MCAS + 1> q{};
 };
@@ -62,9 +63,10 @@ void covariances(int n, int p) {
   ProbabilityWork& pw = probability_work;
   for (int a = 1; a <= p; ++a) {
     for (int b = a; b <= p; ++b) {
+      const double* za = &pw.z[static_cast<std::size_t>(a - 1) * static_cast<std::size_t>(n)];
+      const double* zb = &pw.z[static_cast<std::size_t>(b - 1) * static_cast<std::size_t>(n)];
       double sum = 0.0;
-      for (int c = 0; c < n; ++c)
-        sum += pw.z[static_cast<std::size_t>(c * p + a - 1)] * pw.z[static_cast<std::size_t>(c * p + b - 1)];
+      for (int c = 0; c < n; ++c) sum += za[c] * zb[c];
       const auto value = static_cast<float>(sum / n);
       matrix_work.inversion(a, b) = value;
       matrix_work.inversion(b, a) = value;
@@ -105,22 +107,29 @@ int probability_plot() {
     const double mean = sum / n;
     pw.mean[static_cast<std::size_t>(k)] = mean;
     for (int c = 1; c <= n; ++c)
-      pw.z[static_cast<std::size_t>((c - 1) * p + k - 1)] =
+      pw.z[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c - 1)] =
           work_area.x(v, case_selection.selected_cases[static_cast<std::size_t>(c)]) - mean;
   }
   covariances(n, p);
   float det = 0.0f;
   if (invert_matrix(det, p) != 0) return 1;
-  for (int c = 1; c <= n; ++c) {
-    const double* z = &pw.z[static_cast<std::size_t>((c - 1) * p)];
-    double d = 0.0;
-    for (int a = 1; a <= p; ++a) {
-      double w = 0.0;
-      for (int b = 1; b <= p; ++b) w += z[b - 1] * matrix_work.inversion(a, b);
-      d += z[a - 1] * w;
+  // d(c) = sum over a of z(c, a) w(c, a), w(c, a) = sum over b of z(c, b) inverse(a, b).
+  pw.d.assign(static_cast<std::size_t>(n), 0.0);
+  pw.w.assign(static_cast<std::size_t>(n), 0.0);
+  auto column = [&](int k) { return &pw.z[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(n)]; };
+  for (int a = 1; a <= p; ++a) {
+    std::fill(pw.w.begin(), pw.w.end(), 0.0);
+    for (int b = 1; b <= p; ++b) {
+      const double s = matrix_work.inversion(a, b);
+      const double* zb = column(b);
+      for (int c = 0; c < n; ++c) pw.w[static_cast<std::size_t>(c)] += zb[c] * s;
     }
-    pw.d2[static_cast<std::size_t>(c)] = static_cast<float>(d);
+    const double* za = column(a);
+    for (int c = 0; c < n; ++c)
+      pw.d[static_cast<std::size_t>(c)] += za[c] * pw.w[static_cast<std::size_t>(c)];
   }
+  for (int c = 1; c <= n; ++c)
+    pw.d2[static_cast<std::size_t>(c)] = static_cast<float>(pw.d[static_cast<std::size_t>(c - 1)]);
   shell_sort_real(&pw.d2[1], n);
   const double v = p;
   const double lng = std::lgamma(0.5 * v);

@@ -453,6 +453,28 @@ TEST_F(MdiagnosticTest, ProbabilityPlotSizes) {
   EXPECT_TRUE(shown("<85>"));
 }
 
+// The distances do not change when every value is moved by 10^5: a one-pass REAL covariance
+// would lose all digits there (the values are multiples of 1/8, exact at 10^5 too).
+TEST_F(MdiagnosticTest, DistancesKeepTheirDigitsFarFromZero) {
+  std::vector<float> a;
+  std::vector<float> b;
+  for (int i = 1; i <= 30; ++i) {
+    a.push_back(static_cast<float>(std::round(16.0 * std::sin(i * 1.3)) / 8.0));
+    b.push_back(static_cast<float>(std::round(16.0 * std::cos(i * 0.7)) / 8.0));
+  }
+  testing::fill_variable(1, a);
+  testing::fill_variable(2, b);
+  ASSERT_EQ(mdiag("MDIAGNOSTIC 1,2"), 0);
+  const std::string near = line_with("Range X=");
+  for (auto& x : a) x += 100000.0f;
+  for (auto& x : b) x += 100000.0f;
+  testing::fill_variable(1, a);
+  testing::fill_variable(2, b);
+  ASSERT_EQ(mdiag("MDIAGNOSTIC 1,2"), 0);
+  EXPECT_EQ(line_with("Range X="), near);
+  EXPECT_FALSE(near.empty());
+}
+
 TEST_F(MdiagnosticTest, AndrewsDialogueDrawsAndRestoresCasids) {
   EXPECT_EQ(mdiag("MDIAGNOSTIC ANDREWS"), 1);
   EXPECT_TRUE(shown("<43> No C2 stored."));
