@@ -507,5 +507,33 @@ TEST_F(MdiagnosticTest, AndrewsDialogueDrawsAndRestoresCasids) {
   EXPECT_EQ(widest, 130u);
 }
 
+// One dimension: every curve is the constant x1 / sqrt(2), all 20 samples in one row.
+TEST_F(MdiagnosticTest, OneDimensionGivesFlatCurves) {
+  testing::fill_variable(1, {1, 2});
+  set(c2_config, 101, {{1.0f}, {-1.0f}}, "One");
+  config_case_labels[1] = Text<4>("p");
+  config_case_labels[2] = Text<4>("q");
+  io->input = {"p q", "", ""};
+  EXPECT_EQ(mdiag("MDIAGNOSTIC ANDREWS"), 0);
+  EXPECT_TRUE(shown("Range X=(-3.14,3.14) Y=(-0.71,0.71)"));
+  int rows_a = 0;
+  int rows_b = 0;
+  for (const auto& l : io->output) {
+    if (l.empty() || l[0] != '|') continue;
+    const auto a = std::count(l.begin(), l.end(), 'a');
+    const auto b = std::count(l.begin(), l.end(), 'b');
+    if (a > 0) {
+      EXPECT_EQ(a, 20) << l;
+    }
+    if (b > 0) {
+      EXPECT_EQ(b, 20) << l;
+    }
+    rows_a += a > 0;
+    rows_b += b > 0;
+  }
+  EXPECT_EQ(rows_a, 1);
+  EXPECT_EQ(rows_b, 1);
+}
+
 }  // namespace
 }  // namespace kav
