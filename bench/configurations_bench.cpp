@@ -23,6 +23,7 @@ void fill_c2() {
   }
 }
 
+// The bench parser reads a variable list first: the lines start with one.
 void run_c2(benchmark::State& state, const char* line) {
   fill_c2();
   for (auto _ : state) {
@@ -33,17 +34,17 @@ void run_c2(benchmark::State& state, const char* line) {
 }
 
 void BM_ListC2_3000x8(benchmark::State& state) {
-  run_c2(state, "C2 LIST");
+  run_c2(state, "C2 1 LIST");
 }
 BENCHMARK(BM_ListC2_3000x8)->Unit(benchmark::kMillisecond);
 
 void BM_HighlightC2_3000x8(benchmark::State& state) {
-  run_c2(state, "C2 HIGHLIGHT");
+  run_c2(state, "C2 1 HIGHLIGHT");
 }
 BENCHMARK(BM_HighlightC2_3000x8)->Unit(benchmark::kMillisecond);
 
 void BM_ProfileC2_3000x8(benchmark::State& state) {
-  run_c2(state, "C2 PROFILE");
+  run_c2(state, "C2 1 PROFILE");
 }
 BENCHMARK(BM_ProfileC2_3000x8)->Unit(benchmark::kMillisecond);
 
