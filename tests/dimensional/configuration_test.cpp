@@ -219,6 +219,20 @@ TEST_F(ConfigurationTest, BlankBandAndLimits) {
   EXPECT_EQ(line_with("A ").substr(0, 27), "A" + std::string(15, ' ') + "-0.1 |  0.0");
 }
 
+// A row longer than the screen keeps its tail when 12 columns remain after the numbers.
+TEST_F(ConfigurationTest, LongRowsAreCutToTheScreen) {
+  testing::fill_variable(1, {1, 2});
+  set_var_label_descriptor(1, "A", "a descriptor long enough to pass the screen");
+  label_variables({"A"});
+  session_settings.screen[SCR_WIDTH] = 40;
+  set(c1_config, 213, {{1.0f, 2.0f}});
+  EXPECT_EQ(run("C1 LIST"), 0);
+  EXPECT_EQ(line_with("A "), "A          1.00   2.00 (1,0) a descripto");  // 40 columns
+  set(c1_config, 213, {{1.0f, 2.0f, 3.0f, 4.0f}});
+  EXPECT_EQ(run("C1 LIST"), 0);
+  EXPECT_EQ(line_with("A "), "A          1.00   2.00   3.00   4.00");
+}
+
 TEST_F(ConfigurationTest, CodedCellsAndOverflow) {
   set(c1_config, 213, {{0.26f, 1.2f}, {-0.5f, 0.0f}});
   label_variables({"A", "B"});
