@@ -358,6 +358,14 @@ TEST_F(ConfigurationTest, JointPlotPutsCasePointsFirst) {
   EXPECT_FALSE(shown("C2 numbered from"));
   EXPECT_EQ(run("C1 1,2 DPLOT CONF"), 0);
   EXPECT_TRUE(shown("C2 shown as A, C1 shown as B"));
+  // C1 of cases comes first; kinds of the same hundreds digit are numbered.
+  set(c1_config, 101, {{1, 2}, {2, 1}});
+  EXPECT_EQ(run("C1 1,2 DPLOT"), 0);
+  EXPECT_TRUE(shown("C1 numbered from 1 to 2 C2 from 3 to 5"));
+  set(c2_config, 201, {{1, 2}, {2, 1}, {3, 3}});
+  EXPECT_EQ(run("C1 1,2 DPLOT ALPHA"), 0);
+  EXPECT_TRUE(shown(">>> Origins of C1 and C2 are not of the same kind"));
+  EXPECT_TRUE(shown(" C1 shown in uppercase C2 in lowercase"));
   c2_config.points = 0;
   EXPECT_EQ(run("C1 1,2 DPLOT"), 1);
   EXPECT_TRUE(shown("<95> Both configs required for DPLOT"));
