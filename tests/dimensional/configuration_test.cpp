@@ -37,13 +37,7 @@ class ConfigurationTest : public testing::SessionTest {
     parse_command(line);
     return cmd_config(code);
   }
-  bool shown(const std::string& text) const {
-    for (const auto& l : io->output)
-      if (l.find(text) != std::string::npos) return true;
-    for (const auto& l : io->messages)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool shown(const std::string& text) const { return testing::written_somewhere(*io, text); }
   std::string line_with(const std::string& text) const {
     for (const auto& l : io->output)
       if (l.find(text) != std::string::npos) return l;

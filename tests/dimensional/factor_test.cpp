@@ -29,13 +29,7 @@ using testing::parse_command;
 class FactorTest : public testing::SessionTest {
  protected:
   static void fill(int v, const std::vector<float>& values) { testing::fill_variable(v, values); }
-  bool shown(const std::string& text) const {
-    for (const auto& l : io->output)
-      if (l.find(text) != std::string::npos) return true;
-    for (const auto& l : io->messages)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool shown(const std::string& text) const { return testing::written_somewhere(*io, text); }
   int table_rows() const {
     int rows = 0;
     for (const auto& l : io->output)
