@@ -17,6 +17,7 @@
 #include "kernel/prompts.h"
 #include "kernel/utilities.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -24,13 +25,6 @@ namespace kav {
 namespace {
 
 constexpr std::size_t RECORD = TOOL_RECORD_LENGTH;
-
-int write_lines(std::span<const std::string_view> lines, int channel = 20) {
-  for (std::string_view line : lines) {
-    if (put_text(channel, line.empty() ? std::string_view(" ") : line) != 0) return 1;
-  }
-  return 0;
-}
 
 void set_output(std::string_view text) {
   tool_records.output.assign(RECORD, ' ');
@@ -91,12 +85,7 @@ constexpr std::array<std::string_view, 17> RF_HELP{
     "                    record produced.",
 };
 
-// The help lines of FT: a label from column 1 and a text from the given column.
-struct LabelledLine {
-  std::string_view label;
-  int column;
-  std::string_view text;
-};
+// The help lines of FT.
 constexpr std::array<LabelledLine, 16> FT_HELP{{
     {" Syntax:", 12, " FT"},
     {"", 12, " FT in out"},
@@ -115,13 +104,6 @@ constexpr std::array<LabelledLine, 16> FT_HELP{{
     {"", 14, "configurations."},
     {"", 12, " CONSTANTS and STORAGE are display options only."},
 }};
-
-std::string labelled(const LabelledLine& line) {
-  std::string text(line.label);
-  text.resize(static_cast<std::size_t>(line.column - 1), ' ');
-  text += line.text;
-  return text;
-}
 
 // The conversions of CV over the input slot; 1 on a read or write error.
 int convert_records(int mode, int input, int output) {
@@ -303,7 +285,7 @@ void figure_line(std::string_view label, std::int64_t required, std::int64_t cur
 
 int tool_cv(int& help, int& announce, int& result) {
   if (help != 0) {
-    write_lines(CV_HELP);
+    write_help_lines(CV_HELP);
     return 1;
   }
   int mode = 0;
@@ -316,14 +298,10 @@ int tool_cv(int& help, int& announce, int& result) {
   }
   write_tool_title("Convert");
   if (mode == 0) put_text(2, ">>> Unknown conversion");
-  int present = 0;
-  int iostat = 0;
   int input = 0;
   std::string name;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, name, input, -2, 1, iostat) != 0)
-    return 1;
-  if (get_tool_file_name(1, 4, 1, 1, "*Enter output file:", present, name, result, -1, 1, iostat) != 0)
-    return 1;
+  if (get_input_file(input, name) != 0) return 1;
+  if (get_output_file(result, name) != 0) return 1;
   // Without a conversion nothing is written: no empty file is left behind.
   if (mode == 0) return 1;
   if (convert_records(mode, input, result) != 0) return 1;
@@ -332,13 +310,13 @@ int tool_cv(int& help, int& announce, int& result) {
 }
 
 int tool_bu() {
-  write_lines(BU_NOTICE);
+  write_help_lines(BU_NOTICE);
   return 1;
 }
 
 int tool_rf(int& help, int& announce, int& result) {
   if (help != 0) {
-    if (write_lines(RF_HELP) == 0 && page_pause(0) == 0) put_text(20, " ");
+    if (write_help_lines(RF_HELP) == 0 && page_pause(0) == 0) put_text(20, " ");
     return 1;
   }
   if (announce != 0) put_text(2, "File reformatter");
@@ -346,13 +324,9 @@ int tool_rf(int& help, int& announce, int& result) {
   int record_length = 0;
   if (get_int_option(letter_slot('R'), OPTION_UNCHANGED, 0, 0, 0, 0, "R", record_length) != 0) return 1;
   if (keyword_given("RLO", 3) != 0) {
-    int present = 0;
-    int iostat = 0;
     int input = 0;
     std::string name;
-    if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, name, input, -2, 1, iostat) != 0)
-      return 1;
-    get_tool_file_name(1, 4, 1, 1, "*Enter output file:", present, name, result, -1, 1, iostat);
+    if (get_input_file(input, name) == 0) get_output_file(result, name);
   } else if (keyword_given("WLO", 3) != 0) {
     int per_record = 0;
     get_int_option(letter_slot('N'), OPTION_REQUIRED, 0, 0, 0, 0, "NREC", per_record);
@@ -364,10 +338,7 @@ int tool_rf(int& help, int& announce, int& result) {
 
 int tool_ft(int& help, int& announce, int& result) {
   if (help != 0) {
-    for (const LabelledLine& line : FT_HELP) {
-      if (put_text(20, labelled(line)) != 0) return 1;
-    }
-    put_text(20, " ");
+    if (write_help_lines(FT_HELP) == 0) put_text(20, " ");
     return 1;
   }
   if (announce != 0) put_text(2, "KAV Fortran tools");
@@ -401,14 +372,10 @@ int tool_ft(int& help, int& announce, int& result) {
     return 0;
   }
   write_tool_title("Fortran tools");
-  int present = 0;
-  int iostat = 0;
   int input = 0;
   std::string name;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, name, input, -2, 1, iostat) != 0)
-    return 1;
-  if (get_tool_file_name(1, 4, 1, 1, "*Enter output file:", present, name, result, -1, 1, iostat) != 0)
-    return 1;
+  if (get_input_file(input, name) != 0) return 1;
+  if (get_output_file(result, name) != 0) return 1;
   int mode = 0;
   if (keyword_given("UPP", 3) != 0) {
     mode = 1;

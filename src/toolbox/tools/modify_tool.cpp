@@ -20,6 +20,7 @@
 #include "kernel/utilities.h"
 #include "records/option_table.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -93,18 +94,11 @@ constexpr std::array<std::string_view, 6> MO_HELP_4{
     "    the real record length of the file.",
 };
 
-int write_page(std::span<const std::string_view> lines) {
-  for (std::string_view line : lines) {
-    if (put_text(20, line) != 0) return 1;
-  }
-  return 0;
-}
-
 int write_help() {
-  if (write_page(MO_HELP_1) != 0 || page_pause(0) != 0) return 1;
-  if (write_page(MO_HELP_2) != 0 || page_pause(0) != 0) return 1;
-  if (write_page(MO_HELP_3) != 0 || page_pause(0) != 0) return 1;
-  write_page(MO_HELP_4);
+  if (write_help_lines(MO_HELP_1) != 0 || page_pause(0) != 0) return 1;
+  if (write_help_lines(MO_HELP_2) != 0 || page_pause(0) != 0) return 1;
+  if (write_help_lines(MO_HELP_3) != 0 || page_pause(0) != 0) return 1;
+  write_help_lines(MO_HELP_4);
   return 1;
 }
 
@@ -445,8 +439,7 @@ int tool_mo(int& help, int& announce, int& result) {
   if (get_tool_file_name(2, 0, 0, 1, "*Enter input file:", present, name, r.input_slot, -2, 1, iostat) != 0)
     return 1;
   std::string out_name;
-  if (get_tool_file_name(1, 4, 1, 1, "*Enter output file:", present, out_name, result, -1, 1, iostat) != 0)
-    return 1;
+  if (get_output_file(result, out_name) != 0) return 1;
   int split_slot = 0;
   std::string split_name;
   if (keyword_given("SPL", 3) != 0 && get_tool_file_name(0, 0, 0, 1, "*Split file name :?", present,
@@ -466,7 +459,7 @@ int tool_mo(int& help, int& announce, int& result) {
         continue;
       }
       if (v == "?") {
-        if (write_page(MO_HELP_2) == 0 && page_pause(0) == 0) write_page(MO_HELP_3);
+        if (write_help_lines(MO_HELP_2) == 0 && page_pause(0) == 0) write_help_lines(MO_HELP_3);
         continue;
       }
       r.spec = std::string(v);

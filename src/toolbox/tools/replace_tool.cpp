@@ -21,6 +21,7 @@
 #include "records/option_table.h"
 #include "records/session_records.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -289,14 +290,11 @@ int tool_rc(int& help, int& announce, int& result) {
   if (shown.empty()) shown = "<None>";
   if (help != 0) return write_help(shown);
   put_text(5, "Replace_character");
-  int present = 0;
   int iostat = 0;
   int in_slot = 0;
   std::string name;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, name, in_slot, -2, 1, iostat) != 0)
-    return 1;
-  if (get_tool_file_name(1, 4, 1, 1, "*Enter output file:", present, name, result, -1, 1, iostat) != 0)
-    return 1;
+  if (get_input_file(in_slot, name) != 0) return 1;
+  if (get_output_file(result, name) != 0) return 1;
 
   int mode = TABLE;
   if (keyword_given("RPA", 3) != 0) {

@@ -20,6 +20,7 @@
 #include "records/limits.h"
 #include "records/option_table.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -31,11 +32,6 @@ constexpr std::size_t WORD_LENGTH = 40;
 constexpr std::size_t SENTENCE_BUFFER = 2000;
 constexpr std::string_view SEPARATORS = " .,:;?!()[]{}'\"/";
 
-struct LabelledLine {
-  std::string_view label;
-  int column;
-  std::string_view text;
-};
 constexpr std::array<LabelledLine, 17> TT_PAGE_1{{
     {" Purpose:", 12, "Text tools."},
     {" Syntax:", 12, "TT"},
@@ -66,22 +62,11 @@ constexpr std::array<LabelledLine, 8> TT_PAGE_2{{
     {"         is a file containing a word on each line;", 0, ""},
 }};
 
-std::string labelled(const LabelledLine& line) {
-  std::string text(line.label);
-  if (line.column > 0) text.resize(static_cast<std::size_t>(line.column - 1), ' ');
-  text += line.text;
-  return text;
-}
-
 int write_help() {
-  for (const LabelledLine& line : TT_PAGE_1) {
-    if (put_text(20, labelled(line).empty() ? " " : labelled(line)) != 0) return 1;
-  }
+  if (write_help_lines(TT_PAGE_1) != 0) return 1;
   put_text(20, " ");
   if (page_pause(0) != 0) return 1;
-  for (const LabelledLine& line : TT_PAGE_2) {
-    if (put_text(20, labelled(line).empty() ? " " : labelled(line)) != 0) return 1;
-  }
+  if (write_help_lines(TT_PAGE_2) != 0) return 1;
   put_text(20, "         STRING specifies a single \"word\".");
   put_text(20, " ");
   put_int(20, 8, static_cast<std::int64_t>(MAX_WORDS), -1, "Max. number of words in word list files.");
@@ -478,12 +463,9 @@ int run_tt(int& announce, int& result, int pipe_running) {
   }
   if (announce != 0) put_text(2, "Text tools");
   write_tool_title("Text tools");
-  int present = 0;
-  int iostat = 0;
   int input = 0;
   std::string name;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, name, input, -2, 1, iostat) != 0)
-    return 1;
+  if (get_input_file(input, name) != 0) return 1;
   std::string title = name.substr(0, std::min<std::size_t>(name.size(), 48));
   TextRun run;
   if (mode == SENTENCE || mode == WORD || mode == TAG) {
@@ -497,8 +479,7 @@ int run_tt(int& announce, int& result, int pipe_running) {
     }
     run.record_length = length;
     std::string out_name;
-    if (get_tool_file_name(1, 4, 1, 1, "*Enter output file:", present, out_name, result, -1, 1, iostat) != 0)
-      return 1;
+    if (get_output_file(result, out_name) != 0) return 1;
     run.output = result;
   }
   switch (mode) {

@@ -20,6 +20,7 @@
 #include "records/option_table.h"
 #include "records/session_records.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -49,7 +50,7 @@ int write_help() {
       " Note        ERROR/COMM/BOTH never copy data/text recs",
       "",
   };
-  for (std::string_view line : LINES) put_text(20, line.empty() ? std::string_view(" ") : line);
+  write_help_lines(LINES);
   return 1;
 }
 
@@ -417,8 +418,7 @@ int tool_um(int& help, int& announce, int& result) {
     return run_profile(input, p, descriptor);
   }
   std::string out_name;
-  if (get_tool_file_name(1, 4, 1, 1, "*Enter output file:", present, out_name, result, -1, 1, iostat) != 0)
-    return 1;
+  if (get_output_file(result, out_name) != 0) return 1;
   if (mode == DPACK) return run_dpack(input, result);
   return run_filter(input, result, mode == ERROR ? ERRORS : mode == COMM ? COMMANDS : BOTH);
 }
