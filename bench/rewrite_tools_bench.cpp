@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_session.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
 #include "kernel/work_area_reset.h"
@@ -30,7 +31,8 @@ constexpr int LINES = 1000000;
 
 void write_fixtures() {
   std::ofstream text("text.txt");
-  const std::string prose = "The quick brown fox, it jumps over the lazy dog; then it runs. Is it? Yes: it is a";
+  const std::string prose =
+      "The quick brown fox, it jumps over the lazy dog; then it runs. Is it? Yes: it is a";
   for (int i = 0; i < LINES; ++i) {
     std::string line = prose + " line " + std::to_string(i);
     line.resize(100, ' ');
@@ -54,13 +56,13 @@ void write_fixtures() {
     int m = (i / 60) % 60;
     int s = i % 60;
     if (i % 1000 == 0) {
-      std::snprintf(record, sizeof record, "@    0    0%02d:%02d:%02dSESSION    20.12.26 %02d:%02d:%02d", h, m, s, h,
-                    m, s);
+      std::snprintf(record, sizeof record, "@    0    0%02d:%02d:%02dSESSION    20.12.26 %02d:%02d:%02d", h,
+                    m, s, h, m, s);
     } else if (i % 5 == 0) {
       std::snprintf(record, sizeof record, "O %4d    0%02d:%02d:%02ddata line", i % 100, h, m, s);
     } else {
-      std::snprintf(record, sizeof record, "  %4d  %3d%02d:%02d:%02dCOMMAND LINE %d", i % 100, i % 7 == 0 ? 12 : 0,
-                    h, m, s, i);
+      std::snprintf(record, sizeof record, "  %4d  %3d%02d:%02d:%02dCOMMAND LINE %d", i % 100,
+                    i % 7 == 0 ? 12 : 0, h, m, s, i);
     }
     log << record << '\n';
   }
@@ -72,25 +74,12 @@ void write_fixtures() {
     words << w << '\n';
 }
 
-const fs::path& bench_directory() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("kav_rewrite_bench_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    fs::current_path(d);
-    write_fixtures();
-    platform::set_backend(std::make_unique<platform::ScriptedBackend>());
-    apply_start_values();
-    session_settings.screen[SCR_INTERACTION] = 2;
-    reset_work_area(1, 1, 1);
-    return d;
+void bench_directory() {
+  static const bool made = [] {
+    bench::enter_fixture_directory("kav_rewrite_bench_", write_fixtures);
+    return true;
   }();
-  return dir;
-}
-
-double peak_rss_mb() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  (void)made;
 }
 
 // Runs the tool line once an iteration on a fresh output file.
@@ -104,7 +93,7 @@ void run_tool(benchmark::State& state, const char* line) {
   std::error_code ec;
   auto size = fs::file_size("out.txt", ec);
   state.counters["out_mb"] = ec ? 0.0 : static_cast<double>(size) / 1e6;
-  state.counters["peak_rss_mb"] = peak_rss_mb();
+  state.counters["peak_rss_mb"] = bench::peak_rss_mb();
 }
 
 void BM_Modify(benchmark::State& state) {
