@@ -4,9 +4,14 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "interpreter/command_loop.h"
@@ -22,6 +27,26 @@
 #include "records/session_records.h"
 
 namespace bench {
+
+// The peak resident size of the process so far, in MB.
+inline double peak_rss_mb() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A directory of its own under the temporary directory, made the current one and filled by
+// write_fixtures once, with a fresh batch session (nothing is asked).
+inline void enter_fixture_directory(const std::string& prefix, const std::function<void()>& write_fixtures) {
+  std::filesystem::path d = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
+  std::filesystem::create_directories(d);
+  std::filesystem::current_path(d);
+  write_fixtures();
+  kav::platform::set_backend(std::make_unique<kav::platform::ScriptedBackend>());
+  kav::apply_start_values();
+  kav::session_settings.screen[kav::SCR_INTERACTION] = 2;
+  kav::reset_work_area(1, 1, 1);
+}
 
 // A fresh batch session (nothing is asked) with start values and an empty work area.
 inline void start_session() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_session.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
 #include "kernel/work_area_reset.h"
@@ -25,34 +26,25 @@ namespace {
 using namespace kav;
 namespace fs = std::filesystem;
 
-const fs::path& bench_directory() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("kav_toolbox_bench_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    fs::current_path(d);
-    std::ofstream out("big.txt");
-    std::string line(100, 'x');
-    for (int i = 0; i < 1000000; ++i) {
-      // Every tenth line repeats the one before, so that DD has something to drop.
-      if (i % 10 != 0) {
-        std::string number = std::to_string(i);
-        line.replace(0, number.size(), number);
-      }
-      out << line << '\n';
+void write_big_file() {
+  std::ofstream out("big.txt");
+  std::string line(100, 'x');
+  for (int i = 0; i < 1000000; ++i) {
+    // Every tenth line repeats the one before, so that DD has something to drop.
+    if (i % 10 != 0) {
+      std::string number = std::to_string(i);
+      line.replace(0, number.size(), number);
     }
-    platform::set_backend(std::make_unique<platform::ScriptedBackend>());
-    apply_start_values();
-    session_settings.screen[SCR_INTERACTION] = 2;
-    reset_work_area(1, 1, 1);
-    return d;
-  }();
-  return dir;
+    out << line << '\n';
+  }
 }
 
-double peak_rss_mb() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+void bench_directory() {
+  static const bool made = [] {
+    bench::enter_fixture_directory("kav_toolbox_bench_", write_big_file);
+    return true;
+  }();
+  (void)made;
 }
 
 void run_line(const char* line) {
@@ -68,7 +60,7 @@ void run_lines(benchmark::State& state, std::initializer_list<const char*> lines
     for (const char* line : lines) run_line(line);
   }
   state.counters["out_mb"] = static_cast<double>(fs::file_size("out.txt")) / 1e6;
-  state.counters["peak_rss_mb"] = peak_rss_mb();
+  state.counters["peak_rss_mb"] = bench::peak_rss_mb();
 }
 
 void BM_Concatenate(benchmark::State& state) {

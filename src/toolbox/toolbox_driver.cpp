@@ -68,6 +68,8 @@ constexpr std::array<ToolRow, 46> TOOL_ROWS{{
 }};
 
 constexpr int CO_INDEX = 9, CB_INDEX = 11, PP_INDEX = 18, DD_INDEX = 25, ST_INDEX = 44;
+constexpr int BU_INDEX = 3, MO_INDEX = 19, RC_INDEX = 28, UM_INDEX = 31, FT_INDEX = 32, TT_INDEX = 33,
+              AE_INDEX = 34, CV_INDEX = 35, RF_INDEX = 40;
 
 constexpr std::array<std::string_view, 13> TOOL_COMMAND_HELP{
     " TOOL",
@@ -206,6 +208,24 @@ int run_tool(int index) {
       return tool_cb(1, help, announce, result);
     case DD_INDEX:
       return tool_dd(help, announce, result);
+    case BU_INDEX:
+      return tool_bu();
+    case MO_INDEX:
+      return tool_mo(help, announce, result);
+    case RC_INDEX:
+      return tool_rc(help, announce, result);
+    case UM_INDEX:
+      return tool_um(help, announce, result);
+    case FT_INDEX:
+      return tool_ft(help, announce, result);
+    case TT_INDEX:
+      return tool_tt(help, announce, result, tool_file_table.pipe_running);
+    case AE_INDEX:
+      return tool_ae(help, announce, result);
+    case CV_INDEX:
+      return tool_cv(help, announce, result);
+    case RF_INDEX:
+      return tool_rf(help, announce, result);
     case ST_INDEX: {
       int unit = session_switches.current_output_unit;
       return tool_st(help, unit);

@@ -2,11 +2,44 @@
 // returns 0 when done, 1 when it stopped; with help set it writes its help lines and returns 1.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace kav {
 
 // File joining: concatenation, combination or parallel print (mode 0 CB, 1 PP), duplicate deletion.
 int tool_co(int& help, int& announce, int& result);
 int tool_cb(int mode, int& help, int& announce, int& result);
 int tool_dd(int& help, int& announce, int& result);
+
+// Rewriting text files: MO by a modification specification, RC by built-in conversions or a
+// conversion table, CV's record conversions, BU's notice, RF's help, FT on Fortran sources, TT's
+// text tools, AE on text archives and UM on usage logs.
+int tool_mo(int& help, int& announce, int& result);
+int tool_rc(int& help, int& announce, int& result);
+int tool_cv(int& help, int& announce, int& result);
+int tool_bu();
+int tool_rf(int& help, int& announce, int& result);
+int tool_ft(int& help, int& announce, int& result);
+int tool_tt(int& help, int& announce, int& result, int& pipe_running);
+int tool_ae(int& help, int& announce, int& result);
+int tool_um(int& help, int& announce, int& result);
+
+// One substitution line "/from/to/" (with string sets "/s1/s2/.../sN/", the strings of the input
+// and output sets); 0, or 1 after its message.
+int parse_substitution_string(std::string_view line, std::string& from, int& from_length, std::string& to,
+                              int& to_length, int input_index, int output_index);
+// Drops the pseudo-accent marks after lower-case vowels (and the backslash after c).
+void strip_accent_marks(std::string& result, std::string_view text, int& result_length);
+// Decodes the first length characters of text in place: "+" a blank, "%HH" the character of code
+// HH (control codes as blanks, ";" or nothing); a "%" without two hexadecimal digits stays.
+void decode_url_hex(std::string& text, int& decoded_length, int length);
+// The file name of an archive member: the title's third character, when not blank, stands for
+// the extension dot at its first place in the name.
+std::string make_member_file_name(std::string_view item, std::string_view title);
+// "hh:mm:ss" as minutes of the day (seconds to the nearest minute); "dd.mm" as dd + mm / 100.
+std::int64_t minutes_of_day(std::string_view time);
+float day_month_value(std::string_view date);
 
 }  // namespace kav
