@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kav::fuzzing;
   std::string names = tame(take_line(data, size, 12));
   std::string table(reinterpret_cast<const char*>(data), size);
-  run_tool_lines("kav-replace-table",
-                 {{"in.txt", std::string("yes and no\nabcabc\n\ttab\t%41+\n\0x\xe9\n", 29)}, {"t.tbl", table}},
-                 {"RC in.txt out.txt \\ \"t.tbl\" " + names});
+  run_tool_lines(
+      "kav-replace-table",
+      {{"in.txt", std::string("yes and no\nabcabc\n\ttab\t%41+\n\0x\xe9\n", 29)}, {"t.tbl", table}},
+      {"RC in.txt out.txt \\ \"t.tbl\" " + names});
   return 0;
 }

@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   unsigned mode = data[0];
   std::string log(reinterpret_cast<const char*>(data + 1), size - 1);
-  static const char* const LINES[] = {"UM log.txt \\ PROFILE",          "UM log.txt \\ PROFILE FULL DATA C=7",
-                                      "UM log.txt out.txt \\ ERROR",    "UM log.txt out.txt \\ COMM",
-                                      "UM log.txt out.txt \\ BOTH",     "UM log.txt out.txt \\ DPACK",
-                                      "UM log.txt \\ PROFILE DATA",     "UM log.txt \\ PROFILE C=12"};
+  static const char* const LINES[] = {"UM log.txt \\ PROFILE",       "UM log.txt \\ PROFILE FULL DATA C=7",
+                                      "UM log.txt out.txt \\ ERROR", "UM log.txt out.txt \\ COMM",
+                                      "UM log.txt out.txt \\ BOTH",  "UM log.txt out.txt \\ DPACK",
+                                      "UM log.txt \\ PROFILE DATA",  "UM log.txt \\ PROFILE C=12"};
   run_tool_lines("kav-usage-log", {{"log.txt", log}}, {LINES[mode % 8]});
   return 0;
 }
