@@ -1,0 +1,132 @@
+// MDS and TSCALE on MATRIX and C2 contents that a transcript cannot set up: a start from C2, the
+// refusals of an unfit or collapsed C2 and of values that are not numbers, a configuration that
+// reproduces the order, the stored results; DISTANCE's refusal of values that are not numbers.
+// Expected values by hand: points on a line at 0, 1, 3, 6 have distances whose order a start on
+// that line reproduces (stress 0 at iteration 0).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "dimensional/dimensional_commands.h"
+#include "records/matrix_area.h"
+#include "records/work_area.h"
+#include "support/session_fixture.h"
+#include "work_area_values.h"
+
+namespace kav {
+namespace {
+
+using testing::parse_command;
+
+class ScalingTest : public testing::SessionTest {
+ protected:
+  bool shown(const std::string& text) const {
+    for (const auto& l : io->output)
+      if (l.find(text) != std::string::npos) return true;
+    for (const auto& l : io->messages)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // The distances of points on a line at xs, as a dissimilarity MATRIX.
+  static void line_matrix(const std::vector<double>& xs) {
+    const int n = static_cast<int>(xs.size());
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j)
+        matrix_area.at(i, j) = static_cast<float>(
+            std::fabs(xs[static_cast<std::size_t>(i - 1)] - xs[static_cast<std::size_t>(j - 1)]));
+    matrix_area.order = n;
+    matrix_area.cases = 1;
+    matrix_area.kind = 120;
+    matrix_area.title = Text<23>("line");
+    matrix_area.type = 'D';
+  }
+  static void set_c2(const std::vector<std::vector<float>>& points) {
+    c2_config.points = static_cast<int>(points.size());
+    c2_config.dimensions = static_cast<int>(points[0].size());
+    c2_config.title = Text<24>("start");
+    for (std::size_t i = 0; i < points.size(); ++i)
+      for (std::size_t d = 0; d < points[i].size(); ++d)
+        c2_config.at(static_cast<int>(i) + 1, static_cast<int>(d) + 1) = points[i][d];
+  }
+  static void mark_c1() {
+    c1_config.points = 1;
+    c1_config.kind = 1;
+  }
+};
+
+TEST_F(ScalingTest, StartFromC2ThatReproducesTheOrderHasZeroStress) {
+  line_matrix({0, 1, 3, 6});
+  set_c2({{0.0f}, {1.0f}, {3.0f}, {6.0f}});
+  parse_command("MDS NOCOMP ICONFIG");
+  ASSERT_EQ(cmd_mds(), 0);
+  EXPECT_TRUE(shown("Initial configuration is: start"));
+  EXPECT_TRUE(shown("Zero stress was reached in            0 iterations"));
+  EXPECT_EQ(c1_config.kind, 213);
+  EXPECT_EQ(c1_config.points, 4);
+  EXPECT_EQ(c1_config.dimensions, 1);
+  EXPECT_EQ(work_area.result_ints[1], 1);   // $0
+  EXPECT_EQ(work_area.result_ints[2], 0);   // $1
+  EXPECT_EQ(work_area.result_ints[3], 0);   // $2
+  EXPECT_EQ(work_area.result_reals[1], 0);  // $5
+  // Centred (mean 2.5: -2.5 -1.5 0.5 3.5, squares 21) and scaled to a sum of squares of n = 4.
+  const double f = std::sqrt(4.0 / 21.0);
+  EXPECT_NEAR(c1_config.at(1, 1), -2.5 * f, 1e-6);
+  EXPECT_NEAR(c1_config.at(4, 1), 3.5 * f, 1e-6);
+}
+
+TEST_F(ScalingTest, C2ThatDoesNotFitOrHasNoSpreadIsRefused) {
+  line_matrix({0, 1, 3, 6});
+  mark_c1();
+  set_c2({{0.0f}, {1.0f}, {3.0f}});
+  parse_command("MDS NOCOMP ICONFIG");
+  EXPECT_EQ(cmd_mds(), 1);
+  EXPECT_TRUE(shown("<86> C2/MATRIX length do not conform"));
+  set_c2({{0.0f, 1.0f, 2.0f}, {1.0f, 1.0f, 1.0f}, {3.0f, 0.0f, 1.0f}, {6.0f, 1.0f, 0.0f}});
+  parse_command("MDS NOCOMP ICONFIG");
+  EXPECT_EQ(cmd_mds(), 1);  // 3 dimensions for 4 points: at most n - 2
+  set_c2({{2.0f}, {2.0f}, {2.0f}, {2.0f}});
+  parse_command("MDS NOCOMP ICONFIG");
+  EXPECT_EQ(cmd_mds(), 1);
+  EXPECT_TRUE(shown("<83> Initial configuration has no spread."));
+  EXPECT_EQ(c1_config.kind, 1);
+}
+
+TEST_F(ScalingTest, ValuesThatAreNotNumbersAreRefused) {
+  line_matrix({0, 1, 3, 6});
+  matrix_area.at(3, 2) = std::numeric_limits<float>::quiet_NaN();
+  mark_c1();
+  parse_command("MDS NOCOMP NDIM=1");
+  EXPECT_EQ(cmd_mds(), 1);
+  EXPECT_TRUE(shown("<83> MATRIX holds values that are not finite numbers."));
+  EXPECT_EQ(c1_config.kind, 1);
+  testing::fill_variable(1, {1.0f, 2.0f, 3.0f});
+  testing::fill_variable(2, {1.0f, std::numeric_limits<float>::quiet_NaN(), 3.0f});
+  const std::uint64_t stamp = matrix_area.stamp;
+  parse_command("DISTANCE 1-2");
+  EXPECT_EQ(cmd_distance(), 1);
+  EXPECT_EQ(matrix_area.stamp, stamp);
+}
+
+TEST_F(ScalingTest, TscaleTakesSimilaritiesFromTheLargestValue) {
+  // Similarities 1 - |x_i - x_j| / 10 of points at 0, 3, 4: mx = 1 (diagonal), so A holds the
+  // distances / 10 and B has one positive eigenvalue with the centred points as its vector.
+  const std::vector<double> xs{0, 3, 4};
+  line_matrix(xs);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) matrix_area.at(i, j) = 1.0f - matrix_area.at(i, j) / 10.0f;
+  matrix_area.type = 'S';
+  parse_command("TSCALE NOCOMPUTE N=1 DISSIMILAR");
+  ASSERT_EQ(cmd_tscale(), 0);
+  // Centred points -7/3, 2/3, 5/3 of unit length: divided by sqrt(78/9).
+  const double norm = std::sqrt(78.0 / 9.0);
+  const double sign = c1_config.at(1, 1) < 0 ? 1.0 : -1.0;
+  EXPECT_NEAR(c1_config.at(1, 1), sign * (-7.0 / 3.0) / norm, 1e-5);
+  EXPECT_NEAR(c1_config.at(3, 1), sign * (5.0 / 3.0) / norm, 1e-5);
+  EXPECT_EQ(c1_config.kind, 211);
+}
+
+}  // namespace
+}  // namespace kav
