@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dimensional/dimensional_commands.h"
+#include "kernel/results.h"
 #include "records/matrix_area.h"
 #include "records/work_area.h"
 #include "support/session_fixture.h"
@@ -108,6 +109,27 @@ TEST_F(ScalingTest, ValuesThatAreNotNumbersAreRefused) {
   parse_command("DISTANCE 1-2");
   EXPECT_EQ(cmd_distance(), 1);
   EXPECT_EQ(matrix_area.stamp, stamp);
+}
+
+TEST_F(ScalingTest, DistanceCasewiseOnAHundredCases) {
+  std::vector<float> a(100);
+  std::vector<float> b(100);
+  for (int c = 0; c < 100; ++c) {
+    a[static_cast<std::size_t>(c)] = static_cast<float>(c);
+    b[static_cast<std::size_t>(c)] = static_cast<float>(2 * c);
+  }
+  testing::fill_variable(1, a);
+  testing::fill_variable(2, b);
+  set_casid(3, "AB");
+  parse_command("DISTANCE 1-2 CASEWISE R=1");
+  ASSERT_EQ(cmd_distance(), 0);
+  EXPECT_EQ(matrix_area.order, 100);
+  EXPECT_EQ(matrix_area.cases, 2);  // the number of variables
+  EXPECT_EQ(matrix_area.row_labels[3].str(), "AB      ");
+  // Cases 1 and 4: |0 - 3| + |0 - 6|.
+  EXPECT_FLOAT_EQ(matrix_area.at(1, 4), 9.0f);
+  EXPECT_FLOAT_EQ(matrix_area.at(4, 1), 9.0f);
+  EXPECT_TRUE(matrix_area.title == "Distance p= 1 r= 1");
 }
 
 TEST_F(ScalingTest, TscaleTakesSimilaritiesFromTheLargestValue) {
