@@ -5,8 +5,10 @@
 // that line reproduces (stress 0 at iteration 0).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,79 @@ namespace kav {
 namespace {
 
 using testing::parse_command;
+
+// A second method for the stress of a stored solution: the distances of C1 in data order (the
+// MATRIX pairs sorted stably by value), fitted by pool-adjacent-violators on a stack (secondary:
+// the means of the tie blocks weighted by their sizes; primary: each block sorted by distance).
+double stress_of_c1(bool descending, bool primary, bool formula2, bool city_block) {
+  const int n = matrix_area.order;
+  const int nd = c1_config.dimensions;
+  struct Pair {
+    double value;
+    double d;
+  };
+  std::vector<Pair> pairs;
+  for (int i = 2; i <= n; ++i) {
+    for (int j = 1; j < i; ++j) {
+      double sum = 0.0;
+      for (int k = 1; k <= nd; ++k) {
+        const double t = static_cast<double>(c1_config.at(i, k)) - c1_config.at(j, k);
+        sum += city_block ? std::fabs(t) : t * t;
+      }
+      pairs.push_back({matrix_area.at(i, j), city_block ? sum : std::sqrt(sum)});
+    }
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [&](const Pair& a, const Pair& b) {
+    return descending ? a.value > b.value : a.value < b.value;
+  });
+  // Blocks to fit: (sum, weight, count) in order.
+  std::vector<double> ys;
+  std::vector<double> ws;
+  std::vector<double> ds;
+  for (std::size_t b = 0; b < pairs.size();) {
+    std::size_t e = b;
+    while (e < pairs.size() && pairs[e].value == pairs[b].value) ++e;
+    std::vector<double> block;
+    for (std::size_t k = b; k < e; ++k) block.push_back(pairs[k].d);
+    if (primary) {
+      std::sort(block.begin(), block.end());
+      for (double d : block) {
+        ys.push_back(d);
+        ws.push_back(1.0);
+      }
+    } else {
+      ys.push_back(std::accumulate(block.begin(), block.end(), 0.0) / static_cast<double>(block.size()));
+      ws.push_back(static_cast<double>(block.size()));
+    }
+    ds.insert(ds.end(), block.begin(), block.end());
+    b = e;
+  }
+  struct Level {
+    double sum, weight, count;
+  };
+  std::vector<Level> stack;
+  for (std::size_t k = 0; k < ys.size(); ++k) {
+    stack.push_back({ys[k] * ws[k], ws[k], primary ? 1.0 : ws[k]});
+    while (stack.size() > 1 && stack[stack.size() - 2].sum / stack[stack.size() - 2].weight >=
+                                   stack.back().sum / stack.back().weight) {
+      const Level top = stack.back();
+      stack.pop_back();
+      stack.back().sum += top.sum;
+      stack.back().weight += top.weight;
+      stack.back().count += top.count;
+    }
+  }
+  std::vector<double> fit;
+  for (const Level& l : stack) fit.insert(fit.end(), static_cast<std::size_t>(l.count), l.sum / l.weight);
+  const double mean = std::accumulate(ds.begin(), ds.end(), 0.0) / static_cast<double>(ds.size());
+  double sn = 0.0;
+  double st = 0.0;
+  for (std::size_t k = 0; k < ds.size(); ++k) {
+    sn += (ds[k] - fit[k]) * (ds[k] - fit[k]);
+    st += (ds[k] - (formula2 ? mean : 0.0)) * (ds[k] - (formula2 ? mean : 0.0));
+  }
+  return std::sqrt(sn / st);
+}
 
 class ScalingTest : public testing::SessionTest {
  protected:
@@ -76,6 +151,49 @@ TEST_F(ScalingTest, StartFromC2ThatReproducesTheOrderHasZeroStress) {
   const double f = std::sqrt(4.0 / 21.0);
   EXPECT_NEAR(c1_config.at(1, 1), -2.5 * f, 1e-6);
   EXPECT_NEAR(c1_config.at(4, 1), 3.5 * f, 1e-6);
+}
+
+// Distances of 9 points in 3 dimensions; rounded to whole numbers they hold ties.
+void spread_matrix(bool rounded) {
+  const int n = 9;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      double sum = 0.0;
+      for (int k = 1; k <= 3; ++k) {
+        const double t = std::sin(i * k * 1.7 + k) * 10.0 - std::sin(j * k * 1.7 + k) * 10.0;
+        sum += t * t;
+      }
+      matrix_area.at(i, j) = static_cast<float>(rounded ? std::round(std::sqrt(sum)) : std::sqrt(sum));
+    }
+  }
+  matrix_area.order = n;
+  matrix_area.type = 'D';
+}
+
+TEST_F(ScalingTest, StressOfTheStoredSolutionRecomputedFromC1) {
+  struct Run {
+    const char* line;
+    bool rounded, descending, primary, formula2, city_block;
+  };
+  const std::vector<Run> runs{
+      {"MDS NOCOMP NDIM=2 SILENT", false, false, false, false, false},
+      {"MDS NOCOMP NDIM=1 SILENT", false, false, false, false, false},
+      {"MDS NOCOMP NDIM=2 SILENT CBLOCK", false, false, false, false, true},
+      {"MDS NOCOMP NDIM=2 SILENT STR2", false, false, false, true, false},
+      {"MDS NOCOMP NDIM=2 SILENT SIMIL", false, true, false, false, false},
+      {"MDS NOCOMP NDIM=2 SILENT", true, false, false, false, false},
+      {"MDS NOCOMP NDIM=2 SILENT PRIMARY", true, false, true, false, false},
+      {"MDS NOCOMP ELBOW KEEP=3 SILENT", false, false, false, false, false},
+  };
+  for (const Run& r : runs) {
+    spread_matrix(r.rounded);
+    parse_command(r.line);
+    ASSERT_EQ(cmd_mds(), 0) << r.line;
+    EXPECT_NEAR(work_area.result_reals[1], stress_of_c1(r.descending, r.primary, r.formula2, r.city_block),
+                1e-4)
+        << r.line;
+    EXPECT_GT(work_area.result_reals[1], 0.0f) << r.line;
+  }
 }
 
 TEST_F(ScalingTest, C2ThatDoesNotFitOrHasNoSpreadIsRefused) {
