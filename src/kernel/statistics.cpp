@@ -349,8 +349,8 @@ void biweight_location(float* x, float& estimate, int n, float c, float toleranc
 float minkowski_distance(const float* x, const float* y, int n, int p, int r) {
   double sum = 0.0;
   for (int i = 0; i < n; ++i) sum += integer_power(static_cast<double>(x[i]) - static_cast<double>(y[i]), p);
-  const float root = r == 0 ? std::numeric_limits<float>::infinity() : 1.0f / static_cast<float>(r);
-  return static_cast<float>(std::pow(sum, static_cast<double>(root)));
+  const double root = r == 0 ? std::numeric_limits<double>::infinity() : 1.0 / static_cast<double>(r);
+  return static_cast<float>(std::pow(sum, root));
 }
 
 void value_sums(const float* x, int n, double& sum, double& squares) {
