@@ -40,10 +40,6 @@ int cmd_mds() {
   return pending_command("cmd_mds");
 }
 
-int cmd_minissa() {
-  return pending_command("cmd_minissa");
-}
-
 int cmd_resdif(int, int) {
   return pending_command("cmd_resdif");
 }
