@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -132,6 +133,17 @@ struct MinissaState {
 };
 
 extern MinissaState minissa_state;
+
+// The distance of points i and j on axes 1..p: city-block (sum of the absolute differences) or
+// Euclidean.
+inline double point_distance(const MinissaConfiguration& x, int i, int j, int p, bool cblock) {
+  double d = 0.0;
+  for (int k = 1; k <= p; ++k) {
+    const double e = x(i, k) - x(j, k);
+    d += cblock ? std::fabs(e) : e * e;
+  }
+  return cblock ? d : std::sqrt(d);
+}
 
 // Set-up (minissa_setup.cpp).
 

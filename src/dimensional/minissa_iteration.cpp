@@ -147,13 +147,7 @@ void compute_distances(MinissaState& s) {
   for (int r = 1; r <= s.ordered_count; ++r) {
     const int i = s.pair_first[static_cast<std::size_t>(r)];
     const int j = s.pair_second[static_cast<std::size_t>(r)];
-    double d = 0.0;
-    if (cblock) {
-      for (int m = 1; m <= p; ++m) d += std::fabs(x(i, m) - x(j, m));
-    } else {
-      for (int m = 1; m <= p; ++m) d += (x(i, m) - x(j, m)) * (x(i, m) - x(j, m));
-      d = std::sqrt(d);
-    }
+    const double d = point_distance(x, i, j, p, cblock);
     s.distances[static_cast<std::size_t>(r)] = d < tolerance ? tolerance : d;
   }
 }

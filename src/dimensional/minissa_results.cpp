@@ -41,13 +41,7 @@ void final_distances(MinissaState& s) {
   for (int r = 1; r <= s.ordered_count; ++r) {
     const int i = s.pair_first[static_cast<std::size_t>(r)];
     const int j = s.pair_second[static_cast<std::size_t>(r)];
-    double d = 0.0;
-    if (s.cblock_flag != 0) {
-      for (int k = 1; k <= p; ++k) d += std::fabs(x(i, k) - x(j, k));
-    } else {
-      for (int k = 1; k <= p; ++k) d += (x(i, k) - x(j, k)) * (x(i, k) - x(j, k));
-      d = std::sqrt(d);
-    }
+    const double d = point_distance(x, i, j, p, s.cblock_flag != 0);
     s.distances[static_cast<std::size_t>(r)] = d;
   }
 }
@@ -240,13 +234,7 @@ int derived_coefficients(MinissaState& s) {
   const MinissaConfiguration& x = s.working_configuration;
   for (int i = 1; i < n; ++i) {
     for (int j = i + 1; j <= n; ++j) {
-      double d = 0.0;
-      if (s.cblock_flag != 0) {
-        for (int k = 1; k <= p; ++k) d += std::fabs(x(i, k) - x(j, k));
-      } else {
-        for (int k = 1; k <= p; ++k) d += (x(i, k) - x(j, k)) * (x(i, k) - x(j, k));
-        d = std::sqrt(d);
-      }
+      const double d = point_distance(x, i, j, p, s.cblock_flag != 0);
       const auto value = static_cast<float>(s.display_scale * d);
       matrix_area.at(j, i) = value;
       matrix_area.at(i, j) = value;

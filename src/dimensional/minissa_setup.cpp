@@ -234,14 +234,18 @@ void assign_ranks(int count, const std::int32_t* order, float* ranks) {
   for (int p = 1; p <= count; ++p) ranks[order[p]] = static_cast<float>(p);
 }
 
+// The scaled eigenvectors and eigenvalues of the start matrix in work_matrix.
+int decompose_start_matrix(MinissaState& s) {
+  return build_minissa_initial_config(std::span<const float>(s.work_matrix), s.n_objects, MATRIX_ORDER,
+                                      std::span<float>(s.eigenvectors),
+                                      std::span<float>(s.eigenvalues.data() + 1, MINISSA_POINTS));
+}
+
 // Standard start configuration from the ranks: the constant first axis dropped.
 int standard_start(MinissaState& s) {
   const int n = s.n_objects;
   build_standard_start_matrix(s, n, s.pair_values.data());
-  if (build_minissa_initial_config(std::span<const float>(s.work_matrix), n, MATRIX_ORDER,
-                                   std::span<float>(s.eigenvectors),
-                                   std::span<float>(s.eigenvalues.data() + 1, MINISSA_POINTS)) != 0)
-    return 1;
+  if (decompose_start_matrix(s) != 0) return 1;
   for (int k = 1; k <= s.max_dim; ++k) {
     for (int i = 1; i <= n; ++i) s.working_configuration(i, k) = s.vector(i, k + 1);
     s.eigenvalues[static_cast<std::size_t>(k)] = s.eigenvalues[static_cast<std::size_t>(k + 1)];
@@ -253,10 +257,7 @@ int standard_start(MinissaState& s) {
 int lingoes_roskam_start(MinissaState& s) {
   const int n = s.n_objects;
   build_lingoes_roskam_start_matrix(s, n, s.pair_values.data());
-  if (build_minissa_initial_config(std::span<const float>(s.work_matrix), n, MATRIX_ORDER,
-                                   std::span<float>(s.eigenvectors),
-                                   std::span<float>(s.eigenvalues.data() + 1, MINISSA_POINTS)) != 0)
-    return 1;
+  if (decompose_start_matrix(s) != 0) return 1;
   for (int k = 1; k <= s.max_dim; ++k) {
     double sum = 0.0;
     for (int i = 1; i <= n; ++i) sum += s.vector(i, k);
