@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -424,6 +425,66 @@ TEST_F(MinissaTest, DerivedCoefficientsFillBothTrianglesAsDistances) {
       EXPECT_EQ(matrix_area.at(i, j), matrix_area.at(j, i));
     }
   }
+}
+
+TEST_F(MinissaTest, BlankTypeStopsAfterTheHeading) {
+  distances_of(eight_points(), ' ');
+  EXPECT_EQ(run("MINISSA NDIM=2"), 1);
+  ASSERT_GE(io->output.size(), 2u);
+  EXPECT_EQ(io->output[0], "MINISSA Smallest Space Analysis (Guttman-Lingoes)");
+  EXPECT_EQ(io->output[1], "    8 elements in MATRIX Test points             ");
+  EXPECT_TRUE(written(io->messages, "<96> MATRIX type unknown, specify SIMI or DISSimilar"));
+  // SIMILAR decides: the negated distances as similarities give the same configuration.
+  io->output.clear();
+  ASSERT_EQ(run("MINISSA NDIM=2 DISSIMILAR SILENT"), 0);
+  const Configuration<C1_POINTS> dissimilar = c1_config;
+  for (int i = 1; i <= 8; ++i)
+    for (int j = 1; j <= 8; ++j) matrix_area.at(i, j) = -matrix_area.at(i, j);
+  ASSERT_EQ(run("MINISSA NDIM=2 SIMILAR SILENT"), 0);
+  for (int i = 1; i <= 8; ++i)
+    for (int k = 1; k <= 2; ++k) EXPECT_NEAR(c1_config.at(i, k), dissimilar.at(i, k), 1e-5);
+}
+
+TEST_F(MinissaTest, StartFromC2) {
+  // C2 holds the eight points themselves: their distances are the MATRIX, so the first counted
+  // iteration fits exactly and stops on the stress minimum.
+  distances_of(eight_points());
+  const auto points = eight_points();
+  c2_config.points = 8;
+  c2_config.dimensions = 2;
+  c2_config.title = Text<24>("the points");
+  for (int i = 1; i <= 8; ++i) {
+    c2_config.at(i, 1) = static_cast<float>(points[static_cast<std::size_t>(i - 1)].first);
+    c2_config.at(i, 2) = static_cast<float>(points[static_cast<std::size_t>(i - 1)].second);
+  }
+  ASSERT_EQ(run("MINISSA ICONF"), 0);
+  EXPECT_TRUE(said("Initial configuration in C2 is the points"));
+  EXPECT_TRUE(said("Minimum stress achieved"));
+  EXPECT_TRUE(said(" in    1 iterations"));
+  EXPECT_EQ(c1_config.kind, MINISSA_CONFIG_KIND);
+  EXPECT_EQ(c1_config.points, 8);
+  EXPECT_EQ(c1_config.dimensions, 2);
+  EXPECT_EQ(c1_config.title, "Minissa configuration");
+  // The stored configuration is the points rotated and rescaled: its distances are those of the
+  // MATRIX times one factor.
+  const double dx = c1_config.at(1, 1) - c1_config.at(2, 1);
+  const double dy = c1_config.at(1, 2) - c1_config.at(2, 2);
+  const double factor = std::sqrt(dx * dx + dy * dy) / matrix_area.at(2, 1);
+  for (int i = 1; i <= 8; ++i)
+    for (int j = i + 1; j <= 8; ++j) {
+      const double ex = c1_config.at(i, 1) - c1_config.at(j, 1);
+      const double ey = c1_config.at(i, 2) - c1_config.at(j, 2);
+      EXPECT_NEAR(std::sqrt(ex * ex + ey * ey), factor * matrix_area.at(j, i), 1e-5);
+    }
+  // The widest axis runs from -1 to 1.
+  float lo = 0.0f;
+  float hi = 0.0f;
+  for (int i = 1; i <= 8; ++i) {
+    lo = std::min(lo, c1_config.at(i, 1));
+    hi = std::max(hi, c1_config.at(i, 1));
+  }
+  EXPECT_NEAR(lo, -1.0f, 1e-6);
+  EXPECT_NEAR(hi, 1.0f, 1e-6);
 }
 
 TEST_F(MinissaTest, ElbowWithoutItsKeepRunSaysSo) {
