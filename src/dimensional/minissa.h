@@ -186,6 +186,9 @@ void assign_rank_images(int count, const double* distances, const std::int32_t* 
 // under local the phi criterion; a and b receive A and B.
 double fit_criterion(int count, const double* distances, const double* fitted, bool local, double& a,
                      double& b);
+// The correction of the configuration by the distances and fitted values of the pass: the
+// city-block form (CBLOCK, two or more dimensions), the local form (LOCAL) or Guttman's C-matrix.
+void correct_configuration(MinissaState& s);
 // What the stop rules decide after the criterion of a counted iteration.
 enum class StopDecision { Go, Stop, Restart };
 StopDecision judge_counted_iteration(MinissaState& s);

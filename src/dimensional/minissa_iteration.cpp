@@ -258,7 +258,9 @@ void correct_city_block(MinissaState& s) {
   }
 }
 
-void correct(MinissaState& s) {
+}  // namespace
+
+void correct_configuration(MinissaState& s) {
   if (s.cblock_flag != 0 && s.current_dim > 1)
     correct_city_block(s);
   else if (s.monotone_mode == 1)
@@ -266,6 +268,8 @@ void correct(MinissaState& s) {
   else
     correct_euclidean(s);
 }
+
+namespace {
 
 void restore_best(MinissaState& s) {
   copy_columns(s.best_configuration, s.working_configuration, s.n_objects, s.current_dim);
@@ -359,11 +363,11 @@ int run_minissa_iteration(MinissaState& s) {
         t = 0.5 * (t + s.distances[static_cast<std::size_t>(s.data_order[static_cast<std::size_t>(r)])]);
       }
     }
-    correct(s);
+    correct_configuration(s);
     if (kruskal || s.worsening_count > 0) continue;
     while (++s.substep < s.substeps_per_iteration) {
       compute_distances(s);
-      correct(s);
+      correct_configuration(s);
     }
   }
 }

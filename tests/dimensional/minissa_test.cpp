@@ -158,6 +158,62 @@ StopDecision sixth_kruskal_iteration(double sixth) {
   return judge_counted_iteration(s);
 }
 
+// Four points in two dimensions with every pair in the fit; fitted values t(k) = k/4 or the
+// distances themselves.
+void four_points(MinissaState& s, bool fitted_are_distances, bool cblock) {
+  const double x[4][2] = {{1.0, 0.2}, {-1.0, 0.4}, {0.5, -0.9}, {-0.5, 0.3}};
+  s.n_objects = 4;
+  s.current_dim = 2;
+  s.ordered_count = 6;
+  s.tolerance = 1.0E-6f;
+  s.cblock_flag = cblock ? 1 : 0;
+  for (int i = 1; i <= 4; ++i)
+    for (int k = 1; k <= 2; ++k) s.working_configuration(i, k) = x[i - 1][k - 1];
+  int r = 0;
+  for (int i = 1; i < 4; ++i) {
+    for (int j = i + 1; j <= 4; ++j) {
+      ++r;
+      s.pair_first[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(i);
+      s.pair_second[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(j);
+      s.fit_pair_of(i, j) = s.fit_pair_of(j, i) = static_cast<std::int16_t>(r);
+      const double d = point_distance(s.working_configuration, i, j, 2, cblock);
+      s.distances[static_cast<std::size_t>(r)] = d;
+      s.fitted_values[static_cast<std::size_t>(r)] = fitted_are_distances ? d : r / 4.0;
+    }
+  }
+}
+
+TEST_F(MinissaTest, EuclideanCorrectionIsGuttmansTransform) {
+  // R: with B = -t/d off the diagonal and rows summing to 0, B %*% X / 4 for the centred X.
+  MinissaState& s = minissa_state;
+  s.monotone_mode = 0;
+  four_points(s, false, false);
+  correct_configuration(s);
+  const double expected[4][2] = {{0.300999909524, 0.0951045127708},
+                                 {-0.557543556239, 0.2312379092740},
+                                 {0.377266052534, -0.5656114241363},
+                                 {-0.120722405819, 0.2392690020915}};
+  for (int i = 1; i <= 4; ++i)
+    for (int k = 1; k <= 2; ++k) EXPECT_NEAR(s.working_configuration(i, k), expected[i - 1][k - 1], 1e-12);
+}
+
+TEST_F(MinissaTest, EveryCorrectionKeepsAPerfectFit) {
+  MinissaState& s = minissa_state;
+  struct Form {
+    int monotone_mode;
+    bool cblock;
+  };
+  for (const Form form : {Form{0, false}, Form{1, false}, Form{0, true}}) {
+    s.monotone_mode = form.monotone_mode;
+    four_points(s, true, form.cblock);
+    const MinissaConfiguration before = s.working_configuration;
+    correct_configuration(s);
+    for (int i = 1; i <= 4; ++i)
+      for (int k = 1; k <= 2; ++k)
+        EXPECT_NEAR(s.working_configuration(i, k), before(i, k), 1e-12) << form.monotone_mode << form.cblock;
+  }
+}
+
 TEST_F(MinissaTest, KruskalStopsWithoutHalfAPercentGain) {
   // 5 x 0.0996 / 0.5 = 0.996 > 0.995 stops; 0.099 gives 0.99 and is not worse than 0.1.
   EXPECT_EQ(sixth_kruskal_iteration(0.0996), StopDecision::Stop);
