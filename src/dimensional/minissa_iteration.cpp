@@ -203,7 +203,11 @@ void correct_euclidean(MinissaState& s) {
   }
 }
 
-void correct_local(MinissaState& s) {
+// The weighted form of the local and city-block corrections, column by column: new x(i,m) =
+// [(1 + sum u) x(i,m) + sum (v - u) x(j,m)] / (1 + sum v) over j other than i, weights(i, j, m,
+// u, v) giving the weights of the pair.
+template <typename Weights>
+void correct_by_weights(MinissaState& s, Weights weights) {
   const int n = s.n_objects;
   const int p = s.current_dim;
   MinissaConfiguration& x = s.working_configuration;
@@ -214,40 +218,9 @@ void correct_local(MinissaState& s) {
       double denominator = 1.0;
       for (int j = 1; j <= n; ++j) {
         if (j == i) continue;
-        const int r = s.fit_pair_of(i, j);
-        if (r == 0) continue;
-        const double d = s.distances[static_cast<std::size_t>(r)];
-        const double t = s.fitted_values[static_cast<std::size_t>(r)];
-        own += 1.0 / d;
-        others += (1.0 / t - 1.0 / d) * x(j, m);
-        denominator += 1.0 / t;
-      }
-      correction.column[static_cast<std::size_t>(i)] = (own * x(i, m) + others) / denominator;
-    }
-    for (int i = 1; i <= n; ++i) x(i, m) = correction.column[static_cast<std::size_t>(i)];
-  }
-}
-
-void correct_city_block(MinissaState& s) {
-  const int n = s.n_objects;
-  const int p = s.current_dim;
-  const double tolerance = s.tolerance;
-  MinissaConfiguration& x = s.working_configuration;
-  for (int m = 1; m <= p; ++m) {
-    for (int i = 1; i <= n; ++i) {
-      double own = 1.0;
-      double others = 0.0;
-      double denominator = 1.0;
-      for (int j = 1; j <= n; ++j) {
-        if (j == i) continue;
-        const int r = s.fit_pair_of(i, j);
-        double u = 1.0;
-        double v = 1.0;
-        if (r != 0) {
-          const double a = std::max(std::fabs(x(i, m) - x(j, m)), tolerance);
-          u = s.fitted_values[static_cast<std::size_t>(r)] / a;
-          v = s.distances[static_cast<std::size_t>(r)] / a;
-        }
+        double u = 0.0;
+        double v = 0.0;
+        weights(i, j, m, u, v);
         own += u;
         others += (v - u) * x(j, m);
         denominator += v;
@@ -256,6 +229,32 @@ void correct_city_block(MinissaState& s) {
     }
     for (int i = 1; i <= n; ++i) x(i, m) = correction.column[static_cast<std::size_t>(i)];
   }
+}
+
+// LOCAL: u = 1/d, v = 1/t (a missing pair, which LOCAL never has, would weigh nothing).
+void correct_local(MinissaState& s) {
+  correct_by_weights(s, [&s](int i, int j, int, double& u, double& v) {
+    const int r = s.fit_pair_of(i, j);
+    if (r == 0) return;
+    u = 1.0 / s.distances[static_cast<std::size_t>(r)];
+    v = 1.0 / s.fitted_values[static_cast<std::size_t>(r)];
+  });
+}
+
+// City-block: u = t/a, v = d/a with a the coordinate difference (at least the tolerance); a
+// missing pair weighs 1 and 1, as one that fits.
+void correct_city_block(MinissaState& s) {
+  const double tolerance = s.tolerance;
+  const MinissaConfiguration& x = s.working_configuration;
+  correct_by_weights(s, [&s, &x, tolerance](int i, int j, int m, double& u, double& v) {
+    const int r = s.fit_pair_of(i, j);
+    u = 1.0;
+    v = 1.0;
+    if (r == 0) return;
+    const double a = std::max(std::fabs(x(i, m) - x(j, m)), tolerance);
+    u = s.fitted_values[static_cast<std::size_t>(r)] / a;
+    v = s.distances[static_cast<std::size_t>(r)] / a;
+  });
 }
 
 }  // namespace

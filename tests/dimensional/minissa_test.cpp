@@ -135,19 +135,25 @@ TEST_F(MinissaTest, RankImagesAndTheirCriterion) {
   EXPECT_TRUE(said(" iteration            2 stress= 0.66742")) << io->output.back();
 }
 
-// Counted iterations 1..5 with the criterion 0.1, then iteration 6 with the given one.
-StopDecision sixth_kruskal_iteration(double sixth) {
+// The state at the start of a run of p dimensions of n points, MAXIT 50.
+MinissaState& fresh_run(int single_phase, int n, int p) {
   MinissaState& s = minissa_state;
-  s.single_phase_flag = 1;
+  s.single_phase_flag = single_phase;
   s.monotone_mode = 0;
-  s.n_objects = 3;
-  s.current_dim = 1;
+  s.n_objects = n;
+  s.current_dim = p;
   s.max_iterations = 50;
   s.stress_minimum = 1.0E-6f;
   s.best_criterion = 1.0;
   s.ring_sum = 0.0;
   s.ring_position = 5;
   s.worsening_count = 0;
+  return s;
+}
+
+// Counted iterations 1..5 with the criterion 0.1, then iteration 6 with the given one.
+StopDecision sixth_kruskal_iteration(double sixth) {
+  MinissaState& s = fresh_run(1, 3, 1);
   for (int k = 1; k <= 5; ++k) {
     s.iteration_count = k;
     s.criterion = 0.1;
@@ -224,17 +230,7 @@ TEST_F(MinissaTest, KruskalStopsWithoutHalfAPercentGain) {
 }
 
 TEST_F(MinissaTest, GuttmanLingoesSmallProblemRestartsOnceThenStops) {
-  MinissaState& s = minissa_state;
-  s.single_phase_flag = 0;
-  s.monotone_mode = 0;
-  s.n_objects = 6;
-  s.current_dim = 2;
-  s.max_iterations = 50;
-  s.stress_minimum = 1.0E-6f;
-  s.best_criterion = 1.0;
-  s.ring_sum = 0.0;
-  s.ring_position = 5;
-  s.worsening_count = 0;
+  MinissaState& s = fresh_run(0, 6, 2);
   for (int k = 1; k <= 5; ++k) {
     s.iteration_count = k;
     s.criterion = 0.2 - 0.01 * k;
