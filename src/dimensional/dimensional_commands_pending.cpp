@@ -24,10 +24,6 @@ int cmd_disc() {
   return pending_command("cmd_disc");
 }
 
-int cmd_minissa() {
-  return pending_command("cmd_minissa");
-}
-
 int cmd_resdif(int, int) {
   return pending_command("cmd_resdif");
 }

@@ -63,8 +63,10 @@ int cannot_diagonalize() {
   return 1;
 }
 
-// The decomposition into v and d; scale 1 multiplies the columns by the roots of their values.
-int decompose(std::span<const float> a, int n, int lda, std::span<float> v, std::span<float> d, int scale) {
+// The decomposition into v and d; scale 1 multiplies the columns by the roots of their values;
+// test_flags false leaves the floating-point flags raised inside untested.
+int decompose(std::span<const float> a, int n, int lda, std::span<float> v, std::span<float> d, int scale,
+              bool test_flags = true) {
   if (!fits(a, n, lda) || !fits(v, n, lda) || d.size() < static_cast<std::size_t>(n))
     return cannot_diagonalize();
   KernelMatrix m(n, n);
@@ -117,7 +119,7 @@ int decompose(std::span<const float> a, int n, int lda, std::span<float> v, std:
     write_message(83, "Diagonalization did not converge in 30 iterations");
     return 1;
   }
-  if (raised) {
+  if (raised && test_flags) {
     put_text(1, "Watch-out : Numeric exception during last command.");
     return cannot_diagonalize();
   }
@@ -138,6 +140,11 @@ int diagonalize_symmetric_matrix(std::span<const float> a, int n, int lda, std::
 int diagonalize_and_scale_vectors(std::span<const float> a, int n, int lda, std::span<float> v,
                                   std::span<float> d) {
   return decompose(a, n, lda, v, d, 1);
+}
+
+int diagonalize_without_flag_test(std::span<const float> a, int n, int lda, std::span<float> v,
+                                  std::span<float> d) {
+  return decompose(a, n, lda, v, d, 0, false);
 }
 
 int invert_matrix(float& det, int n) {

@@ -32,6 +32,11 @@ int diagonalize_symmetric_matrix(std::span<const float> a, int n, int lda, std::
 int diagonalize_and_scale_vectors(std::span<const float> a, int n, int lda, std::span<float> v,
                                   std::span<float> d);
 
+// As diagonalize_symmetric_matrix, without the test of the floating-point flags raised inside
+// (non-finite input is still refused).
+int diagonalize_without_flag_test(std::span<const float> a, int n, int lda, std::span<float> v,
+                                  std::span<float> d);
+
 // Gauss-Jordan inversion in place of the leading n x n block of matrix_work.inversion, pivots
 // taken on the diagonal in order, no exchanges. det := the product of the pivots; $9 := det,
 // $8 := -1.0 when det < 0, else 1.0; with SET CDETAIL ON the line "Determinant of inverse matrix"
