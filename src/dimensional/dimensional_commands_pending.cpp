@@ -4,16 +4,8 @@
 
 namespace kav {
 
-int cmd_anacor(int) {
-  return pending_command("cmd_anacor");
-}
-
 int cmd_association(int kind) {
   return pending_command("cmd_association", kind);
-}
-
-int cmd_canon() {
-  return pending_command("cmd_canon");
 }
 
 int cmd_cfit() {
@@ -22,10 +14,6 @@ int cmd_cfit() {
 
 int cmd_cfix() {
   return pending_command("cmd_cfix");
-}
-
-int cmd_disc() {
-  return pending_command("cmd_disc");
 }
 
 int cmd_distance() {
