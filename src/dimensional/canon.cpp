@@ -65,7 +65,35 @@ constexpr std::array<std::string_view, 12> CANON_HELP{
     " --> ?CORRELATE for <corr>",
 };
 
+// An eigenvalue within this fraction of the largest is zero up to the rounding of REAL
+// correlations: the matrix counts as singular.
+constexpr float SINGULAR_FRACTION = 1.0E-6f;
+
 using Block = std::array<float, LDA * LDA>;
+
+// Whether the smallest of the descending eigenvalues d[0..n-1] is zero up to rounding.
+bool singular(std::span<const float> d, int n) {
+  const float largest = d[0];
+  return !(largest > 0.0f) || !(d[static_cast<std::size_t>(n - 1)] > SINGULAR_FRACTION * largest);
+}
+
+int refuse_inversion() {
+  write_message(85, "Matrix inversion not possible.");
+  return 1;
+}
+
+// R11 is refused when it is singular up to rounding, which the diagonal pivots of the
+// inversion do not see.
+int check_left_block(int l) {
+  static Block r11{};
+  static Block vectors{};
+  static std::array<float, LDA> values{};
+  for (int i = 1; i <= l; ++i)
+    for (int j = 1; j <= l; ++j)
+      r11[static_cast<std::size_t>((i - 1) * LDA + (j - 1))] = matrix_work.inversion(i, j);
+  if (diagonalize_symmetric_matrix(r11, l, LDA, vectors, values) != 0) return 1;
+  return singular(values, l) ? refuse_inversion() : 0;
+}
 
 float& cell(Block& m, int i, int j) {
   return m[static_cast<std::size_t>(i - 1) * LDA + static_cast<std::size_t>(j - 1)];
@@ -298,7 +326,7 @@ int canonical_analysis() {
   for (int a = 1; a <= order; ++a)
     for (int b = 1; b <= order; ++b) matrix_work.inversion(a, b) = matrix_area.at(s.row(a), s.row(b));
   float det = 0.0f;
-  if (invert_matrix(det, l) != 0) return 1;
+  if (check_left_block(l) != 0 || invert_matrix(det, l) != 0) return 1;
   // Q = R21 R11^-1 R12 and A = R22; T = R11^-1 R12 is kept for the left weights.
   static Block t{};
   for (int i = 1; i <= l; ++i) {
@@ -409,11 +437,8 @@ int compute_canonical_roots(int lda, std::span<float> q, int n, std::span<float>
              static_cast<std::size_t>(j - 1)];
   };
   if (diagonalize_symmetric_matrix(a, n, lda, u, e) != 0) return 1;
-  // R22 must be positive definite: its inverse square root weighs the right set.
-  if (!(e[static_cast<std::size_t>(n - 1)] > 0.0f)) {
-    write_message(85, "Matrix inversion not possible.");
-    return 1;
-  }
+  // R22 must be positive definite (up to rounding): its inverse square root weighs the right set.
+  if (singular(e, n)) return refuse_inversion();
   for (int i = 1; i <= n; ++i)
     for (int k = 1; k <= n; ++k)
       at(m, i, k) = static_cast<float>(
