@@ -145,6 +145,18 @@ void fill_chi_square_matrix(int p, int n) {
   renew_matrix_stamp();
 }
 
+// The squared chi-square distance of a profile (values x(1..count) of a point of mass m) to the
+// average profile, whose masses are other[1..count].
+template <typename Value>
+float profile_distance2(Value x, int count, float m, const float* other, float total) {
+  float d2 = 0.0f;
+  for (int k = 1; k <= count; ++k) {
+    const float e = x(k) / (m * total) - other[k];
+    d2 += e * e / other[k];
+  }
+  return d2;
+}
+
 void compute_masses_and_distances(int p, int n, double grand_total) {
   AnacorState& s = anacor_state;
   const auto total = static_cast<float>(grand_total);
@@ -152,26 +164,14 @@ void compute_masses_and_distances(int p, int n, double grand_total) {
     s.column_mass[static_cast<std::size_t>(j)] = column_total[static_cast<std::size_t>(j)] / total;
   for (int i = 1; i <= n; ++i)
     s.row_mass[static_cast<std::size_t>(i)] = row_total[static_cast<std::size_t>(i)] / total;
-  for (int i = 1; i <= n; ++i) {
-    const float r = s.row_mass[static_cast<std::size_t>(i)];
-    float d2 = 0.0f;
-    for (int j = 1; j <= p; ++j) {
-      const float c = s.column_mass[static_cast<std::size_t>(j)];
-      const float e = table.at(i, j) / (r * total) - c;
-      d2 += e * e / c;
-    }
-    s.row_distance2[static_cast<std::size_t>(i)] = d2;
-  }
-  for (int j = 1; j <= p; ++j) {
-    const float c = s.column_mass[static_cast<std::size_t>(j)];
-    float d2 = 0.0f;
-    for (int i = 1; i <= n; ++i) {
-      const float r = s.row_mass[static_cast<std::size_t>(i)];
-      const float e = table.at(i, j) / (c * total) - r;
-      d2 += e * e / r;
-    }
-    s.column_distance2[static_cast<std::size_t>(j)] = d2;
-  }
+  for (int i = 1; i <= n; ++i)
+    s.row_distance2[static_cast<std::size_t>(i)] =
+        profile_distance2([i](int j) { return table.at(i, j); }, p, s.row_mass[static_cast<std::size_t>(i)],
+                          s.column_mass.data(), total);
+  for (int j = 1; j <= p; ++j)
+    s.column_distance2[static_cast<std::size_t>(j)] =
+        profile_distance2([j](int i) { return table.at(i, j); }, n,
+                          s.column_mass[static_cast<std::size_t>(j)], s.row_mass.data(), total);
 }
 
 struct StoredVector {

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/interpret.h"
+#include "command_fixture.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
 #include "records/matrix_area.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
-#include "support/session_fixture.h"
 #include "work_area_values.h"
 
 namespace kav {
@@ -26,23 +25,11 @@ namespace {
 const std::vector<std::vector<float>> COUNTS{
     {10, 4, 2, 6, 3}, {5, 12, 3, 2, 7}, {3, 6, 15, 4, 2}, {2, 1, 8, 11, 5}, {4, 7, 1, 3, 9}};
 
-class AnacorTest : public testing::SessionTest {
+class AnacorTest : public testing::CommandTest {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
-    io->askable = false;  // a value that is missing is asked for and not answered
+    CommandTest::SetUp();
     for (int v = 1; v <= 5; ++v) testing::fill_variable(v, COUNTS[static_cast<std::size_t>(v - 1)]);
-  }
-  int run(const std::string& line) {
-    command_line.text = line;
-    return interpret_command_line();
-  }
-  bool shown(const std::string& text) const {
-    for (const auto& l : io->output)
-      if (l.find(text) != std::string::npos) return true;
-    for (const auto& l : io->messages)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
   }
 };
 

@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/interpret.h"
+#include "command_fixture.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
 #include "records/matrix_area.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
-#include "support/session_fixture.h"
 #include "work_area_values.h"
 
 namespace kav {
@@ -31,23 +30,11 @@ const std::vector<std::vector<float>> DATA{{3, 5, 2, 8, 6, 4, 7, 1, 9, 5, 3, 6},
                                            {4, 6, 3, 9, 5, 5, 8, 2, 9, 6, 2, 7},
                                            {1, 3, 2, 2, 4, 1, 3, 2, 4, 3, 1, 2}};
 
-class CanonTest : public testing::SessionTest {
+class CanonTest : public testing::CommandTest {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
-    io->askable = false;  // a value that is missing is asked for and not answered
+    CommandTest::SetUp();
     for (int v = 1; v <= 5; ++v) testing::fill_variable(v, DATA[static_cast<std::size_t>(v - 1)]);
-  }
-  int run(const std::string& line) {
-    command_line.text = line;
-    return interpret_command_line();
-  }
-  bool shown(const std::string& text) const {
-    for (const auto& l : io->output)
-      if (l.find(text) != std::string::npos) return true;
-    for (const auto& l : io->messages)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
   }
 };
 

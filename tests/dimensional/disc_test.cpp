@@ -13,14 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "interpreter/interpret.h"
+#include "command_fixture.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
 #include "records/case_selection.h"
 #include "records/matrix_area.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
-#include "support/session_fixture.h"
 #include "work_area_values.h"
 
 namespace kav {
@@ -30,28 +29,16 @@ const std::vector<std::vector<float>> DATA{{3, 5, 2, 8, 6, 4, 7, 1, 9, 5, 3, 6},
                                            {2, 4, 4, 7, 5, 3, 8, 2, 6, 6, 1, 5},
                                            {9, 7, 8, 3, 4, 6, 2, 9, 1, 5, 8, 4}};
 
-class DiscTest : public testing::SessionTest {
+class DiscTest : public testing::CommandTest {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
-    io->askable = false;
+    CommandTest::SetUp();
     for (int v = 1; v <= 3; ++v) testing::fill_variable(v, DATA[static_cast<std::size_t>(v - 1)]);
     set_groups({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
   }
   static void set_groups(const std::vector<std::int32_t>& groups) {
     work_area.gvar_length = static_cast<std::int32_t>(groups.size());
     for (std::size_t c = 0; c < groups.size(); ++c) work_area.gvar_groups[c + 1] = groups[c];
-  }
-  int run(const std::string& line) {
-    command_line.text = line;
-    return interpret_command_line();
-  }
-  bool shown(const std::string& text) const {
-    for (const auto& l : io->output)
-      if (l.find(text) != std::string::npos) return true;
-    for (const auto& l : io->messages)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
   }
 };
 
