@@ -317,6 +317,8 @@ int compute_anacor_solution(bool& scores_suppressed, bool& subset_analysed) {
 }
 
 int cmd_anacor(int previous_code) {
+  // Any other command in between may have changed C1, C2 or the MATRIX labels.
+  if (previous_code != ANACOR_CODE) anacor_state.solved = false;
   if (session_switches.help_request() != 0) {
     if (show_command_help() == 1) return 1;
     show_anacor_syntax(0);

@@ -120,6 +120,15 @@ TEST_F(AnacorTest, AfterAStoppedComputationAnAnacorLineComputesAnew) {
   EXPECT_TRUE(shown("Analyse factorielle des correspondances"));
 }
 
+TEST_F(AnacorTest, AnotherCommandEndsSubcommandModeEvenAcrossAHelpRequest) {
+  ASSERT_EQ(run("ANACOR 1-4 N=2"), 0);
+  run("CALC 1");
+  run("?ANACOR");
+  io->output.clear();
+  EXPECT_EQ(run("ANACOR 1-4 N=2 VCON"), 0);
+  EXPECT_TRUE(shown("Analyse factorielle des correspondances"));
+}
+
 TEST_F(AnacorTest, ZeroTotalsAreReplacedAndTheCaseSitsAtTheOrigin) {
   for (int v = 1; v <= 4; ++v) {
     std::vector<float> values = COUNTS[static_cast<std::size_t>(v - 1)];
