@@ -4,24 +4,12 @@
 
 namespace kav {
 
-int cmd_anacor(int) {
-  return pending_command("cmd_anacor");
-}
-
-int cmd_canon() {
-  return pending_command("cmd_canon");
-}
-
 int cmd_cfit() {
   return pending_command("cmd_cfit");
 }
 
 int cmd_cfix() {
   return pending_command("cmd_cfix");
-}
-
-int cmd_disc() {
-  return pending_command("cmd_disc");
 }
 
 int cmd_resdif(int, int) {
