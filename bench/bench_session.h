@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,9 +39,16 @@ inline double peak_rss_mb() {
 // A directory of its own under the temporary directory, made the current one and filled by
 // write_fixtures once, with a fresh batch session (nothing is asked).
 inline void enter_fixture_directory(const std::string& prefix, const std::function<void()>& write_fixtures) {
-  std::filesystem::path d = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
+  static std::filesystem::path d;
+  d = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
   std::filesystem::create_directories(d);
   std::filesystem::current_path(d);
+  // The fixtures are large: they go when the benchmark program ends.
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+    std::filesystem::remove_all(d, ec);
+  });
   write_fixtures();
   kav::platform::set_backend(std::make_unique<kav::platform::ScriptedBackend>());
   kav::apply_start_values();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,14 @@ namespace kav {
 // Length of text without its trailing blanks; 0 for an all-blank text.
 inline std::size_t trimmed_length(std::string_view text) {
   std::size_t n = text.size();
+  // Records are mostly blank at the end: eight blanks at a time first.
+  constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
+  while (n >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + n - 8, 8);
+    if (word != EIGHT_BLANKS) break;
+    n -= 8;
+  }
   while (n > 0 && text[n - 1] == ' ') --n;
   return n;
 }

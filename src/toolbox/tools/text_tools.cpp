@@ -145,9 +145,13 @@ struct TextRun {
 int write_record_text(TextRun& run, std::string_view text) {
   text = trimmed(text);
   if (text.size() <= TOOL_RECORD_LENGTH) {
-    tool_records.output.assign(TOOL_RECORD_LENGTH, ' ');
+    // The output record is kept blank between records: only the text's columns are set and
+    // cleared again.
+    tool_records.output.resize(TOOL_RECORD_LENGTH, ' ');
     tool_records.output.replace(0, text.size(), text);
-    return write_tool_record(run.output);
+    int status = write_tool_record(run.output);
+    std::fill_n(tool_records.output.begin(), text.size(), ' ');
+    return status;
   }
   return write_line_to_unit(file_slot_unit(run.output, 0), text);
 }
@@ -468,6 +472,7 @@ int run_tt(int& announce, int& result, int pipe_running) {
   if (get_input_file(input, name) != 0) return 1;
   std::string title = name.substr(0, std::min<std::size_t>(name.size(), 48));
   TextRun run;
+  tool_records.output.assign(TOOL_RECORD_LENGTH, ' ');
   if (mode == SENTENCE || mode == WORD || mode == TAG) {
     int length = TOOL_RECORD_LENGTH;
     if (mode != TAG && get_int_option(letter_slot('R'), OPTION_DEFAULT, 1, TOOL_RECORD_LENGTH, 20, 2000,
