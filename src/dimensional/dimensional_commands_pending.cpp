@@ -16,14 +16,6 @@ int cmd_canon() {
   return pending_command("cmd_canon");
 }
 
-int cmd_cfit() {
-  return pending_command("cmd_cfit");
-}
-
-int cmd_cfix() {
-  return pending_command("cmd_cfix");
-}
-
 int cmd_disc() {
   return pending_command("cmd_disc");
 }
@@ -42,10 +34,6 @@ int cmd_mds() {
 
 int cmd_minissa() {
   return pending_command("cmd_minissa");
-}
-
-int cmd_resdif(int, int) {
-  return pending_command("cmd_resdif");
 }
 
 int cmd_tscale() {
