@@ -42,7 +42,8 @@ constexpr int OUT = 1;
 constexpr int WINDOW = 2;
 constexpr int PRINT = 3;
 constexpr int NOTE = 7;
-constexpr float ROOT_FLOOR = 1.0e-10f;  // a root below this share of the largest is not extracted
+constexpr float ROOT_FLOOR = 1.0e-10f;
+constexpr double ROW_ZERO_SHARE = 1.0e-5;  // a root below this share of the largest is not extracted
 
 // Residual and best fit of the last method, n x MXFAC each, column a for C1's dimension a.
 struct CfitResult {
@@ -328,11 +329,17 @@ int rotate_target_oblique() {
     extended.col(q + 1) = l.rowwise().squaredNorm();
     if (put_text(PRINT, "L matrix tranformation") != 0 || print_matrix(extended, PRINT) != 0) return 1;
   }
+  // A row of L without length (within the rounding of the inverted REAL matrix, relative to the
+  // longest row) stays a zero row.
   Matrix t = l;
+  const double longest = l.rowwise().norm().maxCoeff();
   for (int a = 0; a < p; ++a) {
     const double length = l.row(a).norm();
-    // A row of L without length stays a zero row.
-    if (length > 0.0) t.row(a) /= length;
+    if (length > ROW_ZERO_SHARE * longest) {
+      t.row(a) /= length;
+    } else {
+      t.row(a).setZero();
+    }
   }
   if (put_text(OUT, "Correlations between factors") != 0 || print_matrix(t, OUT) != 0) return 1;
   const Matrix m = c1 * l;  // n x q

@@ -37,6 +37,7 @@ constexpr int WINDOW = 2;
 constexpr int NOTE = 7;
 constexpr int MESSAGE = -8;
 constexpr int BAR_SYMBOL = 3;
+constexpr double ZERO_SHARE = 1.0e-6;
 
 }  // namespace
 
@@ -72,12 +73,15 @@ int cmd_cfix() {
       put_text(OUT, c1_config.title.view()) != 0 || put_text(-OUT, std::string(15, ' ')) != 0 ||
       put_text(-OUT, " to MATRIX:") != 0 || put_text(OUT, matrix_area.title_and_type().view()) != 0)
     return 1;
+  // The rounding of REAL coefficients leaves a weighted sum that should vanish at about this
+  // share of the weights' length times the largest coefficient.
+  const double largest = r.cwiseAbs().maxCoeff();
   Eigen::MatrixXd f(n, k);
   for (int d = 0; d < k; ++d) {
     const Eigen::VectorXd u = r * c.col(d);
     const double s2 = c.col(d).dot(u);
     // A weight vector without positive variance on what is left defines no factor.
-    if (!(s2 > 0.0)) {
+    if (!(s2 > ZERO_SHARE * largest * c.col(d).squaredNorm())) {
       if (put_text(MESSAGE, "<87) Zero sum in dim#") == 0 && put_int(MESSAGE, 1, d + 1, 1, "") == 0 &&
           put_text(MESSAGE, " cannot CFIX") == 0)
         finish_message(87);
