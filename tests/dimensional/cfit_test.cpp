@@ -36,13 +36,7 @@ const std::vector<float> Y3{0.5f, -1, 2, 0, 1, -0.5f};
 class CfitTest : public testing::SessionTest {
  protected:
   static void fill(int v, const std::vector<float>& values) { testing::fill_variable(v, values); }
-  bool shown(const std::string& text) const {
-    for (const auto& l : io->output)
-      if (l.find(text) != std::string::npos) return true;
-    for (const auto& l : io->messages)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool shown(const std::string& text) const { return testing::written_anywhere(*io, text); }
   // C1 from the variables of c1_list, C2 from those of c2_list.
   static void store(const std::string& c1_list, const std::string& c2_list) {
     parse_command("C1 " + c1_list + " STORE");

@@ -11,6 +11,7 @@
 #include "records/matrix_area.h"
 #include "records/session_records.h"
 #include "support/session_fixture.h"
+#include "work_area_values.h"
 
 namespace kav {
 namespace {
@@ -19,13 +20,7 @@ using testing::parse_command;
 
 class CfixTest : public testing::SessionTest {
  protected:
-  bool shown(const std::string& text) const {
-    for (const auto& l : io->output)
-      if (l.find(text) != std::string::npos) return true;
-    for (const auto& l : io->messages)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool shown(const std::string& text) const { return testing::written_anywhere(*io, text); }
   static void set_matrix(const std::vector<std::vector<float>>& rows) {
     const int n = static_cast<int>(rows.size());
     for (int i = 1; i <= n; ++i) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,13 +59,7 @@ class ResdifTest : public testing::SessionTest {
     for (int v = 1; v <= 6; ++v) testing::fill_variable(v, PANEL[static_cast<std::size_t>(v - 1)]);
     session_settings.screen[SCR_INTERACTION] = 2;  // batch: a missing N= is not asked for
   }
-  bool shown(const std::string& text) const {
-    for (const auto& l : io->output)
-      if (l.find(text) != std::string::npos) return true;
-    for (const auto& l : io->messages)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool shown(const std::string& text) const { return testing::written_anywhere(*io, text); }
   int run(const std::string& line, int previous = 0) {
     interpreter_state.flags[FLAG_VLIST_GIVEN] = 0;
     parse_command(line);
@@ -180,6 +175,20 @@ TEST_F(ResdifTest, ListRefusalsLeaveTheRecords) {
   EXPECT_TRUE(shown("Covariance of X2 is not positive definite"));
   EXPECT_EQ(c1_config.points, 0);
   EXPECT_EQ(c2_config.points, 0);
+}
+
+TEST_F(ResdifTest, OneCaseAndValuesThatAreNotNumbersAreRefused) {
+  std::vector<float> bad = PANEL[0];
+  bad[4] = std::numeric_limits<float>::quiet_NaN();
+  testing::fill_variable(7, bad);
+  EXPECT_EQ(run("RESDIF 7,2&4,5 N=1"), 1);
+  EXPECT_TRUE(shown("not finite"));
+  testing::reset_to_stored(work_area);
+  for (int v = 1; v <= 2; ++v) testing::fill_variable(v, {static_cast<float>(v)});
+  EXPECT_EQ(run("RESDIF 1&2 N=1"), 1);
+  EXPECT_TRUE(shown("<83> RESDIF needs at least 2 cases."));
+  EXPECT_EQ(c1_config.points, 0);
+  EXPECT_FALSE(resdif_state.completed);
 }
 
 TEST_F(ResdifTest, TwentyVariablesPerSetAreAccepted) {
