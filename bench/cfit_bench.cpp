@@ -3,6 +3,8 @@
 // (each under 10 ms).
 #include <benchmark/benchmark.h>
 
+#include <string_view>
+
 #include "bench_session.h"
 #include "dimensional/dimensional_commands.h"
 #include "records/matrix_area.h"
@@ -11,6 +13,17 @@
 namespace {
 
 constexpr int RESDIF_CODE = 222;
+
+// The options of a line that starts with no variable list.
+void parse_options(std::string_view line) {
+  kav::command_line.text = line;
+  kav::command_line.help_word = line.substr(0, 4);
+  kav::reset_command_options();
+  int position = 1;
+  int end = 0;
+  kav::next_token(kav::command_line.text.view(), position, end);
+  if (end == 0) kav::parse_command_tail(position, end);
+}
 
 void BM_Resdif3000x20(benchmark::State& state) {
   bench::run_on_full_work_area(state, 46, 97, "RESDIF 1-20&21-40 FULL MEAN N=8",
@@ -34,7 +47,7 @@ void fill_configurations() {
 void run_cfit(benchmark::State& state, const char* line) {
   fill_configurations();
   for (auto _ : state) {
-    bench::parse(line);
+    parse_options(line);
     if (kav::cmd_cfit() != 0) state.SkipWithError("CFIT failed");
     bench::scripted_backend().output.clear();
   }
@@ -61,7 +74,7 @@ void BM_Cfix100x8(benchmark::State& state) {
   bench::parse("FACTOR 1-100 N=8 NOSCORES");
   if (kav::cmd_correlate() != 0 || kav::cmd_factor(213) != 0) state.SkipWithError("FACTOR failed");
   for (auto _ : state) {
-    bench::parse("CFIX");
+    parse_options("CFIX");
     if (kav::cmd_cfix() != 0) state.SkipWithError("CFIX failed");
     bench::scripted_backend().output.clear();
   }
