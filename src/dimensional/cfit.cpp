@@ -164,6 +164,42 @@ void keep_result(const Matrix& fit, const Matrix& residual, int n, int p) {
     }
 }
 
+// The principal roots of the symmetric p x p matrix s (descending, at most q of them) into lambda
+// and their vectors, each of length sqrt(root), into the columns of v; q := the number extracted,
+// which ends at a root below ROOT_FLOOR of the largest. With SET CDETAIL ON the trace line.
+int report_kaiser_trace(const Matrix& s, int& q, Matrix& v, Eigen::VectorXd& lambda) {
+  const int p = static_cast<int>(s.rows());
+  static std::array<float, KERNEL_ORDER * KERNEL_ORDER> work{};
+  static std::array<float, KERNEL_ORDER * KERNEL_ORDER> vectors{};
+  static std::array<float, KERNEL_ORDER> roots{};
+  for (int i = 0; i < p; ++i)
+    for (int j = 0; j < p; ++j)
+      work[static_cast<std::size_t>(i * KERNEL_ORDER + j)] = static_cast<float>(s(i, j));
+  if (diagonalize_symmetric_matrix(work, p, KERNEL_ORDER, vectors, roots) != 0) return 1;
+  const double trace = s.trace();
+  const double largest = roots[0];
+  int extracted = 0;
+  while (extracted < std::min(p, q) && largest > 0.0 &&
+         roots[static_cast<std::size_t>(extracted)] >= ROOT_FLOOR * largest)
+    ++extracted;
+  q = extracted;
+  if (q == 0) return refuse("C1 and C2 have no common direction, KAISER not done.");
+  v.resize(p, q);
+  lambda.resize(q);
+  for (int r = 0; r < q; ++r) {
+    lambda(r) = roots[static_cast<std::size_t>(r)];
+    for (int i = 0; i < p; ++i)
+      v(i, r) = vectors[static_cast<std::size_t>(i * KERNEL_ORDER + r)] * std::sqrt(lambda(r));
+  }
+  if (!computation_detail_on()) return 0;
+  const double pct = trace > 0.0 ? 100.0 * lambda.sum() / trace : 0.0;
+  if (put_real(-OUT, 5, static_cast<float>(trace), 1, "Trace=") != 0 ||
+      put_real(-OUT, 5, static_cast<float>(pct), 1, ";") != 0 ||
+      put_int(-OUT, 4, q, 1, " extracted from ") != 0)
+    return 1;
+  return put_text(OUT, "roots");
+}
+
 }  // namespace
 
 int print_cfit_matrix(std::span<const float> a, int lda, int rows, int cols, int channel) {
@@ -249,36 +285,9 @@ int rotate_procrustes_kaiser() {
   }
   const Matrix pm = a.transpose() * b;
   const Matrix s = pm * pm.transpose();
-  // The principal roots of S and its vectors of length sqrt(root), in descending order.
-  static std::array<float, KERNEL_ORDER * KERNEL_ORDER> work{};
-  static std::array<float, KERNEL_ORDER * KERNEL_ORDER> vectors{};
-  static std::array<float, KERNEL_ORDER> roots{};
-  for (int i = 0; i < p; ++i)
-    for (int j = 0; j < p; ++j)
-      work[static_cast<std::size_t>(i * KERNEL_ORDER + j)] = static_cast<float>(s(i, j));
-  if (diagonalize_symmetric_matrix(work, p, KERNEL_ORDER, vectors, roots) != 0) return 1;
-  const double trace = s.trace();
-  const double largest = roots[0];
-  int extracted = 0;
-  while (extracted < std::min(p, q) && largest > 0.0 &&
-         roots[static_cast<std::size_t>(extracted)] >= ROOT_FLOOR * largest)
-    ++extracted;
-  q = std::min(q, extracted);
-  if (q == 0) return refuse("C1 and C2 have no common direction, KAISER not done.");
-  Matrix v(p, q);
-  Eigen::VectorXd lambda(q);
-  for (int r = 0; r < q; ++r) {
-    lambda(r) = roots[static_cast<std::size_t>(r)];
-    for (int i = 0; i < p; ++i)
-      v(i, r) = vectors[static_cast<std::size_t>(i * KERNEL_ORDER + r)] * std::sqrt(lambda(r));
-  }
-  if (computation_detail_on()) {
-    const double pct = trace > 0.0 ? 100.0 * lambda.sum() / trace : 0.0;
-    if (put_real(-OUT, 5, static_cast<float>(trace), 1, "Trace=") != 0 ||
-        put_real(-OUT, 5, static_cast<float>(pct), 1, ";") != 0 ||
-        put_int(-OUT, 4, q, 1, " extracted from ") != 0 || put_text(OUT, "roots") != 0)
-      return 1;
-  }
+  Matrix v;
+  Eigen::VectorXd lambda;
+  if (report_kaiser_trace(s, q, v, lambda) != 0) return 1;
   Matrix w = pm.transpose() * v;  // (C2 dims) x q
   for (int j = 0; j < q; ++j) w.col(j) *= std::pow(lambda(j), -1.5);
   const Matrix t = v * w.transpose();  // p x (C2 dims)
