@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/results.h"
@@ -23,7 +24,7 @@ inline void fill_variable(int v, const std::vector<float>& values) {
 }
 
 // Whether a line of the output or of the messages holds text.
-inline bool written_somewhere(const platform::ScriptedBackend& io, const std::string& text) {
+inline bool written_somewhere(const platform::ScriptedBackend& io, std::string_view text) {
   for (const auto& l : io.output)
     if (l.find(text) != std::string::npos) return true;
   for (const auto& l : io.messages)
