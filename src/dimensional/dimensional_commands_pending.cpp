@@ -56,8 +56,4 @@ int show_mds_help() {
   return pending_command("show_mds_help");
 }
 
-void show_vhierarchy_help(int) {
-  pending_command("show_vhierarchy_help");
-}
-
 }  // namespace kav
