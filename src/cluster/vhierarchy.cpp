@@ -18,6 +18,7 @@
 #include "kernel/output_line.h"
 #include "kernel/substitution.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
 #include "records/hierarchy_tree.h"
 #include "records/matrix_area.h"
 
@@ -312,7 +313,9 @@ int cmd_vhierarchy(int proximity_sign, std::int32_t& tree_object_kind) {
   }
   HierarchyTree& tree = hierarchy_tree;
   for (int x = 1; x <= n; ++x) tree.object_label[at(x)] = matrix_area.row_labels[at(x)];
-  tree.selected = 0;
+  // Cases clustered under a selection are not WA cases 1..n: NCUT may not store them as GVAR.
+  tree.selected =
+      casewise && (case_selection.selection_in_force != 0 || case_selection.missval_active != 0) ? 1 : 0;
   if (method == 8 ? flexible_start(run) != 0 : report_cluster_method(method) != 0) return 1;
   if (agglomerate_proximities(run) != 0) {
     write_message(83, "Fusion level beyond the range of numbers: no tree.");
