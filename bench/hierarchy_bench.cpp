@@ -40,6 +40,7 @@ void tree_pass(benchmark::State& state, std::string_view line) {
     bench::scripted_backend().output.clear();
     if (kav::cmd_tree(221, 221, level_count, writer, object_kind) != 0) state.SkipWithError("TREE stopped");
   }
+  state.counters["lines"] = static_cast<double>(bench::scripted_backend().output.size());
 }
 
 void BM_TreeDetail(benchmark::State& state) {
