@@ -37,6 +37,7 @@ constexpr int SCREEN = 2;
 constexpr int NOTE = 6;
 constexpr int TREE_CODE = 221;
 constexpr int MAX_WIDTH = 392;
+constexpr int LOG_ERROR = 2;  // a record the listing cannot follow: ends even the inspection mode
 
 constexpr std::array<std::string_view, 4> HELP{
     " Subcommand: HIER TREE <opt>, VHIER TREE <opt> or TREE <opt> ",
@@ -410,7 +411,7 @@ int list_object_details(const Header& h, int full) {
   }
   if (first == 0) {
     write_message(0, "log err in tree");
-    return 1;
+    return LOG_ERROR;
   }
   if (merge_header(first, full) != 0) return 1;
   for (int level = first; level >= 1 && level <= full;) {
@@ -615,7 +616,8 @@ int run_pass(Header& h) {
   const bool detail = keyword_given("DET", 3) == 1;
   if (named_value_given(letter_slot('D')) != 0 || (detail && option_table.quoted_length > 0)) {
     d.produced = 1;
-    if (list_object_details(h, full) != 0) return 1;
+    const int status = list_object_details(h, full);
+    if (status != 0) return status;
   } else if (detail) {
     d.produced = 1;
     if (list_details(d.start_level, e) != 0) return 1;
@@ -645,6 +647,7 @@ int run_pass(Header& h) {
 int inspect(Header& h) {
   TreeDisplayState& d = tree_display_state;
   d.inspection = 1;
+  int result = 0;
   const Text<80> saved = command_line.text;
   for (;;) {
     arm_listing_paging(0);
@@ -668,13 +671,17 @@ int inspect(Header& h) {
     int end = 0;
     const int parsed = parse_command_tail(position, end);
     command_line.text = saved;
-    if (parsed == 0) run_pass(h);
+    const int status = parsed == 0 ? run_pass(h) : 0;
     reset_command_options();
+    if (status == LOG_ERROR) {
+      result = 1;
+      break;
+    }
   }
   command_line.text = saved;
   d.inspection = 0;
   show_wa_status();
-  return 0;
+  return result;
 }
 
 }  // namespace
@@ -720,7 +727,7 @@ int cmd_tree(int code, int previous_code, std::int32_t& tree_level_count, std::i
   const int status = run_pass(h);
   if (!after_clustering) show_wa_status();
   reset_command_options();
-  return status;
+  return status == 0 ? 0 : 1;
 }
 
 }  // namespace kav
