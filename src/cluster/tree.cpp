@@ -433,7 +433,10 @@ int store_tree_order(const Header& h) {
       get_int_option(letter_slot('T'), OPTION_REQUIRED, 1, 0, 1, NVAR, "TID=var#", v) != 0)
     return 1;
   std::vector<float> values(at(t.object_count) + 1, 0.0f);
-  for (int r = 1; r <= d.placed_count; ++r) values[at(d.row_object[at(r)])] = static_cast<float>(r);
+  for (int r = 1; r <= d.placed_count && at(r) < d.row_object.size(); ++r) {
+    const int o = d.row_object[at(r)];
+    if (o >= 1 && o <= t.object_count) values[at(o)] = static_cast<float>(r);
+  }
   if (store_result_variable(v, values, t.object_count, "sequence of ids " + writer_name(h.writer) + " tree",
                             "Tree", 1, 0, 1) != 0)
     return 1;

@@ -52,6 +52,9 @@ struct TreeDisplayState {
   std::vector<std::int32_t> level_column;     // display column of level l
   std::vector<std::int32_t> row_last_column;  // last column drawn on row r
   std::vector<double> column_threshold;       // [1..W]
+
+  // Forgets the last drawing: a new tree has been written.
+  void forget_drawing();
 };
 
 extern HierarchyTree hierarchy_tree;

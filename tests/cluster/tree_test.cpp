@@ -86,6 +86,20 @@ TEST_F(TreeTest, TreeOnlyRightAfterAClustering) {
   EXPECT_TRUE(said("TREE only valid after HIER/VHIER command"));
 }
 
+// A tree pass that stops before it draws (START= out of range) must not leave the drawing of
+// the previous tree of as many objects (rows B C A D) for TID to read.
+TEST_F(TreeTest, NewTreeForgetsTheOldDrawing) {
+  make_var(1, {0, 10, 11, 30}, {"A", "B", "C", "D"});
+  run("HIERARCHY 1");
+  EXPECT_EQ(tree_display_state.row_object[1], 2);
+  load_x();
+  run("HIERARCHY 1 START=9");
+  EXPECT_TRUE(said("start 9 not in range 1 to 3"));
+  run("TREE TID");
+  const std::vector<float> order{3, 4, 1, 2};
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(work_area.x(2, c), order[static_cast<std::size_t>(c - 1)]) << c;
+}
+
 TEST_F(TreeTest, CutIntoGroupsAndTheSelection) {
   load_x();
   run("HIERARCHY 1 NCUT=2 NOTREE");
