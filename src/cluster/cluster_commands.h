@@ -10,13 +10,15 @@ namespace kav {
 int cmd_cluster(int previous_code);
 // Mode 1 GSUMMARY (code 119), mode 2 GANALYSIS (code 120).
 int cmd_gsummary(int mode);
-// HIERARCHY (code 201): clusters; fills the fusion steps and the third word.
-int cmd_hierarchy(std::int32_t& steps, std::int32_t& third_word);
+// HIERARCHY (code 201): clusters; returns the number of merge levels and the object kind.
+int cmd_hierarchy(std::int32_t& tree_level_count, std::int32_t& tree_object_kind);
 // PROFILE (code 114).
 int cmd_profile();
-// Draws the tree of the last clustering.
-int cmd_tree(int code, int previous_code, std::int32_t& steps, std::int32_t& kind, std::int32_t& third_word);
-// VHIERARCHY (code 205) on the MATRIX; sign -1 similarities, 1 distances.
-int cmd_vhierarchy(int similarity_sign, std::int32_t& third_word);
+// TREE (code 221), and the tree pass after HIERARCHY and VHIERARCHY.
+int cmd_tree(int code, int previous_code, std::int32_t& tree_level_count, std::int32_t& tree_writer,
+             std::int32_t& tree_object_kind);
+// VHIERARCHY (code 205) on the MATRIX; sign -1 similarities, 1 dissimilarities. Returns the
+// object kind (1 variables, 0 cases).
+int cmd_vhierarchy(int proximity_sign, std::int32_t& tree_object_kind);
 
 }  // namespace kav

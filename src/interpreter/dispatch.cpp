@@ -15,6 +15,7 @@
 #include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "language/variable_list.h"
+#include "records/hierarchy_tree.h"
 #include "records/matrix_area.h"
 #include "records/session_records.h"
 #include "workarea/workarea_commands.h"
@@ -152,7 +153,8 @@ bool help_requested() {
 }
 
 int draw_tree(int code, int previous_code) {
-  return cmd_tree(code, previous_code, tree_handover.steps, tree_handover.kind, tree_handover.third_word);
+  return cmd_tree(code, previous_code, tree_handover.tree_level_count, tree_handover.tree_writer,
+                  tree_handover.tree_object_kind);
 }
 
 int hierarchy(int code, int previous_code) {
@@ -160,8 +162,10 @@ int hierarchy(int code, int previous_code) {
     session_switches.switches[SW_TREE_STATE] = 1;
     return draw_tree(code, previous_code);
   }
-  if (cmd_hierarchy(tree_handover.steps, tree_handover.third_word) != 0) return 1;
-  tree_handover.kind = 1;
+  hierarchy_tree.mark = 0;
+  if (cmd_hierarchy(tree_handover.tree_level_count, tree_handover.tree_object_kind) != 0) return 1;
+  hierarchy_tree.mark = 1;
+  tree_handover.tree_writer = 1;
   session_switches.switches[SW_TREE_STATE] = 0;
   return draw_tree(code, previous_code);
 }
@@ -171,6 +175,7 @@ int vhierarchy(int code, int previous_code) {
     session_switches.switches[SW_TREE_STATE] = 1;
     return draw_tree(code, previous_code);
   }
+  hierarchy_tree.mark = 0;
   if (help_requested()) {
     show_vhierarchy_help(session_switches.current_output_unit);
     return 1;
@@ -191,9 +196,10 @@ int vhierarchy(int code, int previous_code) {
     if (cmd_distance() != 0) return 1;
     sign = 1;
   }
-  if (cmd_vhierarchy(sign, tree_handover.third_word) != 0) return 1;
-  tree_handover.kind = -1;
-  tree_handover.steps = get_session_value(8, 0) - 1;
+  if (cmd_vhierarchy(sign, tree_handover.tree_object_kind) != 0) return 1;
+  hierarchy_tree.mark = 1;
+  tree_handover.tree_writer = -1;
+  tree_handover.tree_level_count = get_session_value(8, 1) - 1;
   session_switches.switches[SW_TREE_STATE] = 0;
   return draw_tree(code, previous_code);
 }

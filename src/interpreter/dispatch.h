@@ -19,9 +19,9 @@ struct DispatchRow {
 
 // Hand-over words between HIERARCHY, VHIERARCHY and the tree drawing.
 struct TreeHandover {
-  std::int32_t steps = 0;       // number of fusion steps of the last clustering
-  std::int32_t kind = 0;        // 1 HIERARCHY, -1 VHIERARCHY
-  std::int32_t third_word = 0;  // filled by the clustering routines
+  std::int32_t tree_level_count = 0;  // merge levels of the last clustering (END= lowers it)
+  std::int32_t tree_writer = 0;       // 1 HIERARCHY, -1 VHIERARCHY
+  std::int32_t tree_object_kind = 0;  // what the objects are (cases, variables, C1/C2 points)
 };
 
 extern TreeHandover tree_handover;

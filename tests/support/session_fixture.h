@@ -27,6 +27,7 @@
 #include "platform/scripted.h"
 #include "records/case_selection.h"
 #include "records/editor_state.h"
+#include "records/hierarchy_tree.h"
 #include "records/macro_state.h"
 #include "records/matrix_area.h"
 #include "records/option_table.h"
@@ -109,6 +110,8 @@ inline void reset_session_records() {
   reset_to_stored(matrix_work);
   reset_to_stored(c1_config);
   reset_to_stored(c2_config);
+  reset_to_stored(hierarchy_tree);
+  reset_to_stored(tree_display_state);
   reset_to_stored(work_area);
   reset_to_stored(editor_state);
 }
