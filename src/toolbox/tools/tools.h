@@ -9,4 +9,15 @@ int tool_co(int& help, int& announce, int& result);
 int tool_cb(int mode, int& help, int& announce, int& result);
 int tool_dd(int& help, int& announce, int& result);
 
+// Sorting, copying through record filters, display and sniffing.
+int tool_so(int& help, int& announce, int& result);
+int tool_cp(int& help, int& announce, int& result, int& pipe);
+int tool_ty(int& help, int& announce, int& result, int& pipe);
+int tool_sn(int& help, int& announce, int& result);
+
+// Splitting into files, pages or slides; slides from a script; printing.
+int tool_sf(int& help, int& announce, int& result);
+int tool_sm(int& help, int& announce, int& result);
+int tool_pr(int& help, int& announce, int& result, int& pipe);
+
 }  // namespace kav
