@@ -138,7 +138,8 @@ int write_line(int unit, std::string_view text, std::string_view what) {
   return 0;
 }
 
-int write_slide_head(int unit, std::string_view title, std::string_view heading, std::string_view what) {
+int write_slide_head(int unit, std::string_view title, std::string_view heading, std::string_view what,
+                     bool preformatted) {
   const std::array<std::string, 6> lines{
       "<HTML>",
       "<HEAD>",
@@ -150,7 +151,7 @@ int write_slide_head(int unit, std::string_view title, std::string_view heading,
   for (const std::string& line : lines) {
     if (write_line(unit, line, what) != 0) return 1;
   }
-  return 0;
+  return preformatted ? write_line(unit, "<PRE class=\"normal\">", what) : 0;
 }
 
 // A number asked for the field criterion: 0 with value, 1 cancelled or refused.
@@ -224,7 +225,7 @@ struct Splitter {
   }
 
   int head(std::string_view heading) {
-    if (slide) return write_slide_head(unit, name, heading, "outfile (SF/HTML)");
+    if (slide) return write_slide_head(unit, name, heading, "outfile (SF/HTML)", true);
     if (html && write_html_page(1, 1, unit, name, "", status) != 0) {
       write_file_error(status, "outfile (SF/HTML)");
       return 1;
@@ -542,7 +543,7 @@ int tool_sm(int& help, int& announce, int& result) {
     int status = read_tool_record(input);
     if (status == 2) return 1;
     if (status == 1) {
-      write_message(0, "Input file does not contain any slide tag.");
+      write_message(0, " Input file does not contain any slide tag.");
       return 1;
     }
     char c = record[0];
@@ -556,7 +557,7 @@ int tool_sm(int& help, int& announce, int& result) {
       continue;
     }
     if (c == tag) break;
-    write_message(0, "Header section contains invalid lines.");
+    write_message(0, " Header section contains invalid lines.");
     return 1;
   }
   int toc_slot = 0;
@@ -586,8 +587,8 @@ int tool_sm(int& help, int& announce, int& result) {
     }
     int unit = 0;
     if (open_new_file(name, result, unit) != 0) return 1;
-    if (write_slide_head(unit, name, trimmed(columns(record, 2, TOOL_RECORD_LENGTH)), "outfile (SMaker)") !=
-        0)
+    if (write_slide_head(unit, name, trimmed(columns(record, 2, TOOL_RECORD_LENGTH)), "outfile (SMaker)",
+                         false) != 0)
       return 1;
     std::int64_t lines = 0;
     bool pre_open = false;
