@@ -206,8 +206,7 @@ int tool_cp(int& help, int& announce, int& result, int& pipe) {
   int iostat = 0;
   std::string in_name;
   int input = 0;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, in_name, input, -2, 1, iostat) != 0)
-    return 1;
+  if (get_tool_input("*Enter input file:", in_name, input) != 0) return 1;
   if (pipe != 0) set_file_slot_limits(input);
   if (insert_mode == 2) {
     std::size_t slash = in_name.find_last_of("/\\");

@@ -72,12 +72,9 @@ int tool_ty(int& help, int& announce, int& result, int& pipe) {
   }
   write_tool_title("TYPE");
   result = 0;
-  int present = 0;
-  int iostat = 0;
   std::string name;
   int input = 0;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter file to TYpe:", present, name, input, -2, 1, iostat) != 0)
-    return 1;
+  if (get_tool_input("*Enter file to TYpe:", name, input) != 0) return 1;
   if (pipe != 0) set_file_slot_limits(input);
   if (announce != 0) put_text(2, "Display of file:" + name);
   int channel = 1;
@@ -132,12 +129,9 @@ int tool_sn(int& help, int& announce, int& result) {
     if (check_int_range(head, named_value(letter_slot('D')), 1, 100, "DUMP=lines") != 0) return 1;
   }
   result = 0;
-  int present = 0;
-  int iostat = 0;
   std::string name;
   int input = 0;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter file to be sniffed:", present, name, input, -2, 1, iostat) != 0)
-    return 1;
+  if (get_tool_input("*Enter file to be sniffed:", name, input) != 0) return 1;
   bool report = keyword_given("REP", 3) != 0;
   bool short_test = false;
   bool long_test = false;

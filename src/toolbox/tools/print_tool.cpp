@@ -80,12 +80,10 @@ int tool_pr(int& help, int& announce, int& result, int& pipe) {
   }
   write_tool_title("PRINT");
   result = 0;
-  int present = 0;
   int iostat = 0;
   std::string name;
   int input = 0;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter file to PRINT:", present, name, input, -2, 1, iostat) != 0)
-    return 1;
+  if (get_tool_input("*Enter file to PRINT:", name, input) != 0) return 1;
   if (pipe != 0) set_file_slot_limits(input);
   if (announce != 0) put_text(2, "Print file:" + name);
   bool numbered = keyword_given("NUM", 3) != 0;

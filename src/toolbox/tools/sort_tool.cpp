@@ -367,8 +367,7 @@ int tool_so(int& help, int& announce, int& result) {
   int iostat = 0;
   std::string name;
   int input = 0;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter sort input file:", present, name, input, -2, 1, iostat) != 0)
-    return 1;
+  if (get_tool_input("*Enter sort input file:", name, input) != 0) return 1;
   SortKeys keys;
   int length = window_width(input);
   if (biblio) {

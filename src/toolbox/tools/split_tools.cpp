@@ -424,12 +424,9 @@ int tool_sf(int& help, int& announce, int& result) {
   }
   if (announce != 0) put_text(2, "Split file (SF)");
   write_tool_title("SF (Split file)");
-  int present = 0;
-  int iostat = 0;
   std::string in_name;
   int input = 0;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, in_name, input, -2, 1, iostat) != 0)
-    return 1;
+  if (get_tool_input("*Enter input file:", in_name, input) != 0) return 1;
   Splitter s;
   s.announce = announce;
   s.automatic = keyword_given("AUT", 3) != 0;
@@ -520,12 +517,9 @@ int tool_sm(int& help, int& announce, int& result) {
   }
   if (announce != 0) put_text(2, " Slide Maker(SM)");
   write_tool_title("SF (Slide maker)");
-  int present = 0;
-  int iostat = 0;
   std::string in_name;
   int input = 0;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, in_name, input, -2, 1, iostat) != 0)
-    return 1;
+  if (get_tool_input("*Enter input file:", in_name, input) != 0) return 1;
   std::string base = base_name(in_name);
   int limit = session_settings.screen[SCR_NAME_LENGTH];
   std::string root = base;

@@ -30,6 +30,12 @@ void set_output_record(std::string_view text) {
                               text.substr(0, TOOL_RECORD_LENGTH));
 }
 
+int get_tool_input(std::string_view prompt, std::string& name, int& slot) {
+  int present = 0;
+  int iostat = 0;
+  return get_tool_file_name(2, 4, 1, 1, prompt, present, name, slot, -2, 1, iostat);
+}
+
 int window_width(int slot) {
   return file_slot_unit(slot, 6) - file_slot_unit(slot, 5) + 1;
 }
