@@ -17,6 +17,7 @@
 
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
+#include "kernel/file_units.h"
 #include "kernel/work_area_reset.h"
 #include "platform/scripted.h"
 #include "records/command_state.h"
@@ -51,6 +52,9 @@ const fs::path& bench_directory() {
     apply_start_values();
     session_settings.screen[SCR_INTERACTION] = 2;
     reset_work_area(1, 1, 1);
+    // The print tool reads the prologue and epilogue entries of the session profile.
+    std::ofstream("profile.kav") << "$KAVPRO$\n";
+    open_unit(file_units[UE_SESSION_PROFILE], "profile.kav", OpenMode::read);
     return d;
   }();
   return dir;
@@ -70,7 +74,8 @@ void run_line(const char* line) {
 void remove_outputs() {
   for (const auto& entry : fs::directory_iterator(".")) {
     std::string name = entry.path().filename().string();
-    if (name != "big.txt" && name != "strings.txt" && name != "sorted.txt") fs::remove(entry.path());
+    if (name != "big.txt" && name != "strings.txt" && name != "sorted.txt" && name != "profile.kav")
+      fs::remove(entry.path());
   }
 }
 
@@ -103,14 +108,14 @@ double sorted_and_complete(const char* name) {
 }
 
 void BM_SortRandom(benchmark::State& state) {
-  run_lines(state, {"TOOL SO big.txt(1,10) out.txt"});
+  run_lines(state, {"TOOL SO big.txt(1,100) out.txt"});
   state.counters["sorted"] = sorted_and_complete("out.txt");
   fs::rename("out.txt", "sorted.txt");
 }
 BENCHMARK(BM_SortRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SortSorted(benchmark::State& state) {
-  run_lines(state, {"TOOL SO sorted.txt(1,10) out.txt"});
+  run_lines(state, {"TOOL SO sorted.txt(1,100) out.txt"});
   state.counters["sorted"] = sorted_and_complete("out.txt");
 }
 BENCHMARK(BM_SortSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -126,7 +131,7 @@ void BM_CopyWith(benchmark::State& state) {
 BENCHMARK(BM_CopyWith)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TypeNodisplay(benchmark::State& state) {
-  run_lines(state, {"PRINT ALL \"bench\"", "TOOL TY big.txt \\ NODISPLAY", "PRINT CLOSE"});
+  run_lines(state, {"PRINT ALL \"bench\"", "TOOL TY big.txt \\ NODISPLAY", "PRINT DROP"});
 }
 BENCHMARK(BM_TypeNodisplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
