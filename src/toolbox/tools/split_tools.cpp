@@ -20,6 +20,7 @@
 #include "kernel/prompts.h"
 #include "kernel/simple_expressions.h"
 #include "kernel/utilities.h"
+#include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
 #include "toolbox/tool_files.h"
@@ -264,11 +265,25 @@ struct Splitter {
 
   // The name of the next file; 0, or 1 (refused, reported).
   int next_name(std::string_view record, int& present) {
-    if (!automatic) {
+    if (!automatic && !html) {
       int iostat = 0;
       return get_tool_file_name(1, 0, 0, 1, "*Enter output file:", present, name, *slot, -1, 1, iostat);
     }
-    if (from_criterion && criterion == Criterion::field) {
+    if (!automatic) {
+      // An HTML page: the name given on the line or typed, with the html extension when it has none.
+      const ToolFileTable& t = tool_file_table;
+      if (t.word_count >= 2) {
+        name = std::string(trimmed(command_line.text.columns(static_cast<std::size_t>(t.word_start[1]),
+                                                             static_cast<std::size_t>(t.word_end[1]))));
+      } else {
+        for (name.clear(); name.empty();) {
+          std::string answer;
+          if (prompt_input("*Enter output file:", answer, 60) != 0) return 1;
+          name = std::string(trimmed(answer));
+        }
+      }
+      present = 1;
+    } else if (from_criterion && criterion == Criterion::field) {
       name = std::string(trimmed(field));
     } else if (from_criterion && fnam) {
       std::size_t at = string_at(record);
