@@ -426,8 +426,8 @@ int split_input(Splitter& s, int input, int& result) {
 
 int tool_sf(int& help, int& announce, int& result) {
   if (help != 0) {
-    const std::array<std::span<const std::string_view>, 1> page1{SF_PAGE1};
-    if (write_tool_help(page1[0]) == 0 && page_pause(0) == 0) {
+    // Page 2 names the current tag character in place of "#".
+    if (write_tool_help(SF_PAGE1) == 0 && page_pause(0) == 0) {
       std::string line(SF_PAGE2[14]);
       line.replace(line.find('#'), 1, 1, get_special_character(1));
       for (std::size_t i = 0; i < SF_PAGE2.size(); ++i) {
