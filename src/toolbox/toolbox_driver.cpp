@@ -70,6 +70,8 @@ constexpr std::array<ToolRow, 46> TOOL_ROWS{{
 constexpr int CO_INDEX = 9, CB_INDEX = 11, PP_INDEX = 18, DD_INDEX = 25, ST_INDEX = 44;
 constexpr int BU_INDEX = 3, MO_INDEX = 19, RC_INDEX = 28, UM_INDEX = 31, FT_INDEX = 32, TT_INDEX = 33,
               AE_INDEX = 34, CV_INDEX = 35, RF_INDEX = 40;
+constexpr int SO_INDEX = 8, SN_INDEX = 10, PR_INDEX = 15, VI_INDEX = 20, CP_INDEX = 22, TY_INDEX = 23,
+              SF_INDEX = 27, SM_INDEX = 46;
 
 constexpr std::array<std::string_view, 13> TOOL_COMMAND_HELP{
     " TOOL",
@@ -226,6 +228,21 @@ int run_tool(int index) {
       return tool_cv(help, announce, result);
     case RF_INDEX:
       return tool_rf(help, announce, result);
+    case SO_INDEX:
+      return tool_so(help, announce, result);
+    case SN_INDEX:
+      return tool_sn(help, announce, result);
+    case CP_INDEX:
+      return tool_cp(help, announce, result, tool_file_table.pipe_running);
+    case TY_INDEX:
+    case VI_INDEX:
+      return tool_ty(help, announce, result, tool_file_table.pipe_running);
+    case SF_INDEX:
+      return tool_sf(help, announce, result);
+    case SM_INDEX:
+      return tool_sm(help, announce, result);
+    case PR_INDEX:
+      return tool_pr(help, announce, result, tool_file_table.pipe_running);
     case ST_INDEX: {
       int unit = session_switches.current_output_unit;
       return tool_st(help, unit);

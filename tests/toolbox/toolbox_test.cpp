@@ -166,7 +166,8 @@ TEST_F(ToolboxTest, WriteFailureKeepsTheOldFileWhole) {
   testing::write_lines(dir_ / "in.txt", lines);
   testing::write_lines(dir_ / "out.txt", {"old line 1", "old line 2"});
   const std::string before = testing::read_text(dir_ / "out.txt");
-  for (const char* tool : {"TOOL CO in.txt out.txt", "TOOL DD in.txt out.txt"}) {
+  for (const char* tool : {"TOOL CO in.txt out.txt", "TOOL DD in.txt out.txt", "TOOL SO in.txt(1,10) out.txt",
+                           "TOOL CP in.txt out.txt \\ INSERT NUMBER"}) {
     io->answers.push_back(platform::Answer::yes);  // replace the existing out.txt
     struct rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);

@@ -14,6 +14,7 @@
 #include "kernel/prompts.h"
 #include "records/session_records.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_text.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -64,25 +65,13 @@ constexpr std::array<std::string_view, 7> DD_HELP{
     "          specified fields only",
 };
 
-int write_help(std::span<const std::string_view> lines) {
-  for (std::string_view line : lines) put_text(20, line.empty() ? std::string_view(" ") : line);
-  return 1;
-}
-
-int window_width(int slot) {
-  return file_slot_unit(slot, 6) - file_slot_unit(slot, 5) + 1;
-}
-
-void set_output_record(std::string_view text) {
-  tool_records.output.assign(TOOL_RECORD_LENGTH, ' ');
-  tool_records.output.replace(0, std::min<std::size_t>(text.size(), TOOL_RECORD_LENGTH),
-                              text.substr(0, TOOL_RECORD_LENGTH));
-}
-
 }  // namespace
 
 int tool_co(int& help, int& announce, int& result) {
-  if (help != 0) return write_help(CO_HELP);
+  if (help != 0) {
+    write_tool_help(CO_HELP);
+    return 1;
+  }
   if (announce != 0) put_text(2, "File concatenation");
   write_tool_title("File concatenation");
   int present = 0;
@@ -139,9 +128,11 @@ int tool_co(int& help, int& announce, int& result) {
 }
 
 int tool_cb(int mode, int& help, int& announce, int& result) {
-  if (help != 0)
-    return write_help(mode == 0 ? std::span<const std::string_view>(CB_HELP)
-                                : std::span<const std::string_view>(PP_HELP));
+  if (help != 0) {
+    write_tool_help(mode == 0 ? std::span<const std::string_view>(CB_HELP)
+                              : std::span<const std::string_view>(PP_HELP));
+    return 1;
+  }
   std::string_view title = mode == 0 ? "File combination" : "Parallel print";
   if (announce != 0) put_text(2, title);
   write_tool_title(title);
@@ -211,7 +202,10 @@ int tool_cb(int mode, int& help, int& announce, int& result) {
 }
 
 int tool_dd(int& help, int& announce, int& result) {
-  if (help != 0) return write_help(DD_HELP);
+  if (help != 0) {
+    write_tool_help(DD_HELP);
+    return 1;
+  }
   if (announce != 0) put_text(2, "Delete_Duplicates");
   write_tool_title("DD Delete_Duplicates");
   const ToolFileTable& t = tool_file_table;

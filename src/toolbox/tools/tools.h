@@ -42,4 +42,15 @@ std::string make_member_file_name(std::string_view item, std::string_view title)
 std::int64_t minutes_of_day(std::string_view time);
 float day_month_value(std::string_view date);
 
+// Sorting, copying through record filters, display and sniffing.
+int tool_so(int& help, int& announce, int& result);
+int tool_cp(int& help, int& announce, int& result, int& pipe);
+int tool_ty(int& help, int& announce, int& result, int& pipe);
+int tool_sn(int& help, int& announce, int& result);
+
+// Splitting into files, pages or slides; slides from a script; printing.
+int tool_sf(int& help, int& announce, int& result);
+int tool_sm(int& help, int& announce, int& result);
+int tool_pr(int& help, int& announce, int& result, int& pipe);
+
 }  // namespace kav
