@@ -18,6 +18,7 @@
 #include "kernel/utilities.h"
 #include "toolbox/tool_files.h"
 #include "toolbox/tools/tool_common.h"
+#include "toolbox/tools/tool_text.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -25,12 +26,6 @@ namespace kav {
 namespace {
 
 constexpr std::size_t RECORD = TOOL_RECORD_LENGTH;
-
-void set_output(std::string_view text) {
-  tool_records.output.assign(RECORD, ' ');
-  tool_records.output.replace(0, std::min(text.size(), RECORD),
-                              text.substr(0, std::min(text.size(), RECORD)));
-}
 
 std::string padded(std::string text) {
   text.resize(RECORD, ' ');
@@ -120,18 +115,18 @@ int convert_records(int mode, int input, int output) {
     std::size_t length = trimmed_length(record);
     if (mode == 1) {
       if (length <= 80) {
-        set_output(record);
+        set_output_record(record);
         if (write_tool_record(output) != 0) return 1;
         continue;
       }
-      set_output(record.substr(0, 79) + continuation);
+      set_output_record(record.substr(0, 79) + continuation);
       if (write_tool_record(output) != 0) return 1;
-      set_output(record.substr(79));
+      set_output_record(record.substr(79));
       if (write_tool_record(output) != 0) return 1;
     } else if (mode == 2) {
       if (held) {
         held = false;
-        set_output(first.substr(0, 79) + record);
+        set_output_record(first.substr(0, 79) + record);
         if (write_tool_record(output) != 0) return 1;
         continue;
       }
@@ -140,17 +135,17 @@ int convert_records(int mode, int input, int output) {
         first = record;
         continue;
       }
-      set_output(record);
+      set_output_record(record);
       if (write_tool_record(output) != 0) return 1;
     } else {
       if (length == 0) {
-        set_output(".SPACE");
+        set_output_record(".SPACE");
         commands += 1;
       } else if (record[0] != ' ') {
-        set_output("." + record);
+        set_output_record("." + record);
         commands += 1;
       } else {
-        set_output(record.substr(1));
+        set_output_record(record.substr(1));
         text_records += 1;
       }
       if (write_tool_record(output) != 0) return 1;
@@ -158,7 +153,7 @@ int convert_records(int mode, int input, int output) {
   }
   if (held) {
     // A last record that announced a continuation is kept as it stands.
-    set_output(first);
+    set_output_record(first);
     if (write_tool_record(output) != 0) return 1;
   }
   if (mode == 3) {
@@ -183,7 +178,7 @@ void convert_statement(std::vector<std::string>& lines) {
 }
 
 int write_text(std::string_view text, int output) {
-  set_output(text);
+  set_output_record(text);
   return write_tool_record(output);
 }
 

@@ -3,6 +3,7 @@
 
 #include "kernel/output_line.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_text.h"
 
 namespace kav {
 
