@@ -318,6 +318,20 @@ int display_documents() {
   std::string name;
   std::string casid;
   bool filter = false;
+  // CASE or C= asks for case lines (filtered by the casid of case C); with GLOBAL they come from
+  // the non-variable document of blank name.
+  bool case_lines =
+      trimmed(option_table.first_keyword.view()) == "CASE" || named_value_given(letter_slot('C')) != 0;
+  if (case_lines) {
+    display.case_flag = 1;
+    given("CASE", 4);
+    if (named_value_given(letter_slot('C')) != 0) {
+      int c = 0;
+      if (check_int_range(c, named_value(letter_slot('C')), 1, MCAS, "Case") != 0) return 1;
+      casid = get_casid(c).str();
+      filter = true;
+    }
+  }
   if (global_option_flag(2) != 0 && current_vlist.count > 0) {
     variable_mode = true;
   } else if (option_table.quoted_count > 0) {
@@ -328,21 +342,8 @@ int display_documents() {
     header_doc = true;
   } else if (given("NOT", 3)) {
     name = "NOTE";
-  } else if (trimmed(option_table.first_keyword.view()) == "CASE" ||
-             named_value_given(letter_slot('C')) != 0) {
-    display.case_flag = 1;
-    if (named_value_given(letter_slot('C')) != 0) {
-      int c = 0;
-      if (check_int_range(c, named_value(letter_slot('C')), 1, MCAS, "Case") != 0) return 1;
-      casid = get_casid(c).str();
-      filter = true;
-    }
-    given("CASE", 4);
-    if (given("GLOB", 4)) {
-      name = "";
-    } else {
-      variable_mode = true;
-    }
+  } else if (case_lines && given("GLOB", 4)) {
+    name = "";
   } else {
     variable_mode = true;
   }
