@@ -5,7 +5,9 @@
 #include "documents/document_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "documents/documents_commands.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/results.h"
+#include "kernel/work_area.h"
 #include "platform/system.h"
 #include "records/document_state.h"
 #include "support/session_fixture.h"
@@ -161,6 +165,78 @@ TEST_F(DocumentStoreTest, LinkFileLosesDuplicatesThatDifferInCase) {
   std::string r;
   while (read_record(link, r) == 0) records.push_back(r);
   EXPECT_EQ(records, (std::vector<std::string>{":WA record", ":DOC  ARCH.TAR"}));
+}
+
+// Two archives behind the link file, both holding AGE: shown from the first; DOC CHECK marks the
+// variable; an archive without its header is refused.
+class DocumentArchiveTest : public DocumentStoreTest {
+ protected:
+  void SetUp() override {
+    DocumentStoreTest::SetUp();
+    dir_ = fs::temp_directory_path() / ("kav_doc_archives_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    first_ = testing::write_lines(dir_ / "first.tar", {"KAV$TARC", "#AGE", "//", "#AGE", " from the first"});
+    second_ = testing::write_lines(dir_ / "second.tar", {"KAV$TARC", "#AGE", "#WEIGHT", "//", "#AGE",
+                                                         " from the second", "#WEIGHT", " w"});
+    std::array<float, 4> values{0.0f, 1.0f, 2.0f, 3.0f};
+    int v = 1;
+    ASSERT_EQ(store_result_variable(v, values, 3, "age", "AGE", 1, 0, 0), 0);
+    v = 2;
+    ASSERT_EQ(store_result_variable(v, values, 3, "weight", "WEIGHT", 1, 0, 0), 0);
+    set_var_entry(1, -1, 0, 0, 1);
+    int link = file_units[UE_LINK_FILE];
+    int iostat = 0;
+    ASSERT_EQ(open_file_checked(link, "", 4, 2, iostat), 0);
+    write_record(link, "*WA  ");
+    write_record(link, ":DOC  " + first_);
+    write_record(link, ":DOC  " + second_);
+    session_settings.document_status = 200;
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    DocumentStoreTest::TearDown();
+  }
+  int doc(std::string_view line, int code = 11) {
+    testing::parse_command(line);
+    std::int32_t mode = 1;
+    return cmd_doc(code, mode);
+  }
+  fs::path dir_;
+  std::string first_;
+  std::string second_;
+};
+
+TEST_F(DocumentArchiveTest, NameInBothArchivesIsShownFromTheFirst) {
+  EXPECT_EQ(doc("DOC 1"), 0);
+  EXPECT_TRUE(said("from the first"));
+  EXPECT_FALSE(said("from the second"));
+  // Not documented yet: WEIGHT is only in the second archive's table.
+  EXPECT_EQ(doc("DOC 2"), 1);
+  EXPECT_EQ(doc("DOC CHECK"), 0);
+  EXPECT_LT(work_area.directory[2].type_code, 0);
+  EXPECT_EQ(doc("DOC 2"), 0);
+  EXPECT_TRUE(said("Document:WEIGHT"));
+}
+
+TEST_F(DocumentArchiveTest, SearchReadsTheArchives) {
+  EXPECT_EQ(doc("SEARCH 1 \"from\"", 14), 0);
+  EXPECT_TRUE(said("AGE        from the first"));
+  EXPECT_FALSE(said("from the second"));
+}
+
+TEST_F(DocumentArchiveTest, ArchiveWithoutItsHeaderIsRefused) {
+  testing::write_lines(first_, {"NOTATAR", "#AGE", "//", "#AGE", " x"});
+  EXPECT_EQ(doc("DOC 1"), 1);
+  EXPECT_TRUE(said("<150> Bad archive header"));
+  fs::remove(first_);
+  EXPECT_EQ(doc("DOC 1"), 1);
+  EXPECT_TRUE(said("Document file."));
+}
+
+TEST_F(DocumentArchiveTest, ArchivesAreNotEditable) {
+  EXPECT_EQ(doc("DOC 1 DELETE"), 1);
+  EXPECT_TRUE(said("<65> No (editable) documents for this WA."));
+  EXPECT_EQ(doc("DOC 1 EDIT"), 1);
 }
 
 }  // namespace
