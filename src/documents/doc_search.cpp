@@ -192,7 +192,7 @@ int check_document_vlist() {
     write_message(3, "Variable list is empty. ");
     return 1;
   }
-  return put_int(1, 8, current_vlist.count, -1, "variables");
+  return put_int(1, 8, current_vlist.count, 1, "Variables in list: ");
 }
 
 int cmd_search() {
