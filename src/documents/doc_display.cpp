@@ -157,56 +157,21 @@ int show_status() {
 int check_document_files() {
   if (session_settings.document_status / 100 == 0) return put_text(2, "No document files to check.");
   std::array<int, NVAR + 1> found{};
-  int link = file_units[UE_LINK_FILE];
-  if (!unit_is_open(link)) return 0;
-  rewind_unit(link);
-  std::string record;
-  int unit = file_units[UE_REVIEW_OUTPUT];
+  // The archives behind the link file, in link-file order (the scratch files are passed over).
+  DocSource source;
+  source.kind = 1;
   for (;;) {
-    int s = read_record(link, record);
-    if (s == -1) break;
-    if (s != 0) {
-      write_file_error(s, "doc file");
-      return 1;
-    }
-    if (record.size() < 4 || record.substr(1, 3) != "DOC") continue;
-    std::string name(trimmed(doc_fit(record).substr(6, 60)));
-    int iostat = 0;
-    if (open_file_checked(unit, name, 5, 1, iostat) != 0) {
-      write_file_error(iostat == 0 ? IOSTAT_FAILED : iostat, "doc file");
-      rewind_unit(link);
-      return 1;
-    }
-    Text<ARCHIVE_RECORD> r;
-    char marker = '$';
-    int width = 8;
-    Text<ARCHIVE_TITLE> title;
-    if (check_archive_header(unit, r, marker, width, title) != 0) {
-      close_unit(unit);
-      rewind_unit(link);
-      return 1;
-    }
-    std::string line;
-    for (;;) {
-      int t = read_record(unit, line);
-      if (t == -1) break;
-      if (t != 0) {
-        close_unit(unit);
-        write_file_error(t, "doc file");
-        rewind_unit(link);
-        return 1;
-      }
-      if (trimmed(line) == "//") break;
-      std::string l = doc_fit(line);
-      if (l[1] == doc_marker()) continue;
-      std::string n = doc_name_field(l);
+    if (open_document_source(source) != 0) return 1;
+    if (source.kind == -1) break;
+    for (const std::string& t : source.toc) {
+      if (t[1] == doc_marker()) continue;
+      std::string n = doc_name_field(t);
       for (int v = 1; v <= NVAR; ++v)
-        if (var_has_type(v, 0) && upper_copy(work_area.labels[static_cast<std::size_t>(v)].view()) == n)
+        if (var_has_type(v, 0) &&
+            doc_fit(upper_copy(work_area.labels[static_cast<std::size_t>(v)].view())).substr(0, 8) == n)
           found[static_cast<std::size_t>(v)] = 1;
     }
-    close_unit(unit);
   }
-  rewind_unit(link);
   for (int v = 1; v <= NVAR; ++v) {
     DirectoryEntry& e = work_area.directory[static_cast<std::size_t>(v)];
     if (found[static_cast<std::size_t>(v)] != 0 && e.type_code > 0) set_var_entry(v, -e.type_code, 0, 0, 1);

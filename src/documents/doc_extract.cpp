@@ -90,7 +90,8 @@ int learn_replacement_values() {
   }
   t.count = 0;
   if (n == 0) return 0;
-  put_int(2, 8, n, 1, "Enter ");
+  put_int(-2, 8, n, 1, "Enter ");
+  put_text(2, " replacement values ");
   std::array<float, TEXT_VALUE_ENTRIES + 1> values{};
   int got = n;
   if (prompt_value_list(values, n, got, 0, 0, 1) != 0) return 1;
@@ -316,38 +317,22 @@ int extract_body() {
   for (;;) {
     if (open_document_source(src) != 0) return 1;
     if (src.kind == -1) break;
-    std::vector<std::pair<long, std::size_t>> noted;
-    for (std::size_t t = 0; t < src.toc.size(); ++t) {
-      std::string nm = doc_name_field(src.toc[t]);
-      for (std::size_t w = 0; w < wanted.size(); ++w)
-        if (!noted_any[w] && wanted[w] == nm) {
-          noted.emplace_back(static_cast<long>(t) + 1, w);
-          noted_any[w] = true;
-          break;
-        }
-    }
-    std::sort(noted.begin(), noted.end());
-    long count = 0;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < src.text.size() && next < noted.size(); ++i) {
-      if (!doc_is_header(src.text[i]) || ++count != noted[next].first) continue;
-      std::size_t w = noted[next++].second;
-      std::string label = work_area
-                              .labels[static_cast<std::size_t>(
-                                  current_vlist.variables[static_cast<std::size_t>(position[w])])]
-                              .str();
-      long end = document_end(src, static_cast<long>(i));
-      for (long k = static_cast<long>(i); k < end; ++k) {
+    auto visit = [&](long i, std::size_t w) {
+      int v = current_vlist.variables[static_cast<std::size_t>(position[w])];
+      std::string label = work_area.labels[static_cast<std::size_t>(v)].str();
+      long end = document_end(src, i);
+      for (long k = i; k < end; ++k) {
         const std::string& l = src.text[static_cast<std::size_t>(k)];
-        if (!line_passes_doc_limit(l)) continue;
         float value = 0.0f;
-        if (value_in_line(l, x, anycase, label, value, x.replaced)) {
+        if (line_passes_doc_limit(l) && value_in_line(l, x, anycase, label, value, x.replaced)) {
           result[static_cast<std::size_t>(position[w])] = value;
           got[w] = true;
           break;
         }
       }
-    }
+      return 0;
+    };
+    for_each_wanted_document(src, wanted, noted_any, visit);
   }
   for (std::size_t w = 0; w < wanted.size(); ++w)
     if (!got[w]) put_text(2, "No value found for variable " + std::string(trimmed(wanted[w])));

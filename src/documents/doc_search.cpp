@@ -140,27 +140,13 @@ int search_body(int& channel) {
   for (;;) {
     if (open_document_source(src) != 0) return 1;
     if (src.kind == -1) break;
-    std::vector<std::pair<long, std::size_t>> noted;
-    for (std::size_t t = 0; t < src.toc.size(); ++t) {
-      std::string n = doc_name_field(src.toc[t]);
-      for (std::size_t w = 0; w < labels.size(); ++w)
-        if (!done[w] && labels[w] == n) {
-          noted.emplace_back(static_cast<long>(t) + 1, w);
-          done[w] = true;
-          break;
-        }
-    }
-    std::sort(noted.begin(), noted.end());
-    long n = 0;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < src.text.size() && next < noted.size(); ++i) {
-      if (!doc_is_header(src.text[i]) || ++n != noted[next].first) continue;
-      std::size_t w = noted[next++].second;
+    auto visit = [&](long i, std::size_t w) {
       bool hit = false;
-      if (scan_document(src, static_cast<long>(i), kwic, exact, s, hit, label_of(vars[w]), channel) != 0)
-        return 1;
+      if (scan_document(src, i, kwic, exact, s, hit, label_of(vars[w]), channel) != 0) return 1;
       if (hit) found_list.push_back(vars[w]);
-    }
+      return 0;
+    };
+    if (for_each_wanted_document(src, labels, done, visit) != 0) return 1;
   }
   if (found_list.empty()) return put_text(1, "Search failed");
   if (varlist) {

@@ -264,6 +264,27 @@ long document_end(const DocSource& source, long i) {
   return static_cast<long>(j);
 }
 
+int for_each_wanted_document(const DocSource& source, const std::vector<std::string>& wanted,
+                             std::vector<bool>& taken, const std::function<int(long, std::size_t)>& visit) {
+  std::vector<std::pair<long, std::size_t>> noted;
+  for (std::size_t t = 0; t < source.toc.size(); ++t) {
+    std::string name = doc_name_field(source.toc[t]);
+    for (std::size_t w = 0; w < wanted.size(); ++w)
+      if (!taken[w] && wanted[w] == name) {
+        noted.emplace_back(static_cast<long>(t) + 1, w);
+        taken[w] = true;
+        break;
+      }
+  }
+  long count = 0;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < source.text.size() && next < noted.size(); ++i) {
+    if (!doc_is_header(source.text[i]) || ++count != noted[next].first) continue;
+    if (int s = visit(static_cast<long>(i), noted[next++].second); s != 0) return s;
+  }
+  return 0;
+}
+
 int copy_document_to_scratch(bool header_flag, std::string_view name, bool limit_body, DocumentSplit& split) {
   split = DocumentSplit{};
   std::vector<std::string> toc;

@@ -4,6 +4,7 @@
 // columns; column 1 of a header line is the document marker and columns 2-9 the name.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,12 @@ int open_document_source(DocSource& source);
 long find_header_line(const DocSource& source, long k);
 // Index of the line after the document that starts at index i (the next header line or the end).
 long document_end(const DocSource& source, long i);
+
+// Calls visit(i, w) in file order for the header line index i of each document of source whose
+// T-file name equals wanted[w] (8 characters) and that no earlier source gave (taken[w] is set
+// for it). Returns what a visit that did not return 0 returned, else 0.
+int for_each_wanted_document(const DocSource& source, const std::vector<std::string>& wanted,
+                             std::vector<bool>& taken, const std::function<int(long, std::size_t)>& visit);
 
 // Reads the lettered scratch file ('D' or 'T') into lines (80 columns each). 0, or 1 after the
 // file error on what.

@@ -284,7 +284,7 @@ void show_status() {
   const TedState& st = ted_state;
   const TedBuffer& b = ted_buffer;
   if (st.text_type == 4) ted_window("Text type: KAV document");
-  ted_window("Edit:" + ted_rtrim(st.source_name));
+  ted_window((st.source_kind == 4 ? "Edit DOC: " : "Edit:") + ted_rtrim(st.source_name));
   if (b.line_count == 0)
     ted_window("No lines.");
   else
