@@ -28,6 +28,7 @@
 #include "language/parser.h"
 #include "platform/system.h"
 #include "records/command_state.h"
+#include "records/document_state.h"
 #include "records/macro_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -353,6 +354,7 @@ int cmd_ted() {
     return 1;
   }
   bool outside = session_settings.system_editor_in_use != 0;
+  document_edit_state = DocumentEditState{};
   st = TedState{};
   st.take_over_input = 1;
   st.renumber_on_entry = 1;

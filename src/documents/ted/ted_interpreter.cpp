@@ -219,6 +219,8 @@ int write_back(std::int32_t& input_mode) {
   if (keyword_given("DES", 3) == 1) kind = 8;
   if (keyword_given("CAS", 3) == 1) kind = 7;
   if (new_name) kind = 3;
+  // A document written elsewhere is not committed: a later DWB finds no edit.
+  if (st.source_kind == 4 && kind != 4) document_edit_state = DocumentEditState{};
   if (kind >= 6 && kind <= 9) return write_wa_target(kind, input_mode);
   if (kind == 4) {
     if (st.read_only != 0) {
