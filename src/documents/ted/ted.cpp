@@ -342,6 +342,21 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted,
   return 0;
 }
 
+// The profile (kind 1, unformatted lines of 80) or the print image (kind 2, formatted lines of
+// 130) from the records of unit, for TED or the outside editor.
+int load_unit_source(int kind, int unit, std::string_view name, std::string_view title, bool outside) {
+  TedState& st = ted_state;
+  st.source_kind = kind;
+  st.line_length = kind == 1 ? 80 : 130;
+  st.formatted = kind == 1 ? 0 : 1;
+  st.source_name = std::string(name);
+  st.title = std::string(title);
+  std::vector<std::string> lines;
+  if (read_unit_lines(unit, st.line_length, lines) != 0) return 1;
+  if (outside) return run_outside_editor(kind, "", false, lines);
+  return load_lines(lines);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ TED command
@@ -381,15 +396,8 @@ int cmd_ted() {
     return 0;
   }
   if (keyword_given("PROF", 4) == 1) {
-    st.source_kind = 1;
-    st.line_length = 80;
-    st.formatted = 0;
-    st.source_name = "PROFILE";
-    st.title = "Edit profile file: Use with care!";
-    std::vector<std::string> lines;
-    if (read_unit_lines(file_units[UE_SESSION_PROFILE], 80, lines) != 0) return 1;
-    if (outside) return run_outside_editor(1, "", false, lines);
-    return load_lines(lines);
+    return load_unit_source(1, file_units[UE_SESSION_PROFILE], "PROFILE", "Edit profile file: Use with care!",
+                            outside);
   }
   if (keyword_given("LAB", 3) == 1 || keyword_given("CAS", 3) == 1 || keyword_given("DES", 3) == 1) {
     if (!wa_has_data()) {
@@ -427,15 +435,8 @@ int cmd_ted() {
       write_message(25, "Not in print request mode.");
       return not_entered();
     }
-    st.source_kind = 2;
-    st.line_length = 130;
-    st.formatted = 1;
-    st.source_name = "PRINT";
-    st.title = "Note: result is written to the print file";
-    std::vector<std::string> lines;
-    if (read_unit_lines(file_units[UE_IMAGE_SCRATCH], 130, lines) != 0) return 1;
-    if (outside) return run_outside_editor(2, "", false, lines);
-    return load_lines(lines);
+    return load_unit_source(2, file_units[UE_IMAGE_SCRATCH], "PRINT",
+                            "Note: result is written to the print file", outside);
   }
   if (!name.empty() && keyword_given("DOC", 3) != 1) {
     st.source_kind = 3;
