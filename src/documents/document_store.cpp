@@ -95,6 +95,44 @@ bool is_doc_link(std::string_view record) {
   return record.size() >= 4 && record.substr(1, 3) == "DOC";
 }
 
+// A text record "//" followed by a file name ends a volume of an archive: its texts go on in that
+// file (a relative name lies beside the volume that names it), after its archive header.
+int follow_volumes(std::vector<std::string>& text, const std::string& first) {
+  std::vector<std::string> seen{first};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i].compare(0, 2, "//") != 0) continue;
+    std::string name(trimmed(std::string_view(text[i]).substr(2)));
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    text.resize(i);
+    if (name.empty()) return 0;
+    if (name.front() != '/') {
+      std::size_t slash = seen.back().find_last_of('/');
+      if (slash != std::string::npos) name = seen.back().substr(0, slash + 1) + name;
+    }
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+      write_file_error(IOSTAT_FAILED, "TAR volume " + name + " (named twice)");
+      return 1;
+    }
+    seen.push_back(name);
+    int unit = reading_unit();
+    int iostat = 0;
+    if (open_file_checked(unit, name, 5, FORMATTED_TEXT, iostat) != 0) {
+      write_message(iostat == 0 ? IOSTAT_FAILED : iostat, "Document file.");
+      return 1;
+    }
+    Text<ARCHIVE_RECORD> header;
+    char marker = '$';
+    int width = 8;
+    Text<ARCHIVE_TITLE> title;
+    int r = check_archive_header(unit, header, marker, width, title);
+    if (r == 0) r = read_all(unit, text, iostat) == 0 ? 0 : (write_file_error(iostat, "document file"), 1);
+    close_unit(unit);
+    if (r != 0) return 1;
+    --i;
+  }
+  return 0;
+}
+
 }  // namespace
 
 char doc_marker() {
@@ -245,6 +283,7 @@ int open_document_source(DocSource& source) {
     }
     source.toc.assign(all.begin(), end);
     source.text.assign(end + 1, all.end());
+    if (follow_volumes(source.text, name) != 0) return 1;
     source.archive_name = name;
     source.kind = 3;
     return 0;

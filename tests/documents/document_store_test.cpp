@@ -233,6 +233,17 @@ TEST_F(DocumentArchiveTest, ArchiveWithoutItsHeaderIsRefused) {
   EXPECT_TRUE(said("Document file."));
 }
 
+TEST_F(DocumentArchiveTest, ArchiveGoesOnInItsNextVolume) {
+  testing::write_lines(first_, {"KAV$TARC", "#AGE", "##VOL", "//", "#AGE", " from the first", "//vol2.tar"});
+  testing::write_lines(dir_ / "vol2.tar", {"KAV$TARC", "##VOL", " in volume two"});
+  EXPECT_EQ(doc("DOC \"vol\""), 0);
+  EXPECT_TRUE(said("in volume two"));
+  // A volume that names itself again is refused.
+  testing::write_lines(dir_ / "vol2.tar", {"KAV$TARC", "##VOL", " in volume two", "//vol2.tar"});
+  EXPECT_EQ(doc("DOC \"vol\""), 1);
+  EXPECT_TRUE(said("named twice"));
+}
+
 TEST_F(DocumentArchiveTest, ArchivesAreNotEditable) {
   EXPECT_EQ(doc("DOC 1 DELETE"), 1);
   EXPECT_TRUE(said("<65> No (editable) documents for this WA."));
