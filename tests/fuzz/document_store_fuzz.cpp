@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the document store as its document file: the table of contents is
+// Feeds arbitrary bytes to the document store as its document file and as an archive behind the
+// link file (named twice, in two cases): the table of contents of the document file is
 // made of its header lines (the first byte may drop or add one, so that the two are out of
 // step), four documented variables AGE, INCOME, WEIGHT and X4 are in the work area, and the
 // display, LIST, SEARCH, EXTRACT, VERIFY, an edit with its commit, RENAME, DELETE and REBUILD run
@@ -7,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "documents/document_store.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
@@ -80,14 +83,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (step == 2) toc.push_back("#INCOME");
   write_scratch('T', toc);
   write_scratch('D', text);
-  session_settings.document_status = 1;
+  // The same bytes as an archive behind the link file (with its header when the first byte is odd).
+  {
+    std::ofstream archive("ARCH.TAR", std::ios::binary);
+    if (size > 0 && data[0] % 2 == 1) archive << "KAV$TARC\n";
+    if (size > 1)
+      archive.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  }
+  int link = file_units[UE_LINK_FILE];
+  int iostat = 0;
+  if (open_file_checked(link, "", 4, 2, iostat) == 0) {
+    write_record(link, "*WA  ");
+    write_record(link, ":DOC  ARCH.TAR");
+    write_record(link, ":DOC  arch.tar");
+  }
+  session_settings.document_status = 211;
   auto run = [&](const std::string& command) {
     command_line.text = command;
     interpreter_state.flags[FLAG_RESET_PENDING] = 1;
     interpret_command_line();
     interpreter_state.input_mode = 1;
   };
-  for (const char* command : {"DOC 1-4 ALL",
+  check_link_file();
+  for (const char* command : {"DOC CHECK",
+                              "DOC 1-4 ALL",
                               "DOC \"*\" LABEL",
                               "DOC HEADER DESCRIPTOR",
                               "DOC NOTE",
