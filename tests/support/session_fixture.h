@@ -26,6 +26,7 @@
 #include "language/variable_list.h"
 #include "platform/scripted.h"
 #include "records/case_selection.h"
+#include "records/document_state.h"
 #include "records/editor_state.h"
 #include "records/hierarchy_tree.h"
 #include "records/macro_state.h"
@@ -114,6 +115,8 @@ inline void reset_session_records() {
   reset_to_stored(tree_display_state);
   reset_to_stored(work_area);
   reset_to_stored(editor_state);
+  reset_to_stored(doc_limit);
+  reset_to_stored(document_edit_state);
 }
 
 class SessionTest : public ::testing::Test {

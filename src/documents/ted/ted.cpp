@@ -28,6 +28,7 @@
 #include "language/parser.h"
 #include "platform/system.h"
 #include "records/command_state.h"
+#include "records/document_state.h"
 #include "records/macro_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -83,6 +84,28 @@ bool read_lines(const std::string& name, bool formatted, std::vector<std::string
   }
   close_unit(unit);
   return true;
+}
+
+// The records of an open unit from its start, cut to width; the unit is rewound after. 0, or 1
+// after the message.
+int read_unit_lines(int unit, int width, std::vector<std::string>& lines) {
+  lines.clear();
+  rewind_unit(unit);
+  std::string record;
+  for (;;) {
+    int s = read_record(unit, record);
+    if (s == -1) break;
+    if (s != 0) {
+      rewind_unit(unit);
+      write_message(37, "error in accessing input file");
+      ted_window(io_status_text(s));
+      return 1;
+    }
+    lines.push_back(
+        ted_rtrim(record.substr(0, std::min<std::size_t>(record.size(), static_cast<std::size_t>(width)))));
+  }
+  rewind_unit(unit);
+  return 0;
 }
 
 // Loads the lines of a file source; the longer-than-L refusal keeps W from cutting text.
@@ -201,7 +224,8 @@ void command_help() {
 
 // ------------------------------------------------------------------ outside editor
 
-int run_outside_editor(int kind, const std::string& file, bool unformatted) {
+int run_outside_editor(int kind, const std::string& file, bool unformatted,
+                       const std::vector<std::string>& source = {}) {
   if (named_value_given(letter_slot('S')) != 0 && kind >= 6) {
     write_message(5, "Seq= option meaningless with system editor.");
     return 1;
@@ -230,13 +254,17 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted) {
         }
     }
     for (int k = 1; k <= n; ++k) lines.push_back(ted_rtrim(wa_text(kind, k)));
-  } else if (kind == 1) {
+  } else if (kind == 1 && ted_state.source_name == "MACRO") {
     lines.push_back("!! Editing KAV macro");
     lines.push_back("!!  All lines starting with \"!! \" will be removed automatically.");
     rewind_macro_file();
     Text<80> l;
     while (read_macro_line(l) == 0) lines.push_back(ted_rtrim(l.view()));
     rewind_macro_file();
+  } else if (kind == 1 || kind == 2 || kind == 5) {
+    lines.push_back("!! " + ted_state.title);
+    lines.push_back("!!  All lines starting with \"!! \" will be removed automatically.");
+    for (const std::string& l : source) lines.push_back(ted_rtrim(l));
   } else {
     int iostat = 0;
     if (file_exists(file) && !read_lines(file, !unformatted, lines, iostat)) {
@@ -280,6 +308,26 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted) {
         ted_store_label_line(kind, static_cast<int>(k), kept[k - 1], true);
     return 0;
   }
+  if (kind == 1 && ted_state.source_name == "PROFILE") {
+    int unit = file_units[UE_SESSION_PROFILE];
+    rewind_unit(unit);
+    for (const std::string& l : kept)
+      if (int s = write_record(unit, ted_fit(l, 80), false); s != 0) {
+        write_file_error(s, "Writing output file.");
+        return 1;
+      }
+    end_file(unit);
+    return 0;
+  }
+  if (kind == 2 || kind == 5) {
+    int unit = file_units[UE_PRINT_FILE];
+    for (const std::string& l : kept)
+      if (int s = write_record(unit, l.empty() ? std::string(" ") : l); s != 0) {
+        write_file_error(s, "Writing output file.");
+        return 1;
+      }
+    return 0;
+  }
   if (kind == 1) {
     std::vector<Text<80>> m;
     for (const std::string& l : kept) m.emplace_back(l);
@@ -294,6 +342,21 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted) {
   return 0;
 }
 
+// The profile (kind 1, unformatted lines of 80) or the print image (kind 2, formatted lines of
+// 130) from the records of unit, for TED or the outside editor.
+int load_unit_source(int kind, int unit, std::string_view name, std::string_view title, bool outside) {
+  TedState& st = ted_state;
+  st.source_kind = kind;
+  st.line_length = kind == 1 ? 80 : 130;
+  st.formatted = kind == 1 ? 0 : 1;
+  st.source_name = std::string(name);
+  st.title = std::string(title);
+  std::vector<std::string> lines;
+  if (read_unit_lines(unit, st.line_length, lines) != 0) return 1;
+  if (outside) return run_outside_editor(kind, "", false, lines);
+  return load_lines(lines);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ TED command
@@ -306,6 +369,7 @@ int cmd_ted() {
     return 1;
   }
   bool outside = session_settings.system_editor_in_use != 0;
+  document_edit_state = DocumentEditState{};
   st = TedState{};
   st.take_over_input = 1;
   st.renumber_on_entry = 1;
@@ -332,7 +396,8 @@ int cmd_ted() {
     return 0;
   }
   if (keyword_given("PROF", 4) == 1) {
-    return not_available_yet("TED PROFILE");
+    return load_unit_source(1, file_units[UE_SESSION_PROFILE], "PROFILE", "Edit profile file: Use with care!",
+                            outside);
   }
   if (keyword_given("LAB", 3) == 1 || keyword_given("CAS", 3) == 1 || keyword_given("DES", 3) == 1) {
     if (!wa_has_data()) {
@@ -370,7 +435,8 @@ int cmd_ted() {
       write_message(25, "Not in print request mode.");
       return not_entered();
     }
-    return not_available_yet("TED PRINT");
+    return load_unit_source(2, file_units[UE_IMAGE_SCRATCH], "PRINT",
+                            "Note: result is written to the print file", outside);
   }
   if (!name.empty() && keyword_given("DOC", 3) != 1) {
     st.source_kind = 3;
@@ -426,15 +492,8 @@ int cmd_ted() {
   st.source_name = "printfile";
   st.title = "Output to print file";
   st.start_in_input = 1;
-  if (outside) return not_available_yet("TED PFILE with the system editor");
+  if (outside) return run_outside_editor(5, "", false);
   return 0;
-}
-
-int cmd_doc(int code, std::int32_t& input_mode) {
-  if (code != 17) return pending_command("cmd_doc", code);
-  int status = cmd_ted();
-  if (status != 0 || session_settings.system_editor_in_use != 0) return status;
-  return run_ted(input_mode);
 }
 
 }  // namespace kav

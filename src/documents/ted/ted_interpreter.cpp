@@ -11,6 +11,7 @@
 #include "documents/documents_commands.h"
 #include "documents/ted/ted_buffer.h"
 #include "kernel/channels.h"
+#include "kernel/command_queue.h"
 #include "kernel/file_units.h"
 #include "kernel/macro_file.h"
 #include "kernel/messages.h"
@@ -23,6 +24,7 @@
 #include "language/parser.h"
 #include "platform/system.h"
 #include "records/command_state.h"
+#include "records/document_state.h"
 #include "records/limits.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -114,6 +116,11 @@ int quit(std::int32_t& input_mode) {
                    "No means that you do not want to quit TED now.");
     if (answer != CONFIRM_YES) return 0;
   }
+  if (ted_state.source_kind == 4) {
+    // The document files stay as they were: the edit is dropped.
+    document_edit_state = DocumentEditState{};
+    return leave(input_mode);
+  }
   ted_window("Nothing written.");
   return leave(input_mode);
 }
@@ -167,6 +174,38 @@ int write_wa_target(int kind, std::int32_t& input_mode) {
   return leave(input_mode);
 }
 
+// The edited print image goes into the print file. 0, or 1 after the file error.
+int write_print_image(const std::vector<std::string>& lines) {
+  int unit = file_units[UE_PRINT_FILE];
+  for (const std::string& l : lines)
+    if (int s = write_record(unit, l, false); s != 0) {
+      write_file_error(s, "Writing output file.");
+      return 1;
+    }
+  if (int s = flush_unit(unit); s != 0) {
+    write_file_error(s, "Writing output file.");
+    return 1;
+  }
+  return 0;
+}
+
+// The session profile rewritten with lines (80 columns each), ended there. 0, or 1 after the
+// file error.
+int write_profile(const std::vector<std::string>& lines) {
+  int unit = file_units[UE_SESSION_PROFILE];
+  if (int s = rewind_unit(unit); s != 0) {
+    write_file_error(s, "Writing output file.");
+    return 1;
+  }
+  for (const std::string& l : lines)
+    if (int s = write_record(unit, l, false); s != 0) {
+      write_file_error(s, "Writing output file.");
+      return 1;
+    }
+  end_file(unit);
+  return 0;
+}
+
 int write_back(std::int32_t& input_mode) {
   TedState& st = ted_state;
   if (ted_buffer.line_count == 0) {
@@ -180,14 +219,27 @@ int write_back(std::int32_t& input_mode) {
   if (keyword_given("DES", 3) == 1) kind = 8;
   if (keyword_given("CAS", 3) == 1) kind = 7;
   if (new_name) kind = 3;
+  // A document written elsewhere is not committed: a later DWB finds no edit.
+  if (st.source_kind == 4 && kind != 4) document_edit_state = DocumentEditState{};
   if (kind >= 6 && kind <= 9) return write_wa_target(kind, input_mode);
-  if (kind == 1) {
+  if (kind == 4) {
+    if (st.read_only != 0) {
+      ted_window(">>> READONLY cannot update document.");
+      ted_window(">>> Use QUIT or W <opt>");
+      return 0;
+    }
+    if (push_command("DWBK") != 0) return 1;
+    return leave(input_mode);
+  }
+  if (kind == 2) {
+    if (write_print_image(lines_of_buffer(false, 0)) != 0) return 1;
+  } else if (kind == 1) {
     if (st.source_name == "MACRO") {
       std::vector<Text<80>> m;
       for (const std::string& l : lines_of_buffer(true, 80)) m.emplace_back(l);
       if (define_macro(std::move(m)) != 0) return 1;
-    } else {
-      return not_available_yet("W of the profile");
+    } else if (write_profile(lines_of_buffer(true, 80)) != 0) {
+      return 1;
     }
   } else if (kind == 5) {
     for (const std::string& l : lines_of_buffer(false, 0)) {
@@ -234,7 +286,7 @@ void show_status() {
   const TedState& st = ted_state;
   const TedBuffer& b = ted_buffer;
   if (st.text_type == 4) ted_window("Text type: KAV document");
-  ted_window("Edit:" + ted_rtrim(st.source_name));
+  ted_window((st.source_kind == 4 ? "Edit DOC: " : "Edit:") + ted_rtrim(st.source_name));
   if (b.line_count == 0)
     ted_window("No lines.");
   else

@@ -1,0 +1,139 @@
+// Feeds arbitrary bytes to the document store as its document file and as an archive behind the
+// link file (named twice, in two cases): the table of contents of the document file is
+// made of its header lines (the first byte may drop or add one, so that the two are out of
+// step), four documented variables AGE, INCOME, WEIGHT and X4 are in the work area, and the
+// display, LIST, SEARCH, EXTRACT, VERIFY, an edit with its commit, RENAME, DELETE and REBUILD run
+// over it. Nothing may crash or read outside a line.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "documents/document_store.h"
+#include "interpreter/command_loop.h"
+#include "interpreter/interpret.h"
+#include "interpreter/session_start.h"
+#include "kernel/file_areas.h"
+#include "kernel/file_units.h"
+#include "kernel/results.h"
+#include "kernel/work_area.h"
+#include "kernel/work_area_reset.h"
+#include "platform/scripted.h"
+#include "platform/system.h"
+#include "records/command_state.h"
+#include "records/session_records.h"
+
+namespace {
+
+void write_scratch(char letter, const std::vector<std::string>& lines) {
+  int number = 0;
+  std::string name;
+  int unit = kav::file_units[kav::UE_GENERAL_INPUT];
+  if (kav::open_scratch_file(-1, unit, number, 1, letter, name) != 0) return;
+  kav::end_file(unit);
+  for (const std::string& l : lines) kav::write_record(unit, l);
+  kav::close_unit(unit);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::platform::allow_process_starts(false);
+  using namespace kav;
+  auto backend = std::make_unique<platform::ScriptedBackend>();
+  backend->askable = false;
+  auto previous = platform::set_backend(std::move(backend));
+  std::error_code ec;
+  const std::filesystem::path home = std::filesystem::current_path(ec);
+  const std::filesystem::path work = home / "doc-files";
+  std::filesystem::create_directories(work, ec);
+  std::filesystem::current_path(work, ec);
+  init_character_tables(character_tables);
+  file_units = FileUnits{};
+  apply_start_values();
+  reset_work_area(1, 1, 1);
+  file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];  // nobody to ask
+  session_settings.system_call_prefix = '\x7f';
+  std::array<float, 4> values{0.0f, 1.0f, 2.0f, 3.0f};
+  const char* labels[] = {"AGE", "INCOME", "WEIGHT", "X4"};
+  for (int v = 1; v <= 4; ++v) {
+    int target = v;
+    store_result_variable(target, values, 3, "fuzzed", labels[v - 1], 1, 0, 0);
+    set_var_entry(v, -1, 0, 0, 1);
+  }
+  std::vector<std::string> text;
+  std::vector<std::string> toc;
+  std::string line;
+  for (std::size_t i = 1; i <= size; ++i) {
+    if (i == size || data[i] == '\n') {
+      if (!line.empty() && line[0] == '#') toc.push_back(line.substr(0, 9));
+      text.push_back(line.empty() ? std::string(" ") : line);
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(data[i]));
+    }
+  }
+  const int step = size > 0 ? data[0] % 4 : 0;
+  if (step == 1 && !toc.empty()) toc.erase(toc.begin());
+  if (step == 2) toc.push_back("#INCOME");
+  write_scratch('T', toc);
+  write_scratch('D', text);
+  // The same bytes as an archive behind the link file (with its header when the first byte is odd).
+  {
+    std::ofstream archive("ARCH.TAR", std::ios::binary);
+    if (size > 0 && data[0] % 2 == 1) archive << "KAV$TARC\n";
+    if (size > 1)
+      archive.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  }
+  int link = file_units[UE_LINK_FILE];
+  int iostat = 0;
+  if (open_file_checked(link, "", 4, 2, iostat) == 0) {
+    write_record(link, "*WA  ");
+    write_record(link, ":DOC  ARCH.TAR");
+    write_record(link, ":DOC  arch.tar");
+  }
+  session_settings.document_status = 211;
+  auto run = [&](const std::string& command) {
+    command_line.text = command;
+    interpreter_state.flags[FLAG_RESET_PENDING] = 1;
+    interpret_command_line();
+    interpreter_state.input_mode = 1;
+  };
+  check_link_file();
+  for (const char* command : {"DOC CHECK",
+                              "DOC 1-4 ALL",
+                              "DOC \"*\" LABEL",
+                              "DOC HEADER DESCRIPTOR",
+                              "DOC NOTE",
+                              "DOC LIST",
+                              "DOC CASE=1 GLOBAL",
+                              "SEARCH \"a\" KWIC",
+                              "SEARCH 1-4 \"E\" NOEXACT VARLIST",
+                              "EXTRACT 1-4 COLON \"A\"",
+                              "EXTRACT 1-4 PARENTHESIS",
+                              "DOC LIMIT \"ab\" EXCLUDE",
+                              "DOC 1-4",
+                              "SEARCH \"e\"",
+                              "DOC LIMIT DROP",
+                              "DOC MANAGE VERIFY",
+                              "DOC 2 EDIT",
+                              "10 an edited line",
+                              "W",
+                              "DWBK",
+                              "RENAME 1 \"NEWNAME\"",
+                              "RENAME DOCUMENT \"NOTE\"",
+                              "DOC 3 DELETE",
+                              "DOC MANAGE REBUILD KEEP",
+                              "DOC 1-4"})
+    run(command);
+  close_all_units();
+  std::filesystem::current_path(home, ec);
+  std::filesystem::remove_all(work, ec);
+  platform::set_backend(std::move(previous));
+  return 0;
+}
