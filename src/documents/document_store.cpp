@@ -95,6 +95,26 @@ bool is_doc_link(std::string_view record) {
   return record.size() >= 4 && record.substr(1, 3) == "DOC";
 }
 
+// Opens the archive volume name for reading and passes its header: the unit, or 0 after the
+// report.
+int open_archive_volume(const std::string& name) {
+  int unit = reading_unit();
+  int iostat = 0;
+  if (open_file_checked(unit, name, 5, FORMATTED_TEXT, iostat) != 0) {
+    write_file_error(iostat == 0 ? IOSTAT_FAILED : iostat, "Document file.");
+    return 0;
+  }
+  Text<ARCHIVE_RECORD> header;
+  char marker = '$';
+  int width = 8;
+  Text<ARCHIVE_TITLE> title;
+  if (check_archive_header(unit, header, marker, width, title) != 0) {
+    close_unit(unit);
+    return 0;
+  }
+  return unit;
+}
+
 // A text record "//" followed by a file name ends a volume of an archive: its texts go on in that
 // file (a relative name lies beside the volume that names it), after its archive header.
 int follow_volumes(std::vector<std::string>& text, const std::string& first) {
@@ -114,18 +134,10 @@ int follow_volumes(std::vector<std::string>& text, const std::string& first) {
       return 1;
     }
     seen.push_back(name);
-    int unit = reading_unit();
+    int unit = open_archive_volume(name);
+    if (unit == 0) return 1;
     int iostat = 0;
-    if (open_file_checked(unit, name, 5, FORMATTED_TEXT, iostat) != 0) {
-      write_message(iostat == 0 ? IOSTAT_FAILED : iostat, "Document file.");
-      return 1;
-    }
-    Text<ARCHIVE_RECORD> header;
-    char marker = '$';
-    int width = 8;
-    Text<ARCHIVE_TITLE> title;
-    int r = check_archive_header(unit, header, marker, width, title);
-    if (r == 0) r = read_all(unit, text, iostat) == 0 ? 0 : (write_file_error(iostat, "document file"), 1);
+    int r = read_all(unit, text, iostat) == 0 ? 0 : (write_file_error(iostat, "document file"), 1);
     close_unit(unit);
     if (r != 0) return 1;
     --i;
@@ -254,20 +266,9 @@ int open_document_source(DocSource& source) {
     if (skipped++ < source.link_record) continue;
     ++source.link_record;
     std::string name(trimmed(doc_fit(record).substr(6, 60)));
-    int unit = reading_unit();
+    int unit = open_archive_volume(name);
+    if (unit == 0) return 1;
     int iostat = 0;
-    if (open_file_checked(unit, name, 5, FORMATTED_TEXT, iostat) != 0) {
-      write_message(iostat == 0 ? IOSTAT_FAILED : iostat, "Document file.");
-      return 1;
-    }
-    Text<ARCHIVE_RECORD> header;
-    char marker = '$';
-    int width = 8;
-    Text<ARCHIVE_TITLE> title;
-    if (check_archive_header(unit, header, marker, width, title) != 0) {
-      close_unit(unit);
-      return 1;
-    }
     std::vector<std::string> all;
     int r = read_all(unit, all, iostat);
     close_unit(unit);
