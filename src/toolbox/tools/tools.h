@@ -42,4 +42,13 @@ std::string make_member_file_name(std::string_view item, std::string_view title)
 std::int64_t minutes_of_day(std::string_view time);
 float day_month_value(std::string_view date);
 
+// Grabbing numbers from text: DG and TG (one procedure, their own help), the number characters
+// and the step past a word and the blanks after it (none_flag 1 when column 264 is passed).
+int tool_dg(int& help, int& announce);
+int tool_tg(int& help, int& announce);
+int is_number_char(char c);
+void skip_word_and_blanks(std::string_view text, int& pos, int& none_flag);
+// FG: form replies (URL-encoded lines, or with NORAW listed reply files) into a delimited file.
+int tool_fg(int& help, int& announce, int& result, int& pipe_running);
+
 }  // namespace kav
