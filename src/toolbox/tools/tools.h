@@ -50,5 +50,7 @@ int is_number_char(char c);
 void skip_word_and_blanks(std::string_view text, int& pos, int& none_flag);
 // FG: form replies (URL-encoded lines, or with NORAW listed reply files) into a delimited file.
 int tool_fg(int& help, int& announce, int& result, int& pipe_running);
+// MM: cases of N records checked for their deck ids, good ones and bad ones to two files.
+int tool_mm(int& help, int& announce, int& result);
 
 }  // namespace kav
