@@ -52,5 +52,12 @@ void skip_word_and_blanks(std::string_view text, int& pos, int& none_flag);
 int tool_fg(int& help, int& announce, int& result, int& pipe_running);
 // MM: cases of N records checked for their deck ids, good ones and bad ones to two files.
 int tool_mm(int& help, int& announce, int& result);
+// DP: CHECK (items checked, repaired, aligned or comma-delimited) and REPLACE (runs of blanks).
+// next_item takes the item after position (blanks and commas skipped; length 0 at the end) with
+// the number of its characters before its last point.
+int tool_dp(int& help, int& announce, int& result);
+int is_item_separator(char c);
+void next_item(std::string_view text, int length, int& position, std::string& item, int& item_length,
+               int& point_position);
 
 }  // namespace kav
