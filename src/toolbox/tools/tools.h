@@ -59,5 +59,9 @@ int tool_dp(int& help, int& announce, int& result);
 int is_item_separator(char c);
 void next_item(std::string_view text, int length, int& position, std::string& item, int& item_length,
                int& point_position);
+// SS: SPAD.N label files for *READ LAB or as SPSS label lines; $0..$2 the variable counts.
+// make_variable_name gives prefix and number ("??" from 10000 on) and its length.
+int tool_ss(int& help, int& announce, int& result);
+int make_variable_name(int number, std::string_view prefix, std::string& name);
 
 }  // namespace kav
