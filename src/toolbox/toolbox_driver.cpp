@@ -70,7 +70,8 @@ constexpr std::array<ToolRow, 46> TOOL_ROWS{{
 constexpr int CO_INDEX = 9, CB_INDEX = 11, PP_INDEX = 18, DD_INDEX = 25, ST_INDEX = 44;
 constexpr int BU_INDEX = 3, MO_INDEX = 19, RC_INDEX = 28, UM_INDEX = 31, FT_INDEX = 32, TT_INDEX = 33,
               AE_INDEX = 34, CV_INDEX = 35, RF_INDEX = 40;
-constexpr int DG_INDEX = 37, TG_INDEX = 42, FG_INDEX = 45, MM_INDEX = 12, DP_INDEX = 38, SS_INDEX = 41;
+constexpr int DG_INDEX = 37, TG_INDEX = 42, FG_INDEX = 45, MM_INDEX = 12, DP_INDEX = 38, SS_INDEX = 41,
+              MU_INDEX = 7;
 
 constexpr std::array<std::string_view, 13> TOOL_COMMAND_HELP{
     " TOOL",
@@ -237,6 +238,8 @@ int run_tool(int index) {
       return tool_dp(help, announce, result);
     case SS_INDEX:
       return tool_ss(help, announce, result);
+    case MU_INDEX:
+      return tool_mu(help);
     case FG_INDEX:
       return tool_fg(help, announce, result, tool_file_table.pipe_running);
     case ST_INDEX: {

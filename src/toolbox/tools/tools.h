@@ -63,5 +63,7 @@ void next_item(std::string_view text, int length, int& position, std::string& it
 // make_variable_name gives prefix and number ("??" from 10000 on) and its length.
 int tool_ss(int& help, int& announce, int& result);
 int make_variable_name(int number, std::string_view prefix, std::string& name);
+// MU: the MATRIX (distances, correlations or covariances) from a raw data file of any length.
+int tool_mu(int& help);
 
 }  // namespace kav
