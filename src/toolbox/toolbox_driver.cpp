@@ -71,7 +71,7 @@ constexpr int CO_INDEX = 9, CB_INDEX = 11, PP_INDEX = 18, DD_INDEX = 25, ST_INDE
 constexpr int BU_INDEX = 3, MO_INDEX = 19, RC_INDEX = 28, UM_INDEX = 31, FT_INDEX = 32, TT_INDEX = 33,
               AE_INDEX = 34, CV_INDEX = 35, RF_INDEX = 40;
 constexpr int DG_INDEX = 37, TG_INDEX = 42, FG_INDEX = 45, MM_INDEX = 12, DP_INDEX = 38, SS_INDEX = 41,
-              MU_INDEX = 7;
+              MU_INDEX = 7, MA_INDEX = 24;
 
 constexpr std::array<std::string_view, 13> TOOL_COMMAND_HELP{
     " TOOL",
@@ -240,6 +240,8 @@ int run_tool(int index) {
       return tool_ss(help, announce, result);
     case MU_INDEX:
       return tool_mu(help);
+    case MA_INDEX:
+      return tool_ma(help, announce);
     case FG_INDEX:
       return tool_fg(help, announce, result, tool_file_table.pipe_running);
     case ST_INDEX: {

@@ -65,5 +65,7 @@ int tool_ss(int& help, int& announce, int& result);
 int make_variable_name(int number, std::string_view prefix, std::string& name);
 // MU: the MATRIX (distances, correlations or covariances) from a raw data file of any length.
 int tool_mu(int& help);
+// MA: the map archive editor (list, add, delete, extract, convert the old layout, save).
+int tool_ma(int& help, int& announce);
 
 }  // namespace kav
