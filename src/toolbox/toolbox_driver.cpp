@@ -71,7 +71,7 @@ constexpr int CO_INDEX = 9, CB_INDEX = 11, PP_INDEX = 18, DD_INDEX = 25, ST_INDE
 constexpr int BU_INDEX = 3, MO_INDEX = 19, RC_INDEX = 28, UM_INDEX = 31, FT_INDEX = 32, TT_INDEX = 33,
               AE_INDEX = 34, CV_INDEX = 35, RF_INDEX = 40;
 constexpr int DG_INDEX = 37, TG_INDEX = 42, FG_INDEX = 45, MM_INDEX = 12, DP_INDEX = 38, SS_INDEX = 41,
-              MU_INDEX = 7, MA_INDEX = 24;
+              MU_INDEX = 7, MA_INDEX = 24, CD_INDEX = 21, CF_INDEX = 29;
 
 constexpr std::array<std::string_view, 13> TOOL_COMMAND_HELP{
     " TOOL",
@@ -242,6 +242,10 @@ int run_tool(int index) {
       return tool_mu(help);
     case MA_INDEX:
       return tool_ma(help, announce);
+    case CD_INDEX:
+      return tool_cd(1, help, announce, result);
+    case CF_INDEX:
+      return tool_cd(2, help, announce, result);
     case FG_INDEX:
       return tool_fg(help, announce, result, tool_file_table.pipe_running);
     case ST_INDEX: {

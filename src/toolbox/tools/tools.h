@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav {
 
@@ -67,5 +68,26 @@ int make_variable_name(int number, std::string_view prefix, std::string& name);
 int tool_mu(int& help);
 // MA: the map archive editor (list, add, delete, extract, convert the old layout, save).
 int tool_ma(int& help, int& announce);
+
+// CD (mode 1, documents) and CF (mode 2, one plain file): QL scripts compiled into records and
+// run as a dialogue.
+struct QlRecord {
+  int op = 0;
+  int a1 = 0, a2 = 0, a3 = 0, a4 = 0;
+  char level = ' ';
+  std::string text;  // 80 characters
+};
+int tool_cd(int mode, int& help, int& announce, int& result);
+// The "(n)" field at position (0-based, moved past it) evaluated into value; error_flag > 0 when
+// it is bad.
+int parse_number_field(std::string_view line, float& value, int& position, int& error_flag);
+// Compiles the script of in_slot (CD also writes the file's head on out_slot); errors counts the
+// syntax errors reported. Status 1 after a header or file error.
+int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>& records, int& errors);
+// "$$L", "$$A" and "$$'expression'" replaced; 1 after the warning on a bad flag.
+int substitute_ql_flags(std::string_view name, std::string_view answer, std::string_view text,
+                        std::string& result);
+int read_query_answer(bool& verbose, std::string_view prompt, std::string& answer, std::size_t length);
+int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& records, char marker);
 
 }  // namespace kav
