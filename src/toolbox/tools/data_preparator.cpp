@@ -17,6 +17,7 @@
 #include "kernel/utilities.h"
 #include "records/option_table.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -365,14 +366,10 @@ int tool_dp(int& help, int& announce, int& result) {
   }
   Check c;
   if (check && check_options(c) != 0) return 1;
-  int present = 0;
-  int iostat = 0;
   int in_slot = 0;
   std::string name;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, name, in_slot, -2, 1, iostat) != 0)
-    return 1;
-  if (get_tool_file_name(1, 4, 1, 1, "*Enter output file:", present, name, result, -1, 1, iostat) != 0)
-    return 1;
+  if (get_input_file(in_slot, name) != 0) return 1;
+  if (get_output_file(result, name) != 0) return 1;
   return check ? run_check(c, in_slot, result) : run_replace(in_slot, result);
 }
 

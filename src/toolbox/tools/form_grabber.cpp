@@ -15,6 +15,7 @@
 #include "kernel/utilities.h"
 #include "records/option_table.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -399,15 +400,11 @@ int tool_fg(int& help, int& announce, int& result, int& pipe_running) {
   }
   if (announce != 0) put_text(2, "Form grabber");
   write_tool_title("Form grabber");
-  int present = 0;
-  int iostat = 0;
   int in_slot = 0;
   std::string in_name;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, in_name, in_slot, -2, 1, iostat) != 0)
-    return 1;
+  if (get_input_file(in_slot, in_name) != 0) return 1;
   std::string out_name;
-  if (get_tool_file_name(1, 4, 1, 1, "*Enter output file:", present, out_name, result, -1, 1, iostat) != 0)
-    return 1;
+  if (get_output_file(result, out_name) != 0) return 1;
   int extra_slot = 0;
   int unit = 0;
   if (allocate_file_slot(extra_slot, unit) != 0) return 1;

@@ -17,6 +17,7 @@
 #include "records/limits.h"
 #include "records/session_records.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -307,8 +308,7 @@ int run_grabber(bool table, int& help, int& announce) {
   int iostat = 0;
   int in_slot = 0;
   std::string name;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, name, in_slot, -2, 1, iostat) != 0)
-    return 1;
+  if (get_input_file(in_slot, name) != 0) return 1;
   int grab_slot = 0;
   if (get_tool_file_name(0, 4, 1, 0, "*Enter file with grab directives:", present, name, grab_slot, -2, 1,
                          iostat) != 0)

@@ -13,6 +13,7 @@
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "toolbox/tool_files.h"
+#include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
 
 namespace kav {
@@ -200,8 +201,7 @@ int tool_mm(int& help, int& announce, int& result) {
   int iostat = 0;
   int in_slot = 0;
   std::string name;
-  if (get_tool_file_name(2, 4, 1, 1, "*Enter input file:", present, name, in_slot, -2, 1, iostat) != 0)
-    return 1;
+  if (get_input_file(in_slot, name) != 0) return 1;
   if (get_tool_file_name(1, 4, 1, 1, "*Enter output (good case)file:", present, name, result, -1, 1,
                          iostat) != 0)
     return 1;

@@ -298,8 +298,9 @@ int append_buffer(Run& r, std::string_view text, char level) {
   return 0;
 }
 
-// True when the user confirms the stop.
+// True when the user confirms the stop; when nobody can answer, the run stops.
 bool stop_confirmed() {
+  if (!is_interactive()) return true;
   int answer = CONFIRM_NO;
   confirm_dialog(answer, "ok to stop", 1, "Confirm you wish to abort document query", "", "");
   return answer == CONFIRM_YES;
@@ -480,6 +481,7 @@ namespace {
 // Runs the records once; 0 the document ended, 1 the whole query stops.
 int run_records(Run& r, const std::vector<QlRecord>& records) {
   std::size_t pc = 0;
+  bool answered = false;  // an answer was read since the last start
   r.buffer.clear();
   r.answer = std::string(8, ' ');
   auto skip_to = [&](auto match) {
@@ -518,6 +520,7 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
           for (;;) {
             std::string answer;
             int status = read_query_answer(r.verbose, prompt, answer, BUFFER_COLUMNS);
+            if (status == 0) answered = true;
             if (status == 2) return 0;
             if (status == 1) {
               if (stop_confirmed()) return 1;
@@ -552,6 +555,7 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
         for (;;) {
           std::string answer;
           int status = read_query_answer(r.verbose, prompt, answer, BUFFER_COLUMNS);
+          if (status == 0) answered = true;
           if (status == 2) return 0;
           if (status == 1) {
             if (stop_confirmed()) return 1;
@@ -605,6 +609,7 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
         if (prompt.size() > 60) prompt[0] = ' ';
         std::string answer;
         int status = read_query_answer(r.verbose, prompt, answer, 8);
+        if (status == 0) answered = true;
         if (status == 2) return 0;
         if (status == 1) {
           if (stop_confirmed()) return 1;
@@ -614,6 +619,9 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
         break;
       }
       case RESTART:
+        // A start again without any answer in between would never end.
+        if (!answered) return 0;
+        answered = false;
         pc = 0;
         break;
       case NODE: {
@@ -626,6 +634,7 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
           break;
         }
         r.answer = fixed_text(answer, 8);
+        answered = true;
         if (trimmed_length(answer) != 0 && !skip_to([](const QlRecord& x) { return x.op == NODE; })) return 0;
         break;
       }
@@ -639,6 +648,7 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
             break;
           }
           r.answer = fixed_text(answer, 8);
+          answered = true;
           float value = 0.0f;
           std::string_view t = trimmed(answer);
           bool digits = !t.empty() && t.find_first_not_of("+-0123456789") == std::string_view::npos;
