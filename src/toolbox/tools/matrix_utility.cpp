@@ -268,7 +268,8 @@ int tool_mu(int& help) {
   renew_matrix_stamp();
   put_int(0, 1, m, 1, " ");
   put_int(0, 1, m, 1, "x");
-  put_int(2, 1, s.n, 1, " MATRIX computed. Cases=");
+  // A count too wide for the usual field is shown whole.
+  put_int(2, s.n < 10000 ? 1 : 8, s.n, 1, " MATRIX computed. Cases=");
   return 0;
 }
 
