@@ -72,6 +72,8 @@ constexpr int BU_INDEX = 3, MO_INDEX = 19, RC_INDEX = 28, UM_INDEX = 31, FT_INDE
               AE_INDEX = 34, CV_INDEX = 35, RF_INDEX = 40;
 constexpr int SO_INDEX = 8, SN_INDEX = 10, PR_INDEX = 15, VI_INDEX = 20, CP_INDEX = 22, TY_INDEX = 23,
               SF_INDEX = 27, SM_INDEX = 46;
+constexpr int DG_INDEX = 37, TG_INDEX = 42, FG_INDEX = 45, MM_INDEX = 12, DP_INDEX = 38, SS_INDEX = 41,
+              MU_INDEX = 7, MA_INDEX = 24, CD_INDEX = 21, CF_INDEX = 29;
 
 constexpr std::array<std::string_view, 13> TOOL_COMMAND_HELP{
     " TOOL",
@@ -243,6 +245,26 @@ int run_tool(int index) {
       return tool_sm(help, announce, result);
     case PR_INDEX:
       return tool_pr(help, announce, result, tool_file_table.pipe_running);
+    case DG_INDEX:
+      return tool_dg(help, announce);
+    case TG_INDEX:
+      return tool_tg(help, announce);
+    case MM_INDEX:
+      return tool_mm(help, announce, result);
+    case DP_INDEX:
+      return tool_dp(help, announce, result);
+    case SS_INDEX:
+      return tool_ss(help, announce, result);
+    case MU_INDEX:
+      return tool_mu(help);
+    case MA_INDEX:
+      return tool_ma(help, announce);
+    case CD_INDEX:
+      return tool_cd(1, help, announce, result);
+    case CF_INDEX:
+      return tool_cd(2, help, announce, result);
+    case FG_INDEX:
+      return tool_fg(help, announce, result, tool_file_table.pipe_running);
     case ST_INDEX: {
       int unit = session_switches.current_output_unit;
       return tool_st(help, unit);

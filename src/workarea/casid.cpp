@@ -20,6 +20,7 @@
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
+#include "kernel/map_archive.h"
 #include "kernel/map_work_file.h"
 #include "kernel/messages.h"
 #include "kernel/number_format.h"
@@ -105,9 +106,6 @@ constexpr int MAP_WORK_UNIT = UE_REVIEW_SCRATCH;
 constexpr int UNFORMATTED = 2;
 constexpr int OLD_SHARED = 5;
 constexpr int SHORT_NAME = 10;
-constexpr int LONG_NAME = 20;
-constexpr int LONG_TEXT = 80;
-constexpr int HEADER_TEXT = 80;
 constexpr std::string_view ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 bool word(std::string_view w) {
@@ -636,27 +634,22 @@ int open_casid_library(int unit, std::vector<LibraryItem>& items) {
   std::string r;
   int status = read_record(unit, r);
   if (status != 0) return fail(status > 0 ? status : 0);
-  std::size_t at = 0;
-  std::string_view header;
+  std::string header;
   std::int32_t count = 0;
-  if (!take_text(r, at, HEADER_TEXT, header) || !take_int32(r, at, count) || header.substr(0, 6) != "$MAPFI")
-    return fail(0);
-  const bool short_layout = header.substr(0, 8) == "$MAPFIL$";
+  if (!parse_map_archive_header(r, header, count)) return fail(0);
+  const bool short_layout = header.substr(0, 8) == MAP_ARCHIVE_OLD_MARK;
   for (;;) {
     status = read_record(unit, r);
     if (status != 0) return fail(status > 0 ? status : 0);
     if (r.compare(0, 4, MAP_END_TAG) == 0) return 0;
-    at = 0;
-    std::string_view tag, id, descriptor, name_text, text;
+    MapArchiveEntry entry;
+    if (!parse_map_archive_directory(r, short_layout, entry)) return fail(IOSTAT_FAILED);
     LibraryItem item;
-    if (!take_text(r, at, 4, tag) || !take_text(r, at, 4, id) || !take_int32(r, at, item.n) ||
-        !take_int32(r, at, item.map) || !take_text(r, at, 48, descriptor) ||
-        !take_text(r, at, short_layout ? SHORT_NAME : LONG_NAME, name_text) ||
-        (!short_layout && !take_text(r, at, LONG_TEXT, text)))
-      return fail(IOSTAT_FAILED);
-    item.id = id;
-    item.descriptor = descriptor;
-    item.name = name_text;
+    item.n = entry.n;
+    item.map = entry.map;
+    item.id = entry.id;
+    item.descriptor = entry.title;
+    item.name = short_layout ? entry.reference.substr(0, SHORT_NAME) : entry.reference;
     items.push_back(item);
   }
 }

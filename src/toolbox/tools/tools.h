@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav {
 
@@ -52,5 +53,52 @@ int tool_sn(int& help, int& announce, int& result);
 int tool_sf(int& help, int& announce, int& result);
 int tool_sm(int& help, int& announce, int& result);
 int tool_pr(int& help, int& announce, int& result, int& pipe);
+
+// Grabbing numbers from text: DG and TG (one procedure, their own help), the number characters
+// and the step past a word and the blanks after it (none_flag 1 when column 264 is passed).
+int tool_dg(int& help, int& announce);
+int tool_tg(int& help, int& announce);
+int is_number_char(char c);
+void skip_word_and_blanks(std::string_view text, int& pos, int& none_flag);
+// FG: form replies (URL-encoded lines, or with NORAW listed reply files) into a delimited file.
+int tool_fg(int& help, int& announce, int& result, int& pipe_running);
+// MM: cases of N records checked for their deck ids, good ones and bad ones to two files.
+int tool_mm(int& help, int& announce, int& result);
+// DP: CHECK (items checked, repaired, aligned or comma-delimited) and REPLACE (runs of blanks).
+// next_item takes the item after position (blanks and commas skipped; length 0 at the end) with
+// the number of its characters before its last point.
+int tool_dp(int& help, int& announce, int& result);
+int is_item_separator(char c);
+void next_item(std::string_view text, int length, int& position, std::string& item, int& item_length,
+               int& point_position);
+// SS: SPAD.N label files for *READ LAB or as SPSS label lines; $0..$2 the variable counts.
+// make_variable_name gives prefix and number ("??" from 10000 on) and its length.
+int tool_ss(int& help, int& announce, int& result);
+int make_variable_name(int number, std::string_view prefix, std::string& name);
+// MU: the MATRIX (distances, correlations or covariances) from a raw data file of any length.
+int tool_mu(int& help);
+// MA: the map archive editor (list, add, delete, extract, convert the old layout, save).
+int tool_ma(int& help, int& announce);
+
+// CD (mode 1, documents) and CF (mode 2, one plain file): QL scripts compiled into records and
+// run as a dialogue.
+struct QlRecord {
+  int op = 0;
+  int a1 = 0, a2 = 0, a3 = 0, a4 = 0;
+  char level = ' ';
+  std::string text;  // 80 characters
+};
+int tool_cd(int mode, int& help, int& announce, int& result);
+// The "(n)" field at position (0-based, moved past it) evaluated into value; error_flag > 0 when
+// it is bad.
+int parse_number_field(std::string_view line, float& value, int& position, int& error_flag);
+// Compiles the script of in_slot (CD also writes the file's head on out_slot); errors counts the
+// syntax errors reported. Status 1 after a header or file error.
+int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>& records, int& errors);
+// "$$L", "$$A" and "$$'expression'" replaced; 1 after the warning on a bad flag.
+int substitute_ql_flags(std::string_view name, std::string_view answer, std::string_view text,
+                        std::string& result);
+int read_query_answer(bool& verbose, std::string_view prompt, std::string& answer, std::size_t length);
+int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& records, char marker);
 
 }  // namespace kav

@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes to FG: the first byte chooses the layout and options (URL-encoded replies
+// with or without a template file, NOVAR, NOTAB, NORAW with a list of reply files), the rest is
+// split at the first NUL into the input file and a second file (template or reply).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tool_run.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kav::fuzzing;
+  if (size == 0) return 0;
+  unsigned mode = data[0];
+  std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::size_t cut = rest.find('\0');
+  std::string input = rest.substr(0, cut);
+  std::string second = cut == std::string::npos ? std::string("a=\n") : rest.substr(cut + 1);
+  static const char* const LINES[] = {"FG in.txt out.txt",
+                                      "FG in.txt out.txt \\ \"t.txt\"",
+                                      "FG in.txt out.txt \\ NOVAR NOTAB",
+                                      "FG list.txt out.txt \\ NORAW",
+                                      "FG list.txt out.txt \\ NORAW \"t.txt\" NOVAR",
+                                      "FG in.txt out.txt \\ NORAW"};
+  run_tool_lines("kav-form-reply", {{"in.txt", input}, {"t.txt", second}, {"list.txt", "t.txt\nin.txt\n"}},
+                 {LINES[mode % 6]});
+  return 0;
+}

@@ -1,0 +1,6 @@
+$$SCHEMA F
+/
+QX bad
+ELSE
+FOO
+Q() n

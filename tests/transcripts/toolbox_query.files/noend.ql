@@ -1,0 +1,4 @@
+$$SCHEMA F
+/
+IF X
+D x
