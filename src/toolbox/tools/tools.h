@@ -101,4 +101,23 @@ int substitute_ql_flags(std::string_view name, std::string_view answer, std::str
 int read_query_answer(bool& verbose, std::string_view prompt, std::string& answer, std::size_t length);
 int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& records, char marker);
 
+// BT: bibliography files of leveled lines copied, selected or produced. is_command_line: column 1
+// "." or ":"; find_in_reference_line: the position (from 1) of string in the first text_length
+// characters of text (upper-cased first with mode 1), 0 when absent, 1 for an empty string.
+int tool_bt(int& help, int& announce, int& result);
+bool is_command_line(std::string_view line);
+int find_in_reference_line(int mode, std::string_view text, std::string_view string, int text_length,
+                           int string_length);
+
+// HT: CREATE, KAV, STRIP and DATA. escape_markup_chars: "<", ">" and "&" as entities;
+// find_html_tag: the column of the "<" before the first occurrence of name (upper case) when it
+// is a tag, else 0; decode_html_entities: each "&name;" as one character ("&" alone as "+");
+// classify_cell_value: 0 empty, 1 text, 10 number (cell := its number text), 20 "." or "..",
+// 21 "-", 22 a badly formed number.
+int tool_ht(int& help, int& announce, int& result, int& pipe_running);
+std::string escape_markup_chars(std::string_view text);
+int find_html_tag(std::string_view text, std::string_view name);
+std::string decode_html_entities(std::string_view cell);
+int classify_cell_value(std::string_view number_chars, std::string& cell);
+
 }  // namespace kav
