@@ -277,4 +277,8 @@ int copy_image_lines(int unit, std::string_view target) {
   return 0;
 }
 
+std::string print_banner_fragment() {
+  return std::string(PRINT_BANNER[0].substr(5, 7));
+}
+
 }  // namespace kav

@@ -5,10 +5,20 @@
 // file. PRINT, P, LAST, TEXT, QUIT, the command loop and the toolbox's printer call these.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace kav {
+
+// The short name in block letters, 28 columns wide, that heads a print file.
+constexpr std::array<std::string_view, 5> PRINT_BANNER{
+    "KK   KK    AAAA    VV    VV ", "KK  KK    AA  AA   VV    VV ", "KKKKK     AAAAAA    VV  VV  ",
+    "KK  KK    AA  AA     VVVV   ", "KK   KK   AA  AA      VV    ",
+};
+// The 7 characters of the banner's first line that tell a print file: the end of the first
+// letter, the blanks between and the start of the second ("KK    A").
+std::string print_banner_fragment();
 
 // True while a print file is active and print output goes to the image scratch (REQUEST or
 // QUERY mode).

@@ -89,11 +89,8 @@ constexpr std::array<std::string_view, 18> HELP_PAGE_3{
     "         | PRETTY        Pretty print (pages with title)",
 };
 
-// The short name in block letters, 28 columns wide; the version text follows the third line.
-constexpr std::array<std::string_view, 5> BANNER{
-    "KK   KK    AAAA    VV    VV ", "KK  KK    AA  AA   VV    VV ", "KKKKK     AAAAAA    VV  VV  ",
-    "KK  KK    AA  AA     VVVV   ", "KK   KK   AA  AA      VV    ",
-};
+// The short name in block letters; the version text follows the third line.
+constexpr const auto& BANNER = PRINT_BANNER;
 
 // Channels.
 constexpr int SCREEN = 2;

@@ -120,4 +120,12 @@ int find_html_tag(std::string_view text, std::string_view name);
 std::string decode_html_entities(std::string_view cell);
 int classify_cell_value(std::string_view number_chars, std::string& cell);
 
+// PF: listings cleaned or prepared for TF, the print file in blocks under ".ET" headings.
+// find_in_first_records: text in one of the first n records; detect_listing_type: 1 when the
+// type cannot be told (reported); clean_listing and prepare_print_file: 0 or 1 after the message.
+int tool_pf(int& help, int& announce, int& result, int print_unit);
+bool find_in_first_records(std::string_view text, int n, const std::vector<std::string>& records);
+int detect_listing_type(int in_slot, int& type, char& page, int& first_column, int& titles);
+int prepare_print_file(int in_unit, int out_unit);
+
 }  // namespace kav
