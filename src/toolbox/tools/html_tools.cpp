@@ -310,8 +310,8 @@ int report_flush(int status) {
   return status != 0 ? 1 : 0;
 }
 
-int run_data(int in_slot, int out_slot, std::string_view out_name) {
-  TableRun r;
+// DATA's options; 0, or 1 after the message.
+int read_data_options(TableRun& r) {
   r.header_mode = keyword_given("NOV", 3) != 0 ? 0 : (keyword_given("SLI", 3) != 0 ? 2 : 1);
   r.noq = keyword_given("NOQ", 3) != 0;
   r.quote = get_special_character(9);
@@ -337,6 +337,10 @@ int run_data(int in_slot, int out_slot, std::string_view out_name) {
     r.number_chars = given.substr(0, 1) + std::string(NUMBER_CHARS.substr(1)) + given.substr(1);
     put_text(2, "Num. chars recogized are \"" + r.number_chars + "\"");
   }
+  return 0;
+}
+
+int run_data(TableRun& r, int in_slot, int out_slot, std::string_view out_name) {
   int tables = 0;
   bool in_table = false;
   bool in_tag = false;
@@ -446,6 +450,8 @@ int tool_ht(int& help, int& announce, int& result, int& pipe_running) {
     if (mode == 10) put_text(2, "HT: Strip HTML codes from file");
     if (mode == 11) put_text(2, "HT: Make data file from table");
   }
+  TableRun table;
+  if (mode == 11 && read_data_options(table) != 0) return 1;
   Page page;
   std::string in_name;
   if (get_input_file(page.in_slot, in_name) != 0) return 1;
@@ -482,7 +488,7 @@ int tool_ht(int& help, int& announce, int& result, int& pipe_running) {
     case 10:
       return run_strip(page);
     default:
-      return run_data(page.in_slot, result, page.out_name);
+      return run_data(table, page.in_slot, result, page.out_name);
   }
 }
 
