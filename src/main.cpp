@@ -17,6 +17,7 @@
 
 namespace {
 
+#ifdef KAV_HAVE_WINDOW
 // The two letters of /U=, which name the window style.
 std::string window_style_letters(const std::vector<std::string>& args) {
   std::string letters;
@@ -27,6 +28,7 @@ std::string window_style_letters(const std::vector<std::string>& args) {
   }
   return letters;
 }
+#endif
 
 void run_session() {
   const auto& args = kav::platform::program_arguments();
