@@ -3,8 +3,10 @@
 # Idempotent; needs root (or sudo) only when something has to be installed.
 set -euo pipefail
 
-# libxml2-dev: the tests parse the HTML documents they make.
-packages=(g++ cmake make libgtest-dev libbenchmark-dev libedit-dev libeigen3-dev clang-format libxml2-dev)
+# libxml2-dev: the tests parse the HTML documents they make. qt6-base-dev: the window front end
+# (the program builds without it, with the terminal front end alone).
+packages=(g++ cmake make libgtest-dev libbenchmark-dev libedit-dev libeigen3-dev clang-format libxml2-dev
+  qt6-base-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

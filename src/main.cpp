@@ -1,15 +1,67 @@
 // The program's entry: the front end starts, runs the interpreter until the session ends and
 // settles the session output file; the session's files and scratch directory are settled on the
 // way out. The exit status is 1 when the run failed (a batch or /DO= run that aborted, a start-up
-// that was stopped, output that could not be written), else 0.
+// that was stopped, output that could not be written), else 0. Where the program is built with the
+// window back end, /WINDOW (or a start without a terminal, file or /BATCH while a display is at
+// hand) runs the session in the window front end.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
 #include "interpreter/front_end.h"
+#include "interpreter/window_menus.h"
 #include "kernel/file_units.h"
 #include "platform/system.h"
+#include "platform/window/window_front_end.h"
+
+namespace {
+
+#ifdef KAV_HAVE_WINDOW
+// The two letters of /U=, which name the window style.
+std::string window_style_letters(const std::vector<std::string>& args) {
+  std::string letters;
+  for (const std::string& w : args) {
+    if (w.size() > 3 && (w[0] == '/' || w[0] == '-') && (w[1] == 'U' || w[1] == 'u') && w[2] == '=') {
+      letters = w.substr(3, 2);
+    }
+  }
+  return letters;
+}
+#endif
+
+void run_session() {
+  const auto& args = kav::platform::program_arguments();
+  bool wanted = kav::platform::window_front_end_wanted(args, isatty(STDIN_FILENO) != 0,
+                                                       kav::platform::display_available());
+#ifdef KAV_HAVE_WINDOW
+  if (wanted) {
+    if (!kav::platform::display_available()) {
+      std::fputs("No display for the window: the terminal front end starts.\n", stderr);
+    } else {
+      static std::string program = "kav";
+      static char* kit_argv[] = {program.data(), nullptr};
+      kav::platform::run_window_front_end(1, kit_argv, window_style_letters(args), kav::window_menu_action,
+                                          [] { kav::main_program(); });
+      return;
+    }
+  }
+#else
+  // Only the /WINDOW switch itself is answered: a start that merely could have had the window
+  // runs at the terminal without a word.
+  if (wanted && kav::platform::window_front_end_wanted(args, true, false)) {
+    std::fputs("This program was built without the window front end.\n", stderr);
+  }
+#endif
+  kav::main_program();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   kav::platform::set_program_arguments(argc, argv);
   kav::platform::remove_scratch_directory_on_signals();
-  kav::main_program();
+  run_session();
   kav::close_all_units();
   kav::platform::remove_scratch_directory();
   kav::platform::flush_standard_output();

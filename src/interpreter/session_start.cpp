@@ -258,6 +258,8 @@ StartArguments analyse_arguments(const std::vector<std::string>& args) {
       a.style = value;
     } else if (name == "MANAGE") {
       // Taken from the argument text by the work-directory step.
+    } else if (name == "WINDOW") {
+      // Chooses the window front end; settled before the session starts.
     } else if (name[0] == 'P') {
       a.profile_given = true;
       a.profile_dir = value.empty() && w.find('=') == std::string::npos ? w.substr(2) : value;

@@ -1,0 +1,299 @@
+// The window front end on the Qt Widgets kit. The window's thread owns every widget; the
+// interpreter's thread owns the shared records. Lines written by the interpreter are posted to the
+// window in order; questions and message boxes wait for the window's answer; read_line waits for a
+// typed line or a menu command, and runs a menu command's action on the interpreter's thread.
+#include "platform/window/window_front_end.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/window/window_parts.h"
+
+namespace kav::platform {
+
+namespace {
+
+constexpr int MENU_EXIT = 29;
+
+QString from_text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void KeptWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  QMessageBox::warning(this, QStringLiteral("Don't do this!"),
+                       QStringLiteral("Without this window KAV would not work."));
+}
+
+void InputLine::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      QString line = text();
+      if (!line.isEmpty() && (history_.isEmpty() || history_.last() != line)) history_.append(line);
+      position_ = history_.size();
+      clear();
+      if (on_line) on_line(line);
+      return;
+    }
+    case Qt::Key_Up:
+      if (position_ > 0) setText(history_[--position_]);
+      return;
+    case Qt::Key_Down:
+      if (position_ + 1 < history_.size()) {
+        setText(history_[++position_]);
+      } else {
+        position_ = history_.size();
+        clear();
+      }
+      return;
+    default:
+      QLineEdit::keyPressEvent(event);
+  }
+}
+
+MainWindow::MainWindow() {
+  setWindowTitle(QStringLiteral("KAV"));
+  resize(1000, 720);
+  area_ = new QMdiArea(this);
+  setCentralWidget(area_);
+  status_ = new QLabel(this);
+  statusBar()->addWidget(status_, 1);
+
+  auto* body = new QWidget;
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(2, 2, 2, 2);
+  output_ = new QPlainTextEdit;
+  output_->setReadOnly(true);
+  output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  output_->setObjectName(QStringLiteral("output"));
+  messages_ = new QPlainTextEdit;
+  messages_->setReadOnly(true);
+  messages_->setObjectName(QStringLiteral("messages"));
+  QFont bold = messages_->font();
+  bold.setBold(true);
+  messages_->setFont(bold);
+  auto* input_row = new QWidget;
+  auto* input_layout = new QHBoxLayout(input_row);
+  input_layout->setContentsMargins(0, 0, 0, 0);
+  prompt_ = new QLabel;
+  input_ = new InputLine;
+  input_->setObjectName(QStringLiteral("input"));
+  input_->setMaxLength(256);
+  input_layout->addWidget(prompt_);
+  input_layout->addWidget(input_, 1);
+  // The output text region takes most of the height, the message region a few lines below it.
+  layout->addWidget(output_, 85);
+  layout->addWidget(messages_, 12);
+  layout->addWidget(input_row, 0);
+  QFont fixed(QStringLiteral("Monospace"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  output_->setFont(fixed);
+  input_->setFont(fixed);
+
+  output_window_ = new KeptWindow;
+  output_window_->setWidget(body);
+  output_window_->setWindowTitle(QStringLiteral("KAV Output window"));
+  area_->addSubWindow(output_window_);
+  output_window_->setGeometry(10, 10, 900, 600);
+
+  help_ = new QPlainTextEdit;
+  help_->setReadOnly(true);
+  help_->setObjectName(QStringLiteral("help"));
+  help_window_ = new KeptWindow;
+  help_window_->setWidget(help_);
+  help_window_->setWindowTitle(QStringLiteral("KAV Help window"));
+  area_->addSubWindow(help_window_);
+  help_window_->setGeometry(500, 10, 480, 560);
+  area_->setActiveSubWindow(output_window_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (allow_close) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  if (on_close) on_close();
+}
+
+struct WindowFrontEnd::Shared {
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<std::string> lines;
+  std::deque<int> menus;
+  bool ended = false;
+};
+
+namespace {
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend(MainWindow* window, std::shared_ptr<WindowFrontEnd::Shared> shared,
+                std::function<bool(int)> on_menu)
+      : window_(window), shared_(std::move(shared)), on_menu_(std::move(on_menu)) {}
+
+  void write_output(std::string_view line) override {
+    post([text = from_text(line)](MainWindow* w) { w->output_region()->appendPlainText(text); });
+  }
+  void write_message(std::string_view line) override {
+    post([text = from_text(line)](MainWindow* w) { w->message_region()->appendPlainText(text); });
+  }
+  void set_status(std::string_view text) override {
+    post([t = from_text(text)](MainWindow* w) { w->status_label()->setText(t); });
+  }
+  std::optional<std::string> read_line(std::string_view prompt) override {
+    post([p = from_text(prompt)](MainWindow* w) {
+      w->prompt_label()->setText(p);
+      w->input_line()->setEnabled(true);
+      w->input_line()->setFocus();
+    });
+    std::unique_lock lock(shared_->mutex);
+    for (;;) {
+      shared_->ready.wait(
+          lock, [&] { return shared_->ended || !shared_->lines.empty() || !shared_->menus.empty(); });
+      if (!shared_->menus.empty()) {
+        int number = shared_->menus.front();
+        shared_->menus.pop_front();
+        lock.unlock();
+        bool finished = on_menu_ && on_menu_(number);
+        lock.lock();
+        if (finished) return std::nullopt;
+        continue;
+      }
+      if (!shared_->lines.empty()) {
+        std::string line = std::move(shared_->lines.front());
+        shared_->lines.pop_front();
+        return line;
+      }
+      return std::nullopt;
+    }
+  }
+  Answer ask_yes_no(std::string_view title, std::string_view question) override {
+    Answer answer = Answer::cancel;
+    wait([&](MainWindow* w) {
+      QMessageBox box(QMessageBox::Question, from_text(title), from_text(question), QMessageBox::NoButton, w);
+      QAbstractButton* yes = box.addButton(QMessageBox::Yes);
+      QAbstractButton* no = box.addButton(QMessageBox::No);
+      QAbstractButton* help = box.addButton(QMessageBox::Help);
+      box.exec();
+      QAbstractButton* chosen = box.clickedButton();
+      answer = chosen == yes    ? Answer::yes
+               : chosen == no   ? Answer::no
+               : chosen == help ? Answer::help
+                                : Answer::cancel;
+    });
+    return answer;
+  }
+  void message_box(std::string_view title, std::string_view text) override {
+    wait([t = from_text(title), x = from_text(text)](MainWindow* w) { QMessageBox::information(w, t, x); });
+  }
+  bool can_ask() const override { return true; }
+  bool input_typed() const override { return true; }
+  void beep() override {
+    post([](MainWindow*) { QApplication::beep(); });
+  }
+
+ private:
+  template <class F>
+  void post(F&& action) {
+    MainWindow* w = window_;
+    QMetaObject::invokeMethod(
+        w, [w, a = std::forward<F>(action)]() { a(w); }, Qt::QueuedConnection);
+  }
+  // Runs action on the window's thread and waits for it; nothing is run when the window is gone.
+  template <class F>
+  void wait(F&& action) {
+    MainWindow* w = window_;
+    QMetaObject::invokeMethod(
+        w, [w, &action]() { action(w); }, Qt::BlockingQueuedConnection);
+  }
+
+  QPointer<MainWindow> window_;
+  std::shared_ptr<WindowFrontEnd::Shared> shared_;
+  std::function<bool(int)> on_menu_;
+};
+
+}  // namespace
+
+WindowFrontEnd::WindowFrontEnd()
+    : window_(std::make_unique<MainWindow>()), shared_(std::make_shared<Shared>()) {
+  window_->input_line()->on_line = [this](const QString& line) { submit_line(line); };
+  window_->on_close = [this] { submit_menu(MENU_EXIT); };
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+  end_input();
+}
+
+std::unique_ptr<Backend> WindowFrontEnd::make_backend(std::function<bool(int)> on_menu) {
+  return std::make_unique<WindowBackend>(window_.get(), shared_, std::move(on_menu));
+}
+
+void WindowFrontEnd::submit_line(const QString& line) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->lines.push_back(line.toStdString());
+  }
+  shared_->ready.notify_all();
+}
+
+void WindowFrontEnd::submit_menu(int number) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->menus.push_back(number);
+  }
+  shared_->ready.notify_all();
+}
+
+void WindowFrontEnd::end_input() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->ended = true;
+  }
+  shared_->ready.notify_all();
+}
+
+int run_window_front_end(int argc, char** argv, const std::string& style, const MenuHandler& on_menu,
+                         const std::function<void()>& session) {
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The style letters pick the first window style whose name begins with them (FU: Fusion).
+  if (!style.empty()) {
+    const QString letters = QString::fromStdString(style);
+    for (const QString& name : QStyleFactory::keys()) {
+      if (!name.startsWith(letters, Qt::CaseInsensitive)) continue;
+      if (QStyle* chosen = QStyleFactory::create(name)) QApplication::setStyle(chosen);
+      break;
+    }
+  }
+  WindowFrontEnd front_end;
+  std::unique_ptr<Backend> previous = set_backend(front_end.make_backend(on_menu));
+  front_end.window().show();
+  std::thread interpreter([&] {
+    session();
+    QMetaObject::invokeMethod(
+        &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+  });
+  QApplication::exec();
+  front_end.end_input();
+  interpreter.join();
+  set_backend(std::move(previous));
+  front_end.window().allow_close = true;
+  return 0;
+}
+
+}  // namespace kav::platform

@@ -1,0 +1,96 @@
+// The windows of the window front end, for the front end itself and for its tests.
+#pragma once
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kav::platform {
+
+// The output window and the help window: closing either of them alone is refused.
+class KeptWindow final : public QMdiSubWindow {
+ public:
+  using QMdiSubWindow::QMdiSubWindow;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+// The input line: Return hands the line on, Up and Down walk the history of typed lines.
+class InputLine final : public QLineEdit {
+ public:
+  std::function<void(const QString&)> on_line;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QStringList history_;
+  qsizetype position_ = 0;
+};
+
+class MainWindow final : public QMainWindow {
+ public:
+  MainWindow();
+  // Closing the main window is the Exit menu command.
+  std::function<void()> on_close;
+  bool allow_close = false;  // set when the session has ended
+
+  QPlainTextEdit* output_region() const { return output_; }
+  QPlainTextEdit* message_region() const { return messages_; }
+  InputLine* input_line() const { return input_; }
+  QLabel* prompt_label() const { return prompt_; }
+  QPlainTextEdit* help_region() const { return help_; }
+  KeptWindow* output_window() const { return output_window_; }
+  KeptWindow* help_window() const { return help_window_; }
+  QLabel* status_label() const { return status_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QMdiArea* area_;
+  KeptWindow* output_window_;
+  KeptWindow* help_window_;
+  QPlainTextEdit* output_;
+  QPlainTextEdit* messages_;
+  QPlainTextEdit* help_;
+  InputLine* input_;
+  QLabel* prompt_;
+  QLabel* status_;
+};
+
+// Builds the windows and serves the platform's calls that the interpreter's thread makes.
+class WindowFrontEnd {
+ public:
+  WindowFrontEnd();
+  ~WindowFrontEnd();
+  MainWindow& window() { return *window_; }
+  // The back end to install on the interpreter's side; its calls block until the window answers.
+  std::unique_ptr<Backend> make_backend(std::function<bool(int)> on_menu);
+  // Called on the window's thread: a typed line, or a menu command for the interpreter's thread.
+  void submit_line(const QString& line);
+  void submit_menu(int number);
+  // Ends any wait of the interpreter's thread: read_line answers that input has ended.
+  void end_input();
+
+  struct Shared;
+
+ private:
+  std::unique_ptr<MainWindow> window_;
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace kav::platform

@@ -1,0 +1,249 @@
+// The window front end on Qt's offscreen platform: a whole session runs on the interpreter's own
+// thread while the test types into the input line, closes windows and answers the dialogs.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "interpreter/front_end.h"
+#include "interpreter/window_menus.h"
+#include "platform/system.h"
+#include "platform/window/window_parts.h"
+#include "support/session_fixture.h"
+
+// The font library keeps a cache for the whole run that the leak checker would report.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\n";
+}
+
+namespace kav {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "kav_window_tests";
+  static char* argv[] = {name, nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Kept to the end of the program: the kit's objects must not be torn down among the statics.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A dialog that was shown, and how it was answered.
+struct SeenDialog {
+  std::string title;
+  std::string text;
+};
+
+class WindowTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    application();
+    saved_cwd_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "kav-window-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern + "/";
+    fs::current_path(dir_);
+    saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", dir_.c_str(), 1);
+    session_output_file = SessionOutputFile{};
+    platform::set_program_arguments(std::vector<std::string>{});
+    front_end_ = std::make_unique<platform::WindowFrontEnd>();
+    previous_ = platform::set_backend(front_end_->make_backend([this](int number) {
+      menus_seen_.push_back(number);
+      return window_menu_action(number);
+    }));
+    front_end_->window().show();
+    // Answers every message box that comes up with the next answer of the queue (OK when the
+    // box has no such button), and keeps its title and text.
+    answerer_.setInterval(5);
+    QObject::connect(&answerer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      dialogs_.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+      QMessageBox::StandardButton wanted = QMessageBox::Ok;
+      if (!answers_.empty()) {
+        wanted = answers_.front();
+        answers_.pop_front();
+      }
+      QAbstractButton* button = box->button(wanted);
+      if (button == nullptr) button = box->buttons().value(0);
+      button->click();
+    });
+    answerer_.start();
+  }
+
+  void TearDown() override {
+    front_end_->end_input();
+    if (interpreter_.joinable()) {
+      pump_until([this] { return done_.load(); });
+      interpreter_.join();
+    }
+    answerer_.stop();
+    front_end_->window().allow_close = true;
+    front_end_.reset();
+    platform::set_backend(std::move(previous_));
+    close_session_output(false);
+    session_output_file = SessionOutputFile{};
+    setenv("HOME", saved_home_.c_str(), 1);
+    fs::current_path(saved_cwd_);
+    fs::remove_all(dir_);
+    SessionTest::TearDown();
+  }
+
+  // Runs the whole program's session on a thread of its own.
+  void start_session() {
+    interpreter_ = std::thread([this] {
+      main_program();
+      done_ = true;
+    });
+  }
+
+  // Serves the window's events until done() holds; false after 20 s.
+  static bool pump_until(const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  platform::MainWindow& window() { return front_end_->window(); }
+
+  bool waiting_for_input() {
+    return window().input_line()->isEnabled() && !window().prompt_label()->text().isEmpty();
+  }
+
+  // Types line into the input line and presses Return.
+  void type_line(const QString& line) {
+    window().input_line()->setText(line);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(window().input_line(), &press);
+  }
+
+  static bool region_holds(QPlainTextEdit* region, const QString& text) {
+    return region->toPlainText().contains(text);
+  }
+
+  bool dialog_seen(const std::string& title, const std::string& text) const {
+    for (const SeenDialog& d : dialogs_)
+      if (d.title == title && d.text == text) return true;
+    return false;
+  }
+
+  std::string dir_;
+  std::unique_ptr<platform::WindowFrontEnd> front_end_;
+  std::deque<QMessageBox::StandardButton> answers_;
+  std::vector<SeenDialog> dialogs_;
+  std::vector<int> menus_seen_;
+  std::thread interpreter_;
+  std::atomic<bool> done_{false};
+
+ private:
+  QTimer answerer_;
+  std::unique_ptr<platform::Backend> previous_;
+  fs::path saved_cwd_;
+  std::string saved_home_;
+};
+
+TEST_F(WindowTest, TheMainWindowHoldsTheOutputAndHelpWindows) {
+  EXPECT_EQ(window().windowTitle().toStdString(), "KAV");
+  EXPECT_EQ(window().output_window()->windowTitle().toStdString(), "KAV Output window");
+  EXPECT_EQ(window().help_window()->windowTitle().toStdString(), "KAV Help window");
+  // The output text region takes most of the output window's height, the input line the least.
+  pump_until([] { return true; });
+  EXPECT_GT(window().output_region()->height(), window().message_region()->height());
+  EXPECT_GT(window().message_region()->height(), window().input_line()->height() / 2);
+}
+
+TEST_F(WindowTest, TypedCommandsRunAndTheirLinesGoToTheirRegions) {
+  start_session();
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  type_line("ZZZZ");
+  ASSERT_TRUE(
+      pump_until([this] { return region_holds(window().message_region(), "<1> Unknown command ZZZZ"); }));
+  EXPECT_FALSE(region_holds(window().output_region(), "Unknown command"));
+  // A result goes to the output text region and into the session output file (1+2 = 3).
+  type_line("CALC 1+2");
+  ASSERT_TRUE(pump_until([this] { return region_holds(window().output_region(), "3.00"); }));
+  EXPECT_NE(read_file(dir_ + "C_KAV_OUT.TXT").find("3.00"), std::string::npos);
+}
+
+TEST_F(WindowTest, ClosingTheOutputOrHelpWindowIsRefused) {
+  for (platform::KeptWindow* w : {window().output_window(), window().help_window()}) {
+    dialogs_.clear();
+    EXPECT_FALSE(w->close());
+    pump_until([this] { return !dialogs_.empty(); });
+    EXPECT_TRUE(dialog_seen("Don't do this!", "Without this window KAV would not work."));
+    EXPECT_TRUE(w->isVisible());
+  }
+}
+
+TEST_F(WindowTest, ClosingTheMainWindowIsExitAndAsksToSaveTheOutput) {
+  answers_.push_back(QMessageBox::No);
+  start_session();
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  ASSERT_TRUE(fs::exists(dir_ + "C_KAV_OUT.TXT"));
+  EXPECT_FALSE(window().close());
+  ASSERT_TRUE(pump_until([this] { return done_.load(); }));
+  EXPECT_EQ(menus_seen_, std::vector<int>{29});
+  bool asked = false;
+  for (const SeenDialog& d : dialogs_)
+    if (d.text.find("Save output file?") != std::string::npos) asked = true;
+  EXPECT_TRUE(asked);
+  // No: the session output file is deleted and the session ends.
+  EXPECT_FALSE(fs::exists(dir_ + "C_KAV_OUT.TXT"));
+}
+
+TEST_F(WindowTest, TheInputLineKeepsAHistoryOfTypedLines) {
+  type_line("FIRST");
+  type_line("SECOND");
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QCoreApplication::sendEvent(window().input_line(), &up);
+  EXPECT_EQ(window().input_line()->text().toStdString(), "SECOND");
+  QCoreApplication::sendEvent(window().input_line(), &up);
+  EXPECT_EQ(window().input_line()->text().toStdString(), "FIRST");
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(window().input_line(), &down);
+  QCoreApplication::sendEvent(window().input_line(), &down);
+  EXPECT_EQ(window().input_line()->text().toStdString(), "");
+}
+
+TEST_F(WindowTest, ALeftoverOutputFileGivesTheQuestionAndNoKeepsItsLines) {
+  { std::ofstream(dir_ + "C_KAV_OUT.TXT") << "old line\n"; }
+  answers_.push_back(QMessageBox::No);
+  start_session();
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  bool asked = false;
+  for (const SeenDialog& d : dialogs_)
+    if (d.text.find("Previous session aborted. Delete old output file?") != std::string::npos) asked = true;
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(read_file(dir_ + "C_KAV_OUT.TXT").rfind("old line\n", 0), 0U);
+}
+
+}  // namespace
+}  // namespace kav
