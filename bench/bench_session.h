@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "interpreter/command_loop.h"
+#include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
 #include "kernel/options.h"
 #include "kernel/results.h"
@@ -25,6 +26,7 @@
 #include "language/variable_list.h"
 #include "platform/scripted.h"
 #include "records/limits.h"
+#include "records/macro_state.h"
 #include "records/session_records.h"
 
 namespace bench {
@@ -141,6 +143,48 @@ void timed_on_fresh_session(benchmark::State& state, Refill refill, Command comm
     io.messages.clear();
     state.ResumeTiming();
   }
+}
+
+// One command line as the command loop runs it (which clears the list-given flag first); its
+// status.
+inline int run_command_line(std::string_view line) {
+  kav::interpreter_state.flags[kav::FLAG_VLIST_GIVEN] = 0;
+  kav::reset_command_options();
+  kav::command_line.text = line;
+  return kav::interpret_command_line();
+}
+
+// Times line once per iteration on a session that fill and then prepare set up afresh (not
+// timed).
+template <typename Fill, typename Prepare>
+void timed_line(benchmark::State& state, std::string_view line, Fill fill, Prepare prepare) {
+  timed_on_fresh_session(
+      state,
+      [&] {
+        fill();
+        prepare();
+      },
+      [&] { return run_command_line(line); });
+}
+
+// Starts a macro with line (the reader's input holds "!" for after its end) and runs its lines
+// until it ends, output dropped; the number of lines run.
+inline int run_macro_lines(std::string_view line) {
+  scripted_backend().input = {"!"};
+  kav::command_line.text = line;
+  kav::interpret_command_line();
+  int passes = 0;
+  while (kav::macro_execution_state.macro_active()) {
+    int end = 0;
+    if (kav::read_command_line(end) != 0 || end != 0) break;
+    if (!kav::macro_execution_state.macro_active()) break;
+    kav::interpret_command_line();
+    ++passes;
+    scripted_backend().output.clear();
+    scripted_backend().messages.clear();
+    scripted_backend().status.clear();
+  }
+  return passes;
 }
 
 }  // namespace bench

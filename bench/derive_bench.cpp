@@ -16,14 +16,6 @@
 
 namespace {
 
-// One command line as the command loop runs it (which clears the list-given flag first).
-int run(std::string_view line) {
-  kav::interpreter_state.flags[kav::FLAG_VLIST_GIVEN] = 0;
-  kav::reset_command_options();
-  kav::command_line.text = line;
-  return kav::interpret_command_line();
-}
-
 // Small integer codes in a fixed pattern (every 7th value the replacement value -1) and a GVAR
 // of 300 groups.
 void fill() {
@@ -44,13 +36,7 @@ void fill() {
 
 template <typename Prepare>
 void timed(benchmark::State& state, std::string_view line, Prepare prepare) {
-  bench::timed_on_fresh_session(
-      state,
-      [&] {
-        fill();
-        prepare();
-      },
-      [&] { return run(line); });
+  bench::timed_line(state, line, fill, prepare);
 }
 
 void nothing() {}

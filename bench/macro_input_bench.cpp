@@ -39,20 +39,7 @@ void run(const std::string& line) {
 
 // Runs the current macro under EXECUTE FOR I END=3000; the number of lines run.
 int execute_passes() {
-  bench::scripted_backend().input = {"!"};  // what the reader takes once the macro has ended
-  run("EXECUTE FOR I END=" + std::to_string(PASSES));
-  int passes = 0;
-  while (kav::macro_execution_state.macro_active()) {
-    int end = 0;
-    if (kav::read_command_line(end) != 0 || end != 0) break;
-    if (!kav::macro_execution_state.macro_active()) break;
-    kav::interpret_command_line();
-    ++passes;
-    bench::scripted_backend().output.clear();
-    bench::scripted_backend().messages.clear();
-    bench::scripted_backend().status.clear();
-  }
-  return passes;
+  return bench::run_macro_lines("EXECUTE FOR I END=" + std::to_string(PASSES));
 }
 
 void input_lines(benchmark::State& state, const std::string& command) {

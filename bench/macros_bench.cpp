@@ -19,20 +19,7 @@ void BM_ExecuteForThousandPassesOfThreeLets(benchmark::State& state) {
   std::vector<kav::Text<80>> lines{"LET #98=#1+A", "LET #99=#2*A", "LET #100=#98-#99/A"};
   for (auto _ : state) {
     if (kav::define_macro(lines) != 0) state.SkipWithError("MACRO failed");
-    bench::scripted_backend().input = {"!"};  // what the reader takes once the macro has ended
-    kav::command_line.text = "EXECUTE FOR A END=1000";
-    kav::interpret_command_line();
-    int passes = 0;
-    while (kav::macro_execution_state.macro_active()) {
-      int end = 0;
-      if (kav::read_command_line(end) != 0 || end != 0) break;
-      if (!kav::macro_execution_state.macro_active()) break;
-      kav::interpret_command_line();
-      ++passes;
-      bench::scripted_backend().output.clear();
-      bench::scripted_backend().messages.clear();
-      bench::scripted_backend().status.clear();
-    }
+    const int passes = bench::run_macro_lines("EXECUTE FOR A END=1000");
     if (passes != 3000) state.SkipWithError("the macro did not run 3000 lines");
   }
 }

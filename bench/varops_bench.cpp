@@ -16,14 +16,6 @@
 
 namespace {
 
-// One command line as the command loop runs it (which clears the list-given flag first).
-int run(std::string_view line) {
-  kav::interpreter_state.flags[kav::FLAG_VLIST_GIVEN] = 0;
-  kav::reset_command_options();
-  kav::command_line.text = line;
-  return kav::interpret_command_line();
-}
-
 // Values in 0..1 in a fixed pattern, distinct casids, and variable 100 = the cases backwards.
 void fill() {
   bench::start_session();
@@ -44,13 +36,7 @@ void fill() {
 
 template <typename Prepare>
 void timed(benchmark::State& state, std::string_view line, Prepare prepare) {
-  bench::timed_on_fresh_session(
-      state,
-      [&] {
-        fill();
-        prepare();
-      },
-      [&] { return run(line); });
+  bench::timed_line(state, line, fill, prepare);
 }
 
 void nothing() {}
@@ -74,7 +60,7 @@ BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond);
 void BM_Select1500(benchmark::State& state) {
   fill();
   timed(state, "SELECT", [] {
-    run("ANALYSE 1 START=1001 END=2500");
+    bench::run_command_line("ANALYSE 1 START=1001 END=2500");
     kav::interpreter_state.flags[kav::FLAG_VLIST_GIVEN] = 0;
   });
 }

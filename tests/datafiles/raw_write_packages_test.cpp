@@ -31,40 +31,8 @@ TEST(PackageNames, LettersAndDigitsInLowerCase) {
   }
 }
 
-class PackageWriteTest : public testing::SessionTest {
+class PackageWriteTest : public testing::ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    previous_dir_ = fs::current_path();
-    char pattern[] = "/tmp/kav-packages-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-    session_settings.screen[SCR_INTERACTION] = 1;
-  }
-  void TearDown() override {
-    close_all_units();
-    fs::current_path(previous_dir_);
-    fs::remove_all(dir_);
-    SessionTest::TearDown();
-  }
-  static int run(const std::string& line) {
-    reset_command_options();
-    command_line.text = line;
-    return interpret_command_line();
-  }
-  static std::vector<std::string> lines_of(const std::string& name) {
-    std::ifstream in(name);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-  }
-  bool seen(const std::string& text) const {
-    for (const auto* lines : {&io->messages, &io->output})
-      for (const auto& m : *lines)
-        if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
   // Cases from the lines "casid v1 v2 ..." (free field).
   void read_cases(const std::vector<std::string>& rows, int vars) {
     std::ofstream out("d.txt");
@@ -72,10 +40,6 @@ class PackageWriteTest : public testing::SessionTest {
     out.close();
     ASSERT_EQ(run("*READ RAW \"d.txt\" FREEFIELD CASID VARS=" + std::to_string(vars)), 0);
   }
-
- private:
-  fs::path previous_dir_;
-  fs::path dir_;
 };
 
 TEST_F(PackageWriteTest, QuotesAndBackslashesAreEscapedInSAndLisp) {

@@ -236,36 +236,12 @@ TEST(Quoting, FieldsAndSpssStrings) {
 
 // ---- whole commands ----------------------------------------------------------------------------
 
-class RawWriteTest : public testing::SessionTest {
+class RawWriteTest : public testing::ScratchDirectoryTest {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
-    previous_dir_ = fs::current_path();
-    char pattern[] = "/tmp/kav-write-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-    // Nobody answers questions (interaction off): an existing file is not replaced.
-    session_settings.screen[SCR_INTERACTION] = 1;
+    ScratchDirectoryTest::SetUp();
     std::ofstream("d.txt") << "(A4,2F5.2)\nC001 23.001.50\nC002 45.002.25\n";
     ASSERT_EQ(run("*READ RAW \"d.txt\" VARS=2"), 0);
-  }
-  void TearDown() override {
-    close_all_units();
-    fs::current_path(previous_dir_);
-    fs::remove_all(dir_);
-    SessionTest::TearDown();
-  }
-  static int run(const std::string& line) {
-    reset_command_options();  // each command its own options, also when the command repeats
-    command_line.text = line;
-    return interpret_command_line();
-  }
-  static std::vector<std::string> lines_of(const std::string& name) {
-    std::ifstream in(name);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
   }
   bool message_seen(const std::string& text) const {
     for (const auto& m : io->messages)
@@ -280,17 +256,13 @@ class RawWriteTest : public testing::SessionTest {
   // Files of the directory other than the data file.
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) {
+    for (const auto& e : fs::directory_iterator(dir())) {
       std::string n = e.path().filename().string();
       if (n != "d.txt") names.push_back(n);
     }
     std::sort(names.begin(), names.end());
     return names;
   }
-
- private:
-  fs::path previous_dir_;
-  fs::path dir_;
 };
 
 TEST_F(RawWriteTest, SpssSetupWithDescriptorsAndAGvar) {

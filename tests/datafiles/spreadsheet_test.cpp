@@ -99,38 +99,12 @@ TEST(WorksheetRecords, WriterPrimitivesSpellTheLayout) {
 
 // ---- whole commands ----------------------------------------------------------------------------
 
-class SpreadsheetTest : public testing::SessionTest {
+class SpreadsheetTest : public testing::ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    previous_dir_ = fs::current_path();
-    char pattern[] = "/tmp/kav-sheet-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-    session_settings.screen[SCR_INTERACTION] = 1;
-  }
-  void TearDown() override {
-    close_all_units();
-    fs::current_path(previous_dir_);
-    fs::remove_all(dir_);
-    SessionTest::TearDown();
-  }
-  static int run(const std::string& line) {
-    reset_command_options();
-    command_line.text = line;
-    return interpret_command_line();
-  }
   static void write_file(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
   static std::string bytes_of(const std::string& name) { return testing::read_text(name); }
-  bool seen(const std::string& text) const {
-    for (const auto* lines : {&io->messages, &io->output})
-      for (const auto& m : *lines)
-        if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
   static std::string label_of(int v) { return std::string(work_area.labels[v].trimmed()); }
   static std::string descriptor_of(int v) { return std::string(work_area.descriptors[v].trimmed()); }
   static std::string casid_of(int c) { return std::string(work_area.casids[c].trimmed()); }
@@ -141,10 +115,6 @@ class SpreadsheetTest : public testing::SessionTest {
     std::ofstream("d.txt") << "(A4,2F5.2)\nC001 23.001.50\nC002 45.002.25\n";
     ASSERT_EQ(run("*READ RAW \"d.txt\" VARS=2"), 0);
   }
-
- private:
-  fs::path previous_dir_;
-  fs::path dir_;
 };
 
 struct RangeCase {

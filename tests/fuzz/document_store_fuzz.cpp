@@ -7,26 +7,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "documents/document_store.h"
-#include "interpreter/command_loop.h"
-#include "interpreter/interpret.h"
-#include "interpreter/session_start.h"
+#include "interpreter_session.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
-#include "kernel/work_area_reset.h"
-#include "platform/scripted.h"
-#include "platform/system.h"
-#include "records/command_state.h"
-#include "records/session_records.h"
 
 namespace {
 
@@ -43,22 +33,8 @@ void write_scratch(char letter, const std::vector<std::string>& lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kav::platform::allow_process_starts(false);
   using namespace kav;
-  auto backend = std::make_unique<platform::ScriptedBackend>();
-  backend->askable = false;
-  auto previous = platform::set_backend(std::move(backend));
-  std::error_code ec;
-  const std::filesystem::path home = std::filesystem::current_path(ec);
-  const std::filesystem::path work = home / "doc-files";
-  std::filesystem::create_directories(work, ec);
-  std::filesystem::current_path(work, ec);
-  init_character_tables(character_tables);
-  file_units = FileUnits{};
-  apply_start_values();
-  reset_work_area(1, 1, 1);
-  file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];  // nobody to ask
-  session_settings.system_call_prefix = '\x7f';
+  fuzzing::InterpreterSession session("doc-files");
   std::array<float, 4> values{0.0f, 1.0f, 2.0f, 3.0f};
   const char* labels[] = {"AGE", "INCOME", "WEIGHT", "X4"};
   for (int v = 1; v <= 4; ++v) {
@@ -98,10 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_record(link, ":DOC  arch.tar");
   }
   session_settings.document_status = 211;
-  auto run = [&](const std::string& command) {
-    command_line.text = command;
-    interpreter_state.flags[FLAG_RESET_PENDING] = 1;
-    interpret_command_line();
+  auto run = [](const std::string& command) {
+    fuzzing::InterpreterSession::run(command);
     interpreter_state.input_mode = 1;
   };
   check_link_file();
@@ -131,9 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               "DOC MANAGE REBUILD KEEP",
                               "DOC 1-4"})
     run(command);
-  close_all_units();
-  std::filesystem::current_path(home, ec);
-  std::filesystem::remove_all(work, ec);
-  platform::set_backend(std::move(previous));
   return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "interpreter/command_loop.h"
+#include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "kernel/option_queries.h"
@@ -149,6 +151,52 @@ class SessionTest : public ::testing::Test {
 
  private:
   std::unique_ptr<platform::Backend> previous_;
+};
+
+// A session in a scratch directory of its own (/tmp/kav-test-XXXXXX), current while a test runs
+// and removed afterwards, with nobody to answer questions (interaction off: an existing file is
+// not replaced).
+class ScratchDirectoryTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    previous_dir_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/kav-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+    session_settings.screen[SCR_INTERACTION] = 1;
+  }
+  void TearDown() override {
+    close_all_units();
+    std::filesystem::current_path(previous_dir_);
+    std::filesystem::remove_all(dir_);
+    SessionTest::TearDown();
+  }
+  // One command line with options of its own, also when the command repeats; its status.
+  static int run(const std::string& line) {
+    reset_command_options();
+    command_line.text = line;
+    return interpret_command_line();
+  }
+  static std::vector<std::string> lines_of(const std::string& name) {
+    std::ifstream in(name);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+  // True when a message or an output line holds text.
+  bool seen(const std::string& text) const {
+    for (const auto* lines : {&io->messages, &io->output})
+      for (const auto& m : *lines)
+        if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path previous_dir_;
+  std::filesystem::path dir_;
 };
 
 }  // namespace kav::testing
