@@ -7,10 +7,15 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "interpreter/session_start.h"
+#include "kernel/options.h"
 #include "kernel/work_area_reset.h"
+#include "language/parser.h"
+#include "language/variable_list.h"
 #include "platform/scripted.h"
+#include "records/command_state.h"
 #include "records/session_records.h"
 
 namespace kav::fuzzing {
@@ -31,6 +36,36 @@ inline std::unique_ptr<platform::Backend> start_batch_session() {
   session_settings.screen[SCR_INTERACTION] = 2;
   reset_work_area(1, 1, 1);
   return previous;
+}
+
+// line as the command line of the command help_word names, its variable list and options parsed
+// as the interpreter parses them.
+inline void parse_line(std::string_view line, std::string_view help_word) {
+  command_line.text = line;
+  command_line.help_word = help_word;
+  reset_command_options();
+  int position = 1;
+  int end = 0;
+  next_token(command_line.text.view(), position, end);
+  if (end == 0) parse_variable_list(0, position, end);
+  if (end == 0) parse_command_tail(position, end);
+}
+
+// The first line of text without its first byte (which chose the fixture); at most max_answers
+// lines after it become the scripted back end's input.
+inline std::string first_line_and_answers(std::string_view text, platform::ScriptedBackend& io,
+                                          int max_answers) {
+  std::size_t end = text.find('\n');
+  if (end == std::string_view::npos) end = text.size();
+  std::string first(text.substr(end > 0 ? 1 : 0, end > 0 ? end - 1 : 0));
+  std::size_t start = end + 1;
+  for (int answers = 0; start <= text.size() && answers < max_answers; ++answers) {
+    end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    io.input.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return first;
 }
 
 }  // namespace kav::fuzzing

@@ -93,31 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto* io = static_cast<platform::ScriptedBackend*>(&platform::backend());
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   fill_data(size > 0 ? data[0] : 0);
-  std::size_t start = 0;
-  std::string first;
-  bool have_first = false;
-  int answers = 0;
-  while (start <= text.size() && answers < 48) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    if (!have_first) {
-      first = line.size() > 0 ? line.substr(1) : line;
-      have_first = true;
-    } else {
-      io->input.push_back(line);
-      ++answers;
-    }
-    start = end + 1;
-  }
-  command_line.text = "PI 1,2 " + first.substr(0, 60);
-  command_line.help_word = "PI";
-  reset_command_options();
-  int position = 1;
-  int end = 0;
-  next_token(command_line.text.view(), position, end);
-  if (end == 0) parse_variable_list(0, position, end);
-  if (end == 0) parse_command_tail(position, end);
+  const std::string first = fuzzing::first_line_and_answers(text, *io, 48);
+  fuzzing::parse_line("PI 1,2 " + first.substr(0, 60), "PI");
   plot_inspect_words.plot_unavailable = 1;
   run_plot_inspect(1, 0);
   platform::set_backend(std::move(previous));

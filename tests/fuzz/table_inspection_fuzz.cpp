@@ -59,15 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const bool crossbreak = (kind / 8) % 2 == 1;
   const bool one_variable = (kind / 16) % 2 == 1;
-  command_line.text =
-      std::string(crossbreak ? "BREAK" : "XTAB") + (one_variable ? " 1" : " 1,2") + " INSPECT GVAR";
-  command_line.help_word = crossbreak ? "BREA" : "XTAB";
-  reset_command_options();
-  int position = 1;
-  int end = 0;
-  next_token(command_line.text.view(), position, end);
-  if (end == 0) parse_variable_list(0, position, end);
-  if (end == 0) parse_command_tail(position, end);
+  fuzzing::parse_line(
+      std::string(crossbreak ? "BREAK" : "XTAB") + (one_variable ? " 1" : " 1,2") + " INSPECT GVAR",
+      crossbreak ? "BREA" : "XTAB");
   dispatch_table_commands(crossbreak ? 3 : 4);
   reset_command_options();
   platform::set_backend(std::move(previous));

@@ -27,14 +27,7 @@ namespace {
 using namespace kav;
 
 void parse(const std::string& line) {
-  command_line.text = line;
-  command_line.help_word = line.substr(0, 4);
-  reset_command_options();
-  int position = 1;
-  int end = 0;
-  next_token(command_line.text.view(), position, end);
-  if (end == 0) parse_variable_list(0, position, end);
-  if (end == 0) parse_command_tail(position, end);
+  fuzzing::parse_line(line, std::string_view(line).substr(0, 4));
 }
 
 }  // namespace
