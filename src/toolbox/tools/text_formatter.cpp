@@ -633,7 +633,7 @@ int new_file(Formatter& f, std::string_view line) {
   const ToolFileTable& t = tool_file_table;
   const auto slot = static_cast<std::size_t>(f.out_slot);
   if (refused_file_name(name) || f.out_slot > t.slot_count || t.slot_scratch[slot] != 0)
-    return new_file_failed(IOSTAT_FAILED, name);
+    return new_file_failed(0, name);
   int status = close_unit(f.out_unit, true);
   if (status != 0) {
     write_file_error(status, "output file.");
