@@ -296,6 +296,7 @@ struct Formatter {
   std::string in_name;
   std::string line;   // the tag line being handled
   std::string carry;  // the tag line that ended a table
+  std::string scratch;
   bool has_carry = false;
 };
 
@@ -414,8 +415,8 @@ int new_page(Formatter& f) {
 }
 
 // In each line up to its last non-blank, every run of blanks as one tab character.
-std::string tabbed(std::string_view line, char tab) {
-  std::string out;
+void tabbed(std::string_view line, char tab, std::string& out) {
+  out.clear();
   bool in_blanks = false;
   for (char c : trimmed(line)) {
     if (c == ' ') {
@@ -426,7 +427,6 @@ std::string tabbed(std::string_view line, char tab) {
       in_blanks = false;
     }
   }
-  return out;
 }
 
 struct Table {
@@ -496,7 +496,7 @@ int table_line(Formatter& f, const Table& t, std::string_view record) {
     if (mml) return write_markup(f, mml_table_line(record, f.tab));
     return html ? write_markup(f, record) : write_text(f, record);
   }
-  std::string text;
+  std::string& text = f.scratch;
   if (t.kind == BOX_TABLE) {
     auto inner = static_cast<std::size_t>(t.box_width - 2);
     text.assign(1, f.vertical);
@@ -504,7 +504,10 @@ int table_line(Formatter& f, const Table& t, std::string_view record) {
     text.resize(inner + 1, ' ');
     text += f.vertical;
   } else {
-    text = t.kind == TAB_TABLE ? tabbed(record, f.tab) : std::string(trimmed(record));
+    if (t.kind == TAB_TABLE)
+      tabbed(record, f.tab, text);
+    else
+      text.assign(trimmed(record));
   }
   if (mml) return write_markup(f, mml_table_line(text, f.tab));
   if (html) return write_markup(f, escape_markup_chars(trimmed(text)));
