@@ -1,4 +1,4 @@
-// The text formatter's pieces that stand on their own: the fill buffer that fills running text
+// The text formatter's self-contained routines: the fill buffer that fills running text
 // into lines of a page width and right-justifies them, and the line converters of the markup
 // output (MML text and table lines).
 #pragma once
