@@ -74,7 +74,7 @@ constexpr int SO_INDEX = 8, SN_INDEX = 10, PR_INDEX = 15, VI_INDEX = 20, CP_INDE
               SF_INDEX = 27, SM_INDEX = 46;
 constexpr int DG_INDEX = 37, TG_INDEX = 42, FG_INDEX = 45, MM_INDEX = 12, DP_INDEX = 38, SS_INDEX = 41,
               MU_INDEX = 7, MA_INDEX = 24, CD_INDEX = 21, CF_INDEX = 29;
-constexpr int BT_INDEX = 30, HT_INDEX = 43, PF_INDEX = 36;
+constexpr int BT_INDEX = 30, HT_INDEX = 43, PF_INDEX = 36, TF_INDEX = 39;
 
 constexpr std::array<std::string_view, 13> TOOL_COMMAND_HELP{
     " TOOL",
@@ -270,6 +270,8 @@ int run_tool(int index) {
       return tool_pf(help, announce, result, file_units[5]);
     case HT_INDEX:
       return tool_ht(help, announce, result, tool_file_table.pipe_running);
+    case TF_INDEX:
+      return tool_tf(help, announce, result, tool_file_table.pipe_running);
     case FG_INDEX:
       return tool_fg(help, announce, result, tool_file_table.pipe_running);
     case ST_INDEX: {

@@ -128,4 +128,7 @@ bool find_in_first_records(std::string_view text, int n, const std::vector<std::
 int detect_listing_type(int in_slot, int& type, char& page, int& first_column, int& titles);
 int prepare_print_file(int in_unit, int out_unit);
 
+// TF: dot-tagged text filled and justified, or written as HTML or MML.
+int tool_tf(int& help, int& announce, int& result, int& pipe_running);
+
 }  // namespace kav

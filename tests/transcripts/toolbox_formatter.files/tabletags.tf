@@ -1,0 +1,2 @@
+$F
+AST<asis by tag>
