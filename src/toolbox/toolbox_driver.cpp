@@ -427,8 +427,10 @@ int dispatch(std::int32_t& mode) {
   int status = run_tool(st.tool_index);
   if (status == 0) return after_tool_steps(mode);
   if (row.abort_on_stop && st.tool_help == 0) {
-    // The files stay open until the next line; a pipe does not take over partial output.
     if (tool_file_table.pipe_running != 0) return error_path(mode);
+    // Straight back to the interpreter; what the tool had written is dropped, so that no later
+    // line's after-tool steps keep a half-written output as if it were complete.
+    close_tool_files(0, 0);
     return 1;
   }
   return error_path(mode);

@@ -930,10 +930,8 @@ int tool_tf(int& help, int& announce, int& result, int& pipe_running) {
   f.out_slot = result;
   f.out_unit = file_slot_unit(result, 0);
   f.sink = [&f](std::string_view text) { return write_text(f, text); };
-  // A run that stops leaves no part of its output file behind.
-  if (format_run(f, out_name, pipe_running) == 0) return 0;
-  if (tool_file_table.slot_in_use[static_cast<std::size_t>(result)] != 0) discard_file_slot(result);
-  return 1;
+  // A run that stops leaves no part of its output file behind (the driver drops it).
+  return format_run(f, out_name, pipe_running);
 }
 
 }  // namespace kav
