@@ -88,7 +88,7 @@ bool free_slot_exists() {
 // The command word of a dot line: up to three characters after the "." of its first item,
 // upper-cased and blank padded.
 std::string command_word(std::string_view item) {
-  std::string word = upper_copy(item.substr(1, std::min<std::size_t>(3, item.size() - 1)));
+  std::string word = item.size() > 1 ? upper_copy(item.substr(1, 3)) : std::string();
   word.resize(3, ' ');
   return word;
 }
