@@ -67,6 +67,7 @@ constexpr std::array<ToolRow, 46> TOOL_ROWS{{
     {Run::tool, false, false, "tool_fg"}, {Run::tool, false, false, "tool_sm"},
 }};
 
+constexpr int FP_INDEX = 26;
 constexpr int CO_INDEX = 9, CB_INDEX = 11, PP_INDEX = 18, DD_INDEX = 25, ST_INDEX = 44;
 constexpr int BU_INDEX = 3, MO_INDEX = 19, RC_INDEX = 28, UM_INDEX = 31, FT_INDEX = 32, TT_INDEX = 33,
               AE_INDEX = 34, CV_INDEX = 35, RF_INDEX = 40;
@@ -264,6 +265,8 @@ int run_tool(int index) {
       return tool_cd(1, help, announce, result);
     case CF_INDEX:
       return tool_cd(2, help, announce, result);
+    case FP_INDEX:
+      return tool_fp(help, announce, result);
     case BT_INDEX:
       return tool_bt(help, announce, result);
     case PF_INDEX:

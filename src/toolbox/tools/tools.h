@@ -101,6 +101,16 @@ int substitute_ql_flags(std::string_view name, std::string_view answer, std::str
 int read_query_answer(bool& verbose, std::string_view prompt, std::string& answer, std::size_t length);
 int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& records, char marker);
 
+// FP: runoff texts with their files inserted, footnotes and references moved into end sections
+// and the "to do" sections dropped. is_fp_command: word matches entry k of INS, FTN, EF, BIB, EB,
+// TOD, ET (two characters for EF, EB and ET, three for the others); split_line_items: the items of
+// the line before the comment character (quoted ones without their quotes) as columns from 1,
+// at most n of them (with debug a longer line is shown).
+int tool_fp(int& help, int& announce, int& result);
+bool is_fp_command(std::string_view word, int k);
+void split_line_items(std::string_view line, int& count, std::vector<int>& starts, std::vector<int>& ends,
+                      int n, bool debug, int length);
+
 // BT: bibliography files of leveled lines copied, selected or produced. is_command_line: column 1
 // "." or ":"; find_in_reference_line: the position (from 1) of string in the first text_length
 // characters of text (upper-cased first with mode 1), 0 when absent, 1 for an empty string.
