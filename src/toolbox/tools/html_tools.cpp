@@ -260,9 +260,10 @@ int classify_cell_value(std::string_view number_chars, std::string& cell) {
 
 namespace {
 
-// Finishes the pending cell; 0, or 1 when the row would not fit into a record.
-int flush_table_cell(TableRun& r, bool row_end, int slot) {
-  bool header = r.rows == 1 || (row_end && r.rows == 2);
+// Finishes the pending cell, which belongs to row (the start tag of a row finishes the last cell
+// of the row before it); 0, or 1 when the row would not fit into a record.
+int flush_table_cell(TableRun& r, int row, int slot) {
+  bool header = row == 1;
   std::string cell;
   cell.swap(r.cell);
   if (header && r.header_mode == 0) return 0;
@@ -383,17 +384,18 @@ int run_data(TableRun& r, int in_slot, int out_slot, std::string_view out_name) 
       if (name == "TR") {
         r.rows += 1;
         if (r.rows >= 2) {
-          if (report_flush(flush_table_cell(r, true, out_slot)) != 0) return 1;
+          if (report_flush(flush_table_cell(r, r.rows - 1, out_slot)) != 0) return 1;
           if (write_row(r, out_slot) != 0) return 1;
           r.cells = 0;
         }
       } else if (name == "TD" || name == "TH") {
         r.cells += 1;
-        if (r.cells >= 2 && report_flush(flush_table_cell(r, false, out_slot)) != 0) return 1;
+        if (r.cells >= 2 && report_flush(flush_table_cell(r, r.rows, out_slot)) != 0) return 1;
       }
     }
     if (table_end) {
-      if (report_flush(flush_table_cell(r, true, out_slot)) != 0) return 1;
+      // The pending cell is the last one of the last row (the header only when it is row 1).
+      if (report_flush(flush_table_cell(r, r.rows, out_slot)) != 0) return 1;
       if (write_row(r, out_slot) != 0) return 1;
       in_table = false;
       in_tag = false;
