@@ -514,7 +514,9 @@ void set_output_record_width(int width) {
 int write_line_to_unit(int unit, std::string_view text) {
   std::string_view part = trimmed(text);
   if (part.empty()) part = " ";
-  int status = write_record(unit, part);
+  // Held in the stream's buffer like the records of write_tool_record: a failing write shows at
+  // a later record or when the unit is closed, which keeps a staged file from its name.
+  int status = write_record(unit, part, false);
   if (status != 0) {
     write_file_error(status, "output file.");
     return 1;

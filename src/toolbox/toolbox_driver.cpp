@@ -601,6 +601,9 @@ int cmd_tool(std::int32_t& input_mode) {
       return finish_line(input_mode);
     }
     command_line.text = line.substr(static_cast<std::size_t>(st.scan_pos - 1));
+    // The command's own parse took every word of the line as an option: the tool gets only the
+    // options behind the delimiter.
+    reset_command_options();
     input_mode = 1;
     return parse_line(input_mode);
   }

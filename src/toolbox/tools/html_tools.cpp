@@ -103,7 +103,7 @@ int run_create(const Page& page, std::string_view in_name) {
 int run_kav(const Page& page) {
   int status = 0;
   bool failed = write_html_page(1, 0, page.unit, "KAV Output", "", status) != 0;
-  if (!failed) status = write_record(page.unit, "<pre>");
+  if (!failed) status = write_record(page.unit, "<pre>", false);
   for (;;) {
     if (failed || status > 0) break;
     int read = read_tool_record(page.in_slot);
@@ -112,15 +112,15 @@ int run_kav(const Page& page) {
     std::string_view record = trimmed(tool_records.input);
     if (!record.empty() && record[0] == '[') {
       std::string_view inner = record.size() > 2 ? record.substr(1, record.size() - 2) : std::string_view();
-      status = write_record(page.unit, "</pre>");
-      if (status == 0) status = write_record(page.unit, "<H6>" + escape_html_line(inner) + "</H6>");
-      if (status == 0) status = write_record(page.unit, "<pre>");
+      status = write_record(page.unit, "</pre>", false);
+      if (status == 0) status = write_record(page.unit, "<H6>" + escape_html_line(inner) + "</H6>", false);
+      if (status == 0) status = write_record(page.unit, "<pre>", false);
     } else {
       std::string line = escape_html_line(record);
-      status = write_record(page.unit, line.empty() ? std::string(" ") : line);
+      status = write_record(page.unit, line.empty() ? std::string(" ") : line, false);
     }
   }
-  if (!failed && status == 0) status = write_record(page.unit, "</pre>");
+  if (!failed && status == 0) status = write_record(page.unit, "</pre>", false);
   if (!failed && status == 0) failed = write_html_page(2, 0, page.unit, "KAV Output", "", status) != 0;
   if (failed || status > 0) {
     write_file_error(status, "KAV input file");
@@ -260,9 +260,10 @@ int classify_cell_value(std::string_view number_chars, std::string& cell) {
 
 namespace {
 
-// Finishes the pending cell; 0, or 1 when the row would not fit into a record.
-int flush_table_cell(TableRun& r, bool row_end, int slot) {
-  bool header = r.rows == 1 || (row_end && r.rows == 2);
+// Finishes the pending cell, which belongs to row (the start tag of a row finishes the last cell
+// of the row before it); 0, or 1 when the row would not fit into a record.
+int flush_table_cell(TableRun& r, int row, int slot) {
+  bool header = row == 1;
   std::string cell;
   cell.swap(r.cell);
   if (header && r.header_mode == 0) return 0;
@@ -383,17 +384,18 @@ int run_data(TableRun& r, int in_slot, int out_slot, std::string_view out_name) 
       if (name == "TR") {
         r.rows += 1;
         if (r.rows >= 2) {
-          if (report_flush(flush_table_cell(r, true, out_slot)) != 0) return 1;
+          if (report_flush(flush_table_cell(r, r.rows - 1, out_slot)) != 0) return 1;
           if (write_row(r, out_slot) != 0) return 1;
           r.cells = 0;
         }
       } else if (name == "TD" || name == "TH") {
         r.cells += 1;
-        if (r.cells >= 2 && report_flush(flush_table_cell(r, false, out_slot)) != 0) return 1;
+        if (r.cells >= 2 && report_flush(flush_table_cell(r, r.rows, out_slot)) != 0) return 1;
       }
     }
     if (table_end) {
-      if (report_flush(flush_table_cell(r, true, out_slot)) != 0) return 1;
+      // The pending cell is the last one of the last row (the header only when it is row 1).
+      if (report_flush(flush_table_cell(r, r.rows, out_slot)) != 0) return 1;
       if (write_row(r, out_slot) != 0) return 1;
       in_table = false;
       in_tag = false;

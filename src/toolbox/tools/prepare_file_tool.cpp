@@ -30,7 +30,7 @@ namespace {
 constexpr std::size_t PRINT_LINE = 132;
 constexpr std::size_t BLOCK_LINES = 9090;
 
-constexpr std::array<std::string_view, 18> PF_HELP_1{
+constexpr std::array<std::string_view, 19> PF_HELP_1{
     " Syntax:  PF Prepare File (cleaning and preprocessing)",
     "          PF in out ",
     "          PF out \\ PFILE",
@@ -49,8 +49,9 @@ constexpr std::array<std::string_view, 18> PF_HELP_1{
     "            CLEAN FULL leave only results",
     "          PREPARE for TF text formatter tool, i.e. insert",
     "           appropriate tags.",
+    "",
 };
-constexpr std::array<std::string_view, 15> PF_HELP_2{
+constexpr std::array<std::string_view, 13> PF_HELP_2{
     "",
     "         NREM  Do not remove titles (e.g. from SPSS files)",
     "         NCOL1 Do not remove first character",
@@ -199,9 +200,7 @@ int write_block(int out_unit, const std::vector<std::string>& block, int& scratc
   return 0;
 }
 
-}  // namespace
-
-int prepare_print_file(int in_unit, int out_unit) {
+int cut_print_file(int in_unit, int out_unit) {
   int limit = 0;
   if (get_int_option(letter_slot('C'), OPTION_DEFAULT, 1, 0, 0, 2000000000, "C=", limit) != 0) return 1;
   if (rewind_unit(in_unit) != 0) {
@@ -261,6 +260,16 @@ int prepare_print_file(int in_unit, int out_unit) {
   }
   if (scratch_slot != 0) close_file_slot(scratch_slot);
   return 0;
+}
+
+}  // namespace
+
+int prepare_print_file(int in_unit, int out_unit) {
+  int status = cut_print_file(in_unit, out_unit);
+  // The open print file is written on after a failure: its next records go after its last one,
+  // not where the reading stopped.
+  skip_to_end(in_unit);
+  return status;
 }
 
 int tool_pf(int& help, int& announce, int& result, int print_unit) {
