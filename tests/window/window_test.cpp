@@ -39,6 +39,7 @@ QApplication& application() {
   static char* argv[] = {name, nullptr};
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Kept to the end of the program: the kit's objects must not be torn down among the statics.
+  if (auto* made = qobject_cast<QApplication*>(QCoreApplication::instance())) return *made;
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }
