@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
