@@ -9,11 +9,13 @@
 #include <QWindow>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "bench_session.h"
+#include "interpreter/front_end.h"
 #include "kernel/output_line.h"
 #include "platform/window/window_parts.h"
 
@@ -57,6 +59,42 @@ void BM_StartupToShownMainWindow(benchmark::State& state) {
   state.counters["application_ms"] = application_ms;
 }
 BENCHMARK(BM_StartupToShownMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole session's start in the windows: from the windows made to the first prompt shown, with
+// the banner, the options file and the session output file of a fresh directory.
+void BM_SessionStartToFirstPrompt(benchmark::State& state) {
+  application();
+  bench::enter_fixture_directory("kav-window-bench-", [] {});
+  setenv("HOME", std::filesystem::current_path().c_str(), 1);
+  for (auto _ : state) {
+    bench::start_session();
+    kav::session_settings.screen[kav::SCR_INTERACTION] = 0;
+    auto front_end = std::make_unique<kav::platform::WindowFrontEnd>();
+    auto previous = kav::platform::set_backend(front_end->make_backend(nullptr));
+    front_end->window().show();
+    std::atomic<bool> ended{false};
+    std::thread session([&ended] {
+      kav::main_program();
+      ended = true;
+    });
+    while (front_end->window().prompt_label()->text().isEmpty())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    state.PauseTiming();
+    front_end->end_input();
+    while (!ended.load()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    session.join();
+    kav::platform::set_backend(std::move(previous));
+    // The input ended: the session output file stays, as after an abnormal end; the next start
+    // must not find it.
+    std::filesystem::remove("C_KAV_OUT.TXT");
+    kav::session_output_file = kav::SessionOutputFile{};
+    front_end->window().allow_close = true;
+    front_end.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SessionStartToFirstPrompt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A command's 10,000 result lines (channel 1) on the interpreter's thread, until the output text
 // region holds them all.

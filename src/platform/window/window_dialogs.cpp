@@ -106,6 +106,8 @@ std::optional<std::string> run_value_dialog(QWidget* parent, const Backend::Valu
     auto* numbers = new QDoubleValidator(field);
     numbers->setNotation(QDoubleValidator::ScientificNotation);
     numbers->setLocale(QLocale::c());
+    if (question.kind != 0) numbers->setBottom(question.lo);
+    if (question.kind != 0 && question.kind != 2) numbers->setTop(question.hi);
     field->setValidator(numbers);
   }
   QString caption = text_of(question.caption);
