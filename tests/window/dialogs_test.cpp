@@ -373,6 +373,23 @@ TEST_F(DialogsTest, ScreenUnitRecordsAreLinesOfTheHelpWindow) {
   EXPECT_TRUE(holds(window().output_region(), QStringLiteral("a screen-only line")));
 }
 
+// Output lines are gathered and shown together: none lost, none out of order, also when the
+// window takes its turn while they are written.
+TEST_F(DialogsTest, ManyOutputLinesArriveWholeAndInOrder) {
+  constexpr int LINES = 5000;
+  QString expected;
+  for (int k = 1; k <= LINES; ++k) expected += QStringLiteral("line %1\n").arg(k);
+  expected.chop(1);
+  ASSERT_TRUE(run([] {
+    for (int k = 1; k <= LINES; ++k) {
+      put_text(1, "line " + std::to_string(k));
+      if (k % 700 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }));
+  EXPECT_EQ(window().output_region()->blockCount(), LINES);
+  EXPECT_TRUE(window().output_region()->toPlainText() == expected);
+}
+
 // A whole session starts in a directory with the options file as given; it shows what it must and
 // goes on to run a command (1+2 = 3).
 TEST_F(DialogsTest, AMissingOrDamagedOptionsFileLeavesTheDefaultsAndTheSessionGoesOn) {
