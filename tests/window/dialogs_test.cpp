@@ -37,29 +37,12 @@
 #include "platform/window/window_parts.h"
 #include "records/session_records.h"
 #include "support/session_fixture.h"
+#include "window_support.h"
 
 namespace kav {
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "kav_window_tests";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // One application object for the whole test program, whichever test made it first.
-  if (auto* made = qobject_cast<QApplication*>(QCoreApplication::instance())) return *made;
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A modal dialog as the test saw it: its object name (or "message" for a message box), title and
 // text.
@@ -177,16 +160,6 @@ class DialogsTest : public testing::SessionTest {
       work();
       done_ = true;
     });
-  }
-
-  static bool pump_until(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
   }
 
   platform::MainWindow& window() { return front_end_->window(); }
