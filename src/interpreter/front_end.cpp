@@ -49,6 +49,24 @@ class SessionOutputMirror final : public platform::Backend {
   void beep() override { inner_->beep(); }
   void show_welcome(std::string_view text) override { inner_->show_welcome(text); }
   bool input_typed() const override { return inner_->input_typed(); }
+  // Dialogs, font and help window.
+  std::optional<std::string> ask_input(std::string_view prompt) override { return inner_->ask_input(prompt); }
+  std::optional<std::string> ask_value(const ValueQuestion& q) override { return inner_->ask_value(q); }
+  bool open_help_block(std::string_view title) override { return inner_->open_help_block(title); }
+  bool write_help_block(std::string_view line) override { return inner_->write_help_block(line); }
+  void close_help_block() override { inner_->close_help_block(); }
+  bool write_screen_record(std::string_view line) override { return inner_->write_screen_record(line); }
+  std::optional<std::string> choose_font(std::string_view title, std::string_view current) override {
+    return inner_->choose_font(title, current);
+  }
+  void set_output_font(std::string_view font) override { inner_->set_output_font(font); }
+  std::optional<std::string> choose_program(std::string_view title, std::string_view current) override {
+    return inner_->choose_program(title, current);
+  }
+  bool options_dialog(std::string_view title, std::string& font_field, std::string& browser_field,
+                      std::string_view note, const std::function<int(int, std::string&)>& change) override {
+    return inner_->options_dialog(title, font_field, browser_field, note, change);
+  }
 
  private:
   std::unique_ptr<platform::Backend> inner_;
@@ -94,9 +112,15 @@ platform::Answer ask_front_end_question(std::string_view question, std::string_v
   for (;;) {
     if (!io.can_ask()) return platform::Answer::cancel;
     platform::Answer answer = io.ask_yes_no("", question);
-    if (answer != platform::Answer::help) return answer;
+    if (answer != platform::Answer::help) {
+      io.close_help_block();
+      return answer;
+    }
+    // The help lines go into the question's help window, or into the message region when the
+    // back end has none.
+    io.open_help_block("Help");
     for (std::string_view line : {help1, help2, help3})
-      if (!line.empty()) io.write_message(line);
+      if (!line.empty() && !io.write_help_block(line)) io.write_message(line);
   }
 }
 

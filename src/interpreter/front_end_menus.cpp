@@ -71,13 +71,17 @@ bool starts_with_cancel(std::string_view answer) {
   return !cancel.empty() && answer.substr(0, cancel.size()) == cancel;
 }
 
-// One answer on the input line: nullopt when cancelled or at the end of input; blanks trimmed.
-std::optional<std::string> ask_line(std::string_view prompt) {
-  auto answer = platform::backend().read_line(prompt);
+// An answer with its blanks trimmed: nullopt when cancelled or at the end of input.
+std::optional<std::string> trimmed_answer(std::optional<std::string> answer) {
   if (!answer) return std::nullopt;
   std::string text = trim_left(trim_right(*answer));
   if (starts_with_cancel(text)) return std::nullopt;
   return text;
+}
+
+// One answer on the input line: nullopt when cancelled or at the end of input; blanks trimmed.
+std::optional<std::string> ask_line(std::string_view prompt) {
+  return trimmed_answer(platform::backend().read_line(prompt));
 }
 
 mode_t creation_mode() {
@@ -276,6 +280,17 @@ int write_options_file() {
   return 0;
 }
 
+// Chose fonts: the chosen font becomes the screen font and the output text region's font for
+// this session; the options file is not changed.
+int choose_screen_font() {
+  std::string font = front_end_options.screen_font.empty() ? std::string(DEFAULT_SCREEN_FONT)
+                                                           : front_end_options.screen_font;
+  if (choose_font_or_browser(3, font) != 0) return 1;
+  front_end_options.screen_font = font;
+  platform::backend().set_output_font(font);
+  return 0;
+}
+
 int show_local_page(std::string_view page) {
   std::string path = kav_area() + std::string(page);
   for (char& c : path)
@@ -309,7 +324,9 @@ bool valid_screen_font(std::string_view text) {
 
 int choose_font_or_browser(int item, std::string& field) {
   if (item != 3 && item != 6) return 0;
-  auto answer = ask_line(item == 3 ? "Screen font: " : "Web Browser to use...: ");
+  platform::Backend& io = platform::backend();
+  auto answer = trimmed_answer(item == 3 ? io.choose_font("Screen font", field)
+                                         : io.choose_program("Web Browser to use...", field));
   if (!answer) return 1;
   if (answer->empty()) return 0;
   if (item == 3 && !valid_screen_font(*answer)) {
@@ -331,6 +348,7 @@ int manage_options_file(int mode) {
   int status = read_options_file(exists);
   if (mode == 1) {
     if (front_end_options.screen_font.empty()) front_end_options.screen_font = DEFAULT_SCREEN_FONT;
+    platform::backend().set_output_font(front_end_options.screen_font);
     return status;
   }
   if (status != 0) return 1;
@@ -338,12 +356,15 @@ int manage_options_file(int mode) {
   std::string font_field =
       front_end_options.screen_font.empty() ? "<not set>" : front_end_options.screen_font;
   std::string browser_field = trim_right(browser).empty() ? "<none>" : browser;
-  platform::backend().message_box("Options", "Screen Font " + font_field + "\nWeb Browser " + browser_field +
-                                                 "\nThese settings will be saved to " +
-                                                 std::string(OPTIONS_FILE_NAME));
-  if (choose_font_or_browser(3, font_field) != 0 || choose_font_or_browser(6, browser_field) != 0) return 1;
-  if (font_field[0] != '<') front_end_options.screen_font = font_field;
-  if (browser_field[0] != '<') browser = browser_field;
+  if (!platform::backend().options_dialog("Options", font_field, browser_field,
+                                          "These settings will be saved to " + std::string(OPTIONS_FILE_NAME),
+                                          choose_font_or_browser))
+    return 1;
+  if (!font_field.empty() && font_field[0] != '<') front_end_options.screen_font = font_field;
+  if (!browser_field.empty() && browser_field[0] != '<') browser = browser_field;
+  // The output text region shows the screen font now in force.
+  if (!front_end_options.screen_font.empty())
+    platform::backend().set_output_font(front_end_options.screen_font);
   return write_options_file();
 }
 
@@ -425,7 +446,7 @@ int handle_menu_command(int number) {
     case MENU_RUN_CLIPBOARD:
       return not_available_yet("Run Clipboard");
     case MENU_FONTS:
-      return not_available_yet("Chose fonts");
+      return choose_screen_font();
     case MENU_OPTIONS:
       return manage_options_file(2);
     case MENU_ABOUT:

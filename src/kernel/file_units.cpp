@@ -369,7 +369,8 @@ int write_text_file(std::string_view name, const std::vector<std::string>& lines
 
 int write_record(int unit, std::string_view record, bool flush) {
   if (is_screen_unit(unit)) {
-    platform::backend().write_output(record);
+    platform::Backend& io = platform::backend();
+    if (!io.write_screen_record(record)) io.write_output(record);
     return 0;
   }
   UnitFile* u = find(unit);

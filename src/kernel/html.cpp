@@ -344,6 +344,8 @@ void open_document_viewer(int kind, std::string_view file, int& status) {
     program = &viewer_programs.viewer;
   std::string command = program != nullptr ? std::string(trimmed(*program)) : std::string();
   if (command.empty()) command = "xdg-open";
+  // A file whose name begins with "-" would be taken for an option of the program.
+  if (!path.empty() && path[0] == '-') path = "./" + path;
   status = platform::start_process({command, path}, false) == 0 ? 0 : 1;
 }
 

@@ -100,9 +100,10 @@ std::string range_text(int kind, bool integer, double lo, double hi) {
 // The value dialog: asks until a number within the range is given; 1 when cancelled.
 int value_dialog(int kind, std::string_view caption, bool integer, double lo, double hi, double& value) {
   if (!dialog_possible()) return 1;
-  std::string prompt = std::string(trimmed(caption)) + range_text(kind, integer, lo, hi) + ": ";
+  std::string range = range_text(kind, integer, lo, hi);
+  platform::Backend::ValueQuestion question{trimmed(caption), range, integer, kind, lo, hi};
   for (;;) {
-    auto line = platform::backend().read_line(prompt);
+    auto line = platform::backend().ask_value(question);
     if (!line || starts_with_cancel(*line)) return 1;
     std::string_view typed = trimmed(*line);
     while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
@@ -177,7 +178,7 @@ int prompt_input(int unit, std::string_view prompt, std::string& answer, std::si
 }
 
 int ask_input_line(std::string_view prompt, std::string& answer) {
-  auto line = platform::backend().read_line(prompt);
+  auto line = platform::backend().ask_input(prompt);
   if (!line) return 1;
   answer = std::move(*line);
   if (answer.size() > DIALOG_ANSWER_LENGTH) answer.resize(utf8_cut_length(answer, DIALOG_ANSWER_LENGTH));
@@ -197,30 +198,52 @@ void show_dos_prefix_hint() {
 
 void confirm_dialog(int& answer, std::string_view question, int style, std::string_view help1,
                     std::string_view help2, std::string_view help3, std::string_view title) {
-  (void)style;  // the terminal lays every question out alike
+  (void)style;  // every question is laid out alike
   for (;;) {
     answer = CONFIRM_NO;
-    if (!dialog_possible()) return;
+    if (!dialog_possible()) {
+      add_dialog_line(DIALOG_HELP_CLOSE, " ");
+      return;
+    }
     switch (platform::backend().ask_yes_no(title, question)) {
       case platform::Answer::yes:
         answer = CONFIRM_YES;
+        add_dialog_line(DIALOG_HELP_CLOSE, " ");
         return;
       case platform::Answer::help:
         break;
       default:
+        add_dialog_line(DIALOG_HELP_CLOSE, " ");
         return;
     }
     if (!help1.empty() && help1[0] == '?') {
       answer = CONFIRM_HELP;
       return;
     }
-    platform::Backend& io = platform::backend();
+    add_dialog_line(DIALOG_HELP_OPEN, "Help");
     if (trimmed_length(help1) > 0) {
-      io.write_output(trimmed(help1));
-      io.write_output("");
+      add_dialog_line(DIALOG_HELP_LINE, trimmed(help1));
+      add_dialog_line(DIALOG_HELP_LINE, "");
     }
-    if (trimmed_length(help2) > 0) io.write_output(trimmed(help2));
-    if (trimmed_length(help3) > 0) io.write_output(trimmed(help3));
+    if (trimmed_length(help2) > 0) add_dialog_line(DIALOG_HELP_LINE, trimmed(help2));
+    if (trimmed_length(help3) > 0) add_dialog_line(DIALOG_HELP_LINE, trimmed(help3));
+  }
+}
+
+void add_dialog_line(int kind, std::string_view text) {
+  platform::Backend& io = platform::backend();
+  switch (kind) {
+    case DIALOG_HELP_OPEN:
+      io.open_help_block(text);
+      break;
+    case DIALOG_HELP_LINE:
+      if (!io.write_help_block(text)) io.write_output(text);
+      break;
+    case DIALOG_HELP_CLOSE:
+      io.close_help_block();
+      break;
+    default:
+      break;
   }
 }
 

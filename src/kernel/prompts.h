@@ -49,6 +49,14 @@ void confirm_dialog(int& answer, std::string_view question, int style, std::stri
                     std::string_view help2, std::string_view help3,
                     std::string_view title = "Confirm or cancel");
 
+// The help block of the question dialog: kind 1 opens a small window titled text (closing one
+// still open), kind 2 writes text as one line into it, kind 3 closes it when it still exists;
+// other kinds do nothing. Without such a window the lines go to the output text region.
+constexpr int DIALOG_HELP_OPEN = 1;
+constexpr int DIALOG_HELP_LINE = 2;
+constexpr int DIALOG_HELP_CLOSE = 3;
+void add_dialog_line(int kind, std::string_view text);
+
 // Value dialogs: caption, the range text by kind (0 none, 2 "lo or greater", other lo to hi) and
 // one field; 0 with value set and flag := 0, 1 when cancelled or when nobody can answer.
 int ask_real_value(int kind, std::string_view caption, float lo, float hi, float& value, int& flag);

@@ -2,6 +2,7 @@
 // plain blocking operations; a back end (terminal, scripted for tests, later a window) serves them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,72 @@ class Backend {
   // True when a person types the input (a terminal or a window), not a pipe or a file, so that a
   // question that no command asked for may be put.
   virtual bool input_typed() const { return can_ask(); }
+
+  // Dialogs, font and help window. Each default keeps the terminal's way: a question on the input
+  // line, a message box for the options.
+
+  // The input dialog: prompt and one edit field; the answer, or nullopt when closed other than by
+  // OK (or at the end of input).
+  virtual std::optional<std::string> ask_input(std::string_view prompt) { return read_line(prompt); }
+  // The value dialog: caption (the option name), the range text and one edit field for a number
+  // (an INTEGER when integer is set, else a REAL) within lo..hi (lo alone for kind 2, no bounds for
+  // kind 0); the text typed, or nullopt when cancelled. The caller checks the value and asks again.
+  struct ValueQuestion {
+    std::string_view caption;
+    std::string_view range;
+    bool integer = false;
+    int kind = 1;
+    double lo = 0.0;
+    double hi = 0.0;
+  };
+  virtual std::optional<std::string> ask_value(const ValueQuestion& q) {
+    return read_line(std::string(q.caption) + std::string(q.range) + ": ");
+  }
+  // The help block of a question: opens a small window titled title (closing one still open
+  // first); false when the back end has none, and the caller writes the lines where it shows
+  // them otherwise.
+  virtual bool open_help_block(std::string_view title) {
+    (void)title;
+    return false;
+  }
+  // One line into the help block; false when no help block is open.
+  virtual bool write_help_block(std::string_view line) {
+    (void)line;
+    return false;
+  }
+  // Closes the help block when it still exists.
+  virtual void close_help_block() {}
+  // One record written to the screen unit as a line of the help window; false when the back end
+  // has no help window (the record then goes to the output text region).
+  virtual bool write_screen_record(std::string_view line) {
+    (void)line;
+    return false;
+  }
+  // The font dialog titled title, opened at current (a ScreenFont value "009,F,Terminal": size in
+  // three digits, style flag T or F, face name); the chosen font in that form, or nullopt when
+  // cancelled.
+  virtual std::optional<std::string> choose_font(std::string_view title, std::string_view current) {
+    (void)current;
+    return read_line(std::string(title) + ": ");
+  }
+  // Makes font (a ScreenFont value) the font of the output text region.
+  virtual void set_output_font(std::string_view font) { (void)font; }
+  // The file-open dialog for a program, titled title, opened at current; the chosen path, or
+  // nullopt when cancelled.
+  virtual std::optional<std::string> choose_program(std::string_view title, std::string_view current) {
+    (void)current;
+    return read_line(std::string(title) + ": ");
+  }
+  // The options dialog titled title: "Screen Font " with font_field, "Web Browser" with
+  // browser_field, each with a Change button that calls change (item 3 for the font, 6 for the
+  // browser; it may alter the field), and the line note. false when the choice was cancelled
+  // (a change answered non-zero), so that nothing is kept.
+  virtual bool options_dialog(std::string_view title, std::string& font_field, std::string& browser_field,
+                              std::string_view note, const std::function<int(int, std::string&)>& change) {
+    message_box(title,
+                "Screen Font " + font_field + "\nWeb Browser " + browser_field + "\n" + std::string(note));
+    return change(3, font_field) == 0 && change(6, browser_field) == 0;
+  }
 };
 
 // The back end in use; the terminal back end until set_backend installs another.

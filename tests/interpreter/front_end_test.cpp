@@ -377,6 +377,26 @@ TEST_F(FrontEndTest, ValidScreenFonts) {
   EXPECT_FALSE(valid_screen_font("010;T,Face"));
 }
 
+// Chose fonts at the terminal asks for a ScreenFont value: it holds for the session and the
+// options file is left alone; a value not in the three-part form is refused, cancel keeps all.
+TEST_F(FrontEndTest, ChoseFontsSetsTheScreenFontForTheSession) {
+  manage_options_file(1);
+  io->input = {"012,T,Courier"};
+  EXPECT_EQ(handle_menu_command(MENU_FONTS), 0);
+  EXPECT_EQ(io->prompts.back(), "Screen font: ");
+  EXPECT_EQ(front_end_options.screen_font, "012,T,Courier");
+  EXPECT_FALSE(exists(dir_ + "kav_win.opt"));
+
+  io->input = {"big"};
+  EXPECT_EQ(handle_menu_command(MENU_FONTS), 0);
+  EXPECT_EQ(io->messages.back(), "A screen font is written like 009,F,Terminal; not changed.");
+  EXPECT_EQ(front_end_options.screen_font, "012,T,Courier");
+
+  io->input = {"//"};
+  EXPECT_EQ(handle_menu_command(MENU_FONTS), 1);
+  EXPECT_EQ(front_end_options.screen_font, "012,T,Courier");
+}
+
 // The saves as RTF and HTML take the output window's lines, the command line "[BOXPLOT 1]"
 // emphasised; a target that is a directory fails with the kind's message box.
 TEST_F(FrontEndTest, RtfAndHtmlSavingConvertTheOutputLines) {

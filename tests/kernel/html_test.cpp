@@ -327,6 +327,20 @@ TEST_F(HtmlTest, WithoutAProgramTheDesktopOpenerGetsTheFile) {
   EXPECT_EQ(recorded(log), (Lines{"1", file}));
 }
 
+// A relative name that begins with "-" reaches the program as a file, not as an option.
+TEST_F(HtmlTest, AFileNamedLikeAnOptionIsPassedAsAFile) {
+  std::filesystem::path log = dir_ / "browser.log";
+  viewer_programs.browser = recording_script(dir_ / "browser.sh", log);
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  write_file((dir_ / "-new-window.htm").string(), {"<HTML>"});
+  int status = -1;
+  open_document_viewer(0, "-new-window.htm", status);
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(recorded(log), (Lines{"1", "./-new-window.htm"}));
+}
+
 TEST_F(HtmlTest, ViewerThatCannotStartGivesStatusOne) {
   viewer_programs.browser = (dir_ / "no-such-browser").string();
   int status = 0;

@@ -22,6 +22,7 @@
 #include "platform/system.h"
 #include "platform/window/window_parts.h"
 #include "support/session_fixture.h"
+#include "window_support.h"
 
 // The font library keeps a cache for the whole run that the leak checker would report.
 extern "C" const char* __lsan_default_suppressions() {
@@ -32,23 +33,6 @@ namespace kav {
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "kav_window_tests";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Kept to the end of the program: the kit's objects must not be torn down among the statics.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A dialog that was shown, and how it was answered.
 struct SeenDialog {
@@ -119,17 +103,6 @@ class WindowTest : public testing::SessionTest {
       main_program();
       done_ = true;
     });
-  }
-
-  // Serves the window's events until done() holds; false after 20 s.
-  static bool pump_until(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
   }
 
   platform::MainWindow& window() { return front_end_->window(); }

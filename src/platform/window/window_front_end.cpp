@@ -12,12 +12,14 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QThread>
 #include <QVBoxLayout>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include "platform/window/window_dialogs.h"
 #include "platform/window/window_parts.h"
 
 namespace kav::platform {
@@ -72,6 +74,10 @@ MainWindow::MainWindow() {
   setCentralWidget(area_);
   status_ = new QLabel(this);
   statusBar()->addWidget(status_, 1);
+  // Status texts are shown dimmed, as the terminal shows them.
+  QPalette dim = status_->palette();
+  dim.setColor(QPalette::WindowText, dim.color(QPalette::Disabled, QPalette::WindowText));
+  status_->setPalette(dim);
 
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
@@ -140,14 +146,36 @@ struct WindowFrontEnd::Shared {
 
 namespace {
 
+// Output lines written but not yet shown.
+struct PendingOutput {
+  std::mutex mutex;
+  QStringList lines;
+  void show(MainWindow* w) {
+    QStringList taken;
+    {
+      std::lock_guard lock(mutex);
+      taken.swap(lines);
+    }
+    if (!taken.isEmpty()) w->output_region()->appendPlainText(taken.join(QLatin1Char('\n')));
+  }
+};
+
 class WindowBackend final : public Backend {
  public:
   WindowBackend(MainWindow* window, std::shared_ptr<WindowFrontEnd::Shared> shared,
                 std::function<bool(int)> on_menu)
       : window_(window), shared_(std::move(shared)), on_menu_(std::move(on_menu)) {}
 
+  // Lines of the output text region are gathered and shown together at the window's next turn,
+  // so that a command writing thousands of lines costs the window one update, not thousands.
   void write_output(std::string_view line) override {
-    post([text = from_text(line)](MainWindow* w) { w->output_region()->appendPlainText(text); });
+    bool first = false;
+    {
+      std::lock_guard lock(pending_->mutex);
+      first = pending_->lines.isEmpty();
+      pending_->lines.append(from_text(line));
+    }
+    if (first) post([p = pending_](MainWindow* w) { p->show(w); });
   }
   void write_message(std::string_view line) override {
     post([text = from_text(line)](MainWindow* w) { w->message_region()->appendPlainText(text); });
@@ -206,6 +234,58 @@ class WindowBackend final : public Backend {
   void beep() override {
     post([](MainWindow*) { QApplication::beep(); });
   }
+  // Dialogs, font and help window.
+  std::optional<std::string> ask_input(std::string_view prompt) override {
+    std::optional<std::string> answer;
+    wait([&](MainWindow* w) { answer = run_input_dialog(w, from_text(prompt)); });
+    return answer;
+  }
+  std::optional<std::string> ask_value(const ValueQuestion& q) override {
+    std::optional<std::string> answer;
+    wait([&](MainWindow* w) { answer = run_value_dialog(w, q); });
+    return answer;
+  }
+  bool open_help_block(std::string_view title) override {
+    post([t = from_text(title)](MainWindow* w) { open_help_block_window(w, t); });
+    help_block_open_ = true;
+    return true;
+  }
+  bool write_help_block(std::string_view line) override {
+    if (!help_block_open_) return false;
+    post([t = from_text(line)](MainWindow* w) { write_help_block_line(w, t); });
+    return true;
+  }
+  void close_help_block() override {
+    if (!help_block_open_) return;
+    help_block_open_ = false;
+    post([](MainWindow* w) { close_help_block_window(w); });
+  }
+  bool write_screen_record(std::string_view line) override {
+    post([t = from_text(line)](MainWindow* w) { w->help_region()->appendPlainText(t); });
+    return true;
+  }
+  std::optional<std::string> choose_font(std::string_view title, std::string_view current) override {
+    std::optional<std::string> answer;
+    wait([&](MainWindow* w) { answer = run_font_dialog(w, from_text(title), current); });
+    return answer;
+  }
+  void set_output_font(std::string_view font) override {
+    post([f = std::string(font)](MainWindow* w) { w->output_region()->setFont(font_from_screen_font(f)); });
+  }
+  std::optional<std::string> choose_program(std::string_view title, std::string_view current) override {
+    std::optional<std::string> answer;
+    wait([&](MainWindow* w) { answer = run_program_dialog(w, from_text(title), current); });
+    return answer;
+  }
+  // The Change buttons run while this thread waits for the dialog: they call back into the
+  // platform from the window's thread, where wait runs its action at once.
+  bool options_dialog(std::string_view title, std::string& font_field, std::string& browser_field,
+                      std::string_view note, const std::function<int(int, std::string&)>& change) override {
+    wait([&](MainWindow* w) {
+      run_options_dialog(w, from_text(title), font_field, browser_field, from_text(note), change);
+    });
+    return true;
+  }
 
  private:
   template <class F>
@@ -218,6 +298,11 @@ class WindowBackend final : public Backend {
   template <class F>
   void wait(F&& action) {
     MainWindow* w = window_;
+    if (w == nullptr) return;
+    if (QThread::currentThread() == w->thread()) {
+      action(w);
+      return;
+    }
     QMetaObject::invokeMethod(
         w, [w, &action]() { action(w); }, Qt::BlockingQueuedConnection);
   }
@@ -225,6 +310,8 @@ class WindowBackend final : public Backend {
   QPointer<MainWindow> window_;
   std::shared_ptr<WindowFrontEnd::Shared> shared_;
   std::function<bool(int)> on_menu_;
+  std::shared_ptr<PendingOutput> pending_ = std::make_shared<PendingOutput>();
+  bool help_block_open_ = false;  // a question's help block was opened and not closed since
 };
 
 }  // namespace

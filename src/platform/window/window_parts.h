@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -56,6 +57,9 @@ class MainWindow final : public QMainWindow {
   KeptWindow* output_window() const { return output_window_; }
   KeptWindow* help_window() const { return help_window_; }
   QLabel* status_label() const { return status_; }
+  QMdiArea* area() const { return area_; }
+  // The help block of the question being asked, while it is open.
+  QPointer<QMdiSubWindow> help_block;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
