@@ -147,7 +147,7 @@ class WindowBackend final : public Backend {
       : window_(window), shared_(std::move(shared)), on_menu_(std::move(on_menu)) {}
 
   void write_output(std::string_view line) override {
-    post([text = from_text(line)](MainWindow* w) { w->output_region()->appendPlainText(text); });
+    post([text = from_text(line)](MainWindow* w) { append_output_line(*w, text); });
   }
   void write_message(std::string_view line) override {
     post([text = from_text(line)](MainWindow* w) { w->message_region()->appendPlainText(text); });
@@ -207,6 +207,54 @@ class WindowBackend final : public Backend {
     post([](MainWindow*) { QApplication::beep(); });
   }
 
+  // Output region, clipboard and file dialogs
+  std::optional<std::string> clipboard_text() override {
+    std::optional<std::string> text;
+    wait([&](MainWindow*) { text = read_clipboard(); });
+    return text;
+  }
+  bool set_clipboard_text(std::string_view text) override {
+    bool done = false;
+    wait([&](MainWindow*) { done = write_clipboard(text); });
+    return done;
+  }
+  int output_line_count() override {
+    int count = 0;
+    wait([&](MainWindow* w) { count = region_line_count(*w); });
+    return count;
+  }
+  std::string output_lines(int first, int last) override {
+    std::string text;
+    wait([&](MainWindow* w) { text = region_lines(*w, first, last); });
+    return text;
+  }
+  std::optional<std::pair<int, int>> marked_output_lines() override {
+    std::optional<std::pair<int, int>> mark;
+    wait([&](MainWindow* w) { mark = region_mark(*w); });
+    return mark;
+  }
+  void cancel_output_mark() override {
+    wait([](MainWindow* w) { cancel_region_mark(*w); });
+  }
+  void delete_output_lines(int first, int last) override {
+    wait([&](MainWindow* w) { delete_region_lines(*w, first, last); });
+  }
+  void clear_output() override {
+    wait([](MainWindow* w) { clear_region(*w); });
+  }
+  FileChoice choose_save_file(std::string_view title, const std::vector<FileFilter>& filters,
+                              std::string_view default_extension, std::string_view directory) override {
+    FileChoice choice{FileChoice::Kind::cancelled, {}};
+    wait([&](MainWindow* w) { choice = save_file_dialog(*w, title, filters, default_extension, directory); });
+    return choice;
+  }
+  FileChoice choose_open_file(std::string_view title, std::string_view filter_name,
+                              std::string_view pattern) override {
+    FileChoice choice{FileChoice::Kind::cancelled, {}};
+    wait([&](MainWindow* w) { choice = open_file_dialog(*w, title, filter_name, pattern); });
+    return choice;
+  }
+
  private:
   template <class F>
   void post(F&& action) {
@@ -233,6 +281,7 @@ WindowFrontEnd::WindowFrontEnd()
     : window_(std::make_unique<MainWindow>()), shared_(std::make_shared<Shared>()) {
   window_->input_line()->on_line = [this](const QString& line) { submit_line(line); };
   window_->on_close = [this] { submit_menu(MENU_EXIT); };
+  build_menus(*window_, [this](int number) { submit_menu(number); });
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
