@@ -438,27 +438,42 @@ TEST_F(WindowMenusTest, RunClipboardRunsItsLines) {
 // Each gives the system's answer, and the session goes on.
 TEST_F(WindowMenusTest, PastedFloodsAndBinaryBytesLeaveTheSessionGoingOn) {
   start_session();
-  std::string flood;
+  std::string flood = "CALC 2+3\n";
   for (int k = 0; k < 10000; ++k) flood += "! line " + std::to_string(k) + "\n";
-  flood += "CALC 2+3\n";
-  const std::string binary("\x01\x02\xff\xfe\x00\x1b[2J\x7f\xc3", 12);
-
-  for (const std::string& text : {flood, binary}) {
-    SCOPED_TRACE(text.size());
+  flood += "CALC 4+5\n";
+  auto to_clipboard = [](const std::string& text) {
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    window().input_line()->clear();
-    window().input_line()->paste();
-    EXPECT_LE(window().input_line()->text().size(), 256);
-    type_line(window().input_line()->text());
-  }
-  // Through Run Clipboard the 10,000 lines run as a command file, to the CALC at its end.
-  QGuiApplication::clipboard()->setText(QString::fromStdString(flood));
-  choose(36);
+  };
+
+  // The input line takes the first line of the 10,000 and says so; the clipboard keeps them all.
+  to_clipboard(flood);
+  window().input_line()->clear();
+  window().input_line()->paste();
+  EXPECT_EQ(window().input_line()->text().toStdString(), "CALC 2+3");
+  EXPECT_EQ(window().statusBar()->currentMessage().toStdString(),
+            "Only the first line was pasted: Run Clipboard runs them all.");
+  type_line(window().input_line()->text());
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("5.00")); }));
-  QGuiApplication::clipboard()->setText(
-      QString::fromUtf8(binary.data(), static_cast<qsizetype>(binary.size())));
+  // Through Run Clipboard all of them run as a command file, to the CALC at its end (4+5 = 9).
   choose(36);
+  ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("9.00")); }));
+
+  // Binary bytes are no command: the message region says so, in the input line and in the
+  // clipboard's commands.
+  const std::string binary("\x01\x02\xff\xfe\x00\x1b[2J\x7f\xc3", 12);
+  to_clipboard(binary);
+  window().input_line()->clear();
+  window().input_line()->paste();
+  type_line(window().input_line()->text());
+  ASSERT_TRUE(pump_until([this] {
+    return window().message_region()->toPlainText().contains(QStringLiteral("<1> Unknown command"));
+  }));
+  window().message_region()->clear();
+  choose(36);
+  ASSERT_TRUE(pump_until([this] {
+    return window().message_region()->toPlainText().contains(QStringLiteral("<1> Unknown command"));
+  }));
   type_line(QStringLiteral("CALC 1+2"));
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("3.00")); }));
 }

@@ -10,6 +10,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -144,7 +146,17 @@ void build_menus(MainWindow& window, const std::function<void(int)>& submit) {
                    [region, popup](const QPoint& at) { popup->popup(region->viewport()->mapToGlobal(at)); });
   auto* filter = new ShortcutFilter(&window);
   region->installEventFilter(filter);
-  window.input_line()->installEventFilter(filter);
+  InputLine* input = window.input_line();
+  input->installEventFilter(filter);
+  // The input line holds one line: text pasted with line breaks keeps its first line, and the
+  // status bar says how to run them all.
+  QObject::connect(input, &QLineEdit::textChanged, input, [input, &window](const QString& text) {
+    qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (cut < 0) return;
+    input->setText(text.left(cut));
+    window.statusBar()->showMessage(
+        QStringLiteral("Only the first line was pasted: Run Clipboard runs them all."), 10000);
+  });
 }
 
 void append_output_line(MainWindow& window, const QString& line) {
