@@ -279,16 +279,22 @@ TEST_F(WindowMenusTest, TheMenusHoldTheirItems) {
 // column of v is int(1 + 76 (v - 1) / 29 + 0.5): 1, 6, 13, 19, 22 and 77.
 const std::string BOX_LINE = "x----|      *     |--x" + std::string(54, ' ') + "@";
 
-void write_x_data(const std::string& dir) {
-  std::ofstream out(dir + "x.txt");
-  for (int v : {1, 2, 3, 4, 5, 6, 7, 8, 9, 30}) out << v << "\n";
-}
+class BoxplotMenusTest : public WindowMenusTest {
+ protected:
+  // A session that reads x with *READ RAW and has run BOXPLOT 1 on it.
+  void boxplot_session(const std::string& dir) {
+    {
+      std::ofstream out(dir + "x.txt");
+      for (int v : {1, 2, 3, 4, 5, 6, 7, 8, 9, 30}) out << v << "\n";
+    }
+    start_session();
+    type_line(QStringLiteral("*READ RAW \"x.txt\" VARS=1 FREEFIELD"));
+    type_line(QStringLiteral("BOXPLOT 1"));
+  }
+};
 
-TEST_F(WindowMenusTest, BoxplotLinesGoToTheRegionAndTheSessionOutputFile) {
-  write_x_data(dir_);
-  start_session();
-  type_line(QStringLiteral("*READ RAW \"x.txt\" VARS=1 FREEFIELD"));
-  type_line(QStringLiteral("BOXPLOT 1"));
+TEST_F(BoxplotMenusTest, BoxplotLinesGoToTheRegionAndTheSessionOutputFile) {
+  boxplot_session(dir_);
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QString::fromStdString(BOX_LINE)); }));
   EXPECT_TRUE(region_text().contains(QStringLiteral("   10 cases")));
   // Without case identifiers on file the far-out case is named by its number.
@@ -298,11 +304,8 @@ TEST_F(WindowMenusTest, BoxplotLinesGoToTheRegionAndTheSessionOutputFile) {
 
 // Save Output: the dialog opens in the start directory with the text kind's filters; the chosen
 // name gets the default extension and receives the region's lines; Cancel writes nothing.
-TEST_F(WindowMenusTest, SaveOutputWritesTheRegionsLinesToTheChosenFile) {
-  write_x_data(dir_);
-  start_session();
-  type_line(QStringLiteral("*READ RAW \"x.txt\" VARS=1 FREEFIELD"));
-  type_line(QStringLiteral("BOXPLOT 1"));
+TEST_F(BoxplotMenusTest, SaveOutputWritesTheRegionsLinesToTheChosenFile) {
+  boxplot_session(dir_);
   save_names_ = {dir_ + "saved"};
   choose(22);
   ASSERT_EQ(file_dialogs_.size(), 1U);
@@ -323,11 +326,8 @@ TEST_F(WindowMenusTest, SaveOutputWritesTheRegionsLinesToTheChosenFile) {
 
 // Save Output as HTML: an HTML parser reads the page back with the region's lines; the command
 // lines shown in brackets come back as headings without them.
-TEST_F(WindowMenusTest, HtmlSaveReadsBackWithTheRegionsLines) {
-  write_x_data(dir_);
-  start_session();
-  type_line(QStringLiteral("*READ RAW \"x.txt\" VARS=1 FREEFIELD"));
-  type_line(QStringLiteral("BOXPLOT 1"));
+TEST_F(BoxplotMenusTest, HtmlSaveReadsBackWithTheRegionsLines) {
+  boxplot_session(dir_);
   save_names_ = {dir_ + "page"};
   choose(24);
   ASSERT_EQ(file_dialogs_.size(), 1U);
@@ -353,11 +353,8 @@ TEST_F(WindowMenusTest, HtmlSaveReadsBackWithTheRegionsLines) {
 }
 
 // Copy Last Output: the lines that BOXPLOT 1 wrote, and none of the command before it.
-TEST_F(WindowMenusTest, CopyLastOutputPutsTheLastCommandsOutputOnTheClipboard) {
-  write_x_data(dir_);
-  start_session();
-  type_line(QStringLiteral("*READ RAW \"x.txt\" VARS=1 FREEFIELD"));
-  type_line(QStringLiteral("BOXPLOT 1"));
+TEST_F(BoxplotMenusTest, CopyLastOutputPutsTheLastCommandsOutputOnTheClipboard) {
+  boxplot_session(dir_);
   QGuiApplication::clipboard()->clear();
   choose(35);
   std::string copied = QGuiApplication::clipboard()->text().toStdString();
