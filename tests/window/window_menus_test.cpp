@@ -489,5 +489,31 @@ TEST_F(WindowMenusTest, AnUnwritableSaveTargetIsReported) {
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("4.00")); }));
 }
 
+// The open-file dialog: an existing file chosen, or Cancel; asked from the interpreter's side.
+TEST_F(WindowMenusTest, TheOpenFileDialogGivesAnExistingFileOrCancel) {
+  { std::ofstream(dir_ + "browser") << "x"; }
+  using Choice = platform::Backend::FileChoice;
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    file_dialogs_.clear();
+    if (!cancel) save_names_ = {dir_ + "browser"};
+    Choice got;
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+      got = platform::backend().choose_open_file("Web Browser to use...", "Program", "*");
+      answered = true;
+    });
+    ASSERT_TRUE(pump_until([&] { return answered.load(); }));
+    asker.join();
+    ASSERT_EQ(file_dialogs_.size(), 1U);
+    EXPECT_EQ(file_dialogs_[0].title, "Web Browser to use...");
+    EXPECT_EQ(file_dialogs_[0].filters.rfind("Program (*)", 0), 0U);
+    EXPECT_EQ(got.kind, cancel ? Choice::Kind::cancelled : Choice::Kind::chosen);
+    if (!cancel) {
+      EXPECT_EQ(fs::path(got.path), fs::path(dir_ + "browser"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kav
