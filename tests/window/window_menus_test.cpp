@@ -80,8 +80,9 @@ class WindowMenusTest : public testing::SessionTest {
       return ended;
     }));
     front_end_->window().show();
-    // Answers the modal dialogs: a save-file dialog gets the next name of save_names_ (or is
-    // cancelled), a message box is kept and closed.
+    // Answers the modal dialogs: a file dialog gets the next name of save_names_ (or is
+    // cancelled), a message box is kept and closed with the next button of box_answers_ (its
+    // first button when there is none).
     answerer_.setInterval(5);
     QObject::connect(&answerer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
@@ -98,7 +99,13 @@ class WindowMenusTest : public testing::SessionTest {
         }
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         boxes_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-        box->buttons().value(0)->click();
+        QAbstractButton* button = nullptr;
+        if (!box_answers_.empty()) {
+          button = box->button(box_answers_.front());
+          box_answers_.pop_front();
+        }
+        if (button == nullptr) button = box->buttons().value(0);
+        button->click();
       }
     });
     answerer_.start();
@@ -191,6 +198,7 @@ class WindowMenusTest : public testing::SessionTest {
   std::deque<std::string> save_names_;
   std::vector<SeenFileDialog> file_dialogs_;
   std::vector<std::string> boxes_;
+  std::deque<QMessageBox::StandardButton> box_answers_;  // the buttons to press, in order
   std::thread interpreter_;
   std::atomic<bool> done_{false};
   std::atomic<int> actions_done_{0};
@@ -487,6 +495,22 @@ TEST_F(WindowMenusTest, AnUnwritableSaveTargetIsReported) {
   EXPECT_EQ(file_text(dir_ + "C_KAV_OUT.TXT"), kept);
   type_line(QStringLiteral("CALC 2+2"));
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("4.00")); }));
+}
+
+// Exit answered Yes: the save-file dialog comes first and saves the output; then the session
+// output file is deleted and the session ends.
+TEST_F(BoxplotMenusTest, ExitWithYesSavesThroughTheDialogBeforeDeleting) {
+  boxplot_session(dir_);
+  std::string before = file_text(dir_ + "C_KAV_OUT.TXT");
+  box_answers_ = {QMessageBox::Yes};
+  save_names_ = {dir_ + "kept"};
+  EXPECT_FALSE(window().close());
+  ASSERT_TRUE(pump_until([this] { return done_.load(); }));
+  ASSERT_EQ(file_dialogs_.size(), 1U);
+  EXPECT_EQ(file_dialogs_[0].title, "Save Output");
+  EXPECT_EQ(file_text(dir_ + "kept.txt"), before);
+  EXPECT_NE(before.find(BOX_LINE + "\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ + "C_KAV_OUT.TXT"));
 }
 
 // The open-file dialog: an existing file chosen, or Cancel; asked from the interpreter's side.
