@@ -36,6 +36,10 @@
 #include "platform/window/window_parts.h"
 #include "support/session_fixture.h"
 
+// The kit's own way to try a key against the shortcuts, as a key typed at the keyboard would.
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                  const QString& text, bool autorep, ushort count);
+
 namespace kav {
 namespace {
 
@@ -511,6 +515,32 @@ TEST_F(BoxplotMenusTest, ExitWithYesSavesThroughTheDialogBeforeDeleting) {
   EXPECT_EQ(file_text(dir_ + "kept.txt"), before);
   EXPECT_NE(before.find(BOX_LINE + "\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ + "C_KAV_OUT.TXT"));
+}
+
+// The shortcuts reach the menu items with the input line in focus: Ctrl+L copies the last
+// command's output, Ctrl+C the region while nothing in the input line is marked.
+TEST_F(WindowMenusTest, ShortcutsReachTheMenuFromTheInputLine) {
+  start_session();
+  type_line(QStringLiteral("CALC 1+2"));
+  window().activateWindow();
+  window().input_line()->setFocus();
+  pump_until([] { return true; });
+  auto shortcut = [this](int key) {
+    int before = actions_done_.load();
+    bool taken =
+        qt_sendShortcutOverrideEvent(window().input_line(), 0, key, Qt::ControlModifier, QString(), false, 1);
+    EXPECT_TRUE(taken) << key;
+    if (taken) pump_until([this, before] { return actions_done_.load() > before; });
+  };
+  shortcut(Qt::Key_L);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "3.00\n \n");
+  shortcut(Qt::Key_C);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), region_text() + '\n');
+  // With part of the input line marked, Ctrl+C is the input line's own.
+  window().input_line()->setText(QStringLiteral("typed"));
+  window().input_line()->selectAll();
+  EXPECT_FALSE(qt_sendShortcutOverrideEvent(window().input_line(), 0, Qt::Key_C, Qt::ControlModifier,
+                                            QString(), false, 1));
 }
 
 // The open-file dialog: an existing file chosen, or Cancel; asked from the interpreter's side.
