@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/command_loop.h"
 #include "interpreter/front_end_menus.h"
 #include "interpreter/session_start.h"
+#include "interpreter/window_menus.h"
 #include "platform/system.h"
 #include "records/macro_state.h"
 #include "support/session_fixture.h"
@@ -534,6 +537,26 @@ TEST_F(FrontEndTest, SaveOutputTakesTheFileDialogsChoice) {
   EXPECT_EQ(io->messages.back(), "Save failed.");
   platform::backend().write_output("r3");
   EXPECT_EQ(read_file(output_file()), "r1\nr2\nr3\n");
+}
+
+// Run Clipboard from the window runs commands only at the command prompt: inside a running
+// command's question it is refused, and while its own commands run it is not at the prompt.
+TEST_F(FrontEndTest, RunClipboardFromTheWindowOnlyAtTheCommandPrompt) {
+  start_and_write({});
+  io->clipboard = "ZZZZ\n";
+  waiting_at_command_prompt() = false;
+  EXPECT_FALSE(window_menu_action(MENU_RUN_CLIPBOARD));
+  EXPECT_EQ(io->messages.back(),
+            "A command is waiting for an answer: the clipboard runs at the command prompt.");
+  EXPECT_FALSE(exists(dir_ + "kavclip"));
+
+  waiting_at_command_prompt() = true;
+  io->messages.clear();
+  EXPECT_FALSE(window_menu_action(MENU_RUN_CLIPBOARD));
+  EXPECT_NE(std::find(io->messages.begin(), io->messages.end(), "<1> Unknown command ZZZZ"),
+            io->messages.end());
+  EXPECT_TRUE(waiting_at_command_prompt());
+  waiting_at_command_prompt() = false;
 }
 
 TEST_F(FrontEndTest, MenuMessageBoxes) {
