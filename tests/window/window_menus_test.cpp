@@ -518,7 +518,8 @@ TEST_F(BoxplotMenusTest, ExitWithYesSavesThroughTheDialogBeforeDeleting) {
 }
 
 // The shortcuts reach the menu items with the input line in focus: Ctrl+L copies the last
-// command's output, Ctrl+C the region while nothing in the input line is marked.
+// command's output, Ctrl+C the region while nothing in the input line is marked; so does Ctrl+C
+// in the output text region.
 TEST_F(WindowMenusTest, ShortcutsReachTheMenuFromTheInputLine) {
   start_session();
   type_line(QStringLiteral("CALC 1+2"));
@@ -536,6 +537,17 @@ TEST_F(WindowMenusTest, ShortcutsReachTheMenuFromTheInputLine) {
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "3.00\n \n");
   shortcut(Qt::Key_C);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), region_text() + '\n');
+  // In the output text region Ctrl+C is the menu's Copy too: the marked line, whole.
+  region()->setFocus();
+  QTextCursor cursor(region()->document());
+  cursor.setPosition(region()->document()->lastBlock().previous().position() + 1);
+  cursor.setPosition(region()->document()->lastBlock().previous().position() + 2, QTextCursor::KeepAnchor);
+  region()->setTextCursor(cursor);
+  int before = actions_done_.load();
+  EXPECT_TRUE(qt_sendShortcutOverrideEvent(region(), 0, Qt::Key_C, Qt::ControlModifier, QString(), false, 1));
+  pump_until([this, before] { return actions_done_.load() > before; });
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "3.00\n");
+  window().input_line()->setFocus();
   // With part of the input line marked, Ctrl+C is the input line's own.
   window().input_line()->setText(QStringLiteral("typed"));
   window().input_line()->selectAll();

@@ -93,8 +93,8 @@ void add_item(QMenu* menu, const MenuItem& item, const std::function<void(int)>&
   QObject::connect(action, &QAction::triggered, menu, [submit, number = item.number] { submit(number); });
 }
 
-// Lets Copy and Cut reach the menu's shortcuts: the output text region keeps none of its own, and
-// the input line keeps them only while part of its text is marked.
+// Lets Copy and Cut reach the menu's shortcuts from the input line, which keeps them for itself
+// only while part of its text is marked.
 class ShortcutFilter final : public QObject {
  public:
   using QObject::QObject;
@@ -144,10 +144,8 @@ void build_menus(MainWindow& window, const std::function<void(int)>& submit) {
   region->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(region, &QWidget::customContextMenuRequested, popup,
                    [region, popup](const QPoint& at) { popup->popup(region->viewport()->mapToGlobal(at)); });
-  auto* filter = new ShortcutFilter(&window);
-  region->installEventFilter(filter);
   InputLine* input = window.input_line();
-  input->installEventFilter(filter);
+  input->installEventFilter(new ShortcutFilter(&window));
   // The input line holds one line: text pasted with line breaks keeps its first line, and the
   // status bar says how to run them all.
   QObject::connect(input, &QLineEdit::textChanged, input, [input, &window](const QString& text) {
