@@ -38,8 +38,8 @@ QApplication& application() {
   static char name[] = "kav_window_tests";
   static char* argv[] = {name, nullptr};
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
   // Kept to the end of the program: the kit's objects must not be torn down among the statics.
+  if (auto* made = qobject_cast<QApplication*>(QCoreApplication::instance())) return *made;
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }

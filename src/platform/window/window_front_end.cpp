@@ -147,7 +147,7 @@ class WindowBackend final : public Backend {
       : window_(window), shared_(std::move(shared)), on_menu_(std::move(on_menu)) {}
 
   void write_output(std::string_view line) override {
-    post([text = from_text(line)](MainWindow* w) { append_output_line(*w, text); });
+    post([text = from_text(line)](MainWindow* w) { w->output_region()->appendPlainText(text); });
   }
   void write_message(std::string_view line) override {
     post([text = from_text(line)](MainWindow* w) { w->message_region()->appendPlainText(text); });
@@ -201,12 +201,6 @@ class WindowBackend final : public Backend {
   void message_box(std::string_view title, std::string_view text) override {
     wait([t = from_text(title), x = from_text(text)](MainWindow* w) { QMessageBox::information(w, t, x); });
   }
-  bool can_ask() const override { return true; }
-  bool input_typed() const override { return true; }
-  void beep() override {
-    post([](MainWindow*) { QApplication::beep(); });
-  }
-
   // Output region, clipboard and file dialogs
   std::optional<std::string> clipboard_text() override {
     std::optional<std::string> text;
@@ -253,6 +247,11 @@ class WindowBackend final : public Backend {
     FileChoice choice{FileChoice::Kind::cancelled, {}};
     wait([&](MainWindow* w) { choice = open_file_dialog(*w, title, filter_name, pattern); });
     return choice;
+  }
+  bool can_ask() const override { return true; }
+  bool input_typed() const override { return true; }
+  void beep() override {
+    post([](MainWindow*) { QApplication::beep(); });
   }
 
  private:

@@ -111,9 +111,6 @@ class ShortcutFilter final : public QObject {
   }
 };
 
-// Marks the output text region as holding lines: an empty document and one empty line look alike.
-constexpr char HOLDS_LINES[] = "kav_holds_lines";
-
 QString qt_text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -157,15 +154,10 @@ void build_menus(MainWindow& window, const std::function<void(int)>& submit) {
   });
 }
 
-void append_output_line(MainWindow& window, const QString& line) {
-  QPlainTextEdit* region = window.output_region();
-  region->appendPlainText(line);
-  region->setProperty(HOLDS_LINES, true);
-}
-
 int region_line_count(MainWindow& window) {
-  QPlainTextEdit* region = window.output_region();
-  return region->property(HOLDS_LINES).toBool() ? region->document()->blockCount() : 0;
+  // An empty line alone does not show: the region then holds none.
+  QTextDocument* doc = window.output_region()->document();
+  return doc->isEmpty() ? 0 : doc->blockCount();
 }
 
 std::string region_lines(MainWindow& window, int first, int last) {
@@ -224,7 +216,6 @@ void delete_region_lines(MainWindow& window, int first, int last) {
 void clear_region(MainWindow& window) {
   QPlainTextEdit* region = window.output_region();
   region->clear();
-  region->setProperty(HOLDS_LINES, false);
 }
 
 std::optional<std::string> read_clipboard() {

@@ -101,8 +101,6 @@ class WindowFrontEnd {
 // The menu bar of the main window and the output text region's pop-up menu; submit takes the
 // command number of a chosen item.
 void build_menus(MainWindow& window, const std::function<void(int)>& submit);
-// One line appended to the output text region.
-void append_output_line(MainWindow& window, const QString& line);
 int region_line_count(MainWindow& window);
 std::string region_lines(MainWindow& window, int first, int last);
 std::optional<std::pair<int, int>> region_mark(MainWindow& window);
