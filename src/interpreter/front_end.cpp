@@ -45,10 +45,6 @@ class SessionOutputMirror final : public platform::Backend {
   void message_box(std::string_view title, std::string_view text) override {
     inner_->message_box(title, text);
   }
-  bool can_ask() const override { return inner_->can_ask(); }
-  void beep() override { inner_->beep(); }
-  void show_welcome(std::string_view text) override { inner_->show_welcome(text); }
-  bool input_typed() const override { return inner_->input_typed(); }
   std::optional<std::string> clipboard_text() override { return inner_->clipboard_text(); }
   bool set_clipboard_text(std::string_view text) override { return inner_->set_clipboard_text(text); }
   int output_line_count() override { return inner_->output_line_count(); }
@@ -65,6 +61,10 @@ class SessionOutputMirror final : public platform::Backend {
                               std::string_view pattern) override {
     return inner_->choose_open_file(title, filter_name, pattern);
   }
+  bool can_ask() const override { return inner_->can_ask(); }
+  void beep() override { inner_->beep(); }
+  void show_welcome(std::string_view text) override { inner_->show_welcome(text); }
+  bool input_typed() const override { return inner_->input_typed(); }
 
  private:
   std::unique_ptr<platform::Backend> inner_;
