@@ -530,9 +530,9 @@ TEST_F(FrontEndTest, SaveOutputTakesTheFileDialogsChoice) {
   EXPECT_TRUE(io->messages.empty());
   EXPECT_TRUE(io->input.empty());
 
-  // An unwritable target (nobody, not even root, creates files in /proc): "Save failed.", and the
+  // An unwritable target (nobody, not even root, creates files at the top of /sys): "Save failed.", and the
   // session output and the session go on.
-  io->file_choices = {Choice{Choice::Kind::chosen, "/proc/kav-save-target.txt"}};
+  io->file_choices = {Choice{Choice::Kind::chosen, "/sys/kav-save-target.txt"}};
   EXPECT_EQ(handle_menu_command(MENU_SAVE_OUTPUT), 1);
   EXPECT_EQ(io->messages.back(), "Save failed.");
   platform::backend().write_output("r3");

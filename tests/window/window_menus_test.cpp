@@ -487,13 +487,14 @@ TEST_F(WindowMenusTest, PastedFloodsAndBinaryBytesLeaveTheSessionGoingOn) {
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("3.00")); }));
 }
 
-// An unwritable target (nobody, not even root, creates files in /proc): "Save failed.", the
+// An unwritable target (nobody, not even root, creates files at the top of /sys, which holds only
+// directories that the dialog can list without reading a file): "Save failed.", the
 // session output file stays and the session goes on.
 TEST_F(WindowMenusTest, AnUnwritableSaveTargetIsReported) {
   start_session();
   type_line(QStringLiteral("CALC 1+2"));
   std::string kept = file_text(dir_ + "C_KAV_OUT.TXT");
-  save_names_ = {"/proc/kav-save-target.txt"};
+  save_names_ = {"/sys/kav-save-target.txt"};
   choose(22);
   EXPECT_EQ(boxes_, std::vector<std::string>{"Error: Save failed."});
   EXPECT_EQ(file_text(dir_ + "C_KAV_OUT.TXT"), kept);

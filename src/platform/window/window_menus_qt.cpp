@@ -4,6 +4,7 @@
 // thread performs the action.
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -246,7 +247,8 @@ Backend::FileChoice save_file_dialog(MainWindow& window, std::string_view title,
 
 Backend::FileChoice open_file_dialog(MainWindow& window, std::string_view title, std::string_view filter_name,
                                      std::string_view pattern) {
-  QFileDialog dialog(&window, qt_text(title));
+  // It opens in the current directory, not wherever the last file dialog was left.
+  QFileDialog dialog(&window, qt_text(title), QDir::currentPath());
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({filter_text(filter_name, pattern), QStringLiteral("All files (*)")});
