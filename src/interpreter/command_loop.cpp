@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "expressions/command_files.h"
 #include "expressions/macro_loops.h"
@@ -161,8 +162,16 @@ int read_command_line(int& end) {
   return 0;
 }
 
+bool& waiting_at_command_prompt() {
+  static bool waiting = false;
+  return waiting;
+}
+
 void accept_command_line(int, int& drop) {
+  bool& waiting = waiting_at_command_prompt();
+  bool was_waiting = std::exchange(waiting, true);
   auto line = platform::backend().read_line(COMMAND_PROMPT);
+  waiting = was_waiting;
   if (!line) {
     // Nothing more can be typed: the session ends here.
     drop = 1;

@@ -23,6 +23,9 @@ int read_command_line(int& end);
 void finish_command_status();
 void recover_after_error(std::int32_t& split_flag, std::int32_t& queue_count);
 void accept_command_line(int input_mode, int& drop);
+// True while the command prompt waits for a typed line (no command is running); a front end's
+// menu action that runs commands sets it false while they run.
+bool& waiting_at_command_prompt();
 // After a command that ended with status 0 in REQUEST or QUERY mode: the image scratch ends
 // where the command's output ends (and is rewound); in QUERY mode it is offered for the print
 // file. Status 1 takes the error path.

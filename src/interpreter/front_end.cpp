@@ -45,6 +45,22 @@ class SessionOutputMirror final : public platform::Backend {
   void message_box(std::string_view title, std::string_view text) override {
     inner_->message_box(title, text);
   }
+  std::optional<std::string> clipboard_text() override { return inner_->clipboard_text(); }
+  bool set_clipboard_text(std::string_view text) override { return inner_->set_clipboard_text(text); }
+  int output_line_count() override { return inner_->output_line_count(); }
+  std::string output_lines(int first, int last) override { return inner_->output_lines(first, last); }
+  std::optional<std::pair<int, int>> marked_output_lines() override { return inner_->marked_output_lines(); }
+  void cancel_output_mark() override { inner_->cancel_output_mark(); }
+  void delete_output_lines(int first, int last) override { inner_->delete_output_lines(first, last); }
+  void clear_output() override { inner_->clear_output(); }
+  FileChoice choose_save_file(std::string_view title, const std::vector<FileFilter>& filters,
+                              std::string_view default_extension, std::string_view directory) override {
+    return inner_->choose_save_file(title, filters, default_extension, directory);
+  }
+  FileChoice choose_open_file(std::string_view title, std::string_view filter_name,
+                              std::string_view pattern) override {
+    return inner_->choose_open_file(title, filter_name, pattern);
+  }
   bool can_ask() const override { return inner_->can_ask(); }
   void beep() override { inner_->beep(); }
   void show_welcome(std::string_view text) override { inner_->show_welcome(text); }

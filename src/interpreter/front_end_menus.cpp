@@ -20,6 +20,7 @@
 
 #include "interpreter/command_loop.h"
 #include "interpreter/front_end.h"
+#include "interpreter/front_end_clipboard.h"
 #include "interpreter/interpret.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
@@ -42,16 +43,27 @@ constexpr std::size_t BROWSER_PATH_LENGTH = OPTIONS_RECORD_LENGTH - 8;  // after
 constexpr std::string_view OOPS = "!oh-oh!";
 constexpr std::string_view READONLY_TEXT = "Problem with options file! Probably readonly";
 
-// The save-file prompt of each kind: the filter shown and the default extension.
+// The save-file prompt of each kind: the filter shown and the default extension; the title and
+// the filters of the save-file dialog.
 struct SaveKind {
   std::string_view filter;
   std::string_view extension;
   std::string_view failure;
+  std::string_view title;
+  std::array<std::string_view, 4> filters;  // name and pattern pairs, unused ones empty
 };
 constexpr std::array<SaveKind, 3> SAVE_KINDS{{
-    {"Text Files (*.txt), RTF Files (*.rtf)", "txt", "Save failed."},
-    {"RTF Files (*.rtf)", "rtf", "RTF save failed."},
-    {"Html files (*.htm*)", "html", "HTML save failed."},
+    {"Text Files (*.txt), RTF Files (*.rtf)",
+     "txt",
+     "Save failed.",
+     "Save Output",
+     {"Text Files", "*.txt", "RTF Files", "*.rtf"}},
+    {"RTF Files (*.rtf)", "rtf", "RTF save failed.", "Save Output as RTF", {"RTF Files", "*.rtf", "", ""}},
+    {"Html files (*.htm*)",
+     "html",
+     "HTML save failed.",
+     "Save Output as HTML",
+     {"Html files", "*.htm*", "", ""}},
 }};
 
 std::string trim_right(std::string_view s) {
@@ -148,6 +160,25 @@ int ask_save_file_name(const SaveKind& kind, std::string& target) {
   std::string_view last = std::string_view(name).substr(name.find_last_of('/') + 1);
   if (last.find('.') == std::string_view::npos) name += "." + std::string(kind.extension);
   target = name;
+  return 0;
+}
+
+// The file name for save_output from the back end's save-file dialog, which opens in the start
+// directory; where there is no dialog, from the file-name prompt. 0 with target set, 1 cancelled,
+// 2 not a file name. The current directory is the same afterwards as before.
+int choose_save_target(const SaveKind& kind, std::string& target) {
+  std::vector<platform::Backend::FileFilter> filters;
+  for (std::size_t k = 0; k + 1 < kind.filters.size(); k += 2)
+    if (!kind.filters[k].empty())
+      filters.push_back({std::string(kind.filters[k]), std::string(kind.filters[k + 1])});
+  std::string before = platform::current_directory();
+  auto choice = platform::backend().choose_save_file(kind.title, filters, kind.extension,
+                                                     session_output_file.start_directory);
+  if (!before.empty() && platform::current_directory() != before) platform::change_directory(before);
+  using Kind = platform::Backend::FileChoice::Kind;
+  if (choice.kind == Kind::no_dialog) return ask_save_file_name(kind, target);
+  if (choice.kind == Kind::cancelled || choice.path.empty()) return 1;
+  target = choice.path;
   return 0;
 }
 
@@ -372,7 +403,7 @@ int save_output(int kind) {
   if (kind < 0 || kind > 2) return 1;
   const SaveKind& k = SAVE_KINDS[static_cast<std::size_t>(kind)];
   std::string target;
-  int chosen = session_output_file.descriptor < 0 ? 2 : ask_save_file_name(k, target);
+  int chosen = session_output_file.descriptor < 0 ? 2 : choose_save_target(k, target);
   if (chosen == 1) return 1;
   bool saved = false;
   if (chosen == 0 && kind == 0) {
@@ -433,18 +464,18 @@ int handle_menu_command(int number) {
       end_session();
       return 0;
     case MENU_COPY:
-      return not_available_yet("Copy");
+      return copy_output_region(false);
     case MENU_PASTE:
       platform::backend().message_box("msg", "pasting if...");
       return 0;
     case MENU_CLEAR:
-      return not_available_yet("Clear Output");
+      return clear_output_region();
     case MENU_CUT:
-      return not_available_yet("Cut");
+      return copy_output_region(true);
     case MENU_COPY_LAST:
-      return not_available_yet("Copy Last Output");
+      return copy_last_output();
     case MENU_RUN_CLIPBOARD:
-      return not_available_yet("Run Clipboard");
+      return run_clipboard();
     case MENU_FONTS:
       return choose_screen_font();
     case MENU_OPTIONS:

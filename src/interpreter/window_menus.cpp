@@ -1,10 +1,25 @@
 #include "interpreter/window_menus.h"
 
+#include "interpreter/command_loop.h"
 #include "interpreter/front_end_menus.h"
+#include "platform/platform.h"
 
 namespace kav {
 
 bool window_menu_action(int number) {
+  if (number == MENU_RUN_CLIPBOARD) {
+    // Commands run only where the next command is awaited, never inside a running one's question.
+    bool& waiting = waiting_at_command_prompt();
+    if (!waiting) {
+      platform::backend().message_box(
+          "Run Clipboard", "A command is waiting for an answer: the clipboard runs at the command prompt.");
+      return false;
+    }
+    waiting = false;
+    handle_menu_command(number);
+    waiting = true;
+    return false;
+  }
   return handle_menu_command(number) == 0 && number == MENU_EXIT;
 }
 

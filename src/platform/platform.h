@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kav::platform {
 
@@ -103,6 +105,47 @@ class Backend {
     message_box(title,
                 "Screen Font " + font_field + "\nWeb Browser " + browser_field + "\n" + std::string(note));
     return change(3, font_field) == 0 && change(6, browser_field) == 0;
+  }
+
+  // Output region, clipboard and file dialogs
+  // The text on the system clipboard; nullopt when no clipboard is at hand.
+  virtual std::optional<std::string> clipboard_text() { return std::nullopt; }
+  // Puts text on the system clipboard; false when no clipboard is at hand.
+  virtual bool set_clipboard_text(std::string_view) { return false; }
+  // The number of lines that the output text region holds; 0 when it keeps none.
+  virtual int output_line_count() { return 0; }
+  // Lines first to last (counted from 1, cut to the lines held) of the output text region, each
+  // ended by a line feed.
+  virtual std::string output_lines(int, int) { return std::string(); }
+  // The first and last line of the output text region that the mark touches; nullopt when nothing
+  // is marked.
+  virtual std::optional<std::pair<int, int>> marked_output_lines() { return std::nullopt; }
+  virtual void cancel_output_mark() {}
+  // Deletes lines first to last of the output text region.
+  virtual void delete_output_lines(int, int) {}
+  // Deletes every line of the output text region (the session output file keeps them).
+  virtual void clear_output() {}
+  // What a file dialog gave: a path, a cancel, or no dialog at hand (the caller asks otherwise).
+  struct FileChoice {
+    enum class Kind { chosen, cancelled, no_dialog } kind = Kind::no_dialog;
+    std::string path;
+  };
+  // A file filter of a file dialog: a name and its patterns ("Text Files", "*.txt").
+  struct FileFilter {
+    std::string name;
+    std::string pattern;
+  };
+  // The save-file dialog: opens in directory with the filters (the first chosen at start); a name
+  // typed without an extension gets default_extension.
+  virtual FileChoice choose_save_file(std::string_view /*title*/, const std::vector<FileFilter>& /*filters*/,
+                                      std::string_view /*default_extension*/,
+                                      std::string_view /*directory*/) {
+    return {};
+  }
+  // The open-file dialog for an existing file, with one filter.
+  virtual FileChoice choose_open_file(std::string_view /*title*/, std::string_view /*filter_name*/,
+                                      std::string_view /*pattern*/) {
+    return {};
   }
 };
 

@@ -119,6 +119,11 @@ class TerminalBackend final : public Backend {
     if (out_tty_) put_raw("\a");
   }
 
+  // The terminal keeps no lines of its own and has no clipboard; clearing clears the screen.
+  void clear_output() override {
+    if (out_tty_) put_raw("\x1b[H\x1b[2J");
+  }
+
  private:
   static void put_raw(std::string_view s) {
     write_standard_output(s);

@@ -5,15 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "interpreter/command_loop.h"
 #include "interpreter/front_end_menus.h"
 #include "interpreter/session_start.h"
+#include "interpreter/window_menus.h"
 #include "platform/system.h"
 #include "records/macro_state.h"
 #include "support/session_fixture.h"
@@ -441,6 +446,137 @@ TEST_F(FrontEndTest, RunClipboardRunsItsLinesAsACommandFile) {
   EXPECT_EQ(unknown, (std::vector<std::string>{"<1> Unknown command ZZZZ", "<1> Unknown command ZZZY",
                                                "<1> Unknown command ZZZX"}));
   EXPECT_EQ(macro_execution_state.command_file_mode, 0);
+}
+
+// Copy and Cut take the marked lines, or the whole region when nothing is marked; Cut deletes
+// what it copied, Copy nothing. The session output file keeps every line either way.
+TEST_F(FrontEndTest, CopyAndCutTakeTheMarkedLinesOrTheWholeRegion) {
+  struct Case {
+    const char* what;
+    int menu;
+    std::optional<std::pair<int, int>> mark;
+    const char* clipboard;
+    std::vector<std::string> left;  // lines left in the output text region
+  };
+  const std::vector<std::string> all = {"a", "b", "c", "d"};
+  const std::vector<Case> cases = {
+      {"copy, nothing marked", MENU_COPY, std::nullopt, "a\nb\nc\nd\n", all},
+      {"copy, lines 2-3 marked", MENU_COPY, std::pair{2, 3}, "b\nc\n", all},
+      {"cut, lines 2-3 marked", MENU_CUT, std::pair{2, 3}, "b\nc\n", {"a", "d"}},
+      {"cut, last line marked", MENU_CUT, std::pair{4, 4}, "d\n", {"a", "b", "c"}},
+      {"cut, nothing marked", MENU_CUT, std::nullopt, "a\nb\nc\nd\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    close_session_output(true);
+    io->output.clear();
+    start_and_write({"a", "b", "c", "d"});
+    io->clipboard = "old";
+    io->mark = c.mark;
+    EXPECT_EQ(handle_menu_command(c.menu), 0);
+    EXPECT_EQ(io->clipboard, c.clipboard);
+    EXPECT_EQ(io->output, c.left);
+    EXPECT_FALSE(io->mark.has_value());
+    EXPECT_EQ(read_file(output_file()), "a\nb\nc\nd\n");
+  }
+}
+
+TEST_F(FrontEndTest, ClearDeletesTheRegionsLinesButNotTheSessionOutput) {
+  start_and_write({"a", "b"});
+  EXPECT_EQ(handle_menu_command(MENU_CLEAR), 0);
+  EXPECT_TRUE(io->output.empty());
+  platform::backend().write_output("c");
+  EXPECT_EQ(io->output, std::vector<std::string>{"c"});
+  EXPECT_EQ(read_file(output_file()), "a\nb\nc\n");
+}
+
+// Without a clipboard each clipboard action says so, returns 1 and deletes nothing.
+TEST_F(FrontEndTest, WithoutAClipboardNothingIsCopiedCutOrRun) {
+  start_and_write({"a", "b"});
+  for (int menu : {MENU_COPY, MENU_CUT, MENU_COPY_LAST, MENU_RUN_CLIPBOARD}) {
+    SCOPED_TRACE(menu);
+    io->messages.clear();
+    EXPECT_EQ(handle_menu_command(menu), 1);
+    ASSERT_FALSE(io->messages.empty());
+    EXPECT_EQ(io->messages.back(), "No clipboard is at hand: nothing was copied or run.");
+    EXPECT_EQ(io->output, (std::vector<std::string>{"a", "b"}));
+  }
+  EXPECT_FALSE(exists(dir_ + "kavclip"));
+}
+
+// The previous command wrote 2 lines: those two, the last of the region's 5, are copied.
+TEST_F(FrontEndTest, CopyLastOutputCopiesThePreviousCommandsLines) {
+  start_and_write({"l1", "l2", "l3", "l4", "l5"});
+  io->clipboard = "";
+  interpreter_state.previous_lines_written = 2;
+  EXPECT_EQ(handle_menu_command(MENU_COPY_LAST), 0);
+  EXPECT_EQ(io->clipboard, "l4\nl5\n");
+  // More lines than the region holds (it was cleared since): what it holds.
+  interpreter_state.previous_lines_written = 9;
+  EXPECT_EQ(handle_menu_command(MENU_COPY_LAST), 0);
+  EXPECT_EQ(io->clipboard, "l1\nl2\nl3\nl4\nl5\n");
+  interpreter_state.previous_lines_written = 0;
+  EXPECT_EQ(handle_menu_command(MENU_COPY_LAST), 0);
+  EXPECT_EQ(io->clipboard, "");
+}
+
+TEST_F(FrontEndTest, RunClipboardMenuRunsTheClipboardsLinesInOrder) {
+  start_and_write({});
+  io->clipboard = "ZZZZ\nCALC 1+2\nZZZY\n";
+  EXPECT_EQ(handle_menu_command(MENU_RUN_CLIPBOARD), 0);
+  std::vector<std::string> unknown;
+  for (const std::string& m : io->messages)
+    if (m.find("Unknown command") != std::string::npos) unknown.push_back(m);
+  EXPECT_EQ(unknown, (std::vector<std::string>{"<1> Unknown command ZZZZ", "<1> Unknown command ZZZY"}));
+  bool three = false;
+  for (const std::string& line : io->output)
+    if (line.find("3.00") != std::string::npos) three = true;
+  EXPECT_TRUE(three);
+  EXPECT_EQ(macro_execution_state.command_file_mode, 0);
+}
+
+// The save-file dialog gives the target; a cancelled dialog ends the action without a message.
+TEST_F(FrontEndTest, SaveOutputTakesTheFileDialogsChoice) {
+  using Choice = platform::Backend::FileChoice;
+  start_and_write({"r1", "r2"});
+  io->file_choices = {Choice{Choice::Kind::chosen, dir_ + "chosen.txt"}};
+  EXPECT_EQ(handle_menu_command(MENU_SAVE_OUTPUT), 0);
+  EXPECT_EQ(read_file(dir_ + "chosen.txt"), "r1\nr2\n");
+  EXPECT_EQ(io->file_dialogs, std::vector<std::string>{"Save Output"});
+
+  io->messages.clear();
+  io->file_choices = {Choice{Choice::Kind::cancelled, {}}};
+  EXPECT_EQ(handle_menu_command(MENU_SAVE_HTML), 1);
+  EXPECT_TRUE(io->messages.empty());
+  EXPECT_TRUE(io->input.empty());
+
+  // An unwritable target (nobody, not even root, creates files at the top of /sys): "Save failed.", and the
+  // session output and the session go on.
+  io->file_choices = {Choice{Choice::Kind::chosen, "/sys/kav-save-target.txt"}};
+  EXPECT_EQ(handle_menu_command(MENU_SAVE_OUTPUT), 1);
+  EXPECT_EQ(io->messages.back(), "Save failed.");
+  platform::backend().write_output("r3");
+  EXPECT_EQ(read_file(output_file()), "r1\nr2\nr3\n");
+}
+
+// Run Clipboard from the window runs commands only at the command prompt: inside a running
+// command's question it is refused, and while its own commands run it is not at the prompt.
+TEST_F(FrontEndTest, RunClipboardFromTheWindowOnlyAtTheCommandPrompt) {
+  start_and_write({});
+  io->clipboard = "ZZZZ\n";
+  waiting_at_command_prompt() = false;
+  EXPECT_FALSE(window_menu_action(MENU_RUN_CLIPBOARD));
+  EXPECT_EQ(io->messages.back(),
+            "A command is waiting for an answer: the clipboard runs at the command prompt.");
+  EXPECT_FALSE(exists(dir_ + "kavclip"));
+
+  waiting_at_command_prompt() = true;
+  io->messages.clear();
+  EXPECT_FALSE(window_menu_action(MENU_RUN_CLIPBOARD));
+  EXPECT_NE(std::find(io->messages.begin(), io->messages.end(), "<1> Unknown command ZZZZ"),
+            io->messages.end());
+  EXPECT_TRUE(waiting_at_command_prompt());
+  waiting_at_command_prompt() = false;
 }
 
 TEST_F(FrontEndTest, MenuMessageBoxes) {

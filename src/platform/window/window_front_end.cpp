@@ -229,6 +229,53 @@ class WindowBackend final : public Backend {
   void message_box(std::string_view title, std::string_view text) override {
     wait([t = from_text(title), x = from_text(text)](MainWindow* w) { QMessageBox::information(w, t, x); });
   }
+  // Output region, clipboard and file dialogs
+  std::optional<std::string> clipboard_text() override {
+    std::optional<std::string> text;
+    wait([&](MainWindow*) { text = read_clipboard(); });
+    return text;
+  }
+  bool set_clipboard_text(std::string_view text) override {
+    bool done = false;
+    wait([&](MainWindow*) { done = write_clipboard(text); });
+    return done;
+  }
+  int output_line_count() override {
+    int count = 0;
+    wait([&](MainWindow* w) { count = region_line_count(*w); });
+    return count;
+  }
+  std::string output_lines(int first, int last) override {
+    std::string text;
+    wait([&](MainWindow* w) { text = region_lines(*w, first, last); });
+    return text;
+  }
+  std::optional<std::pair<int, int>> marked_output_lines() override {
+    std::optional<std::pair<int, int>> mark;
+    wait([&](MainWindow* w) { mark = region_mark(*w); });
+    return mark;
+  }
+  void cancel_output_mark() override {
+    wait([](MainWindow* w) { cancel_region_mark(*w); });
+  }
+  void delete_output_lines(int first, int last) override {
+    wait([&](MainWindow* w) { delete_region_lines(*w, first, last); });
+  }
+  void clear_output() override {
+    wait([](MainWindow* w) { clear_region(*w); });
+  }
+  FileChoice choose_save_file(std::string_view title, const std::vector<FileFilter>& filters,
+                              std::string_view default_extension, std::string_view directory) override {
+    FileChoice choice{FileChoice::Kind::cancelled, {}};
+    wait([&](MainWindow* w) { choice = save_file_dialog(*w, title, filters, default_extension, directory); });
+    return choice;
+  }
+  FileChoice choose_open_file(std::string_view title, std::string_view filter_name,
+                              std::string_view pattern) override {
+    FileChoice choice{FileChoice::Kind::cancelled, {}};
+    wait([&](MainWindow* w) { choice = open_file_dialog(*w, title, filter_name, pattern); });
+    return choice;
+  }
   bool can_ask() const override { return true; }
   bool input_typed() const override { return true; }
   void beep() override {
@@ -320,6 +367,7 @@ WindowFrontEnd::WindowFrontEnd()
     : window_(std::make_unique<MainWindow>()), shared_(std::make_shared<Shared>()) {
   window_->input_line()->on_line = [this](const QString& line) { submit_line(line); };
   window_->on_close = [this] { submit_menu(MENU_EXIT); };
+  build_menus(*window_, [this](int number) { submit_menu(number); });
 }
 
 WindowFrontEnd::~WindowFrontEnd() {

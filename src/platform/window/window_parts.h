@@ -15,6 +15,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -96,5 +99,24 @@ class WindowFrontEnd {
   std::unique_ptr<MainWindow> window_;
   std::shared_ptr<Shared> shared_;
 };
+
+// Output region, clipboard and file dialogs (window_menus_qt.cpp). Each runs on the window's
+// thread; lines are counted from 1.
+// The menu bar of the main window and the output text region's pop-up menu; submit takes the
+// command number of a chosen item.
+void build_menus(MainWindow& window, const std::function<void(int)>& submit);
+int region_line_count(MainWindow& window);
+std::string region_lines(MainWindow& window, int first, int last);
+std::optional<std::pair<int, int>> region_mark(MainWindow& window);
+void cancel_region_mark(MainWindow& window);
+void delete_region_lines(MainWindow& window, int first, int last);
+void clear_region(MainWindow& window);
+std::optional<std::string> read_clipboard();
+bool write_clipboard(std::string_view text);
+Backend::FileChoice save_file_dialog(MainWindow& window, std::string_view title,
+                                     const std::vector<Backend::FileFilter>& filters,
+                                     std::string_view default_extension, std::string_view directory);
+Backend::FileChoice open_file_dialog(MainWindow& window, std::string_view title, std::string_view filter_name,
+                                     std::string_view pattern);
 
 }  // namespace kav::platform
