@@ -7,6 +7,7 @@
 #include "kernel/command_queue.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/html.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -95,7 +96,9 @@ void show_file(std::string_view name, bool remove) {
   std::string file = trim_both(name);
   if (!file_exists(file)) return;
   if (has_file_extension(file, "HTM") || has_file_extension(file, "HTML")) {
-    not_available_yet("Web browser");
+    // A page goes to the web browser, and stays (also for MSD).
+    int status = 0;
+    open_document_viewer(1, file, status);
     return;
   }
   int iostat = 0;

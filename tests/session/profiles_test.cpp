@@ -1,6 +1,7 @@
 // Profile records: settings applied at once, directives, symbols and control characters.
 #include "session/profiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "kernel/file_units.h"
 #include "records/macro_state.h"
+#include "records/session_records.h"
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -235,6 +237,33 @@ TEST_F(ProfilesTest, QueuedCommandAndBadHeader) {
   EXPECT_EQ(command_history.queued_count, 1);
   EXPECT_EQ(run("NOT A PROFILE\n"), 0);
   EXPECT_EQ(io->messages.back(), "<904> Profile header check fails.");
+}
+
+// MSG and MSD hand an HTML page to the web browser (the page stays); another file is shown and,
+// for MSD, deleted.
+TEST_F(ProfilesTest, MessagePagesGoToTheBrowser) {
+  {
+    std::ofstream script("browser.sh");
+    script << "#!/bin/sh\necho \"$@\" >> shown.tmp\n";
+  }
+  ::chmod("browser.sh", 0755);
+  viewer_programs.browser = (std::filesystem::current_path() / "browser.sh").string();
+  std::ofstream("page.htm") << "<HTML>\n";
+  std::ofstream("note.txt") << "A note line\n";
+  EXPECT_EQ(run("$KAVPRO$\nMSG$page.htm\nMSD$page.htm\nMSD$note.txt\n"), 0);
+  std::string shown;
+  for (int k = 0; k < 500; ++k) {  // the browser runs apart: wait for its two lines
+    std::ifstream in("shown.tmp");
+    std::string l;
+    shown.clear();
+    while (std::getline(in, l)) shown += l + "\n";
+    if (shown == "page.htm\npage.htm\n") break;
+    usleep(10000);
+  }
+  EXPECT_EQ(shown, "page.htm\npage.htm\n");
+  EXPECT_TRUE(std::filesystem::exists("page.htm"));
+  EXPECT_FALSE(std::filesystem::exists("note.txt"));
+  EXPECT_EQ(io->output.back(), "A note line");
 }
 
 }  // namespace
