@@ -25,6 +25,7 @@
 #include "language/parser.h"
 #include "language/variable_list.h"
 #include "platform/scripted.h"
+#include "records/command_state.h"
 #include "records/limits.h"
 #include "records/macro_state.h"
 #include "records/session_records.h"
@@ -56,6 +57,29 @@ inline void enter_fixture_directory(const std::string& prefix, const std::functi
   kav::apply_start_values();
   kav::session_settings.screen[kav::SCR_INTERACTION] = 2;
   kav::reset_work_area(1, 1, 1);
+}
+
+// enter_fixture_directory the first time it is called in the program (the fixtures are written
+// once); true that first time.
+inline bool enter_fixture_directory_once(const std::string& prefix,
+                                         const std::function<void()>& write_fixtures) {
+  static bool entered = false;
+  if (entered) return false;
+  entered = true;
+  enter_fixture_directory(prefix, write_fixtures);
+  return true;
+}
+
+// Runs the command line once an iteration, output removed before each run (not timed).
+inline void run_on_fresh_output(benchmark::State& state, const std::string& line, const char* output) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::error_code ec;
+    std::filesystem::remove(output, ec);
+    state.ResumeTiming();
+    kav::command_line.text = line;
+    kav::interpret_command_line();
+  }
 }
 
 // A fresh batch session (nothing is asked) with start values and an empty work area.

@@ -16,7 +16,6 @@
 namespace {
 
 using namespace kav;
-namespace fs = std::filesystem;
 
 constexpr int LINES = 1000000;
 
@@ -55,16 +54,8 @@ void write_fixtures() {
 }
 
 void BM_Preprocessor(benchmark::State& state) {
-  static const bool made = [] {
-    bench::enter_fixture_directory("kav_preprocessor_bench_", write_fixtures);
-    return true;
-  }();
-  (void)made;
-  for (auto _ : state) {
-    fs::remove("out.txt");
-    command_line.text = "TOOL FP text.txt out.txt";
-    interpret_command_line();
-  }
+  bench::enter_fixture_directory_once("kav_preprocessor_bench_", write_fixtures);
+  bench::run_on_fresh_output(state, "TOOL FP text.txt out.txt", "out.txt");
   std::ifstream out("out.txt");
   double lines = 0;
   for (std::string l; std::getline(out, l);) lines += 1;

@@ -74,22 +74,10 @@ void write_fixtures() {
     words << w << '\n';
 }
 
-void bench_directory() {
-  static const bool made = [] {
-    bench::enter_fixture_directory("kav_rewrite_bench_", write_fixtures);
-    return true;
-  }();
-  (void)made;
-}
-
 // Runs the tool line once an iteration on a fresh output file.
 void run_tool(benchmark::State& state, const char* line) {
-  bench_directory();
-  for (auto _ : state) {
-    fs::remove("out.txt");
-    command_line.text = line;
-    interpret_command_line();
-  }
+  bench::enter_fixture_directory_once("kav_rewrite_bench_", write_fixtures);
+  bench::run_on_fresh_output(state, line, "out.txt");
   std::error_code ec;
   auto size = fs::file_size("out.txt", ec);
   state.counters["out_mb"] = ec ? 0.0 : static_cast<double>(size) / 1e6;

@@ -45,24 +45,10 @@ void write_text() {
 
 double baseline_rss = 0.0;
 
-void enter() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  bench::enter_fixture_directory("kav_text_formatter_bench_", write_text);
-  baseline_rss = bench::peak_rss_mb();
-}
-
 void run_tf(benchmark::State& state, const char* line, const char* output) {
-  enter();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::error_code ec;
-    fs::remove(output, ec);
-    state.ResumeTiming();
-    kav::command_line.text = line;
-    kav::interpret_command_line();
-  }
+  if (bench::enter_fixture_directory_once("kav_text_formatter_bench_", write_text))
+    baseline_rss = bench::peak_rss_mb();
+  bench::run_on_fresh_output(state, line, output);
   std::error_code ec;
   state.counters["output_mb"] = static_cast<double>(fs::file_size(output, ec)) / 1e6;
   state.counters["rss_growth_mb"] = bench::peak_rss_mb() - baseline_rss;

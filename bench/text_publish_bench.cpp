@@ -18,7 +18,6 @@
 namespace {
 
 using namespace kav;
-namespace fs = std::filesystem;
 
 // The fixtures' sizes, and the line counts of the outputs they must give.
 constexpr std::int64_t REFERENCES = 375000;  // 5 lines each, about 267 bytes
@@ -92,13 +91,6 @@ void write_fixtures() {
   }
 }
 
-void enter() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  bench::enter_fixture_directory("kav_text_publish_bench_", write_fixtures);
-}
-
 std::int64_t count_lines(const char* name) {
   std::ifstream in(name);
   std::string line;
@@ -108,15 +100,8 @@ std::int64_t count_lines(const char* name) {
 }
 
 void run(benchmark::State& state, const std::string& line, std::int64_t expected_lines) {
-  enter();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::error_code ec;
-    fs::remove("out.txt", ec);
-    state.ResumeTiming();
-    command_line.text = "TOOL " + line;
-    interpret_command_line();
-  }
+  bench::enter_fixture_directory_once("kav_text_publish_bench_", write_fixtures);
+  bench::run_on_fresh_output(state, "TOOL " + line, "out.txt");
   state.counters["peak_rss_mb"] = bench::peak_rss_mb();
   std::int64_t lines = count_lines("out.txt");
   state.counters["complete"] = lines == expected_lines ? 1.0 : 0.0;

@@ -57,9 +57,9 @@ class SessionOutputMirror final : public platform::Backend {
                               std::string_view default_extension, std::string_view directory) override {
     return inner_->choose_save_file(title, filters, default_extension, directory);
   }
-  FileChoice choose_open_file(std::string_view title, std::string_view filter_name,
-                              std::string_view pattern) override {
-    return inner_->choose_open_file(title, filter_name, pattern);
+  FileChoice choose_open_file(std::string_view title, std::string_view filter_name, std::string_view pattern,
+                              std::string_view start) override {
+    return inner_->choose_open_file(title, filter_name, pattern, start);
   }
   bool can_ask() const override { return inner_->can_ask(); }
   void beep() override { inner_->beep(); }
@@ -76,9 +76,6 @@ class SessionOutputMirror final : public platform::Backend {
     return inner_->choose_font(title, current);
   }
   void set_output_font(std::string_view font) override { inner_->set_output_font(font); }
-  std::optional<std::string> choose_program(std::string_view title, std::string_view current) override {
-    return inner_->choose_program(title, current);
-  }
   bool options_dialog(std::string_view title, std::string& font_field, std::string& browser_field,
                       std::string_view note, const std::function<int(int, std::string&)>& change) override {
     return inner_->options_dialog(title, font_field, browser_field, note, change);

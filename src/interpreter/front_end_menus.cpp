@@ -344,6 +344,24 @@ int show_learn_document() {
   return status;
 }
 
+// The browser program from the open-file dialog, started in the folder of the current one; asked
+// on the input line where there is no dialog. Nullopt when cancelled.
+std::optional<std::string> choose_browser(std::string_view current) {
+  platform::Backend& io = platform::backend();
+  std::string start = trim_left(trim_right(current));
+  if (start.starts_with('<')) start.clear();  // "<none>"
+  platform::Backend::FileChoice choice = io.choose_open_file("Web Browser to use...", "Program", "*", start);
+  switch (choice.kind) {
+    case platform::Backend::FileChoice::Kind::chosen:
+      return choice.path;
+    case platform::Backend::FileChoice::Kind::cancelled:
+      return std::nullopt;
+    case platform::Backend::FileChoice::Kind::no_dialog:
+      break;
+  }
+  return io.read_line("Web Browser to use...: ");
+}
+
 }  // namespace
 
 bool valid_screen_font(std::string_view text) {
@@ -356,8 +374,7 @@ bool valid_screen_font(std::string_view text) {
 int choose_font_or_browser(int item, std::string& field) {
   if (item != 3 && item != 6) return 0;
   platform::Backend& io = platform::backend();
-  auto answer = trimmed_answer(item == 3 ? io.choose_font("Screen font", field)
-                                         : io.choose_program("Web Browser to use...", field));
+  auto answer = trimmed_answer(item == 3 ? io.choose_font("Screen font", field) : choose_browser(field));
   if (!answer) return 1;
   if (answer->empty()) return 0;
   if (item == 3 && !valid_screen_font(*answer)) {

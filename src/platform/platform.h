@@ -90,12 +90,6 @@ class Backend {
   }
   // Makes font (a ScreenFont value) the font of the output text region.
   virtual void set_output_font(std::string_view font) { (void)font; }
-  // The file-open dialog for a program, titled title, opened at current; the chosen path, or
-  // nullopt when cancelled.
-  virtual std::optional<std::string> choose_program(std::string_view title, std::string_view current) {
-    (void)current;
-    return read_line(std::string(title) + ": ");
-  }
   // The options dialog titled title: "Screen Font " with font_field, "Web Browser" with
   // browser_field, each with a Change button that calls change (item 3 for the font, 6 for the
   // browser; it may alter the field), and the line note. false when the choice was cancelled
@@ -142,9 +136,10 @@ class Backend {
                                       std::string_view /*directory*/) {
     return {};
   }
-  // The open-file dialog for an existing file, with one filter.
+  // The open-file dialog for an existing file, with one filter: opens in the folder of start, or in
+  // the current directory when start is empty.
   virtual FileChoice choose_open_file(std::string_view /*title*/, std::string_view /*filter_name*/,
-                                      std::string_view /*pattern*/) {
+                                      std::string_view /*pattern*/, std::string_view /*start*/) {
     return {};
   }
 };

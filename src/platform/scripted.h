@@ -72,7 +72,8 @@ class ScriptedBackend final : public Backend {
                               std::string_view) override {
     return next_file_choice(title);
   }
-  FileChoice choose_open_file(std::string_view title, std::string_view, std::string_view) override {
+  FileChoice choose_open_file(std::string_view title, std::string_view, std::string_view,
+                              std::string_view) override {
     return next_file_choice(title);
   }
 

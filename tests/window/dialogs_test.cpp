@@ -78,70 +78,31 @@ Reply pick_font(const QFont& font, QFont* taken) {
   };
 }
 
-class DialogsTest : public testing::SessionTest {
+class DialogsTest : public WindowSessionTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    application();
-    saved_cwd_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "kav-dialogs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
-    fs::current_path(dir_);
-    saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", dir_.c_str(), 1);
-    session_output_file = SessionOutputFile{};
-    front_end_options = FrontEndOptions{};
-    platform::set_program_arguments(std::vector<std::string>{});
-    front_end_ = std::make_unique<platform::WindowFrontEnd>();
-    previous_ = platform::set_backend(
-        front_end_->make_backend([](int number) { return window_menu_action(number); }));
-    front_end_->window().show();
-    // Every modal dialog that comes up is noted and handed to the next reply (a message box without
-    // one gets its first button).
-    answerer_.setInterval(5);
-    QObject::connect(&answerer_, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
-      for (const QPointer<QWidget>& h : handled_)
-        if (h == modal) return;
-      handled_.emplace_back(modal);
-      auto* box = qobject_cast<QMessageBox*>(modal);
-      auto* label = modal->findChild<QLabel*>(QStringLiteral("text"));
-      seen_.push_back({box != nullptr ? "message" : modal->objectName().toStdString(),
-                       modal->windowTitle().toStdString(),
-                       box != nullptr ? box->text().toStdString()
-                       : label        ? label->text().toStdString()
-                                      : ""});
-      if (on_seen_) on_seen_(modal);
-      if (!replies_.empty()) {
-        Reply reply = std::move(replies_.front());
-        replies_.pop_front();
-        // Handled at the next turn: the dialog's own event loop is running by then.
-        QTimer::singleShot(0, modal, [reply, modal] { reply(modal); });
-      } else if (box != nullptr) {
-        QTimer::singleShot(0, box, [box] { box->buttons().value(0)->click(); });
-      }
-    });
-    answerer_.start();
-  }
-
-  void TearDown() override {
-    front_end_->end_input();
-    if (worker_.joinable()) {
-      pump_until([this] { return done_.load(); });
-      worker_.join();
+  // Every modal dialog that comes up is noted and handed to the next reply (a message box without
+  // one gets its first button).
+  void answer(QWidget* modal) override {
+    if (modal == nullptr) return;
+    for (const QPointer<QWidget>& h : handled_)
+      if (h == modal) return;
+    handled_.emplace_back(modal);
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    auto* label = modal->findChild<QLabel*>(QStringLiteral("text"));
+    seen_.push_back({box != nullptr ? "message" : modal->objectName().toStdString(),
+                     modal->windowTitle().toStdString(),
+                     box != nullptr ? box->text().toStdString()
+                     : label        ? label->text().toStdString()
+                                    : ""});
+    if (on_seen_) on_seen_(modal);
+    if (!replies_.empty()) {
+      Reply reply = std::move(replies_.front());
+      replies_.pop_front();
+      // Handled at the next turn: the dialog's own event loop is running by then.
+      QTimer::singleShot(0, modal, [reply, modal] { reply(modal); });
+    } else if (box != nullptr) {
+      QTimer::singleShot(0, box, [box] { box->buttons().value(0)->click(); });
     }
-    answerer_.stop();
-    front_end_->window().allow_close = true;
-    front_end_.reset();
-    platform::set_backend(std::move(previous_));
-    close_session_output(false);
-    session_output_file = SessionOutputFile{};
-    setenv("HOME", saved_home_.c_str(), 1);
-    fs::current_path(saved_cwd_);
-    fs::remove_all(dir_);
-    SessionTest::TearDown();
   }
 
   // Runs work on a thread of its own, as the interpreter runs, and serves the window until it ends.
@@ -154,46 +115,19 @@ class DialogsTest : public testing::SessionTest {
     QCoreApplication::processEvents();
     return ended;
   }
-  void start(const std::function<void()>& work) {
-    done_ = false;
-    worker_ = std::thread([this, work] {
-      work();
-      done_ = true;
-    });
-  }
 
-  platform::MainWindow& window() { return front_end_->window(); }
-  bool waiting_for_input() {
-    return window().input_line()->isEnabled() && !window().prompt_label()->text().isEmpty();
-  }
-  void type_line(const QString& line) {
-    window().input_line()->setText(line);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(window().input_line(), &enter);
-  }
-  static bool holds(QPlainTextEdit* region, const QString& text) {
-    return region->toPlainText().contains(text);
-  }
   bool seen(const std::string& kind, const std::string& title, const std::string& text) const {
     for (const Seen& s : seen_)
       if (s.kind == kind && s.title == title && s.text == text) return true;
     return false;
   }
 
-  std::string dir_;
-  std::unique_ptr<platform::WindowFrontEnd> front_end_;
   std::deque<Reply> replies_;
   std::vector<Seen> seen_;
   std::function<void(QWidget*)> on_seen_;
-  std::thread worker_;
-  std::atomic<bool> done_{false};
 
  private:
-  QTimer answerer_;
   std::vector<QPointer<QWidget>> handled_;  // dialogs seen (null once they are gone)
-  std::unique_ptr<platform::Backend> previous_;
-  fs::path saved_cwd_;
-  std::string saved_home_;
 };
 
 // The range texts: " ( lo to hi)" and " (lo or greater)" with the numbers in their automatic

@@ -35,6 +35,7 @@
 #include "platform/system.h"
 #include "platform/window/window_parts.h"
 #include "support/session_fixture.h"
+#include "window_support.h"
 
 // The kit's own way to try a key against the shortcuts, as a key typed at the keyboard would.
 bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -45,125 +46,59 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& menus_application() {
-  static int argc = 1;
-  static char name[] = "kav_window_tests";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-  // Kept to the end of the program: the kit's objects must not be torn down among the statics.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class WindowMenusTest : public testing::SessionTest {
+class WindowMenusTest : public WindowSessionTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    menus_application();
-    saved_cwd_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "kav-menus-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
-    fs::current_path(dir_);
-    saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", dir_.c_str(), 1);
-    session_output_file = SessionOutputFile{};
-    platform::set_program_arguments(std::vector<std::string>{});
-    front_end_ = std::make_unique<platform::WindowFrontEnd>();
-    previous_ = platform::set_backend(front_end_->make_backend([this](int number) {
-      bool ended = window_menu_action(number);
-      actions_done_ += 1;
-      return ended;
-    }));
-    front_end_->window().show();
-    // Answers the modal dialogs: a file dialog gets the next name of save_names_ (or is
-    // cancelled), a message box is kept and closed with the next button of box_answers_ (its
-    // first button when there is none).
-    answerer_.setInterval(5);
-    QObject::connect(&answerer_, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        file_dialogs_.push_back({dialog->windowTitle().toStdString(),
-                                 dialog->nameFilters().join(";").toStdString(),
-                                 dialog->directory().absolutePath().toStdString()});
-        if (save_names_.empty()) {
-          dialog->reject();
-        } else {
-          dialog->selectFile(QString::fromStdString(save_names_.front()));
-          save_names_.pop_front();
-          static_cast<QDialog*>(dialog)->accept();
-        }
-      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        boxes_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-        QAbstractButton* button = nullptr;
-        if (!box_answers_.empty()) {
-          button = box->button(box_answers_.front());
-          box_answers_.pop_front();
-        }
-        if (button == nullptr) button = box->buttons().value(0);
-        button->click();
+  // Answers the modal dialogs: a file dialog gets the next name of save_names_ (or is cancelled), a
+  // message box is kept and closed with the next button of box_answers_ (its first button when there
+  // is none).
+  void answer(QWidget* modal) override {
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      file_dialogs_.push_back({dialog->windowTitle().toStdString(),
+                               dialog->nameFilters().join(";").toStdString(),
+                               dialog->directory().absolutePath().toStdString()});
+      if (save_names_.empty()) {
+        dialog->reject();
+      } else {
+        dialog->selectFile(QString::fromStdString(save_names_.front()));
+        save_names_.pop_front();
+        static_cast<QDialog*>(dialog)->accept();
       }
-    });
-    answerer_.start();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxes_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+      QAbstractButton* button = nullptr;
+      if (!box_answers_.empty()) {
+        button = box->button(box_answers_.front());
+        box_answers_.pop_front();
+      }
+      if (button == nullptr) button = box->buttons().value(0);
+      button->click();
+    }
   }
 
-  void TearDown() override {
-    front_end_->end_input();
-    if (interpreter_.joinable()) {
-      pump_until([this] { return done_.load(); });
-      interpreter_.join();
-    }
-    answerer_.stop();
-    front_end_->window().allow_close = true;
-    front_end_.reset();
-    platform::set_backend(std::move(previous_));
-    close_session_output(false);
-    session_output_file = SessionOutputFile{};
-    setenv("HOME", saved_home_.c_str(), 1);
-    fs::current_path(saved_cwd_);
-    fs::remove_all(dir_);
-    SessionTest::TearDown();
+  bool menu_action(int number) override {
+    bool ended = window_menu_action(number);
+    actions_done_ += 1;
+    return ended;
   }
 
   // Starts the program's session on its own thread and waits for its first prompt.
   void start_session() {
-    interpreter_ = std::thread([this] {
-      main_program();
-      done_ = true;
-    });
+    start([] { main_program(); });
     ASSERT_TRUE(pump_until([this] { return waiting(); }));
   }
 
-  static bool pump_until(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  static bool pump_until(const std::function<bool()>& done) { return kav::pump_until(done, 30); }
 
   platform::MainWindow& window() { return front_end_->window(); }
   QPlainTextEdit* region() { return window().output_region(); }
   QString region_text() { return region()->toPlainText(); }
 
-  bool waiting() { return window().input_line()->isEnabled() && !window().prompt_label()->text().isEmpty(); }
+  bool waiting() { return waiting_for_input(); }
 
   // Types a line, presses Return and waits until the interpreter asks for the next one.
   void type_line(const QString& line) {
     window().prompt_label()->clear();
-    window().input_line()->setText(line);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(window().input_line(), &press);
+    WindowSessionTest::type_line(line);
     ASSERT_TRUE(pump_until([this] { return waiting(); }));
   }
 
@@ -197,21 +132,11 @@ class WindowMenusTest : public testing::SessionTest {
     std::string directory;
   };
 
-  std::string dir_;
-  std::unique_ptr<platform::WindowFrontEnd> front_end_;
   std::deque<std::string> save_names_;
   std::vector<SeenFileDialog> file_dialogs_;
   std::vector<std::string> boxes_;
   std::deque<QMessageBox::StandardButton> box_answers_;  // the buttons to press, in order
-  std::thread interpreter_;
-  std::atomic<bool> done_{false};
   std::atomic<int> actions_done_{0};
-
- private:
-  QTimer answerer_;
-  std::unique_ptr<platform::Backend> previous_;
-  fs::path saved_cwd_;
-  std::string saved_home_;
 };
 
 // The menu bar and the pop-up menu: every item's label with its accelerator, help text,
@@ -311,7 +236,7 @@ TEST_F(BoxplotMenusTest, BoxplotLinesGoToTheRegionAndTheSessionOutputFile) {
   EXPECT_TRUE(region_text().contains(QStringLiteral("   10 cases")));
   // Without case identifiers on file the far-out case is named by its number.
   EXPECT_TRUE(region_text().contains(QStringLiteral("\nHi outliers:10 \n")));
-  EXPECT_NE(file_text(dir_ + "C_KAV_OUT.TXT").find(BOX_LINE + "\n"), std::string::npos);
+  EXPECT_NE(read_file(dir_ + "C_KAV_OUT.TXT").find(BOX_LINE + "\n"), std::string::npos);
 }
 
 // Save Output: the dialog opens in the start directory with the text kind's filters; the chosen
@@ -324,7 +249,7 @@ TEST_F(BoxplotMenusTest, SaveOutputWritesTheRegionsLinesToTheChosenFile) {
   EXPECT_EQ(file_dialogs_[0].title, "Save Output");
   EXPECT_EQ(file_dialogs_[0].filters, "Text Files (*.txt);RTF Files (*.rtf)");
   EXPECT_EQ(fs::path(file_dialogs_[0].directory), fs::path(dir_).parent_path());
-  std::string saved = file_text(dir_ + "saved.txt");
+  std::string saved = read_file(dir_ + "saved.txt");
   EXPECT_EQ(saved, region_text().toStdString() + "\n");
   EXPECT_NE(saved.find(BOX_LINE + "\n"), std::string::npos);
   EXPECT_EQ(fs::current_path(), fs::path(dir_).parent_path());
@@ -345,7 +270,7 @@ TEST_F(BoxplotMenusTest, HtmlSaveReadsBackWithTheRegionsLines) {
   ASSERT_EQ(file_dialogs_.size(), 1U);
   EXPECT_EQ(file_dialogs_[0].filters, "Html files (*.htm*)");
   QTextDocument page;
-  page.setHtml(QString::fromStdString(file_text(dir_ + "page.html")));
+  page.setHtml(QString::fromStdString(read_file(dir_ + "page.html")));
   QStringList read_back = page.toPlainText().split(QLatin1Char('\n'));
   QStringList expected;
   for (const QString& line : region_text().split(QLatin1Char('\n'))) {
@@ -417,10 +342,10 @@ TEST_F(WindowMenusTest, CopyCutAndClearWorkOnTheMarkOrTheWholeRegion) {
   left.removeAt(three);
   EXPECT_EQ(region_text(), left.join('\n'));
 
-  std::string kept = file_text(dir_ + "C_KAV_OUT.TXT");
+  std::string kept = read_file(dir_ + "C_KAV_OUT.TXT");
   trigger_and_wait(popup->actions()[0]);  // Clear window
   EXPECT_EQ(region_text(), QString());
-  EXPECT_EQ(file_text(dir_ + "C_KAV_OUT.TXT"), kept);
+  EXPECT_EQ(read_file(dir_ + "C_KAV_OUT.TXT"), kept);
   // The region goes on after a Clear.
   type_line(QStringLiteral("CALC 4+4"));
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("8.00")); }));
@@ -438,7 +363,7 @@ TEST_F(WindowMenusTest, RunClipboardRunsItsLines) {
   // The command file's lines, each shown before its output.
   EXPECT_TRUE(region_text().contains(QStringLiteral("->CALC 1\n1.00\n \n->ZZZZ\n")))
       << region_text().toStdString();
-  EXPECT_EQ(file_text(dir_ + "kavclip"), "CALC 1\nZZZZ\n");
+  EXPECT_EQ(read_file(dir_ + "kavclip"), "CALC 1\nZZZZ\n");
   type_line(QStringLiteral("CALC 1+2"));
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("3.00")); }));
 }
@@ -493,11 +418,11 @@ TEST_F(WindowMenusTest, PastedFloodsAndBinaryBytesLeaveTheSessionGoingOn) {
 TEST_F(WindowMenusTest, AnUnwritableSaveTargetIsReported) {
   start_session();
   type_line(QStringLiteral("CALC 1+2"));
-  std::string kept = file_text(dir_ + "C_KAV_OUT.TXT");
+  std::string kept = read_file(dir_ + "C_KAV_OUT.TXT");
   save_names_ = {"/sys/kav-save-target.txt"};
   choose(22);
   EXPECT_EQ(boxes_, std::vector<std::string>{"Error: Save failed."});
-  EXPECT_EQ(file_text(dir_ + "C_KAV_OUT.TXT"), kept);
+  EXPECT_EQ(read_file(dir_ + "C_KAV_OUT.TXT"), kept);
   type_line(QStringLiteral("CALC 2+2"));
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("4.00")); }));
 }
@@ -506,14 +431,14 @@ TEST_F(WindowMenusTest, AnUnwritableSaveTargetIsReported) {
 // output file is deleted and the session ends.
 TEST_F(BoxplotMenusTest, ExitWithYesSavesThroughTheDialogBeforeDeleting) {
   boxplot_session(dir_);
-  std::string before = file_text(dir_ + "C_KAV_OUT.TXT");
+  std::string before = read_file(dir_ + "C_KAV_OUT.TXT");
   box_answers_ = {QMessageBox::Yes};
   save_names_ = {dir_ + "kept"};
   EXPECT_FALSE(window().close());
   ASSERT_TRUE(pump_until([this] { return done_.load(); }));
   ASSERT_EQ(file_dialogs_.size(), 1U);
   EXPECT_EQ(file_dialogs_[0].title, "Save Output");
-  EXPECT_EQ(file_text(dir_ + "kept.txt"), before);
+  EXPECT_EQ(read_file(dir_ + "kept.txt"), before);
   EXPECT_NE(before.find(BOX_LINE + "\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ + "C_KAV_OUT.TXT"));
 }
@@ -556,18 +481,33 @@ TEST_F(WindowMenusTest, ShortcutsReachTheMenuFromTheInputLine) {
                                             QString(), false, 1));
 }
 
-// The open-file dialog: an existing file chosen, or Cancel; asked from the interpreter's side.
+// The open-file dialog: an existing file chosen, or Cancel; asked from the interpreter's side. It
+// opens in the folder of the start path, or in the current directory without one.
 TEST_F(WindowMenusTest, TheOpenFileDialogGivesAnExistingFileOrCancel) {
+  fs::create_directory(dir_ + "bin");
   { std::ofstream(dir_ + "browser") << "x"; }
   using Choice = platform::Backend::FileChoice;
-  for (bool cancel : {false, true}) {
-    SCOPED_TRACE(cancel);
+  struct Case {
+    bool cancel;
+    std::string start;
+    std::string folder;
+  };
+  const std::string here = fs::path(dir_).parent_path().string();  // dir_ without its last slash
+  const std::vector<Case> cases = {
+      {false, "", here},
+      {true, "", here},
+      {false, dir_ + "bin/old-browser", dir_ + "bin"},
+      {true, dir_ + "bin/old-browser", dir_ + "bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cancel);
+    SCOPED_TRACE(c.start);
     file_dialogs_.clear();
-    if (!cancel) save_names_ = {dir_ + "browser"};
+    if (!c.cancel) save_names_ = {dir_ + "browser"};
     Choice got;
     std::atomic<bool> answered{false};
     std::thread asker([&] {
-      got = platform::backend().choose_open_file("Web Browser to use...", "Program", "*");
+      got = platform::backend().choose_open_file("Web Browser to use...", "Program", "*", c.start);
       answered = true;
     });
     ASSERT_TRUE(pump_until([&] { return answered.load(); }));
@@ -575,8 +515,9 @@ TEST_F(WindowMenusTest, TheOpenFileDialogGivesAnExistingFileOrCancel) {
     ASSERT_EQ(file_dialogs_.size(), 1U);
     EXPECT_EQ(file_dialogs_[0].title, "Web Browser to use...");
     EXPECT_EQ(file_dialogs_[0].filters.rfind("Program (*)", 0), 0U);
-    EXPECT_EQ(got.kind, cancel ? Choice::Kind::cancelled : Choice::Kind::chosen);
-    if (!cancel) {
+    EXPECT_EQ(fs::path(file_dialogs_[0].directory), fs::path(c.folder));
+    EXPECT_EQ(got.kind, c.cancel ? Choice::Kind::cancelled : Choice::Kind::chosen);
+    if (!c.cancel) {
       EXPECT_EQ(fs::path(got.path), fs::path(dir_ + "browser"));
     }
   }

@@ -1,15 +1,29 @@
 // What the window tests share: the one application object of the test program on Qt's offscreen
-// platform, reading a file whole, and serving the window's events while waiting.
+// platform, reading a file whole, serving the window's events while waiting, and the fixture that
+// runs a session on its own thread beside the shown window.
 #pragma once
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "interpreter/front_end.h"
+#include "interpreter/front_end_menus.h"
+#include "interpreter/window_menus.h"
+#include "platform/system.h"
+#include "platform/window/window_parts.h"
+#include "support/session_fixture.h"
 
 namespace kav {
 
@@ -31,9 +45,9 @@ inline std::string read_file(const std::string& path) {
   return s.str();
 }
 
-// Serves the window's events until done() holds; false after 20 s.
-inline bool pump_until(const std::function<bool()>& done) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+// Serves the window's events until done() holds; false after the given seconds.
+inline bool pump_until(const std::function<bool()>& done, int seconds = 20) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -41,5 +55,91 @@ inline bool pump_until(const std::function<bool()>& done) {
   }
   return true;
 }
+
+// A fresh session in a temporary directory (also HOME) with the window front end as the backend and
+// its window shown. Every 5 ms the modal dialog on top (or null) goes to answer(); menu items go to
+// menu_action(). The work started with start() runs on a thread of its own, as the interpreter runs.
+class WindowSessionTest : public testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    application();
+    saved_cwd_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "kav-window-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern + "/";
+    std::filesystem::current_path(dir_);
+    saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", dir_.c_str(), 1);
+    session_output_file = SessionOutputFile{};
+    front_end_options = FrontEndOptions{};
+    platform::set_program_arguments(std::vector<std::string>{});
+    front_end_ = std::make_unique<platform::WindowFrontEnd>();
+    previous_ =
+        platform::set_backend(front_end_->make_backend([this](int number) { return menu_action(number); }));
+    front_end_->window().show();
+    answerer_.setInterval(5);
+    QObject::connect(&answerer_, &QTimer::timeout, [this] { answer(QApplication::activeModalWidget()); });
+    answerer_.start();
+  }
+
+  void TearDown() override {
+    front_end_->end_input();
+    if (worker_.joinable()) {
+      pump_until([this] { return done_.load(); });
+      worker_.join();
+    }
+    answerer_.stop();
+    front_end_->window().allow_close = true;
+    front_end_.reset();
+    platform::set_backend(std::move(previous_));
+    close_session_output(false);
+    session_output_file = SessionOutputFile{};
+    setenv("HOME", saved_home_.c_str(), 1);
+    std::filesystem::current_path(saved_cwd_);
+    std::filesystem::remove_all(dir_);
+    SessionTest::TearDown();
+  }
+
+  // Deals with the modal dialog on top (null when there is none).
+  virtual void answer(QWidget* modal) = 0;
+  virtual bool menu_action(int number) { return window_menu_action(number); }
+
+  void start(const std::function<void()>& work) {
+    done_ = false;
+    worker_ = std::thread([this, work] {
+      work();
+      done_ = true;
+    });
+  }
+
+  platform::MainWindow& window() { return front_end_->window(); }
+
+  bool waiting_for_input() {
+    return window().input_line()->isEnabled() && !window().prompt_label()->text().isEmpty();
+  }
+
+  // Types line into the input line and presses Return.
+  void type_line(const QString& line) {
+    window().input_line()->setText(line);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(window().input_line(), &enter);
+  }
+
+  static bool holds(QPlainTextEdit* region, const QString& text) {
+    return region->toPlainText().contains(text);
+  }
+
+  std::string dir_;
+  std::unique_ptr<platform::WindowFrontEnd> front_end_;
+  std::thread worker_;
+  std::atomic<bool> done_{false};
+
+ private:
+  QTimer answerer_;
+  std::unique_ptr<platform::Backend> previous_;
+  std::filesystem::path saved_cwd_;
+  std::string saved_home_;
+};
 
 }  // namespace kav

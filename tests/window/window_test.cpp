@@ -4,24 +4,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QTimer>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "interpreter/front_end.h"
 #include "interpreter/window_menus.h"
-#include "platform/system.h"
 #include "platform/window/window_parts.h"
-#include "support/session_fixture.h"
 #include "window_support.h"
 
 // The font library keeps a cache for the whole run that the leak checker would report.
@@ -40,86 +31,32 @@ struct SeenDialog {
   std::string text;
 };
 
-class WindowTest : public testing::SessionTest {
+class WindowTest : public WindowSessionTest {
  protected:
-  void SetUp() override {
-    SessionTest::SetUp();
-    application();
-    saved_cwd_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "kav-window-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
-    fs::current_path(dir_);
-    saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", dir_.c_str(), 1);
-    session_output_file = SessionOutputFile{};
-    platform::set_program_arguments(std::vector<std::string>{});
-    front_end_ = std::make_unique<platform::WindowFrontEnd>();
-    previous_ = platform::set_backend(front_end_->make_backend([this](int number) {
-      menus_seen_.push_back(number);
-      return window_menu_action(number);
-    }));
-    front_end_->window().show();
-    // Answers every message box that comes up with the next answer of the queue (OK when the
-    // box has no such button), and keeps its title and text.
-    answerer_.setInterval(5);
-    QObject::connect(&answerer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      dialogs_.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
-      QMessageBox::StandardButton wanted = QMessageBox::Ok;
-      if (!answers_.empty()) {
-        wanted = answers_.front();
-        answers_.pop_front();
-      }
-      QAbstractButton* button = box->button(wanted);
-      if (button == nullptr) button = box->buttons().value(0);
-      button->click();
-    });
-    answerer_.start();
+  // Answers every message box that comes up with the next answer of the queue (OK when the box has
+  // no such button), and keeps its title and text.
+  void answer(QWidget* modal) override {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) return;
+    dialogs_.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+    QMessageBox::StandardButton wanted = QMessageBox::Ok;
+    if (!answers_.empty()) {
+      wanted = answers_.front();
+      answers_.pop_front();
+    }
+    QAbstractButton* button = box->button(wanted);
+    if (button == nullptr) button = box->buttons().value(0);
+    button->click();
   }
 
-  void TearDown() override {
-    front_end_->end_input();
-    if (interpreter_.joinable()) {
-      pump_until([this] { return done_.load(); });
-      interpreter_.join();
-    }
-    answerer_.stop();
-    front_end_->window().allow_close = true;
-    front_end_.reset();
-    platform::set_backend(std::move(previous_));
-    close_session_output(false);
-    session_output_file = SessionOutputFile{};
-    setenv("HOME", saved_home_.c_str(), 1);
-    fs::current_path(saved_cwd_);
-    fs::remove_all(dir_);
-    SessionTest::TearDown();
+  bool menu_action(int number) override {
+    menus_seen_.push_back(number);
+    return window_menu_action(number);
   }
 
   // Runs the whole program's session on a thread of its own.
   void start_session() {
-    interpreter_ = std::thread([this] {
-      main_program();
-      done_ = true;
-    });
-  }
-
-  platform::MainWindow& window() { return front_end_->window(); }
-
-  bool waiting_for_input() {
-    return window().input_line()->isEnabled() && !window().prompt_label()->text().isEmpty();
-  }
-
-  // Types line into the input line and presses Return.
-  void type_line(const QString& line) {
-    window().input_line()->setText(line);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(window().input_line(), &press);
-  }
-
-  static bool region_holds(QPlainTextEdit* region, const QString& text) {
-    return region->toPlainText().contains(text);
+    start([] { main_program(); });
   }
 
   bool dialog_seen(const std::string& title, const std::string& text) const {
@@ -128,19 +65,9 @@ class WindowTest : public testing::SessionTest {
     return false;
   }
 
-  std::string dir_;
-  std::unique_ptr<platform::WindowFrontEnd> front_end_;
   std::deque<QMessageBox::StandardButton> answers_;
   std::vector<SeenDialog> dialogs_;
   std::vector<int> menus_seen_;
-  std::thread interpreter_;
-  std::atomic<bool> done_{false};
-
- private:
-  QTimer answerer_;
-  std::unique_ptr<platform::Backend> previous_;
-  fs::path saved_cwd_;
-  std::string saved_home_;
 };
 
 TEST_F(WindowTest, TheMainWindowHoldsTheOutputAndHelpWindows) {
@@ -157,12 +84,11 @@ TEST_F(WindowTest, TypedCommandsRunAndTheirLinesGoToTheirRegions) {
   start_session();
   ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
   type_line("ZZZZ");
-  ASSERT_TRUE(
-      pump_until([this] { return region_holds(window().message_region(), "<1> Unknown command ZZZZ"); }));
-  EXPECT_FALSE(region_holds(window().output_region(), "Unknown command"));
+  ASSERT_TRUE(pump_until([this] { return holds(window().message_region(), "<1> Unknown command ZZZZ"); }));
+  EXPECT_FALSE(holds(window().output_region(), "Unknown command"));
   // A result goes to the output text region and into the session output file (1+2 = 3).
   type_line("CALC 1+2");
-  ASSERT_TRUE(pump_until([this] { return region_holds(window().output_region(), "3.00"); }));
+  ASSERT_TRUE(pump_until([this] { return holds(window().output_region(), "3.00"); }));
   EXPECT_NE(read_file(dir_ + "C_KAV_OUT.TXT").find("3.00"), std::string::npos);
 }
 

@@ -4,8 +4,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
@@ -123,21 +121,6 @@ std::optional<std::string> run_font_dialog(QWidget* parent, const QString& title
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return screen_font_of(dialog.selectedFont());
-}
-
-std::optional<std::string> run_program_dialog(QWidget* parent, const QString& title,
-                                              std::string_view current) {
-  QFileDialog dialog(parent, title);
-  dialog.setObjectName(QStringLiteral("program_dialog"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  // Programs here carry no extension of their own: every file is offered.
-  dialog.setNameFilter(QStringLiteral("Program (*)"));
-  QString now = text_of(current).trimmed();
-  if (!now.isEmpty() && !now.startsWith(QLatin1Char('<'))) dialog.setDirectory(QFileInfo(now).absolutePath());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first().toStdString();
 }
 
 void run_options_dialog(QWidget* parent, const QString& title, std::string& font_field,

@@ -270,10 +270,10 @@ class WindowBackend final : public Backend {
     wait([&](MainWindow* w) { choice = save_file_dialog(*w, title, filters, default_extension, directory); });
     return choice;
   }
-  FileChoice choose_open_file(std::string_view title, std::string_view filter_name,
-                              std::string_view pattern) override {
+  FileChoice choose_open_file(std::string_view title, std::string_view filter_name, std::string_view pattern,
+                              std::string_view start) override {
     FileChoice choice{FileChoice::Kind::cancelled, {}};
-    wait([&](MainWindow* w) { choice = open_file_dialog(*w, title, filter_name, pattern); });
+    wait([&](MainWindow* w) { choice = open_file_dialog(*w, title, filter_name, pattern, start); });
     return choice;
   }
   bool can_ask() const override { return true; }
@@ -318,11 +318,6 @@ class WindowBackend final : public Backend {
   }
   void set_output_font(std::string_view font) override {
     post([f = std::string(font)](MainWindow* w) { w->output_region()->setFont(font_from_screen_font(f)); });
-  }
-  std::optional<std::string> choose_program(std::string_view title, std::string_view current) override {
-    std::optional<std::string> answer;
-    wait([&](MainWindow* w) { answer = run_program_dialog(w, from_text(title), current); });
-    return answer;
   }
   // The Change buttons run while this thread waits for the dialog: they call back into the
   // platform from the window's thread, where wait runs its action at once.

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -246,9 +247,11 @@ Backend::FileChoice save_file_dialog(MainWindow& window, std::string_view title,
 }
 
 Backend::FileChoice open_file_dialog(MainWindow& window, std::string_view title, std::string_view filter_name,
-                                     std::string_view pattern) {
-  // It opens in the current directory, not wherever the last file dialog was left.
-  QFileDialog dialog(&window, qt_text(title), QDir::currentPath());
+                                     std::string_view pattern, std::string_view start) {
+  // It opens in the folder of start or in the current directory, not wherever the last file dialog
+  // was left.
+  QString folder = start.empty() ? QDir::currentPath() : QFileInfo(qt_text(start)).absolutePath();
+  QFileDialog dialog(&window, qt_text(title), folder);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({filter_text(filter_name, pattern), QStringLiteral("All files (*)")});

@@ -117,6 +117,6 @@ Backend::FileChoice save_file_dialog(MainWindow& window, std::string_view title,
                                      const std::vector<Backend::FileFilter>& filters,
                                      std::string_view default_extension, std::string_view directory);
 Backend::FileChoice open_file_dialog(MainWindow& window, std::string_view title, std::string_view filter_name,
-                                     std::string_view pattern);
+                                     std::string_view pattern, std::string_view start);
 
 }  // namespace kav::platform
