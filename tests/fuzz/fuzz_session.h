@@ -51,21 +51,26 @@ inline void parse_line(std::string_view line, std::string_view help_word) {
   if (end == 0) parse_command_tail(position, end);
 }
 
+// At most max_answers lines of text from position start on become the scripted back end's input
+// (the rest after the last newline is a line too).
+inline void push_answers(std::string_view text, std::size_t start, platform::ScriptedBackend& io,
+                         int max_answers) {
+  for (int answers = 0; start <= text.size() && answers < max_answers; ++answers) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    io.input.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 // The first line of text without its first byte (which chose the fixture); at most max_answers
 // lines after it become the scripted back end's input.
 inline std::string first_line_and_answers(std::string_view text, platform::ScriptedBackend& io,
                                           int max_answers) {
   std::size_t end = text.find('\n');
   if (end == std::string_view::npos) end = text.size();
-  std::string first(text.substr(end > 0 ? 1 : 0, end > 0 ? end - 1 : 0));
-  std::size_t start = end + 1;
-  for (int answers = 0; start <= text.size() && answers < max_answers; ++answers) {
-    end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    io.input.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return first;
+  push_answers(text, end + 1, io, max_answers);
+  return std::string(text.substr(end > 0 ? 1 : 0, end > 0 ? end - 1 : 0));
 }
 
 }  // namespace kav::fuzzing

@@ -48,15 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t kind = size > 0 ? data[0] : 0;
   fill_variables(kind);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::size_t start = size > 0 ? 1 : 0;
-  int answers = 0;
-  while (start <= text.size() && answers < 64) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    io->input.emplace_back(text.substr(start, end - start));
-    ++answers;
-    start = end + 1;
-  }
+  fuzzing::push_answers(text, size > 0 ? 1 : 0, *io, 64);
   const bool crossbreak = (kind / 8) % 2 == 1;
   const bool one_variable = (kind / 16) % 2 == 1;
   fuzzing::parse_line(

@@ -77,15 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hierarchy_tree.mark = 1;
     session_settings.screen[SCR_INTERACTION] = -1;  // prompting: the inspection mode asks
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::size_t start = size > 0 ? 1 : 0;
-    int answers = 0;
-    while (start <= text.size() && answers < 64) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string_view::npos) end = text.size();
-      io->input.emplace_back(text.substr(start, end - start));
-      ++answers;
-      start = end + 1;
-    }
+    fuzzing::push_answers(text, size > 0 ? 1 : 0, *io, 64);
     session_switches.switches[SW_TREE_STATE] = 1;
     parse("TREE");
     interpreter_state.flags[FLAG_OPTIONS_GIVEN] = 0;  // no options: the inspection mode
