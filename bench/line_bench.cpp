@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "bench_session.h"
-#include "explore/explore_commands.h"
+#include "plots/plot_commands.h"
 #include "records/work_area.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "bench_session.h"
-#include "explore/explore_commands.h"
+#include "plots/plot_commands.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ declare -A rank=(
   [kernel]=2
   [language]=3
   [session]=4 [workarea]=4 [datafiles]=4 [expressions]=4 [output]=4
-  [explore]=4 [dimensional]=4 [cluster]=4 [documents]=4 [toolbox]=4
+  [explore]=4 [plots]=4 [dimensional]=4 [cluster]=4 [documents]=4 [toolbox]=4
   [interpreter]=5
 )
 top=6  # main.cpp

@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "explore/analysis_checks.h"
 #include "explore/boxplot_kernel.h"
 #include "explore/compare.h"
 #include "explore/dline.h"
 #include "explore/explore_commands.h"
 #include "explore/reexpress.h"
 #include "explore/traces.h"
+#include "kernel/analysis_checks.h"
 #include "kernel/channels.h"
 #include "kernel/command_queue.h"
 #include "kernel/fetch.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "explore/analysis_checks.h"
 #include "explore/break_xtab.h"
 #include "explore/table_printer.h"
+#include "kernel/analysis_checks.h"
 #include "kernel/fetch.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"

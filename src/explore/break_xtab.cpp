@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/analysis_checks.h"
 #include "explore/table_inspection.h"
 #include "explore/table_printer.h"
+#include "kernel/analysis_checks.h"
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"

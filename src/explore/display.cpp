@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/analysis_checks.h"
 #include "explore/explore_commands.h"
+#include "kernel/analysis_checks.h"
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"

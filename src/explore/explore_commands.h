@@ -1,4 +1,4 @@
-// Exploration: summaries, tables, distributions, plots, lines, smoothers and regression.
+// Exploration: summaries, tables, distributions, the boxplot family and listings.
 // Routines whose own files are not in the tree yet answer "not available yet" with status 1.
 #pragma once
 
@@ -31,13 +31,5 @@ int dispatch_boxplot_commands(int selector);
 int dispatch_table_commands(int selector);
 // 3 STEMLEAF, 6 HISTOGRAM, 10 ROOTOGRAM.
 int dispatch_univariate_displays(int code);
-// MARCOM (code 22).
-int cmd_marcom();
-// REGRESS (code 115).
-int cmd_regress();
-// SMOOTH (code 7).
-int cmd_smooth();
-// 1 PLOT, 2 PI, 3 LINE, 4 LOWESS.
-int dispatch_plot_commands(int selector, int previous_code);
 
 }  // namespace kav

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/analysis_checks.h"
+#include "kernel/analysis_checks.h"
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"

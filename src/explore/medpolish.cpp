@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/analysis_checks.h"
 #include "explore/table_printer.h"
+#include "kernel/analysis_checks.h"
 #include "kernel/channels.h"
 #include "kernel/coding.h"
 #include "kernel/fetch.h"

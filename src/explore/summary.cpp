@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "explore/analysis_checks.h"
 #include "explore/boxplot_kernel.h"
 #include "explore/explore_commands.h"
+#include "kernel/analysis_checks.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"

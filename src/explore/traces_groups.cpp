@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/analysis_checks.h"
 #include "explore/boxplot_kernel.h"
 #include "explore/compare.h"
 #include "explore/traces.h"
+#include "kernel/analysis_checks.h"
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/messages.h"

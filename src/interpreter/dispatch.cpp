@@ -15,6 +15,7 @@
 #include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "language/variable_list.h"
+#include "plots/plot_commands.h"
 #include "records/hierarchy_tree.h"
 #include "records/matrix_area.h"
 #include "records/session_records.h"

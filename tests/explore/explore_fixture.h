@@ -1,96 +1,11 @@
-// A session for the exploration commands: batch interaction (a refused option is not asked
-// again), widths 129 and 132, variables made from value lists with casids A1, A2, ... and their
-// directory summaries, and a runner that parses a command line as the interpreter does.
+// The exploration commands' session: the displays' runners (display_fixture.h) beside the runner
+// of any command routine and the print file of support/command_fixture.h.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "explore/display_fixture.h"
-#include "kernel/file_units.h"
-#include "kernel/option_queries.h"
-#include "kernel/options.h"
-#include "kernel/results.h"
-#include "kernel/work_area.h"
-#include "language/parser.h"
-#include "language/variable_list.h"
-#include "records/case_selection.h"
-#include "records/command_state.h"
-#include "records/session_records.h"
-#include "support/session_fixture.h"
 
 namespace kav::testing {
 
-class ExploreTest : public DisplayTest {
- protected:
-  void TearDown() override {
-    if (!print_path_.empty()) {
-      close_unit(PRINT_UNIT);
-      std::filesystem::remove(print_path_);
-    }
-    DisplayTest::TearDown();
-  }
-
-  using DisplayTest::run;
-
-  // Parses line (keyword, variable list, options) as the interpreter does, clears the captured
-  // output and runs command.
-  template <typename Command>
-  int run(std::string_view line, Command command) {
-    command_line.text = line;
-    command_line.help_word = line.substr(0, 4);
-    reset_command_options();
-    interpreter_state.flags[FLAG_VLIST_GIVEN] = 0;
-    interpreter_state.display_on() = 1;
-    int position = 1;
-    int end = 0;
-    next_token(command_line.text.view(), position, end);
-    if (end == 0 && starts_number(command_line.text.at(static_cast<std::size_t>(position))))
-      parse_variable_list(0, position, end);
-    if (end == 0) parse_command_tail(position, end);
-    io->output.clear();
-    io->messages.clear();
-    return command();
-  }
-
-  // Opens a print file on a unit of its own and makes it the active print output; print_file()
-  // reads back what was written (one blank column before each line).
-  void open_print_file() {
-    print_path_ =
-        std::filesystem::temp_directory_path() / ("kav_explore_" + std::to_string(::getpid()) + ".prt");
-    ASSERT_EQ(open_unit(PRINT_UNIT, print_path_.string(), OpenMode::replace), 0);
-    session_switches.print_file_open = 1;
-    session_switches.switches[SW_PRINT_FILE_ACTIVE] = 1;
-    session_switches.print_output_unit = PRINT_UNIT;
-  }
-  std::vector<std::string> print_file() const {
-    close_unit(PRINT_UNIT);
-    std::ifstream in(print_path_);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
-  // The output lines that follow the first line starting with head (none when there is none).
-  std::vector<std::string> after(std::string_view head) const {
-    std::vector<std::string> lines;
-    bool on = false;
-    for (const std::string& line : io->output) {
-      if (on) lines.push_back(line);
-      on = on || line.rfind(head, 0) == 0;
-    }
-    return lines;
-  }
-
- private:
-  static constexpr int PRINT_UNIT = 10;
-  std::filesystem::path print_path_;
-};
+class ExploreTest : public DisplayTest {};
 
 }  // namespace kav::testing

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "explore/plot_commands.h"
 #include "fuzz_session.h"
 #include "kernel/options.h"
 #include "kernel/results.h"
@@ -19,6 +18,7 @@
 #include "language/parser.h"
 #include "language/variable_list.h"
 #include "platform/scripted.h"
+#include "plots/plot_commands.h"
 #include "records/command_state.h"
 #include "records/limits.h"
 #include "records/macro_state.h"

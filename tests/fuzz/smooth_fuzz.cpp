@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "explore/explore_commands.h"
 #include "fuzz_session.h"
 #include "kernel/options.h"
 #include "kernel/results.h"
@@ -17,6 +16,7 @@
 #include "language/parser.h"
 #include "language/variable_list.h"
 #include "platform/scripted.h"
+#include "plots/plot_commands.h"
 #include "records/command_state.h"
 #include "records/limits.h"
 #include "records/option_table.h"

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/plot_inspect.h"
 #include "kernel/channels.h"
 #include "kernel/coding.h"
 #include "kernel/messages.h"
@@ -19,6 +18,7 @@
 #include "kernel/statistics.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "plots/plot_inspect.h"
 #include "records/case_selection.h"
 #include "records/option_table.h"
 #include "records/session_records.h"

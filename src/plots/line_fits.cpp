@@ -1,5 +1,5 @@
 // Straight lines through a cloud of points and the sharpness of their residuals.
-#include "explore/line_fits.h"
+#include "plots/line_fits.h"
 
 #include <algorithm>
 #include <array>

@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/explore_commands.h"
-#include "explore/plot_commands.h"
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
@@ -23,6 +21,7 @@
 #include "kernel/prompts.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "plots/plot_commands.h"
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"

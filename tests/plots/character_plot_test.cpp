@@ -5,18 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "explore/explore_commands.h"
-#include "explore/explore_fixture.h"
-#include "explore/plot_commands.h"
+#include "plots/plot_commands.h"
 #include "records/scratch.h"
 #include "records/work_area.h"
+#include "support/command_fixture.h"
 
 namespace kav {
 namespace {
 
-using testing::ExploreTest;
+using testing::CommandTest;
 
-class CharacterPlotTest : public ExploreTest {
+class CharacterPlotTest : public CommandTest {
  protected:
   int plot(std::string_view line) {
     return run(line, [] { return dispatch_plot_commands(1, 0); });

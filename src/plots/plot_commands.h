@@ -1,5 +1,7 @@
-// The commands behind the plot router: the character plotter of three to six variables (or SCAT),
-// Plot Inspect, LINE and LOWESS, and the help lines of PLOT that Plot Inspect also shows.
+// Plots, fitted lines and smoothers: the plot router (PLOT, PI, LINE, LOWESS), MARCOM, REGRESS and
+// SMOOTH as the interpreter calls them, and the routines behind the router: the character plotter
+// of three to six variables (or SCAT), Plot Inspect, LINE and LOWESS, and the help lines of PLOT
+// that Plot Inspect also shows.
 #pragma once
 
 #include <string>
@@ -7,6 +9,15 @@
 #include "records/text.h"
 
 namespace kav {
+
+// 1 PLOT, 2 PI, 3 LINE, 4 LOWESS.
+int dispatch_plot_commands(int selector, int previous_code);
+// MARCOM (code 22).
+int cmd_marcom();
+// REGRESS (code 115).
+int cmd_regress();
+// SMOOTH (code 7).
+int cmd_smooth();
 
 // PLOT of one to six variables as a grid of characters. 0, or 1 after its message.
 int draw_character_plot();

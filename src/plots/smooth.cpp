@@ -11,9 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/analysis_checks.h"
-#include "explore/explore_commands.h"
-#include "explore/smooth_kernel.h"
+#include "kernel/analysis_checks.h"
 #include "kernel/channels.h"
 #include "kernel/coding.h"
 #include "kernel/command_queue.h"
@@ -28,6 +26,8 @@
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "plots/plot_commands.h"
+#include "plots/smooth_kernel.h"
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"

@@ -12,9 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/explore_commands.h"
-#include "explore/line_fits.h"
-#include "explore/plot_commands.h"
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
@@ -26,6 +23,8 @@
 #include "kernel/statistics.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "plots/line_fits.h"
+#include "plots/plot_commands.h"
 #include "records/case_selection.h"
 #include "records/command_state.h"
 #include "records/limits.h"

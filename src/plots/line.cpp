@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/line_fits.h"
-#include "explore/plot_commands.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
@@ -24,6 +22,8 @@
 #include "kernel/statistics.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "plots/line_fits.h"
+#include "plots/plot_commands.h"
 #include "records/limits.h"
 #include "records/scratch.h"
 #include "records/session_records.h"

@@ -8,19 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "explore/explore_commands.h"
-#include "explore/explore_fixture.h"
-#include "explore/line_fits.h"
-#include "explore/plot_commands.h"
+#include "plots/line_fits.h"
+#include "plots/plot_commands.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
+#include "support/command_fixture.h"
 
 namespace kav {
 namespace {
 
-using testing::ExploreTest;
+using testing::CommandTest;
 
-class LineTest : public ExploreTest {
+class LineTest : public CommandTest {
  protected:
   int line(std::string_view text) {
     return run(text, [] { return dispatch_plot_commands(3, 0); });

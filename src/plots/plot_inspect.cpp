@@ -1,7 +1,7 @@
 // Plot Inspect session: PLOT of one or two variables and the PI command. Draws the plot, reads
 // sub-commands at the "**pi:" prompt, runs them on the current plot, rebuilds and reprints the
 // canvas after them, and on leaving can make the cases of the shown points the case selection.
-#include "explore/plot_inspect.h"
+#include "plots/plot_inspect.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "explore/plot_commands.h"
 #include "kernel/channels.h"
 #include "kernel/command_queue.h"
 #include "kernel/help_display.h"
@@ -21,6 +20,7 @@
 #include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "plots/plot_commands.h"
 #include "records/case_selection.h"
 #include "records/option_table.h"
 #include "records/scratch.h"

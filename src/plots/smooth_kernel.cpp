@@ -1,5 +1,5 @@
 // The running smoothers of SMOOTH.
-#include "explore/smooth_kernel.h"
+#include "plots/smooth_kernel.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// Checks that the exploration commands make on fetched values before they compute.
+// Checks that the analysis commands make on fetched values before they compute.
 #pragma once
 
 #include "kernel/fetch.h"  // all_finite, refuse_non_finite

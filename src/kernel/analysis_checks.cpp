@@ -1,4 +1,4 @@
-#include "explore/analysis_checks.h"
+#include "kernel/analysis_checks.h"
 
 #include "kernel/messages.h"
 

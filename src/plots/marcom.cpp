@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/explore_commands.h"
 #include "kernel/coding.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
@@ -20,6 +19,7 @@
 #include "kernel/output_line.h"
 #include "kernel/statistics.h"
 #include "kernel/work_area.h"
+#include "plots/plot_commands.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
 #include "records/variable_list.h"

@@ -2,7 +2,7 @@
 // the axis variables and the session's prompt. Expected numbers by hand: positions are
 // trunc(scale * (v - low)) + 1 with scale = width / (high - low); ladder values checked with R
 // (-1 / x^2 of 1, 2, 4 and log(x + 0.001)); hinges of 1..10 are 3 and 8 (R fivenum).
-#include "explore/plot_inspect.h"
+#include "plots/plot_inspect.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "explore/explore_fixture.h"
-#include "explore/plot_commands.h"
 #include "kernel/option_queries.h"
+#include "plots/plot_commands.h"
 #include "records/case_selection.h"
 #include "records/macro_state.h"
 #include "records/matrix_area.h"
 #include "records/scratch.h"
 #include "records/work_area.h"
+#include "support/command_fixture.h"
 
 namespace kav {
 namespace {
 
-using testing::ExploreTest;
+using testing::CommandTest;
 
-class PlotInspectTest : public ExploreTest {
+class PlotInspectTest : public CommandTest {
  protected:
   void SetUp() override {
-    ExploreTest::SetUp();
+    CommandTest::SetUp();
     plot_inspect_words.plot_unavailable = 1;
     build_pi_text_settings();
   }
@@ -37,7 +37,7 @@ class PlotInspectTest : public ExploreTest {
     c1_config.dimensions = 0;
     line_macro_table.any_defined = 0;
     line_macro_table.names[1].clear();
-    ExploreTest::TearDown();
+    CommandTest::TearDown();
   }
 
   // x = 1..10, y = 2 9 4 8 5 7 1 10 3 6, t = 0..9, casids A1..A10.

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "explore/explore_commands.h"
-#include "explore/explore_fixture.h"
-#include "explore/smooth_kernel.h"
+#include "plots/plot_commands.h"
+#include "plots/smooth_kernel.h"
 #include "records/work_area.h"
+#include "support/command_fixture.h"
 
 namespace kav {
 namespace {
 
-using testing::ExploreTest;
+using testing::CommandTest;
 
-class SmoothTest : public ExploreTest {
+class SmoothTest : public CommandTest {
  protected:
   static SmoothSeries series(const std::vector<float>& values) {
     SmoothSeries s;

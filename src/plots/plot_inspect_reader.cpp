@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "explore/plot_inspect.h"
 #include "kernel/channels.h"
 #include "kernel/command_queue.h"
 #include "kernel/help_display.h"
@@ -22,6 +21,7 @@
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "language/parser.h"
+#include "plots/plot_inspect.h"
 #include "records/command_state.h"
 #include "records/macro_state.h"
 #include "records/option_table.h"
