@@ -118,20 +118,45 @@ inline void fill_full_work_area(unsigned seed, float mean, float sd, int far_eve
   kav::refresh_wa_summary();
 }
 
-// The variable list and the options of line, as the interpreter parses them.
-inline void parse(std::string_view line) {
+// The variable list (when with_list) and the options of line, as the interpreter parses them.
+inline void parse_line(std::string_view line, bool with_list) {
   kav::command_line.text = line;
   kav::command_line.help_word = line.substr(0, 4);
   kav::reset_command_options();
   int position = 1;
   int end = 0;
   kav::next_token(kav::command_line.text.view(), position, end);
-  kav::parse_variable_list(0, position, end);
+  if (with_list) kav::parse_variable_list(0, position, end);
   if (end == 0) kav::parse_command_tail(position, end);
+}
+
+// The variable list and the options of line, as the interpreter parses them.
+inline void parse(std::string_view line) {
+  parse_line(line, true);
+}
+
+// The options of line, a line that starts with no variable list.
+inline void parse_options(std::string_view line) {
+  parse_line(line, false);
 }
 
 inline kav::platform::ScriptedBackend& scripted_backend() {
   return *static_cast<kav::platform::ScriptedBackend*>(&kav::platform::backend());
+}
+
+// Runs command once an iteration on the options of line (no variable list), parsed afresh each
+// time, output dropped; a status other than 0 ends the benchmark with the last message.
+template <typename Command>
+void run_on_options(benchmark::State& state, std::string_view line, Command command) {
+  for (auto _ : state) {
+    parse_options(line);
+    if (command() != 0) {
+      const auto& messages = scripted_backend().messages;
+      state.SkipWithError(messages.empty() ? "command failed" : messages.back().c_str());
+      break;
+    }
+    scripted_backend().output.clear();
+  }
 }
 
 // Runs command on line, parsed afresh each time, over a full work area of N(50, 10) values with

@@ -3,8 +3,6 @@
 // (each under 10 ms).
 #include <benchmark/benchmark.h>
 
-#include <string_view>
-
 #include "bench_session.h"
 #include "dimensional/dimensional_commands.h"
 #include "records/matrix_area.h"
@@ -13,17 +11,6 @@
 namespace {
 
 constexpr int RESDIF_CODE = 222;
-
-// The options of a line that starts with no variable list.
-void parse_options(std::string_view line) {
-  kav::command_line.text = line;
-  kav::command_line.help_word = line.substr(0, 4);
-  kav::reset_command_options();
-  int position = 1;
-  int end = 0;
-  kav::next_token(kav::command_line.text.view(), position, end);
-  if (end == 0) kav::parse_command_tail(position, end);
-}
 
 void BM_Resdif3000x20(benchmark::State& state) {
   bench::run_on_full_work_area(state, 46, 97, "RESDIF 1-20&21-40 FULL MEAN N=8",
@@ -46,11 +33,7 @@ void fill_configurations() {
 
 void run_cfit(benchmark::State& state, const char* line) {
   fill_configurations();
-  for (auto _ : state) {
-    parse_options(line);
-    if (kav::cmd_cfit() != 0) state.SkipWithError("CFIT failed");
-    bench::scripted_backend().output.clear();
-  }
+  bench::run_on_options(state, line, [] { return kav::cmd_cfit(); });
 }
 
 void BM_CfitSchonemann100x8(benchmark::State& state) {
@@ -73,11 +56,7 @@ void BM_Cfix100x8(benchmark::State& state) {
   bench::fill_full_work_area(2026, 50.0f, 10.0f, 97, 120.0f);
   bench::parse("FACTOR 1-100 N=8 NOSCORES");
   if (kav::cmd_correlate() != 0 || kav::cmd_factor(213) != 0) state.SkipWithError("FACTOR failed");
-  for (auto _ : state) {
-    parse_options("CFIX");
-    if (kav::cmd_cfix() != 0) state.SkipWithError("CFIX failed");
-    bench::scripted_backend().output.clear();
-  }
+  bench::run_on_options(state, "CFIX", [] { return kav::cmd_cfix(); });
 }
 BENCHMARK(BM_Cfix100x8)->Unit(benchmark::kMillisecond);
 

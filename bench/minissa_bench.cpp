@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <random>
-#include <string_view>
 
 #include "bench_session.h"
 #include "dimensional/dimensional_commands.h"
@@ -32,28 +31,9 @@ void fill_matrix() {
   }
 }
 
-// The options of line (it holds no variable list).
-void parse_options(std::string_view line) {
-  kav::command_line.text = line;
-  kav::command_line.help_word = line.substr(0, 4);
-  kav::reset_command_options();
-  int position = 1;
-  int end = 0;
-  kav::next_token(kav::command_line.text.view(), position, end);
-  if (end == 0) kav::parse_command_tail(position, end);
-}
-
 void run(benchmark::State& state, const char* line) {
   fill_matrix();
-  for (auto _ : state) {
-    parse_options(line);
-    if (kav::cmd_minissa() != 0) {
-      const auto& messages = bench::scripted_backend().messages;
-      state.SkipWithError(messages.empty() ? "MINISSA failed" : messages.back().c_str());
-      break;
-    }
-    bench::scripted_backend().output.clear();
-  }
+  bench::run_on_options(state, line, [] { return kav::cmd_minissa(); });
 }
 
 void BM_MinissaNdim3(benchmark::State& state) {

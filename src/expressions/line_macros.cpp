@@ -15,6 +15,7 @@
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
+#include "kernel/text_file_reader.h"
 #include "kernel/utilities.h"
 #include "language/parser.h"
 #include "records/command_state.h"
@@ -158,27 +159,13 @@ int read_macro_record(const std::string& record, MacroNames& names, MacroDefinit
 // The new macros are built aside; the table changes only when the whole file was read.
 int read_line_macros() {
   const std::string name = macro_file_name();
-  const int unit = file_units[UE_GENERAL_INPUT];
-  int iostat = 0;
-  if (open_file_checked(unit, name, 5, 1, iostat) != 0) {
-    write_file_error(iostat, name);
-    close_unit(unit);
-    return 1;
-  }
   MacroNames names;
   for (Text<4>& n : names) n = std::string(1, comment_char());
   MacroDefinitions definitions{};
-  for (;;) {
-    std::string record;
-    int status = read_record(unit, record);
-    if (status > 0) {
-      write_file_error(status, name);
-      close_unit(unit);
-      return 1;
-    }
-    if (status < 0 || read_macro_record(record, names, definitions) != 0) break;
-  }
-  close_unit(unit);
+  auto take = [&](std::string& record) {
+    return read_macro_record(record, names, definitions) != 0 ? RecordStep::stop : RecordStep::next;
+  };
+  if (read_text_records(file_units[UE_GENERAL_INPUT], name, name, true, take) != 0) return 1;
   line_macro_table.names = names;
   line_macro_table.definitions = definitions;
   if (put_text(PRINT_AND_WINDOW, "New line macros defined. Read from file " + name) != 0) return 1;

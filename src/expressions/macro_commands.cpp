@@ -17,6 +17,7 @@
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
+#include "kernel/text_file_reader.h"
 #include "records/macro_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -123,26 +124,11 @@ int read_macro_text_file(const std::string& name, std::vector<Text<80>>& lines) 
     write_message(79, "Macro file " + name + " not found.");
     return 1;
   }
-  const int unit = file_units[UE_GENERAL_INPUT];
-  int iostat = 0;
-  if (open_file_checked(unit, name, 5, 1, iostat) != 0) {
-    write_file_error(iostat, "input file for MACRO.");
-    close_unit(unit);
-    return 1;
-  }
-  for (;;) {
-    std::string record;
-    int status = read_record(unit, record);
-    if (status < 0) break;
-    if (status > 0) {
-      write_file_error(status, "input file for MACRO.");
-      close_unit(unit);
-      return 1;
-    }
-    lines.emplace_back(record);
-  }
-  close_unit(unit);
-  return 0;
+  return read_text_records(file_units[UE_GENERAL_INPUT], name, "input file for MACRO.", true,
+                           [&](std::string& record) {
+                             lines.emplace_back(record);
+                             return RecordStep::next;
+                           });
 }
 
 // Lines typed at "*m:" up to the cancel signal; &Z$ is stored as $Z$.

@@ -62,6 +62,14 @@ int scan_end(const Scan& scan) {
   return 0;
 }
 
+// scan_end of a scan that may have made corrections, after the advice to run SCAN what again.
+int scan_end_corrected(const Scan& scan, std::string_view what) {
+  if (scan.diagnostics > 0 && scan.correct &&
+      put_text(SCREEN, "Rerun SCAN " + std::string(what) + " to make sure your corrections are o.k") != 0)
+    return 1;
+  return scan_end(scan);
+}
+
 // One answer; a "?" answer writes the hint and asks again. 1 when cancelled.
 int ask(std::string_view prompt, std::string_view hint, std::size_t capacity, std::string& answer) {
   for (;;) {
@@ -378,10 +386,7 @@ int labels_scan(Scan& scan) {
       session_settings.wa_modified = 1;
     }
   }
-  if (scan.diagnostics > 0 && scan.correct &&
-      put_text(SCREEN, "Rerun SCAN LABELS to make sure your corrections are o.k") != 0)
-    return 1;
-  return scan_end(scan);
+  return scan_end_corrected(scan, "LABELS");
 }
 
 int casids_scan(Scan& scan) {
@@ -430,10 +435,7 @@ int casids_scan(Scan& scan) {
       if (!(wa.casids[static_cast<std::size_t>(c)] == casid) || casid.is_blank()) break;
     }
   }
-  if (scan.diagnostics > 0 && scan.correct &&
-      put_text(SCREEN, "Rerun SCAN CASID to make sure your corrections are o.k") != 0)
-    return 1;
-  return scan_end(scan);
+  return scan_end_corrected(scan, "CASID");
 }
 
 int documentation_scan(Scan& scan) {

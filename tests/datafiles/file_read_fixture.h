@@ -40,13 +40,7 @@ class FileReadTest : public SessionTest {
     return interpret_command_line();
   }
   static void batch() { session_settings.screen[SCR_INTERACTION] = 2; }
-  bool seen(const std::string& text) const {
-    for (const auto& m : io->messages)
-      if (m.find(text) != std::string::npos) return true;
-    for (const auto& m : io->output)
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool seen(const std::string& text) const { return message_seen(text) || output_seen(text); }
   static int length(int v) { return work_area.directory[v].length; }
 
  private:

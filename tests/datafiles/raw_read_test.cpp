@@ -30,20 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The reader tests' session, with the messages and the output searched apart.
-class RawReadTest : public testing::FileReadTest {
- protected:
-  bool message_seen(const std::string& text) const {
-    for (const auto& m : io->messages)
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
-  bool output_seen(const std::string& text) const {
-    for (const auto& m : io->output)
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
+// The reader tests' session (the messages and the output are searched apart by the fixture).
+class RawReadTest : public testing::FileReadTest {};
 
 TEST_F(RawReadTest, FormatOnFirstRecordWithCasids) {
   write_file("data.txt", "(A4,2F8.2)\nc001    1.50    2.00\nc002    3.25    4.00\nc003    5.00    6.50\n");

@@ -243,16 +243,6 @@ class RawWriteTest : public testing::ScratchDirectoryTest {
     std::ofstream("d.txt") << "(A4,2F5.2)\nC001 23.001.50\nC002 45.002.25\n";
     ASSERT_EQ(run("*READ RAW \"d.txt\" VARS=2"), 0);
   }
-  bool message_seen(const std::string& text) const {
-    for (const auto& m : io->messages)
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
-  bool output_seen(const std::string& text) const {
-    for (const auto& m : io->output)
-      if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
   // Files of the directory other than the data file.
   std::vector<std::string> files() const {
     std::vector<std::string> names;

@@ -11,10 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kav::fuzzing;
   if (size == 0) return 0;
   unsigned mode = data[0];
-  std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::size_t cut = rest.find('\0');
-  std::string input = rest.substr(0, cut);
-  std::string second = cut == std::string::npos ? std::string("a=\n") : rest.substr(cut + 1);
+  const auto [input, second] = two_files(data, size, "a=\n");
   static const char* const LINES[] = {"FG in.txt out.txt",
                                       "FG in.txt out.txt \\ \"t.txt\"",
                                       "FG in.txt out.txt \\ NOVAR NOTAB",

@@ -59,26 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(split));
   }
   fuzzing::run_statement_line("SET RAWIN \"" + path + "\"", false);
-  std::string line;
-  int lines = 0;
-  auto flush = [&]() {
-    if (line.empty() || ++lines > 12) return;
-    std::string_view keyword = KEYWORDS[static_cast<unsigned char>(line[0]) % KEYWORDS.size()];
-    std::string text = std::string(keyword) + line.substr(1);
-    for (char& c : text) {
-      if (c == session_settings.system_call_prefix) c = '?';
-    }
-    fuzzing::run_statement_line(text, false);
-  };
-  for (std::size_t i = split + 1; i < size; ++i) {
-    if (data[i] == '\n') {
-      flush();
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(data[i]));
-    }
+  if (split < size) {
+    fuzzing::run_keyword_line_texts(data + split + 1, size - split - 1, KEYWORDS, false, 12);
   }
-  flush();
   close_unit(file_units[UE_RAWIN]);
   session_switches.switches[SW_RAWIN_OPEN] = 0;
   platform::set_backend(std::move(previous));

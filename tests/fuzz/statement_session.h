@@ -105,20 +105,15 @@ inline void run_statement_line(const std::string& text, bool run_queued) {
   interpreter_state.input_mode = 1;
 }
 
-// Runs the bytes as at most eight lines: each line's first byte chooses its keyword from
-// keywords, the rest follows it; the system-command prefix is taken out. The session is made by
-// fill before the first line, on a scripted back end that nobody can answer.
-template <typename Fill>
-inline void run_keyword_lines(const std::uint8_t* data, std::size_t size,
-                              std::span<const std::string_view> keywords, bool run_queued, Fill fill) {
-  auto backend = std::make_unique<platform::ScriptedBackend>();
-  backend->askable = false;
-  auto previous = platform::set_backend(std::move(backend));
-  fill();
+// Runs the bytes as at most most_lines lines (empty ones not counted): each line's first byte
+// chooses its keyword from keywords, the rest follows it; the system-command prefix is taken out.
+inline void run_keyword_line_texts(const std::uint8_t* data, std::size_t size,
+                                   std::span<const std::string_view> keywords, bool run_queued,
+                                   int most_lines) {
   std::string line;
   int lines = 0;
   auto flush = [&]() {
-    if (line.empty() || ++lines > 8) return;
+    if (line.empty() || ++lines > most_lines) return;
     std::string_view keyword = keywords[static_cast<unsigned char>(line[0]) % keywords.size()];
     std::string text = std::string(keyword) + line.substr(1);
     for (char& c : text) {
@@ -135,6 +130,18 @@ inline void run_keyword_lines(const std::uint8_t* data, std::size_t size,
     }
   }
   flush();
+}
+
+// Runs the bytes as at most eight keyword lines (run_keyword_line_texts). The session is made by
+// fill before the first line, on a scripted back end that nobody can answer.
+template <typename Fill>
+inline void run_keyword_lines(const std::uint8_t* data, std::size_t size,
+                              std::span<const std::string_view> keywords, bool run_queued, Fill fill) {
+  auto backend = std::make_unique<platform::ScriptedBackend>();
+  backend->askable = false;
+  auto previous = platform::set_backend(std::move(backend));
+  fill();
+  run_keyword_line_texts(data, size, keywords, run_queued, 8);
   platform::set_backend(std::move(previous));
 }
 

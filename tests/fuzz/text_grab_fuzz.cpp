@@ -10,10 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kav::fuzzing;
   if (size == 0) return 0;
   unsigned mode = data[0];
-  std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::size_t cut = rest.find('\0');
-  std::string input = rest.substr(0, cut);
-  std::string grab = cut == std::string::npos ? std::string("X\nA=\n") : rest.substr(cut + 1);
+  const auto [input, grab] = two_files(data, size, "X\nA=\n");
   static const char* const LINES[] = {"DG in.txt g.txt", "DG in.txt g.txt \\ IGNORE SAME_N",
                                       "DG in.txt g.txt \\ FIXED M=9", "DG in.txt g.txt \\ TAGGED",
                                       "TG in.txt g.txt \\ TAGGED IGNORE SAME_N SIL"};

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_session.h"
@@ -24,9 +25,10 @@
 namespace kav::fuzzing {
 
 // Writes files (name -> contents) into the directory made once under prefix, runs the lines as
-// toolbox lines there and removes everything but those files' names afterwards.
+// toolbox lines there and removes everything but those files' names afterwards. With
+// question_asks_help, a line that starts with "?" is run as a help request for the rest of it.
 inline void run_tool_lines(const char* prefix, const std::map<std::string, std::string>& files,
-                           const std::vector<std::string>& lines) {
+                           const std::vector<std::string>& lines, bool question_asks_help = false) {
   static std::map<std::string, std::string> directories;
   std::string& dir = directories[prefix];
   if (dir.empty()) dir = scratch_directory(prefix);
@@ -39,9 +41,16 @@ inline void run_tool_lines(const char* prefix, const std::map<std::string, std::
   command_line.text = "TOOL";
   cmd_tool(mode);
   for (const std::string& line : lines) {
-    command_line.text = line.substr(0, 80);
+    std::string text = line.substr(0, 80);
     session_switches.help_request() = 0;
+    const bool help = question_asks_help && !text.empty() && text[0] == '?';
+    if (help) {
+      session_switches.help_request() = 1;
+      text.erase(0, 1);
+    }
+    command_line.text = text;
     cmd_tool(mode);
+    if (question_asks_help) session_switches.help_request() = 0;
     mode = 4;
     reset_command_options();
   }
@@ -69,6 +78,15 @@ inline std::string take_line(const std::uint8_t*& data, std::size_t& size, std::
     --size;
   }
   return line;
+}
+
+// The bytes after the first one (which chooses the mode) cut at their first NUL into two files'
+// contents; without a NUL the second is fallback.
+inline std::pair<std::string, std::string> two_files(const std::uint8_t* data, std::size_t size,
+                                                     const std::string& fallback) {
+  std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::size_t cut = rest.find('\0');
+  return {rest.substr(0, cut), cut == std::string::npos ? fallback : rest.substr(cut + 1)};
 }
 
 // Keeps a tool line's text inside the directory and inside its quotes.

@@ -147,6 +147,16 @@ class SessionTest : public ::testing::Test {
                   : std::string(output_line.line_text.columns(1, static_cast<std::size_t>(n)));
   }
 
+  // True when one of lines holds text.
+  static bool any_holds(const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& m : lines)
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // True when a message, or an output line, holds text.
+  bool message_seen(const std::string& text) const { return any_holds(io->messages, text); }
+  bool output_seen(const std::string& text) const { return any_holds(io->output, text); }
+
   platform::ScriptedBackend* io = nullptr;
 
  private:
@@ -186,12 +196,7 @@ class ScratchDirectoryTest : public SessionTest {
     return lines;
   }
   // True when a message or an output line holds text.
-  bool seen(const std::string& text) const {
-    for (const auto* lines : {&io->messages, &io->output})
-      for (const auto& m : *lines)
-        if (m.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool seen(const std::string& text) const { return message_seen(text) || output_seen(text); }
   const std::filesystem::path& dir() const { return dir_; }
 
  private:

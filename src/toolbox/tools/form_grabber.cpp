@@ -12,6 +12,7 @@
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
+#include "kernel/text_file_reader.h"
 #include "kernel/utilities.h"
 #include "records/option_table.h"
 #include "toolbox/tool_files.h"
@@ -261,11 +262,6 @@ int run_url_replies(Form& form, int in_slot, const std::string& in_name) {
   return 0;
 }
 
-int open_shared(int unit, std::string_view name) {
-  int iostat = 0;
-  return open_file_checked(unit, name, 5, 1, iostat);
-}
-
 // A NORAW reply file: its "name=value" lines fill the template's values.
 int take_reply_file(Form& form, int unit, const std::string& name) {
   if (!file_exists(name)) {
@@ -273,38 +269,25 @@ int take_reply_file(Form& form, int unit, const std::string& name) {
     return 1;
   }
   form.forms += 1;
-  if (open_shared(unit, name) != 0) {
-    write_file_error(0, "Form input file.");
-    return 1;
-  }
   for (FormVariable& v : form.variables) {
     v.found = false;
     v.value.clear();
   }
-  for (;;) {
-    std::string line;
-    int status = read_record(unit, line);
-    if (status < 0) break;
-    if (status > 0) {
-      close_unit(unit);
-      write_file_error(0, "Form input file.");
-      return 1;
-    }
+  auto take = [&](std::string& line) {
     if (line.size() > REPLY_LENGTH) line.resize(REPLY_LENGTH);
     line.resize(trimmed_length(line));
-    if (line.empty()) continue;
+    if (line.empty()) return RecordStep::next;
     std::size_t equal = line.find('=');
     if (equal == std::string::npos || equal == 0) {
       put_text(2, "Equal sign missing. File=" + name);
       put_text(2, "The following line will be ignored:");
       put_text(2, line);
-      continue;
+      return RecordStep::next;
     }
     if (equal > static_cast<std::size_t>(MAX_NAME_LENGTH)) {
       put_text(2, line);
       put_text(2, "exceeds variable length limit. (Abort)");
-      close_unit(unit);
-      return 1;
+      return RecordStep::fail;
     }
     std::string_view key = std::string_view(line).substr(0, equal);
     for (FormVariable& v : form.variables) {
@@ -318,50 +301,39 @@ int take_reply_file(Form& form, int unit, const std::string& name) {
       }
       break;
     }
-  }
-  close_unit(unit);
+    return RecordStep::next;
+  };
+  if (read_text_records(unit, name, "Form input file.", false, take) != 0) return 1;
   return write_reply(form, name, true);
 }
 
 // Reads the names before "=" of the lines of a template file (blank lines skipped); 0, or 1
 // after its message.
 int read_form_template(int unit, std::string_view file_name, int& count, int max_length, Form& form) {
-  if (open_shared(unit, file_name) != 0) {
-    write_file_error(0, "vlist (variable) file.");
-    return 1;
-  }
   int number = 0;
   form.variables.clear();
-  for (;;) {
-    std::string line;
-    int status = read_record(unit, line);
-    if (status < 0) break;
-    if (status > 0) {
-      close_unit(unit);
-      write_file_error(0, "vlist (variable) file.");
-      return 1;
-    }
+  auto take = [&](std::string& line) {
     number += 1;
     if (line.size() > 80) line.resize(80);
-    if (trimmed_length(line) == 0) continue;
+    if (trimmed_length(line) == 0) return RecordStep::next;
     std::size_t equal = line.find('=');
     if (equal == std::string::npos || equal == 0) {
-      close_unit(unit);
       put_int(0, 8, number, 1, "Error line#");
       put_text(2, ". Equal sign missing or wrong place.");
-      return 1;
+      return RecordStep::fail;
     }
     if (equal > static_cast<std::size_t>(max_length)) {
-      close_unit(unit);
-      return too_long_name(number);
+      too_long_name(number);
+      return RecordStep::fail;
     }
     if (static_cast<int>(form.variables.size()) == MAX_FORM_VARIABLES) {
       put_int(2, 8, MAX_FORM_VARIABLES, -1, "variables limit reached. Excess ignored");
-      break;
+      return RecordStep::stop;
     }
     form.variables.push_back({std::string(without_trailing_blanks(line.substr(0, equal))), false, {}});
-  }
-  close_unit(unit);
+    return RecordStep::next;
+  };
+  if (read_text_records(unit, file_name, "vlist (variable) file.", false, take) != 0) return 1;
   count = static_cast<int>(form.variables.size());
   put_int(2, 8, count, -1, "String variables read.");
   return 0;

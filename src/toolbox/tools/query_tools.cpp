@@ -478,6 +478,19 @@ int read_query_answer(bool& verbose, std::string_view prompt, std::string& answe
 
 namespace {
 
+// What became of a question: an answer, or the question is left (cancelled, the query goes on),
+// or the document ends (/T), or the whole query stops (cancelled and the stop confirmed).
+enum class Asked { answer, question_left, document_ends, query_stops };
+
+// Reads one answer of at most length columns to prompt; answered is set when one was read.
+Asked ask(Run& r, std::string_view prompt, std::string& answer, std::size_t length, bool& answered) {
+  int status = read_query_answer(r.verbose, prompt, answer, length);
+  if (status == 0) answered = true;
+  if (status == 2) return Asked::document_ends;
+  if (status == 1) return stop_confirmed() ? Asked::query_stops : Asked::question_left;
+  return Asked::answer;
+}
+
 // Runs the records once; 0 the document ended, 1 the whole query stops.
 int run_records(Run& r, const std::vector<QlRecord>& records) {
   std::size_t pc = 0;
@@ -519,13 +532,10 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
           if (kind == 3 && append_buffer(r, prompt.substr(1, prompt.size() - 2), q.level) != 0) return 1;
           for (;;) {
             std::string answer;
-            int status = read_query_answer(r.verbose, prompt, answer, BUFFER_COLUMNS);
-            if (status == 0) answered = true;
-            if (status == 2) return 0;
-            if (status == 1) {
-              if (stop_confirmed()) return 1;
-              break;
-            }
+            const Asked asked = ask(r, prompt, answer, BUFFER_COLUMNS, answered);
+            if (asked == Asked::document_ends) return 0;
+            if (asked == Asked::query_stops) return 1;
+            if (asked == Asked::question_left) break;
             if (trimmed_length(answer) == 0) answer = "<?>";
             answer.resize(trimmed_length(answer));
             if (n > 0 && static_cast<int>(answer.size()) > n) {
@@ -554,13 +564,10 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
         int given = 0;
         for (;;) {
           std::string answer;
-          int status = read_query_answer(r.verbose, prompt, answer, BUFFER_COLUMNS);
-          if (status == 0) answered = true;
-          if (status == 2) return 0;
-          if (status == 1) {
-            if (stop_confirmed()) return 1;
-            break;
-          }
+          const Asked asked = ask(r, prompt, answer, BUFFER_COLUMNS, answered);
+          if (asked == Asked::document_ends) return 0;
+          if (asked == Asked::query_stops) return 1;
+          if (asked == Asked::question_left) break;
           if (trimmed_length(answer) == 0 && answer != " ") {
             if (kind == 1 || given >= n) break;
             put_int(0, 6, n - given, 1, " ");
@@ -608,13 +615,10 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
         std::string prompt = ("*" + shown + ":").substr(0, 79);
         if (prompt.size() > 60) prompt[0] = ' ';
         std::string answer;
-        int status = read_query_answer(r.verbose, prompt, answer, 8);
-        if (status == 0) answered = true;
-        if (status == 2) return 0;
-        if (status == 1) {
-          if (stop_confirmed()) return 1;
-          break;
-        }
+        const Asked asked = ask(r, prompt, answer, 8, answered);
+        if (asked == Asked::document_ends) return 0;
+        if (asked == Asked::query_stops) return 1;
+        if (asked == Asked::question_left) break;
         r.answer = upper_copy(fixed_text(answer, 8));
         break;
       }
