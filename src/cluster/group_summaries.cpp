@@ -217,9 +217,14 @@ int drop_small_groups(GroupTables& t, int nmin, bool keep_zero) {
     if (!skipped && (put_int(-OUT, 1, nmin, 1, "Skip groups: (N <") != 0 || put_text(-OUT, ") :") != 0))
       return 1;
     skipped = true;
-    if (put_text(-OUT, std::string(cluster_group_label(g, t.group_variable).trimmed()) + "(") != 0 ||
-        put_int(-OUT, 1, g, 0, "") != 0 || put_text(-OUT, ")") != 0)
-      return 1;
+    // Label, "(", number and ")" are one piece, so that the line wraps between groups.
+    const int status = put_composed_item(-OUT, [&](int ch) {
+      return put_text(ch, std::string(cluster_group_label(g, t.group_variable).trimmed()) + "(") != 0 ||
+                     put_int(ch, 1, g, 0, "") != 0 || put_text(ch, ")") != 0
+                 ? 1
+                 : 0;
+    });
+    if (status != 0) return 1;
   }
   return skipped ? emit_line(OUT) : 0;
 }

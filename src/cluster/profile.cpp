@@ -200,10 +200,15 @@ int groups_form(Profile& p, const std::vector<int>& listed) {
   }
   if (groups.size() > MAX_MARKED) {
     if (put_text(-SCREEN, "Too many groups. Enter up to 10. Choose from...") != 0) return 1;
+    // Each group is one piece, so that the line wraps between groups.
     for (const int g : groups) {
-      if (put_int(-SCREEN, 8, g, 1, "=") != 0 ||
-          put_text(-SCREEN, std::string(cluster_group_label(g, 0).trimmed()) + " ") != 0)
-        return 1;
+      const int status = put_composed_item(-SCREEN, [g](int ch) {
+        return put_int(ch, 8, g, 1, "=") != 0 ||
+                       put_text(ch, std::string(cluster_group_label(g, 0).trimmed()) + " ") != 0
+                   ? 1
+                   : 0;
+      });
+      if (status != 0) return 1;
     }
     if (end_pending_line(SCREEN) != 0) return 1;
     std::array<float, MAX_MARKED + 1> values{};
@@ -249,10 +254,12 @@ int title_lines(Profile& p) {
       if (put_text(OUT, "Profile of groups:" + gvar) != 0) return 1;
       for (std::size_t i = 0; i < p.marked.size(); ++i) {
         const int g = p.marked[i].number;
-        if (put_text(-OUT, std::string(" '") + p.symbols[i] +
-                               "'=" + std::string(cluster_group_label(g, 0).trimmed()) + " (") != 0 ||
-            put_int(-OUT, 8, g, 0, "") != 0 || put_text(-OUT, ")") != 0)
-          return 1;
+        const std::string head =
+            std::string(" '") + p.symbols[i] + "'=" + std::string(cluster_group_label(g, 0).trimmed()) + " (";
+        const int status = put_composed_item(-OUT, [&](int ch) {
+          return put_text(ch, head) != 0 || put_int(ch, 8, g, 0, "") != 0 || put_text(ch, ")") != 0 ? 1 : 0;
+        });
+        if (status != 0) return 1;
       }
       if (end_pending_line(OUT) != 0) return 1;
       return put_text(-OUT, "Positions mark group " + statistic_name(p) + ".");

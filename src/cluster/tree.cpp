@@ -515,19 +515,22 @@ int store_tree_clusters(const Header& h, bool var_keyword) {
     const int size = static_cast<int>(members.size());
     sizes[at(running)] = size;
     int number = running;
-    std::string labels;
-    for (const int o : members) labels += fixed(object_label(o).view(), at(lw + 1));
+    // The members' labels in label width + 1 columns, the last without its trailing blanks.
+    std::vector<std::string> labels;
+    for (const int o : members) labels.push_back(fixed(object_label(o).view(), at(lw + 1)));
+    if (!labels.empty()) labels.back() = trimmed_copy(labels.back());
     if (size < min_members) {
-      std::string line = ">>> Small group: " + labels;
+      if (put_text(-NOTE, ">>> Small group: ") != 0 || put_list_items(-NOTE, labels) != 0) return 1;
       if (noalloc) {
         --groups;
         number = 0;
         in_group_zero += size;
-        line = trimmed_copy(line) + " (-> group 0)";
+        if (put_text(-NOTE, " (-> group 0)") != 0) return 1;
       }
-      if (put_text(NOTE, trimmed_copy(line)) != 0) return 1;
+      if (emit_line(NOTE) != 0) return 1;
     } else if (show) {
-      if (put_int(-OUT, 1, number, 1, "Group#") != 0 || put_text(OUT, ":" + trimmed_copy(labels)) != 0)
+      if (put_int(-OUT, 1, number, 1, "Group#") != 0 || put_text(-OUT, ":") != 0 ||
+          put_list_items(OUT, labels) != 0)
         return 1;
     }
     for (const int o : members) {

@@ -276,15 +276,14 @@ int name_chosen_cases(const std::vector<std::int32_t>& chosen, const std::vector
   for (const std::int32_t c : chosen) {
     if (long_form) {
       const int group = work_area.gvar_length > 0 ? work_area.gvar_groups[static_cast<std::size_t>(c)] : 0;
-      std::string piece;
-      // One case is composed on the scratch channel so that it wraps as a whole.
-      if (item_text(-9, ITEM_CASID, c) != 0 || put_int(-9, 1, group, 2, "[") != 0 ||
-          put_real(-9, 1, work_area.x(v, c), 1, ",") != 0 || put_text(-9, "] ") != 0)
-        return 1;
-      int column = 0;
-      take_line_text(piece, OUTPUT_LENGTH, column, 1);
-      piece.resize(static_cast<std::size_t>(std::max(column - 1, 0)));
-      if (put_text(-OUT, piece) != 0) return 1;
+      // One case is one piece, so that the line wraps between cases.
+      const int status = put_composed_item(-OUT, [&](int ch) {
+        return item_text(ch, ITEM_CASID, c) != 0 || put_int(ch, 1, group, 2, "[") != 0 ||
+                       put_real(ch, 1, work_area.x(v, c), 1, ",") != 0 || put_text(ch, "] ") != 0
+                   ? 1
+                   : 0;
+      });
+      if (status != 0) return 1;
     } else if (item_text(-OUT, ITEM_CASE, c) != 0) {
       return 1;
     }

@@ -234,6 +234,33 @@ int put_char_after_text(int n, char c) {
   return n > 0 ? emit_line(n) : 0;
 }
 
+int put_list_items(int n, std::span<const std::string> items) {
+  for (const std::string& item : items)
+    if (put_text(-std::abs(n), item) != 0) return 1;
+  return n > 0 ? emit_line(n) : 0;
+}
+
+int put_composed_item(int n, const std::function<int(int)>& compose) {
+  constexpr int DISCARD = 9;
+  OutputLine& ol = output_line;
+  const Text<OUTPUT_LENGTH> saved_text = ol.line_text;
+  const int saved_column = ol.next_column;
+  const int saved_margin = ol.left_margin;
+  ol.line_text.clear();
+  ol.next_column = 1;
+  ol.left_margin = 1;
+  const int status = compose(-DISCARD);
+  std::string item;
+  int end_column = 1;
+  take_line_text(item, OUTPUT_LENGTH, end_column, 1);
+  item.resize(static_cast<std::size_t>(std::clamp(end_column - 1, 0, LINE_CAP)));
+  ol.line_text = saved_text;
+  ol.next_column = saved_column;
+  ol.left_margin = saved_margin;
+  if (status != 0) return 1;
+  return put_text(n, item);
+}
+
 int put_symbols(int n, int k, int count) {
   return put_text_repeated(n, std::string(1, get_plot_symbol(k)), count);
 }

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,15 @@ int put_text_repeated(int n, std::string_view text, int count);
 int put_trimmed_text(int n, std::string_view text);
 int put_char_after_text(int n, char c);
 int put_symbols(int n, int k, int count);
+
+// Lists: each item is one piece, so that a list longer than the line goes on over the next lines
+// (from the left margin) and every item appears whole and once. put_list_items appends the items
+// on channel -|n|; n > 0 then emits the last line. put_composed_item composes one item with the
+// put operations on a line of its own (compose gets the channel to use, a discarding one) and
+// appends the result as one piece, leaving the line being built as it was; status 1 of compose
+// stops with 1.
+int put_list_items(int n, std::span<const std::string> items);
+int put_composed_item(int n, const std::function<int(int)>& compose);
 
 // Appending numbers. put_int: code 1..7 table, 8 automatic; |mode| 2 blanks a zero, > 2 adds
 // the item of kind |mode| - 2; the sign of mode places text after (< 0) or before (> 0) the field.

@@ -430,8 +430,11 @@ int list_short() {
     const int v = entry(k);
     int length = 0;
     const std::string head = var_exists_with_length(v, length) ? get_var_label(v).str() + "(" : "<empty> (";
-    if (put_text(-SCREEN, head) != 0 || put_int(-SCREEN, 1, v, 1, "") != 0 || put_text(-SCREEN, ") ") != 0)
-      return 1;
+    // Label, var# and ") " are one piece, so that the line wraps between variables.
+    const int status = put_composed_item(-SCREEN, [&](int ch) {
+      return put_text(ch, head) != 0 || put_int(ch, 1, v, 1, "") != 0 || put_text(ch, ") ") != 0 ? 1 : 0;
+    });
+    if (status != 0) return 1;
   }
   return emit_line(SCREEN);
 }

@@ -1,6 +1,9 @@
 // Composition of the output line: texts, numbers, items and the column controls.
 #include "kernel/output_line.h"
 
+#include <string>
+#include <vector>
+
 #include "kernel/work_area.h"
 #include "support/session_fixture.h"
 
@@ -175,6 +178,50 @@ TEST_F(OutputLineTest, DefaultFormatsFollowMcas) {
   EXPECT_EQ(output_line.formats.int_width[1], 4);
   EXPECT_EQ(output_line.formats.real_format[6], "(G15.4)");
   EXPECT_EQ(output_line.formats.real_format[0], "undefined");
+}
+
+// A list of 30 items of 7 columns at width 40: behind "List:" five items end exactly at column
+// 40; then five a line (a sixth would end at column 42); every item whole, the last line emitted.
+TEST_F(OutputLineTest, ListItemsWrapBetweenItems) {
+  output_line.line_width = 40;
+  std::vector<std::string> items;
+  for (int k = 1; k <= 30; ++k)
+    items.push_back("ITEM" + std::string(k < 10 ? "0" : "") + std::to_string(k) + " ");
+  ASSERT_EQ(put_text(-1, "List:"), 0);
+  ASSERT_EQ(put_list_items(1, items), 0);
+  ASSERT_EQ(io->output.size(), 6u);
+  EXPECT_EQ(io->output[0], "List:ITEM01 ITEM02 ITEM03 ITEM04 ITEM05 ");
+  EXPECT_EQ(io->output[1], "ITEM06 ITEM07 ITEM08 ITEM09 ITEM10 ");
+  EXPECT_EQ(io->output[5], "ITEM26 ITEM27 ITEM28 ITEM29 ITEM30 ");
+  EXPECT_EQ(output_line.next_column, 1);
+}
+
+// A composed item is one piece: composed away from the line being built, which keeps its text,
+// column and margin, and put whole on the next line when it does not fit behind them.
+TEST_F(OutputLineTest, ComposedItemIsOnePiece) {
+  output_line.line_width = 20;
+  ASSERT_EQ(put_text(-1, "Head "), 0);
+  set_column(-3);  // following lines start under the item
+  auto item = [](int v) {
+    return [v](int ch) {
+      return put_text(ch, "V") != 0 || put_int(ch, 1, v, 1, "(") != 0 || put_text(ch, ") ") != 0;
+    };
+  };
+  ASSERT_EQ(put_composed_item(-1, item(1)), 0);
+  EXPECT_EQ(pending_line(), "Head V(   1) ");
+  ASSERT_EQ(put_composed_item(-1, item(2)), 0);  // 9 columns from column 14 would end at 22
+  ASSERT_EQ(io->output.size(), 1u);
+  EXPECT_EQ(io->output[0], "Head V(   1) ");
+  EXPECT_EQ(pending_line(), "     V(   2) ");
+  EXPECT_EQ(output_line.left_margin, 6);
+  set_column(-2);
+}
+
+TEST_F(OutputLineTest, ComposedItemStopsWithItsComposition) {
+  ASSERT_EQ(put_text(-1, "Head "), 0);
+  EXPECT_EQ(put_composed_item(-1, [](int ch) { return put_text(ch, "lost") != 0 ? 1 : 1; }), 1);
+  EXPECT_EQ(pending_line(), "Head ");
+  EXPECT_TRUE(io->output.empty());
 }
 
 }  // namespace
