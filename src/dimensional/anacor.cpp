@@ -204,8 +204,12 @@ int store_vectors(int p, int n) {
                                    : s.row_mass.data();
     std::copy_n(source + 1, count, values.begin() + 1);
     int v = 0;
-    if (store_result_variable(v, values, count, stores[k].descriptor, stores[k].label, 1, 0, 1) != 0)
-      return 1;
+    // The case vectors go to the cases of the table rows.
+    const int status =
+        of_variables ? store_result_variable(v, values, count, stores[k].descriptor, stores[k].label, 1, 0, 1)
+                     : store_values_at_cases(v, values, count, s.cases, s.variable_length,
+                                             stores[k].descriptor, stores[k].label, 1, 0, 1);
+    if (status != 0) return 1;
     if (k == 0) wa.result_reals[2] = static_cast<float>(v);
     if (k == 1) wa.result_reals[3] = static_cast<float>(v);
     if (k == 2) wa.result_ints[2] = v;

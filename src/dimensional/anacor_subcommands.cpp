@@ -250,8 +250,13 @@ int show_anacor_contributions(int mode) {
       for (int i = 1; i <= s.points; ++i)
         values[static_cast<std::size_t>(i)] = contribution(s, relative, i, k);
       int v = 0;
-      if (store_result_variable(v, values, s.points, label + ":" + std::string(title), label, 1, 0, 1) != 0)
-        return 1;
+      const std::string descriptor = label + ":" + std::string(title);
+      // The contributions of the cases go to the cases of the table rows.
+      const int status =
+          s.variables ? store_result_variable(v, values, s.points, descriptor, label, 1, 0, 1)
+                      : store_values_at_cases(v, values, s.points, anacor_state.cases,
+                                              anacor_state.variable_length, descriptor, label, 1, 0, 1);
+      if (status != 0) return 1;
     }
     return 0;
   }

@@ -654,23 +654,21 @@ Step apply(Tool& t) {
   int type = 0;
   int tie = 0;
   get_var_info(t.v, length, type, tie);
+  const int total = std::abs(length);
   std::vector<float> values(static_cast<std::size_t>(t.n) + 1, 0.0f);
-  int count = t.n;
-  if (!new_variable && t.n < std::abs(length)) {
+  std::copy(t.working.begin(), t.working.end(), values.begin() + 1);
+  const CaseSelection& cs = case_selection;
+  int status = 0;
+  if (!new_variable && (cs.selection_in_force != 0 || cs.missval_active != 0)) {
     // Under a case selection the values of the cases left out stay as they are.
-    count = std::abs(length);
-    values.assign(static_cast<std::size_t>(count) + 1, 0.0f);
-    for (int c = 1; c <= count; ++c) values[static_cast<std::size_t>(c)] = work_area.x(t.v, c);
-    for (int i = 1; i <= t.n; ++i) {
-      const int c = case_selection.selected_cases[static_cast<std::size_t>(i)];
-      if (c >= 1 && c <= count)
-        values[static_cast<std::size_t>(c)] = t.working[static_cast<std::size_t>(i - 1)];
-    }
+    std::vector<float> whole(static_cast<std::size_t>(total) + 1, 0.0f);
+    for (int c = 1; c <= total; ++c) whole[static_cast<std::size_t>(c)] = work_area.x(t.v, c);
+    place_case_values(whole, values, t.n, cs.selected_cases, total);
+    status = store_result_variable(target, whole, total, descriptor, t.label.view(), 1, 0, 1);
   } else {
-    std::copy(t.working.begin(), t.working.end(), values.begin() + 1);
+    status = store_case_result_variable(target, values, t.n, total, descriptor, t.label.view(), 1, 0, 1);
   }
-  if (store_result_variable(target, values, count, descriptor, t.label.view(), 1, 0, 1) != 0)
-    return Step::failed;
+  if (status != 0) return Step::failed;
   if (stay) {
     t.changed = false;
     return Step::stay;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "kernel/channels.h"
 #include "kernel/messages.h"
@@ -95,6 +96,35 @@ int store_result_variable(int& v, std::span<const float> values, int n, std::str
   refresh_wa_summary();
   show_wa_status();
   return 0;
+}
+
+void place_case_values(std::span<float> out, std::span<const float> values, int n,
+                       std::span<const std::int32_t> cases, int total) {
+  n = std::min(held_count(n, values.size()), held_count(n, cases.size()));
+  total = held_count(total, out.size());
+  for (int i = 1; i <= n; ++i) {
+    const std::int32_t c = cases[static_cast<std::size_t>(i)];
+    if (c >= 1 && c <= total) out[static_cast<std::size_t>(c)] = values[static_cast<std::size_t>(i)];
+  }
+}
+
+int store_values_at_cases(int& v, std::span<const float> values, int n, std::span<const std::int32_t> cases,
+                          int total, std::string_view descriptor, std::string_view label,
+                          std::int32_t type_code, std::int32_t tie, int mode) {
+  total = std::clamp(total, 0, MCAS);
+  std::vector<float> at_cases(static_cast<std::size_t>(total) + 1, session_settings.replacement_value);
+  place_case_values(at_cases, values, n, cases, total);
+  return store_result_variable(v, at_cases, total, descriptor, label, type_code, tie, mode);
+}
+
+int store_case_result_variable(int& v, std::span<const float> values, int n, int total,
+                               std::string_view descriptor, std::string_view label, std::int32_t type_code,
+                               std::int32_t tie, int mode) {
+  const CaseSelection& cs = case_selection;
+  if (cs.selection_in_force == 0 && cs.missval_active == 0)
+    return store_result_variable(v, values, n, descriptor, label, type_code, tie, mode);
+  return store_values_at_cases(v, values, n, cs.selected_cases, total, descriptor, label, type_code, tie,
+                               mode);
 }
 
 void set_var_label_descriptor(int v, std::string_view label, std::string_view descriptor) {

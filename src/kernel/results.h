@@ -32,6 +32,26 @@ int find_free_var(int& v);
 int store_result_variable(int& v, std::span<const float> values, int n, std::string_view descriptor,
                           std::string_view label, std::int32_t type_code, std::int32_t tie, int mode);
 void set_var_label_descriptor(int v, std::string_view label, std::string_view descriptor);
+
+// Results computed one per analysed case: values[i] (slot 0 unused) belongs to case cases[i],
+// i = 1..n (n held to MCAS and to both spans).
+
+// out[cases[i]] := values[i] for i = 1..n; a case outside 1..total (and outside out) is skipped,
+// and a case listed twice keeps its last value.
+void place_case_values(std::span<float> out, std::span<const float> values, int n,
+                       std::span<const std::int32_t> cases, int total);
+// Stores values[1..n] as variable v of length total (held to 0..MCAS): each value at its own case,
+// every other case the replacement value for unreadable data, so that MISSVAL EXCLUDE screens
+// those cases out again. Arguments and status as store_result_variable.
+int store_values_at_cases(int& v, std::span<const float> values, int n, std::span<const std::int32_t> cases,
+                          int total, std::string_view descriptor, std::string_view label,
+                          std::int32_t type_code, std::int32_t tie, int mode);
+// The values of the cases in use of the last fetch, whose variables have total cases: under a case
+// list or the MISSVAL filter stored at their own cases (store_values_at_cases with the case list
+// of case_selection), otherwise as store_result_variable stores them.
+int store_case_result_variable(int& v, std::span<const float> values, int n, int total,
+                               std::string_view descriptor, std::string_view label, std::int32_t type_code,
+                               std::int32_t tie, int mode);
 // Sets v's label to label unless documents are in use and v has one: then with document_check 1
 // "Use RENAME to change :" and the label stays, else "Document lost for " and the rename.
 void rename_variable_label(int v, const Text<8>& label, int document_check);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -326,11 +327,15 @@ int cmd_line(int mode, int channel, Text<8>& x_label, Text<8>& y_label) {
     std::vector<float> values(at(n) + 1, 0.0f);
     if (residual_var >= 0) {
       std::copy(residuals.begin(), residuals.end(), values.begin() + 1);
-      if (store_result_variable(residual_var, values, n, descriptor, "Residual", 1, tie, 1) != 0) return 1;
+      if (store_case_result_variable(residual_var, values, n, std::abs(length), descriptor, "Residual", 1,
+                                     tie, 1) != 0)
+        return 1;
     }
     if (fitted_var >= 0) {
       std::copy(fitted.begin(), fitted.end(), values.begin() + 1);
-      if (store_result_variable(fitted_var, values, n, descriptor, "Fitted", 1, tie, 1) != 0) return 1;
+      if (store_case_result_variable(fitted_var, values, n, std::abs(length), descriptor, "Fitted", 1, tie,
+                                     1) != 0)
+        return 1;
     }
   }
   work_area.result_reals[1] = fit.b;

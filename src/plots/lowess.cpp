@@ -207,15 +207,16 @@ int cmd_lowess(int mode, int channel) {
   int type = 0;
   int tie = 0;
   get_var_info(vx, length, type, tie);
-  if (store_result_variable(smoothed_var, f.fitted, f.n,
-                            descriptor_of("Lowess of ", vx, vy, fraction, robust), "LOW" + five_digits(vy), 1,
-                            tie, 1) != 0)
+  const int total = std::abs(length);
+  if (store_case_result_variable(smoothed_var, f.fitted, f.n, total,
+                                 descriptor_of("Lowess of ", vx, vy, fraction, robust),
+                                 "LOW" + five_digits(vy), 1, tie, 1) != 0)
     return 1;
   work_area.result_ints[1] = smoothed_var;
   if (residual_var >= 0) {
-    if (store_result_variable(residual_var, f.residual, f.n,
-                              descriptor_of("Res-Lowes ", vx, vy, fraction, robust), "RL" + five_digits(vy),
-                              1, tie, 1) != 0)
+    if (store_case_result_variable(residual_var, f.residual, f.n, total,
+                                   descriptor_of("Res-Lowes ", vx, vy, fraction, robust),
+                                   "RL" + five_digits(vy), 1, tie, 1) != 0)
       return 1;
     work_area.result_ints[2] = residual_var;
   }

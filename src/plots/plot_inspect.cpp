@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -206,18 +207,37 @@ int show_values() {
   return 0;
 }
 
+// True when the points are not the cases 1..plot_case_count in order: the plot was drawn under a
+// case selection or the MISSVAL filter.
+bool drawn_under_selection() {
+  const PlotInspectState& s = st();
+  const PlotPointTable& p = plot_inspect().points;
+  if (s.point_count != ses().plot_case_count) return true;
+  for (int i = 1; i <= s.point_count; ++i)
+    if (p.case_number[at(i)] != i) return true;
+  return false;
+}
+
+// The column's values of the shown points; drawn under a selection, each at the point's case.
 int save_column() {
   int column = 0;
   if (select_plot_column(1, keyword(2), column) != 0) return 1;
   const PlotInspectState& s = st();
   const PlotPointTable& p = plot_inspect().points;
   std::array<float, MCAS + 1> values{};
+  std::array<std::int32_t, MCAS + 1> cases{};
   int n = 0;
-  for (int i = 1; i <= s.point_count; ++i)
-    if (shown(i)) values[at(++n)] = p.value[at(column)][at(i)];
+  for (int i = 1; i <= s.point_count; ++i) {
+    if (!shown(i)) continue;
+    values[at(++n)] = p.value[at(column)][at(i)];
+    cases[at(n)] = p.case_number[at(i)];
+  }
   int v = 0;
-  return store_result_variable(v, values, n, p.descriptor[at(column)].view(),
-                               std::string(p.name[at(column)].view()).substr(0, 8), 1, 0, 1);
+  const std::string label = std::string(p.name[at(column)].view()).substr(0, 8);
+  if (drawn_under_selection())
+    return store_values_at_cases(v, values, n, cases, ses().plot_case_count, p.descriptor[at(column)].view(),
+                                 label, 1, 0, 1);
+  return store_result_variable(v, values, n, p.descriptor[at(column)].view(), label, 1, 0, 1);
 }
 
 int sum_difference() {

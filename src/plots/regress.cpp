@@ -276,9 +276,11 @@ int run() {
   int tie = 0;
   get_var_info(current_vlist.variables[1], length, type, tie);
   const std::string from = cut("from:" + command_text());
-  if (residual_var >= 0 && store_result_variable(residual_var, residuals, n, from, "Resid", 1, tie, 1) != 0)
+  if (residual_var >= 0 &&
+      store_case_result_variable(residual_var, residuals, n, total, from, "Resid", 1, tie, 1) != 0)
     return 1;
-  if (fitted_var >= 0 && store_result_variable(fitted_var, fits, n, from, "Predict", 1, tie, 1) != 0)
+  if (fitted_var >= 0 &&
+      store_case_result_variable(fitted_var, fits, n, total, from, "Predict", 1, tie, 1) != 0)
     return 1;
   if (coefficient_var >= 0 &&
       store_result_variable(coefficient_var, coefficients, p,

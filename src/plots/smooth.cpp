@@ -119,8 +119,9 @@ std::size_t at(int i) {
 
 struct SmoothCommand {
   SmoothSeries s;
-  int v = 0;      // the smoothed variable
-  int cases = 0;  // values fetched
+  int v = 0;       // the smoothed variable
+  int cases = 0;   // values fetched
+  int length = 0;  // cases of the smoothed variable
   std::vector<float> input = std::vector<float>(SERIES_CAPACITY + 2, 0.0f);
   std::vector<float> previous = std::vector<float>(SERIES_CAPACITY + 2, 0.0f);
   int previous_n = 0;
@@ -291,15 +292,19 @@ int after_step(const SmoothCommand& c) {
   return 0;
 }
 
-// values[1..n] as variable v (0: the first free one). The smooth of an odd number of even spans
-// on MCAS values is one value too long for a variable.
+// values[1..n] as variable v (0: the first free one). A series of one value per case goes to the
+// cases it was smoothed from; the smooth of an odd number of even spans lies between the cases
+// (one value more) and is stored as the sequence it is, which on MCAS values is one value too
+// long for a variable.
 int store_series(int& v, const std::vector<float>& values, int n, std::string_view descriptor,
                  std::string_view label, const SmoothCommand& c) {
+  const int tie = get_var_attribute(c.v, 3);
+  if (n == c.cases) return store_case_result_variable(v, values, n, c.length, descriptor, label, 1, tie, 1);
   if (n > MCAS) {
     write_message(83, "Smooth has more than MCAS values; not stored.");
     return 1;
   }
-  return store_result_variable(v, values, n, descriptor, label, 1, get_var_attribute(c.v, 3), 1);
+  return store_result_variable(v, values, n, descriptor, label, 1, tie, 1);
 }
 
 std::string smooth_label(const SmoothCommand& c, char first) {
@@ -801,8 +806,7 @@ int cmd_smooth() {
   const int status = [&c] {
     if (current_vlist.count < 1) return list_is_empty();
     c.v = current_vlist.variables[1];
-    int total = 0;
-    if (fetch_selected_values(total, c.cases, c.v) != 0) return 1;
+    if (fetch_selected_values(c.length, c.cases, c.v) != 0) return 1;
     const float* data = &scratch_vectors.analysis_values[1];
     if (!all_finite(data, c.cases)) return refuse_non_finite(c.v);
     std::copy(data, data + c.cases, c.input.begin() + 1);

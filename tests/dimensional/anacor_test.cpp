@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include "command_fixture.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
 #include "records/matrix_area.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
@@ -82,6 +84,32 @@ TEST_F(AnacorTest, StoringKeywordsWriteVariablesAndTheirNumbers) {
   EXPECT_NEAR(work_area.x(6, 1), 0.4089254f, 1e-5);
   EXPECT_NEAR(work_area.x(7, 2), 0.4357723f, 1e-5);
   EXPECT_NEAR(work_area.x(9, 3), 28.0f / 111.0f, 1e-6);
+}
+
+// Under a case list the case vectors go to the cases of the table rows, the replacement value to
+// the others. R on the rows of cases 4, 2 and 3 (columns 1-4): squared distances 0.3884154
+// 0.5798681 0.2329632, masses 23/74 23/74 28/74.
+TEST_F(AnacorTest, CaseVectorsGoToTheirCasesUnderASelection) {
+  for (int i = 1; i <= 3; ++i)
+    case_selection.selected_cases[static_cast<std::size_t>(i)] = std::array{4, 2, 3}[i - 1];
+  case_selection.selected_count = 3;
+  case_selection.selection_basis_length = 5;
+  case_selection.selection_in_force = 1;
+  ASSERT_EQ(run("ANACOR 1-4 N=1 CDIST2 CWEIGHTS"), 0);
+  const std::vector<float> distance{-1, 0.5798681f, 0.2329632f, 0.3884154f, -1};
+  const std::vector<float> mass{-1, 23.0f / 74, 28.0f / 74, 23.0f / 74, -1};
+  ASSERT_EQ(get_var_attribute(6, 2), 5);
+  ASSERT_EQ(get_var_attribute(7, 2), 5);
+  for (int c = 1; c <= 5; ++c) {
+    EXPECT_NEAR(work_area.x(6, c), distance[static_cast<std::size_t>(c - 1)], 1e-5) << c;
+    EXPECT_NEAR(work_area.x(7, c), mass[static_cast<std::size_t>(c - 1)], 1e-6) << c;
+  }
+  // The case contributions of the sub-command too.
+  ASSERT_EQ(run("ANACOR CCON COPY"), 0);
+  ASSERT_EQ(get_var_attribute(8, 2), 5);
+  EXPECT_EQ(work_area.x(8, 1), -1.0f);
+  EXPECT_EQ(work_area.x(8, 5), -1.0f);
+  EXPECT_NEAR(work_area.x(8, 2) + work_area.x(8, 3) + work_area.x(8, 4), 100.0f, 1e-3);
 }
 
 TEST_F(AnacorTest, RefusalsBeforeTheComputationChangeNothing) {

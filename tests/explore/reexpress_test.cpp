@@ -4,6 +4,8 @@
 #include "explore/reexpress.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -185,6 +187,26 @@ TEST_F(ReexpressTest, ApplyUnderASelectionKeepsTheOtherCases) {
   EXPECT_FLOAT_EQ(work_area.x(1, 2), 20.0f);
   EXPECT_FLOAT_EQ(work_area.x(1, 4), 40.0f);
   EXPECT_FLOAT_EQ(work_area.x(1, 10), 30.0f);
+}
+
+// A case list in another order that takes every case: the values go back to their own cases. With
+// NEW the new variable has the source's length, the replacement value at the cases left out.
+TEST_F(ReexpressTest, ApplyUnderASelectionWritesEachValueAtItsCase) {
+  case_selection.selection_in_force = 1;
+  case_selection.selection_basis_length = 5;
+  case_selection.selected_count = 5;
+  const std::array<std::int32_t, 5> order{5, 4, 3, 2, 1};
+  std::copy(order.begin(), order.end(), case_selection.selected_cases.begin() + 1);
+  ASSERT_EQ(run("REEXPRESS 3", {"+ 10", "AP"}), 0);
+  for (int c = 1; c <= 5; ++c) EXPECT_FLOAT_EQ(work_area.x(3, c), static_cast<float>(c - 3 + 10)) << c;
+  case_selection.selected_count = 2;
+  case_selection.selected_cases[1] = 4;
+  case_selection.selected_cases[2] = 2;
+  ASSERT_EQ(run("REEXPRESS 3", {"* 2", "AP NEW"}), 0);
+  const std::vector<float> expected{-1, 18, -1, 22, -1};  // 2 x (9, 11)
+  ASSERT_EQ(work_area.directory[4].length, 5);
+  for (int c = 1; c <= 5; ++c)
+    EXPECT_FLOAT_EQ(work_area.x(4, c), expected[static_cast<std::size_t>(c - 1)]) << c;
 }
 
 TEST_F(ReexpressTest, EndOfInputAndCancelEndTheTool) {

@@ -1,6 +1,7 @@
 // Storing results, variable summaries, WA totals and status line, GVAR and selection questions.
 #include "kernel/results.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "kernel/work_area.h"
@@ -82,6 +83,39 @@ TEST_F(ResultsTest, TypeCodeSignKeptOnlyWithTensDigitOne) {
   EXPECT_EQ(work_area.directory[3].type_code, 1001);
   ASSERT_EQ(store_result_variable(v, x, 1, "", "T", -1001, 0, 10), 0);
   EXPECT_EQ(work_area.directory[3].type_code, -1001);
+}
+
+// Values of the cases in use go back to their cases; the other cases get the replacement value
+// of the session (here -9), the length is that of the source.
+TEST_F(ResultsTest, PerCaseValuesUnderASelection) {
+  session_settings.replacement_value = -9.0f;
+  auto x = values({10.0f, 20.0f, 30.0f});
+  struct Case {
+    std::vector<std::int32_t> cases;  // [0] unused; empty: no selection
+    int missval;
+    std::vector<float> stored;
+  };
+  const std::vector<Case> table{
+      {{}, 0, {10, 20, 30}},                    // no selection: as they stand
+      {{0, 5, 1, 3}, 0, {20, -9, 30, -9, 10}},  // a case list in any order
+      {{0, 2, 4, 5}, 1, {-9, 10, -9, 20, 30}},  // the MISSVAL filter
+      {{0, 2, 2, 4}, 0, {-9, 20, -9, 30, -9}},  // a case listed twice keeps its last value
+      {{0, 1, 9, 3}, 0, {10, -9, 30, -9, -9}},  // a case beyond the source is dropped
+  };
+  for (const Case& c : table) {
+    clear_case_selection();
+    if (!c.cases.empty()) {
+      for (std::size_t i = 1; i < c.cases.size(); ++i) case_selection.selected_cases[i] = c.cases[i];
+      case_selection.selected_count = static_cast<int>(c.cases.size()) - 1;
+      (c.missval != 0 ? case_selection.missval_active : case_selection.selection_in_force) = 1;
+    }
+    int v = 4;
+    ASSERT_EQ(store_case_result_variable(v, x, 3, c.cases.empty() ? 3 : 5, "d", "R", 1, 0, 0), 0);
+    std::vector<float> got;
+    for (int k = 1; k <= work_area.directory[4].length; ++k) got.push_back(work_area.x(4, k));
+    EXPECT_EQ(got, c.stored) << c.cases.size();
+  }
+  clear_case_selection();
 }
 
 TEST_F(ResultsTest, SummaryOfAVariable) {

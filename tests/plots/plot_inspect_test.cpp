@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -425,6 +427,26 @@ TEST_F(PlotInspectTest, LineOnTheShownPoints) {
   EXPECT_NEAR(plot_inspect().points.value[6][8], 6.6667f, 1e-3);
   EXPECT_EQ(plot_inspect().points.name[5].trimmed(), "Resid");
   EXPECT_EQ(plot_inspect().session.fit_kind, 1);
+}
+
+// SA on a plot drawn under a case list puts each point's value at its case and the replacement
+// value at the other cases; on a plot of all cases it keeps the shown points in order.
+TEST_F(PlotInspectTest, SavedColumnsAndTheirCases) {
+  standard_data();
+  const std::array<std::int32_t, 5> cases{9, 2, 5, 7, 1};
+  std::copy(cases.begin(), cases.end(), case_selection.selected_cases.begin() + 1);
+  case_selection.selected_count = 5;
+  case_selection.selection_basis_length = 10;
+  case_selection.selection_in_force = 1;
+  ASSERT_EQ(session("PLOT 1,2", {"SA Y", ""}), 0);
+  ASSERT_EQ(work_area.directory[4].length, 10);
+  const std::vector<float> y{2, 9, -1, -1, 5, -1, 1, -1, 3, -1};
+  for (int c = 1; c <= 10; ++c) EXPECT_EQ(work_area.x(4, c), y[static_cast<std::size_t>(c - 1)]) << c;
+  clear_case_selection();
+  // Hinges 3 and 8 on both axes keep A3 .. A6.
+  ASSERT_EQ(session("PLOT 1,2", {"WI HINGES", "SA Y", ""}), 0);
+  ASSERT_EQ(work_area.directory[5].length, 4);
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(work_area.x(5, c), work_area.x(2, c + 2)) << c;
 }
 
 TEST_F(PlotInspectTest, SymbolsOfAThirdVariable) {

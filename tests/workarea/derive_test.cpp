@@ -2,6 +2,7 @@
 // PCTCHECK, MAKE, REPVAL, REARRANGE, COUNT, REVERT, CENTER and GENERATE. Expected values were
 // worked out by hand or with R (named at each test); none is copied from the program's output.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "kernel/output_line.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
 #include "workarea/reorganise_fixture.h"
@@ -171,6 +173,24 @@ TEST_F(DeriveTest, BiweightWeightsFollowTheCases) {
   EXPECT_EQ(w[0], 0.0f);
   for (std::size_t i = 1; i < w.size(); ++i) EXPECT_GT(w[i], 0.5f);
   EXPECT_EQ(label(result(0)), "weights");
+}
+
+// Under a case selection the weights go to their cases: the same weights as for the selected
+// values alone, the replacement value at the other cases.
+TEST_F(DeriveTest, BiweightWeightsUnderASelectionStayAtTheirCases) {
+  fill(1, {1, 1000, 2, 3, 4, 5});
+  ASSERT_EQ(go("WEIGHT 1 BIWEIGHT"), 0);
+  const Values all = values(result(0));
+  fill(1, {1, 1000, 2, 77, 3, 4, 88, 5});
+  case_selection.selection_in_force = 1;
+  case_selection.selection_basis_length = 8;
+  case_selection.selected_count = 6;
+  const std::array<std::int32_t, 6> cases{1, 2, 3, 5, 6, 8};
+  std::copy(cases.begin(), cases.end(), case_selection.selected_cases.begin() + 1);
+  ASSERT_EQ(go("WEIGHT 1 BIWEIGHT"), 0);
+  const Values w = values(result(0));
+  const Values expected{all[0], all[1], all[2], -1, all[3], all[4], -1, all[5]};
+  EXPECT_EQ(w, expected);
 }
 
 // --- CODE ------------------------------------------------------------------------------------
