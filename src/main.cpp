@@ -61,6 +61,7 @@ void run_session() {
 int main(int argc, char** argv) {
   kav::platform::set_program_arguments(argc, argv);
   kav::platform::remove_scratch_directory_on_signals();
+  kav::platform::handle_interrupts();
   run_session();
   kav::close_all_units();
   kav::platform::remove_scratch_directory();

@@ -457,6 +457,7 @@ int ask_external_file(std::string& name) {
     }
     if (!file_exists(system_file_path(t))) {
       write_message(37, "File does not exist.");
+      if (!may_ask_again()) return 1;
       continue;
     }
     name = t;

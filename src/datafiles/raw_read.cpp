@@ -565,10 +565,14 @@ int open_rawin() {
       std::string answer;
       if (prompt_input("*Enter a file name:", answer, 60) != 0) return 1;
       std::string_view a = trimmed(answer);
-      if (a.empty() || a[0] == '?') continue;
+      if (a.empty() || a[0] == '?') {
+        if (a.empty() && !may_ask_again()) return 1;
+        continue;
+      }
       p.file_name = a;
       if (file_exists(std::string(a))) break;
       put_text(2, "This file does not exist. Did you spell it's name correctly?");
+      if (!may_ask_again()) return 1;
       put_text(2, "Reenter the file name or cancel with " + get_cancel_signal());
     }
   } else if (option_table.quoted_length > 0) {

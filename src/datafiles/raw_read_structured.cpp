@@ -843,7 +843,10 @@ int select_access_rule(std::array<Text<80>, MAX_FORMAT_LINES + 1>& rules, int mo
       }
       std::string a(trimmed(answer));
       while (!a.empty() && a.front() == ' ') a.erase(0, 1);
-      if (a.empty()) continue;
+      if (a.empty()) {
+        if (!may_ask_again()) return 1;
+        continue;
+      }
       if (a[0] == '?') {
         put_text(2, "This file contains several access rules");
         put_text(2, "Enter rule number or first 4 letters of rule");
@@ -851,7 +854,10 @@ int select_access_rule(std::array<Text<80>, MAX_FORMAT_LINES + 1>& rules, int mo
       }
       if (starts_number(a[0])) {
         float v = 0;
-        if (evaluate_value_item(1, a, v) != 0) continue;
+        if (evaluate_value_item(1, a, v) != 0) {
+          if (!may_ask_again()) return 1;
+          continue;
+        }
         if (check_int_range(chosen, v, 1, count, "Rule number") != 0) return 1;
         break;
       }

@@ -100,6 +100,7 @@ int read_user_format(std::string_view prefix) {
     if (typed.empty()) {
       put_text(2, "Need more format specifications.");
       put_text(2, "Do not forget the closing parenthesis.");
+      if (!may_ask_again()) return 1;
       continue;
     }
     if (f.line_count == MAX_OUTPUT_FORMAT_LINES) {

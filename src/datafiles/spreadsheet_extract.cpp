@@ -220,8 +220,8 @@ int spreadsheet_select_range(std::string range_text) {
         for (std::string_view l : RANGE_HELP) put_text(2, l);
         continue;
       }
-      if (trimmed(answer).empty()) continue;
-      if (parse_cell_range(answer, sr, scol, er, ec) == 0) break;
+      if (!trimmed(answer).empty() && parse_cell_range(answer, sr, scol, er, ec) == 0) break;
+      if (!may_ask_again()) return spreadsheet_failure();
     }
   } else if (named_value_given(letter_slot('R')) != 0) {
     std::array<float, 5> v{};

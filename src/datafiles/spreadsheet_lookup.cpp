@@ -71,6 +71,7 @@ int casid_lookup() {
         return 0;
       }
       write_message(5, "Lookup file name required (ONLY).");
+      if (!may_ask_again()) return 1;
       continue;
     }
     l.file_name = name;
@@ -81,6 +82,7 @@ int casid_lookup() {
     }
     if (l.mode == 0) {
       write_message(37, name + " does not exist.");
+      if (!may_ask_again()) return 1;
       continue;
     }
     // LEARN: a new lookup file.
@@ -124,7 +126,10 @@ int casid_lookup_find(std::string_view long_name, bool& found, Text<4>& casid) {
     std::string answer;
     if (prompt_input("*Enter casid for " + std::string(name.trimmed()), answer, LOOKUP_CASID_LENGTH) != 0)
       return 1;
-    if (answer.empty() || answer[0] == '?' || trimmed(answer).empty()) continue;
+    if (answer.empty() || answer[0] == '?' || trimmed(answer).empty()) {
+      if (answer.rfind('?', 0) != 0 && !may_ask_again()) return 1;
+      continue;
+    }
     casid = std::string_view(answer).substr(0, std::min(answer.size(), LOOKUP_CASID_LENGTH));
     break;
   }

@@ -267,6 +267,7 @@ int pick_text(std::string& text) {
       std::string_view t = trimmed(text);
       if (t.empty()) {
         put_text(8, ">>> Supply a non-emtpy string");
+        if (!may_ask_again()) return 1;
         continue;
       }
       if (t == "?") {

@@ -174,6 +174,7 @@ int ask_file_name(std::string_view prompt, std::string& name) {
       continue;
     }
     if (!name.empty()) return 0;
+    if (!may_ask_again()) return 1;
   }
 }
 

@@ -43,6 +43,7 @@ struct Extraction {
   bool context = false;
   float missing = -1.0f;
   int replaced = 0;
+  bool refused = false;  // an answer was refused where it cannot be asked again (batch run)
 };
 
 constexpr std::array<std::string_view, 15> HELP{
@@ -104,8 +105,8 @@ int learn_replacement_values() {
 }
 
 // The value of a word found where a number was expected; 1 when the prompt was cancelled.
-int value_for_character_item(const std::string& item, float& value, const Extraction& x,
-                             const std::string& label, int& replaced) {
+int value_for_character_item(const std::string& item, float& value, Extraction& x, const std::string& label,
+                             int& replaced) {
   TextValueTable& t = text_value_table;
   Text<4> key(std::string_view(item).substr(0, std::min<std::size_t>(4, item.size())));
   for (int i = 1; i <= t.count; ++i)
@@ -131,7 +132,13 @@ int value_for_character_item(const std::string& item, float& value, const Extrac
       value = x.missing;
       return 0;
     }
-    if (evaluate_value_item(1, a, value) != 0) continue;
+    if (evaluate_value_item(1, a, value) != 0) {
+      if (!may_ask_again()) {
+        x.refused = true;
+        return 1;
+      }
+      continue;
+    }
     if (t.count >= TEXT_VALUE_ENTRIES) {
       put_text(2, "Taken, but not remembered (stack full).");
     } else {
@@ -144,8 +151,8 @@ int value_for_character_item(const std::string& item, float& value, const Extrac
 }
 
 // The value at column start (from 1) of the 79-column text.
-float extract_value_item(const std::string& text, std::size_t start, const Extraction& x,
-                         const std::string& label, int& replaced) {
+float extract_value_item(const std::string& text, std::size_t start, Extraction& x, const std::string& label,
+                         int& replaced) {
   char c = text[start - 1];
   if (starts_number(c)) {
     std::size_t e = start;
@@ -164,14 +171,14 @@ float extract_value_item(const std::string& text, std::size_t start, const Extra
   std::string item = text.substr(start - 1, std::min<std::size_t>(e - start, 20));
   float v = x.missing;
   if (value_for_character_item(item, v, x, label, replaced) != 0) {
-    put_text(2, "for variable " + label + " (missval assigned)");
+    if (!x.refused) put_text(2, "for variable " + label + " (missval assigned)");
     return x.missing;
   }
   return v;
 }
 
 // Looks for the value in one line; true with value when found.
-bool value_in_line(const std::string& line, const Extraction& x, bool anycase, const std::string& label,
+bool value_in_line(const std::string& line, Extraction& x, bool anycase, const std::string& label,
                    float& value, int& replaced) {
   std::string text = line.substr(1, 79);
   if (anycase) text = upper_copy(text);
@@ -267,6 +274,7 @@ int extract_body() {
       }
       if (t.empty()) {
         put_text(2, "Begin delimiter must not be blank");
+        if (!may_ask_again()) return 1;
         continue;
       }
       x.begin = t[0];
@@ -325,6 +333,7 @@ int extract_body() {
         const std::string& l = src.text[static_cast<std::size_t>(k)];
         float value = 0.0f;
         if (line_passes_doc_limit(l) && value_in_line(l, x, anycase, label, value, x.replaced)) {
+          if (x.refused) return 1;
           result[static_cast<std::size_t>(position[w])] = value;
           got[w] = true;
           break;
@@ -333,6 +342,7 @@ int extract_body() {
       return 0;
     };
     for_each_wanted_document(src, wanted, noted_any, visit);
+    if (x.refused) return 1;
   }
   for (std::size_t w = 0; w < wanted.size(); ++w)
     if (!got[w]) put_text(2, "No value found for variable " + std::string(trimmed(wanted[w])));

@@ -205,7 +205,10 @@ int ask_name(const std::string& prompt, const std::vector<std::string>& help, st
     if (prompt_input(prompt, a, 80) != 0) return 1;
     std::string t(trimmed(a));
     while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-    if (t.empty()) continue;
+    if (t.empty()) {
+      if (!may_ask_again()) return 1;
+      continue;
+    }
     if (t == "?") {
       for (const std::string& h : help) put_text(2, h);
       continue;

@@ -390,7 +390,10 @@ void salvage_document(const std::vector<std::string>& body) {
     std::string answer;
     if (prompt_input("*Enter a file name for the edited document (? for help)", answer, 80) != 0) return;
     std::string name(trimmed(answer));
-    if (name.empty()) continue;
+    if (name.empty()) {
+      if (!may_ask_again()) return;
+      continue;
+    }
     if (name == "?") {
       put_text(2, " Enter a file name. KAV will try to write the modified");
       put_text(2, " version to that file. This file can then be used to ");
@@ -402,6 +405,7 @@ void salvage_document(const std::vector<std::string>& body) {
     int iostat = 0;
     if (open_file_staged(unit, name, iostat) != 0) {
       if (iostat != IOSTAT_CANCELLED) write_file_error(iostat, "Save modifications.");
+      if (!may_ask_again()) return;
       continue;
     }
     int s = 0;

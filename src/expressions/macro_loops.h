@@ -8,7 +8,9 @@ namespace kav {
 // Sets up loop level (1..3) from the current command's options (FOR, INDEX, FOREVER; none gives
 // a single pass, type 0). 0, or 1 after its message (the level then runs no loop).
 int setup_for_loop(int level);
-// Advances the loop of that level by one pass; 1 when the loop ended on this call, else 0.
+// Advances the loop of that level by one pass; 1 when the loop ended on this call (also when a
+// stop has been asked for by SIGINT), else 0. A FOR whose INCREMENT= no longer changes the index
+// value ends with message 164.
 int advance_macro_loop(int level);
 // start 1: starts the current macro at level 1 from its first line, supplying nothing. start 0:
 // puts the next line of level 1 (the macro) or 2 (a LOOP) into the command line. 0 a line was
@@ -18,6 +20,8 @@ int get_next_macro_line(int start, int level);
 // Abandons the running macro and every loop level after an error, unless SET ERROR is OFF; 1 when
 // writing "Macro aborted." was interrupted.
 int abort_macro();
+// Stops the running macro and every loop level at once, whatever SET ERROR says; writes nothing.
+void stop_macros_and_loops();
 // Ends loop level (1..3) where it stands: an INDEX loop's temporary variable is freed; with
 // letter_undefined a FOR or INDEX letter becomes undefined, otherwise it keeps its last value.
 void end_loop_level(int level, bool letter_undefined);

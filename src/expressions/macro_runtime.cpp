@@ -16,6 +16,7 @@
 #include "kernel/simple_expressions.h"
 #include "kernel/work_area.h"
 #include "language/variable_list.h"
+#include "platform/system.h"
 #include "records/command_state.h"
 #include "records/macro_state.h"
 #include "records/option_table.h"
@@ -60,14 +61,8 @@ void clear_loop_body() {
   ms.loop_mode = 0;
 }
 
-// Everything stops: the three levels, the LOOP body, the conditional block and both modes.
 int abandon_macro_and_loops() {
-  MacroExecutionState& ms = macro_execution_state;
-  if (ms.macro_active()) rewind_macro_file();
-  for (int l = 1; l <= 3; ++l) end_loop_level(l, true);
-  clear_loop_body();
-  ms.if_do_state = 0;
-  ms.macro_mode = ms.macro_running = 0;
+  stop_macros_and_loops();
   return put_text(8, "Macro aborted.");
 }
 
@@ -166,6 +161,15 @@ int setup_index(MacroLoopLevel& l, int n) {
 
 }  // namespace
 
+void stop_macros_and_loops() {
+  MacroExecutionState& ms = macro_execution_state;
+  if (ms.macro_active()) rewind_macro_file();
+  for (int l = 1; l <= 3; ++l) end_loop_level(l, true);
+  clear_loop_body();
+  ms.if_do_state = 0;
+  ms.macro_mode = ms.macro_running = 0;
+}
+
 void end_loop_level(int level, bool letter_undefined) {
   MacroLoopLevel& l = level_of(level);
   if (steps_a_letter(l)) {
@@ -224,14 +228,25 @@ int setup_for_loop(int level) {
 
 int advance_macro_loop(int level) {
   MacroLoopLevel& l = level_of(level);
+  // A stop asked for by SIGINT ends the loop before its next pass.
+  if (platform::interrupt_pending()) {
+    end_loop_level(level, true);
+    return 1;
+  }
   l.iteration += 1;
   if (!steps_a_letter(l)) return 0;
   LetterVariable& x = letter_of(l.loop_letter);
   bool ended = false;
   if (l.loop_type == TYPE_FOR) {
     const float next = x.value + x.step;
-    // The end is passed in the step's direction; a step too small to move the value ends it too.
-    ended = (x.step > 0.0f ? next > x.end : next < x.end) || next == x.value || !std::isfinite(next);
+    // The end is passed in the step's direction. A step too small to move the value any more
+    // ends the loop too, before the end: that is said.
+    const bool passed = x.step > 0.0f ? next > x.end : next < x.end;
+    if (!passed && next == x.value) {
+      write_message(164, std::string("FOR ") + index_letter(l.loop_letter) +
+                             ": INCREMENT= no longer changes the index value. Loop ended.");
+    }
+    ended = passed || next == x.value || !std::isfinite(next);
     x.value = next;
   } else {
     const int v = truncate_to_int(x.step);

@@ -192,6 +192,7 @@ int ask_answer(char letter, std::string_view quoted, std::string& value) {
     }
     if (no_empty && trimmed_length(answer) == 0) {
       put_text(2, "A non-blank string is required");
+      if (!may_ask_again()) return 1;
       continue;
     }
     if (check_control_character(answer, VALUE_LENGTH) != 0) return 1;

@@ -24,6 +24,7 @@
 #include "kernel/work_area.h"
 #include "output/output_commands.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 #include "records/macro_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -83,6 +84,18 @@ int read_batch_line(int& end) {
   }
 }
 
+// A stop asked for by SIGINT, taken before the next line: the macro and loop levels, the queued
+// and split lines and a command file stop; the work area stays as it is. Status 1.
+int stop_on_interrupt() {
+  write_message(169, "Interrupted.");
+  stop_macros_and_loops();
+  int file_mode = macro_execution_state.command_file_mode;
+  if (file_mode == 1 || file_mode == 2) close_command_file();
+  command_history.queued_count = 0;
+  interpreter_state.flags[FLAG_SPLIT_PENDING] = 0;
+  return 1;
+}
+
 }  // namespace
 
 void install_upper_services() {
@@ -103,6 +116,8 @@ void run_command_loop() {
   begin_session();
   interpreter_state.flags[FLAG_RESET_PENDING] = 1;
   run_session_startup(" ");
+  // In a batch run nobody waits for the prompt: SIGINT ends the run.
+  platform::set_interrupt_ends_run(session_settings.run_mode() == 2);
   while (!session_ended()) {
     int end = 0;
     int status = read_command_line(end);
@@ -131,6 +146,7 @@ int read_command_line(int& end) {
   line_macro_table.expansion_running = 0;
   interpreter_state.flags[FLAG_ECHO_CANDIDATE] = 0;
 
+  if (platform::take_interrupt()) return stop_on_interrupt();
   if (interpreter_state.flags[FLAG_SPLIT_PENDING] == 1) {
     command_line.text = command_line.split_remainder;
     return 0;
@@ -172,6 +188,11 @@ void accept_command_line(int, int& drop) {
   bool was_waiting = std::exchange(waiting, true);
   auto line = platform::backend().read_line(COMMAND_PROMPT);
   waiting = was_waiting;
+  // SIGINT at the prompt drops the typed line and the session goes on.
+  if (platform::take_interrupt() && !line) {
+    drop = 1;
+    return;
+  }
   if (!line) {
     // Nothing more can be typed: the session ends here.
     drop = 1;

@@ -11,6 +11,7 @@
 #include "kernel/prompts.h"
 #include "kernel/utilities.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
 
@@ -69,6 +70,11 @@ void status_bar(std::string_view line) {
 }  // namespace
 
 int emit_line(int n) {
+  // A stop asked for by SIGINT: every output line reports it until the interpreter takes it.
+  if (platform::interrupt_pending()) {
+    clear_line();
+    return 1;
+  }
   int length = std::max(output_line.next_column - 1, 1);
   std::string line(output_line.line_text.columns(1, static_cast<std::size_t>(std::min(length, 130))));
   if (length > 130) line.resize(static_cast<std::size_t>(length), ' ');

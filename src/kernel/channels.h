@@ -6,7 +6,8 @@
 
 namespace kav {
 
-// Emits the output line on channel n (|n| 0..20); 0, or 1 when a print-file or RAWOUT write failed.
+// Emits the output line on channel n (|n| 0..20); 0, or 1 when a print-file or RAWOUT write failed
+// or when a stop has been asked for (SIGINT) and not yet taken: the line is then dropped.
 int emit_line(int n);
 // Emits the line when it holds pieces past the left margin; resets the left margin to 1.
 int end_pending_line(int n);

@@ -55,7 +55,7 @@ int ask_for_document(std::string& name, std::string& directory) {
         return 0;
       }
     }
-    if (put_text(WINDOW_CHANNEL, "Bad answer...") != 0) return 1;
+    if (put_text(WINDOW_CHANNEL, "Bad answer...") != 0 || !may_ask_again()) return 1;
   }
 }
 

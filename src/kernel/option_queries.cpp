@@ -96,6 +96,7 @@ int choose_keyword(int mode, int& position, std::span<const std::string_view> li
       }
       return 0;
     }
+    if (!may_ask_again()) return 1;
   }
 }
 

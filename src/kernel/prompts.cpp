@@ -17,6 +17,7 @@
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
 
@@ -141,7 +142,12 @@ bool reject_in_html_mode(int mode) {
   return true;
 }
 
+bool may_ask_again() {
+  return session_settings.run_mode() != 2;
+}
+
 int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit) {
+  if (platform::interrupt_pending()) return 1;
   int u = unit == 0 ? file_units[UE_COMMAND_INPUT] : unit;
   for (int errors = 0;;) {
     if (u == session_switches.command_input_unit && session_settings.screen[SCR_INTERACTION] == 0) {
@@ -166,6 +172,7 @@ int prompt_input(std::string_view prompt, std::string& answer, std::size_t capac
     }
     break;
   }
+  if (platform::interrupt_pending()) return 1;
   if (answer.size() > capacity) answer.resize(utf8_cut_length(answer, capacity));
   if (starts_with_cancel(answer)) return 1;
   if (substitute_strings(answer) != 0) return 1;
@@ -318,7 +325,7 @@ int prompt_value_list(std::span<float> values, int capacity, int& n, int empty_r
       return 0;
     }
     if (put_int(-2, 1, count, 1, " ") != 0 || put_int(-2, 1, wanted - count, 1, " values entered, ") != 0 ||
-        put_text(2, " more required. Continue...") != 0) {
+        put_text(2, " more required. Continue...") != 0 || !may_ask_again()) {
       return 1;
     }
   }

@@ -28,9 +28,15 @@ bool is_interactive();
 // html_mode := -1. mode 1: true unless the session runs in administrator mode.
 bool reject_in_html_mode(int mode);
 
+// Whether a question may be asked again after a refused or empty answer (or a declined
+// overwrite). Not in a batch run: the next line of the job would be read as the answer, so the
+// command stops there with its message and status 1.
+bool may_ask_again();
+
 // Asks one line on unit (0 = the command input entry); 0 with answer set, 1 when cancelled, at
-// the end of input or after a failed substitution. A leading "*" of the prompt is not shown;
-// "**" reads the input line without showing the prompt. answer is cut to capacity.
+// the end of input, after a failed substitution or while a stop (SIGINT) is pending. A leading
+// "*" of the prompt is not shown; "**" reads the input line without showing the prompt. answer
+// is cut to capacity.
 int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit = 0);
 int prompt_input(int unit, std::string_view prompt, std::string& answer, std::size_t capacity = LINE_LENGTH);
 // The input dialog: 0 with answer (at most 256 characters), 1 when closed any other way.

@@ -186,6 +186,7 @@ int choose_name(HtmlBuild& b) {
         continue;
       }
       if (!given.empty()) break;
+      if (!may_ask_again()) return 1;
     }
   }
   std::string directory, file, extension;

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -79,6 +81,42 @@ extern "C" void end_on_signal(int signal_number) {
   sigemptyset(&fallback.sa_mask);
   sigaction(signal_number, &fallback, nullptr);
   raise(signal_number);
+}
+
+// SIGINT: a request to stop that the interpreter takes at its next safe point, or the end of an
+// unattended run. Only flags and system calls here.
+volatile sig_atomic_t interrupt_flag = 0;
+volatile sig_atomic_t interrupt_ends = 0;
+volatile sig_atomic_t interrupt_waiting = 0;
+std::atomic<long long> interrupt_time{0};  // milliseconds of the monotonic clock
+static_assert(std::atomic<long long>::is_always_lock_free);
+
+constexpr long long SECOND_INTERRUPT_WINDOW = 1000;
+
+long long monotonic_milliseconds() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+extern "C" void note_interrupt(int) {
+  int saved = errno;
+  if (interrupt_ends != 0) {
+    remove_scratch_in_handler();
+    _exit(1);
+  }
+  long long now = monotonic_milliseconds();
+  // A second request within a second that nothing has taken yet: the work does not come to a
+  // safe point, and the program ends as on SIGTERM.
+  if (interrupt_flag != 0 && interrupt_waiting == 0 &&
+      now - interrupt_time.load() < SECOND_INTERRUPT_WINDOW) {
+    end_on_signal(SIGINT);
+    errno = saved;
+    return;
+  }
+  interrupt_time.store(now);
+  interrupt_flag = 1;
+  errno = saved;
 }
 
 bool run_failed = false;
@@ -312,6 +350,36 @@ void remove_scratch_directory_on_signals() {
     for (int other : {SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&handler.sa_mask, other);
     sigaction(signal_number, &handler, nullptr);
   }
+}
+
+void handle_interrupts() {
+  struct sigaction now {};
+  if (sigaction(SIGINT, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
+  struct sigaction handler {};
+  handler.sa_handler = note_interrupt;
+  sigemptyset(&handler.sa_mask);
+  for (int other : {SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&handler.sa_mask, other);
+  // Reads and writes go on after the handler: the request is taken at a safe point.
+  handler.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &handler, nullptr);
+}
+
+void set_interrupt_ends_run(bool ends) {
+  interrupt_ends = ends ? 1 : 0;
+}
+
+bool interrupt_pending() {
+  return interrupt_flag != 0;
+}
+
+bool take_interrupt() {
+  if (interrupt_flag == 0) return false;
+  interrupt_flag = 0;
+  return true;
+}
+
+void note_waiting_for_input(bool waiting) {
+  interrupt_waiting = waiting ? 1 : 0;
 }
 
 void mark_run_failed() {

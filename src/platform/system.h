@@ -60,6 +60,20 @@ void remove_scratch_directory();
 // and then ends as the signal would have. A signal that was ignored at the start stays ignored.
 void remove_scratch_directory_on_signals();
 
+// SIGINT. In an attended run (a terminal, the window, piped input) it asks the running command,
+// macro, loop or command file to stop: interrupt_pending() holds until take_interrupt() takes
+// the request at a safe point. A second SIGINT within a second while the first is still pending
+// (and the program is not waiting for input) ends the program as SIGTERM does. Once
+// set_interrupt_ends_run(true) (a batch run), SIGINT ends the run at once: the scratch directory
+// is removed and the exit status is 1. A SIGINT ignored at the start stays ignored.
+void handle_interrupts();
+void set_interrupt_ends_run(bool ends);
+bool interrupt_pending();
+// Clears the request; whether there was one.
+bool take_interrupt();
+// Set while the front end waits for a line to be typed: requests then never end the program.
+void note_waiting_for_input(bool waiting);
+
 // The program's exit status: 0, or 1 once the run has been marked as failed.
 void mark_run_failed();
 int exit_status();

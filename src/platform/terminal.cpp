@@ -2,9 +2,13 @@
 // are shown bold and status texts dim; when standard output is not a terminal both are plain lines
 // (status texts marked "== "). Input comes from standard input, with line editing and history when
 // it is a terminal; piped input lines are echoed after the prompt so that a transcript reads as a
-// session does.
+// session does. A SIGINT while a line is typed with line editing drops the line: read_line then
+// has no line, and the request stays for the caller to take.
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -19,11 +23,70 @@
 namespace kav::platform {
 namespace {
 
+#ifdef KAV_HAVE_EDITLINE
+constexpr int INTERRUPTED = -2;
+bool line_interrupted = false;
+
+// One byte typed at the terminal: EOF at the end of input or on an error, INTERRUPTED when a
+// SIGINT asks to stop. The request is tested with SIGINT blocked and the wait lets it in, so
+// that one arriving in between is not slept through.
+int read_typed_byte() {
+  for (;;) {
+    sigset_t block;
+    sigset_t old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &block, &old);
+    if (interrupt_pending()) {
+      pthread_sigmask(SIG_SETMASK, &old, nullptr);
+      return INTERRUPTED;
+    }
+    struct pollfd in {};
+    in.fd = STDIN_FILENO;
+    in.events = POLLIN;
+    int ready = ppoll(&in, 1, nullptr, &old);
+    int error = errno;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (ready < 0) {
+      if (error == EINTR) continue;
+      return EOF;
+    }
+    unsigned char c = 0;
+    ssize_t n = read(STDIN_FILENO, &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && errno == EINTR) continue;
+    return EOF;
+  }
+}
+
+// The line editor's input: an interrupted line ends at once and is dropped by read_line.
+int typed_char(FILE*) {
+  int c = read_typed_byte();
+  if (c != INTERRUPTED) return c;
+  line_interrupted = true;
+  return '\n';
+}
+#endif
+
+// Marks the wait for a typed line for the SIGINT handler.
+struct WaitingForInput {
+  WaitingForInput() { note_waiting_for_input(true); }
+  ~WaitingForInput() { note_waiting_for_input(false); }
+  WaitingForInput(const WaitingForInput&) = delete;
+  WaitingForInput& operator=(const WaitingForInput&) = delete;
+};
+
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend() : in_tty_(isatty(STDIN_FILENO) != 0), out_tty_(isatty(STDOUT_FILENO) != 0) {}
+  TerminalBackend() : in_tty_(isatty(STDIN_FILENO) != 0), out_tty_(isatty(STDOUT_FILENO) != 0) {
+#ifdef KAV_HAVE_EDITLINE
+    if (in_tty_ && out_tty_) rl_getc_function = typed_char;
+#endif
+  }
 
-  void write_output(std::string_view line) override { put(line); }
+  void write_output(std::string_view line) override {
+    put(line);
+  }
 
   void write_message(std::string_view line) override {
     if (out_tty_ && !line.empty() && line != " ") {
@@ -50,10 +113,16 @@ class TerminalBackend final : public Backend {
   std::optional<std::string> read_line(std::string_view prompt) override {
     flush_standard_output();
     if (ended_) return std::nullopt;
+    WaitingForInput waiting;
 #ifdef KAV_HAVE_EDITLINE
     if (in_tty_ && out_tty_) {
       std::string p(prompt);
+      line_interrupted = false;
       char* got = readline(p.c_str());
+      if (line_interrupted) {
+        std::free(got);
+        return std::nullopt;
+      }
       if (got == nullptr) {
         ended_ = true;
         return std::nullopt;

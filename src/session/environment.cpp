@@ -18,6 +18,7 @@
 #include "records/macro_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "session/quit.h"
 
 namespace kav {
 
@@ -43,12 +44,6 @@ int show_help() {
     if (put_text(20, line) != 0) return 1;
   }
   return 1;
-}
-
-// A restart from a batch run or a command file would close the job's own command input.
-bool restart_allowed() {
-  return session_settings.run_mode() != 2 && macro_execution_state.command_file_mode == 0 &&
-         session_switches.command_input_unit == file_units[UE_COMMAND_INPUT];
 }
 
 // A$ := the value of the SYM= record named COPYRIGH, B$ := the value of the SYM= record after it.
@@ -82,7 +77,7 @@ int cmd_environment() {
     write_message(5, "ENVIRONMENT requires an option.");
     return 1;
   }
-  if (!restart_allowed()) {
+  if (!restart_keeps_command_input()) {
     write_message(5, "ENVIRONMENT is not possible in batch mode or in a command file.");
     return 1;
   }

@@ -390,7 +390,9 @@ void login(std::string_view file_name, bool required) {
       asked = true;
       for (;;) {
         std::string answer;
-        if (prompt_input("*Enter your name:", answer, 12) != 0) {
+        // A refused name is not asked again in a batch run.
+        if (prompt_input("*Enter your name:", answer, 12) != 0 ||
+            (trimmed(answer).empty() && required && !may_ask_again())) {
           close_unit(side_unit());
           stop_on_profile_error("<996> You are not a registered KAV user.");
           return;

@@ -321,6 +321,11 @@ void clear_program_exit() {
   exit_requested = false;
 }
 
+bool restart_keeps_command_input() {
+  return session_settings.run_mode() != 2 && macro_execution_state.command_file_mode == 0 &&
+         session_switches.command_input_unit == file_units[UE_COMMAND_INPUT];
+}
+
 int cmd_quit(int mode) {
   if (exit_requested) return 1;
   if (session_switches.help_request() != 0) return show_help();
@@ -344,6 +349,12 @@ int cmd_quit(int mode) {
     char c = line[static_cast<std::size_t>(position - 1)];
     if ((c == '+' || starts_number(c)) && parse_variable_list(0, position, end) != 0) return 1;
     if (end == 0 && parse_command_tail(position, end) != 0) return 1;
+  }
+  // NWWW closes the session's files for a restart; a batch job or a command file would lose its
+  // own command input with them.
+  if (keyword_given("NWWW", 4) != 0 && !restart_keeps_command_input()) {
+    write_message(27, "QUIT NWWW is not possible in batch mode or in a command file.");
+    return 1;
   }
   bool kav_given = keyword_given("KAV", 3) != 0;
   int file_mode = macro_execution_state.command_file_mode;

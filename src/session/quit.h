@@ -11,6 +11,9 @@ namespace kav {
 // Returns 1 when the program end was requested, after help, or when QUIT was refused or
 // abandoned; 0 after QUIT NWWW (files closed, the session goes on).
 int cmd_quit(int mode);
+// Whether the session's files can be closed for a restart (QUIT NWWW, ENVIRONMENT) without
+// closing the running command input: not in a batch run nor while a command file runs.
+bool restart_keeps_command_input();
 // Writes the command line (when not blank) to standard output and the pending closing line to
 // the output window, runs the DO command through the shell when do_flag is set, and ends the
 // program.

@@ -110,6 +110,7 @@ bool is_separator(char c) {
 
 int ask_again(std::string_view prompt, std::string& text) {
   for (;;) {
+    if (!may_ask_again()) return 1;
     put_text(2, "repeat file name...");
     std::string answer;
     if (prompt_input(prompt, answer, 60) != 0) return 1;
@@ -314,6 +315,7 @@ int get_tool_file_name(int kind, int nspec, int apply, int required, std::string
           return 0;
         }
         put_text(2, "No file name specified. Repeat.");
+        if (!may_ask_again()) return 1;
         continue;
       }
       text = answer;

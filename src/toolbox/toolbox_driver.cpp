@@ -436,6 +436,11 @@ int dispatch(std::int32_t& mode) {
     close_tool_files(0, 0);
     return 1;
   }
+  // In a batch run nobody can take the tool up again: a tool that stopped fails the job's line.
+  if (session_settings.run_mode() == 2 && st.tool_help == 0) {
+    error_path(mode);
+    return 1;
+  }
   return error_path(mode);
 }
 

@@ -392,6 +392,7 @@ int tool_ft(int& help, int& announce, int& result) {
     } else {
       put_text(2, "U[ppercase] conversion (except in literals)");
       put_text(2, "S[trip] comments from file");
+      if (c != '?' && !may_ask_again()) return 1;
     }
   }
   if (mode == 1) return ft_upper(input, result, keyword_given("COM", 3) != 0);

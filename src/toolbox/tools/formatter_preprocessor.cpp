@@ -289,6 +289,7 @@ int write_bibliography_file(Run& run) {
     if (name.empty() || open_file_staged(unit, name, iostat) != 0) {
       discard_file_slot(slot);
       write_file_error(iostat, "on .insert file " + name);
+      if (!may_ask_again()) return 1;
       continue;
     }
     tool_file_table.slot_staged[static_cast<std::size_t>(slot)] = 1;

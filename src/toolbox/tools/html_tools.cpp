@@ -71,6 +71,7 @@ int run_create(const Page& page, std::string_view in_name) {
         break;
       }
       put_text(2, "All HTML documents require a title.");
+      if (!may_ask_again()) return 1;
     }
   }
   int status = 0;

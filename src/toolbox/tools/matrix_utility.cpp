@@ -74,6 +74,7 @@ int choose_kind() {
     if (c == 'D') return 1;
     if (c == 'P') return 2;
     if (c == 'C') return 3;
+    if (c != '?' && !may_ask_again()) return 0;
   }
 }
 
@@ -95,6 +96,7 @@ int choose_metric() {
       if (get_int_option(0, OPTION_REQUIRED, 1, 0, 1, 100, "Metric:?", p) != 0) return 0;
       return p;
     }
+    if (c != '?' && !may_ask_again()) return 0;
   }
 }
 

@@ -456,6 +456,7 @@ int tool_mo(int& help, int& announce, int& result) {
       std::string_view v = trimmed(answer);
       if (v.empty()) {
         put_text(2, "MOD specification is empty!");
+        if (!may_ask_again()) return 1;
         continue;
       }
       if (v == "?") {

@@ -661,6 +661,7 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
             break;
           }
           put_text(8, "Number required");
+          if (!may_ask_again()) return 1;
         }
         if (target <= 0) {
           put_text(2, " ");
@@ -705,7 +706,10 @@ int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& reco
     if (trimmed_length(name) == 0) {
       int answer = CONFIRM_NO;
       confirm_dialog(answer, "OK to stop", 1, "  Confirm that you wish to terminate document query", "", "");
-      if (answer != CONFIRM_YES) continue;
+      if (answer != CONFIRM_YES) {
+        if (!may_ask_again()) return 1;
+        continue;
+      }
       put_int(2, 8, documents, 1, "Documents created:");
       return 0;
     }

@@ -280,6 +280,7 @@ struct Splitter {
           std::string answer;
           if (prompt_input("*Enter output file:", answer, 60) != 0) return 1;
           name = std::string(trimmed(answer));
+          if (name.empty() && !may_ask_again()) return 1;
         }
       }
       present = 1;
@@ -337,6 +338,7 @@ int split_input(Splitter& s, int input, int& result) {
         if (prompt_input("*Enter name for HTML TOC:", answer, 60) != 0) return 1;
         toc_name = std::string(trimmed(answer));
         if (!toc_name.empty()) break;
+        if (!may_ask_again()) return 1;
       }
     }
     if (open_new_file(toc_name, s.toc_slot, s.toc_unit) != 0) return 1;

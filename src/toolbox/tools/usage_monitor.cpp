@@ -385,6 +385,7 @@ int tool_um(int& help, int& announce, int& result) {
       } else if (c == 'D') {
         mode = DPACK;
       } else {
+        if (!may_ask_again()) return 1;
         continue;
       }
       break;
