@@ -189,7 +189,13 @@ int open_unit(int unit, const std::string& path, OpenMode mode) {
 int confirm_file_replace(std::string_view name, int& iostat) {
   iostat = 0;
   std::string given(trimmed(name));
-  if (!path_exists(system_file_path(given))) return 0;
+  std::string path = system_file_path(given);
+  if (!path_exists(path)) return 0;
+  // A directory is never replaced: nothing to ask.
+  if (platform::is_directory(path)) {
+    iostat = EISDIR;
+    return 1;
+  }
   if (put_text(2, "already exists:" + given) != 0) return 1;
   if (session_settings.switch_words[8].at(2) != 'O') {
     bool yes = false;

@@ -31,7 +31,8 @@ int open_unit(int unit, const std::string& path, OpenMode mode);
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat);
 // Asks before the existing file name is replaced ("File exists. Overwrite it?"; SET SECURE's
 // overwrite letter "O" replaces without asking). 0 go on (also when there is no such file); 1
-// when declined (iostat 9999) or when the note could not be written.
+// when declined (iostat 9999), for a directory (iostat EISDIR) or when the note could not be
+// written.
 int confirm_file_replace(std::string_view name, int& iostat);
 // Opens a new, empty file on unit that is to replace name (form as for open_file_checked; see
 // platform/file_replacement.h for what a replaced file keeps); unit_file_name gives name.
