@@ -236,6 +236,12 @@ int replace_with_file(const std::string& from, const std::string& to) {
   errno = 0;
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (in < 0) return error_or(EIO);
+  struct stat own {};
+  if (exists && fstat(in, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) {
+    // Both names lead to the same file: it is already in place.
+    close(in);
+    return 0;
+  }
   int error = 0;
   if (exists && written_in_place(st)) {
     error = write_in_place(in, resolved);

@@ -206,6 +206,19 @@ TEST_F(FileReplacementTest, ADirectoryOrALinkThatLeadsNowhereIsRefused) {
   }
 }
 
+// A file put in the place of a name that already leads to it (itself, or another of its hard
+// links) stays as it is: no name is lost.
+TEST_F(FileReplacementTest, AFileMovedOverItselfStays) {
+  write_text(at("a.txt"), "text\n");
+  fs::create_hard_link(at("a.txt"), at("b.txt"));
+  fs::create_symlink("a.txt", at("link.txt"));
+  for (const char* to : {"a.txt", "b.txt", "link.txt"})
+    EXPECT_EQ(replace_with_file(at("a.txt"), at(to)), 0) << to;
+  EXPECT_EQ(read_text(at("a.txt")), "text\n");
+  EXPECT_EQ(read_text(at("b.txt")), "text\n");
+  EXPECT_EQ(status_of(at("a.txt")).st_nlink, 2u);
+}
+
 TEST_F(FileReplacementTest, ANewFileGetsTheStartUmasksMode) {
   mode_t mask = umask(0);
   umask(mask);
