@@ -489,7 +489,8 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
     if (st.code == 4) {
       std::string final_name = base + ending;
       set_file_operation("SW", final_name);
-      if (std::rename(system_file_path(written).c_str(), system_file_path(final_name).c_str()) != 0) {
+      std::string target = final_name;
+      if (file_operation("RF", written, target) != 0) {
         std::remove(system_file_path(written).c_str());
         write_file_error(IOSTAT_FAILED, final_name);
         return 1;

@@ -158,7 +158,11 @@ int write_text_file_staged(const std::string& name, const std::vector<std::strin
       return 1;
     }
   }
-  close_unit(unit);
+  // The file takes its name's place only now: a failure there is the command's file error.
+  if (int s = close_unit(unit); s != 0) {
+    write_file_error(s, name);
+    return 1;
+  }
   return 0;
 }
 

@@ -413,14 +413,17 @@ void salvage_document(const std::vector<std::string>& body) {
       std::string t(trimmed(l));
       if ((s = write_record(unit, t.empty() ? std::string(" ") : t)) != 0) break;
     }
-    if (s != 0) {
+    // The file takes its name's place when it is closed: a failure there is a failed save too.
+    if (s != 0)
       close_unit(unit, false);
+    else
+      s = close_unit(unit);
+    if (s != 0) {
       write_file_error(s, "save file");
       put_text(2, "Salvage attempt not successful.");
       put_text(2, "Sorry, you have lost the modifications to the current document");
       return;
     }
-    close_unit(unit);
     put_text(2, "Modified document successfully saved.");
     put_text(2, "Correct the problem, then come back and re-edit the (old) document.");
     put_text(2, "Within the editor: Delete everything and include the contents of file:");

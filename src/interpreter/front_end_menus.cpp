@@ -28,6 +28,7 @@
 #include "kernel/messages.h"
 #include "kernel/utilities.h"
 #include "output/output_commands.h"
+#include "platform/file_replacement.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "records/macro_state.h"
@@ -96,37 +97,14 @@ std::optional<std::string> ask_line(std::string_view prompt) {
   return trimmed_answer(platform::backend().read_line(prompt));
 }
 
-mode_t creation_mode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}
-
-// Writes target from the pieces that write_body hands on: a new file beside it (never through a
-// link), renamed over it when complete. false when anything failed; the old file then stays.
+// Writes target from the pieces that write_body hands on, as a replacement of it (see
+// platform/file_replacement.h). false when anything failed; the old file then stays.
 template <typename Body>
 bool replace_file(const std::string& target, Body write_body) {
-  std::string pattern = target + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  std::string temporary(name.data());
-  auto put = [fd](std::string_view piece) {
-    std::size_t done = 0;
-    while (done < piece.size()) {
-      ssize_t n = write(fd, piece.data() + done, piece.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  };
-  bool ok = fchmod(fd, creation_mode()) == 0 && write_body(put);
-  if (close(fd) != 0) ok = false;
-  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+  platform::FileReplacement replacement;
+  if (replacement.begin(target) != 0) return false;
+  auto put = [&replacement](std::string_view piece) { return replacement.write(piece) == 0; };
+  return write_body(put) && replacement.finish() == 0;
 }
 
 // The session output file, read through the descriptor the session writes it with.

@@ -10,6 +10,7 @@
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/utilities.h"
+#include "platform/file_replacement.h"
 #include "platform/system.h"
 #include "records/session_records.h"
 
@@ -318,8 +319,8 @@ int file_operation(std::string_view code, std::string_view first, std::string& s
   if (c == "RF") {
     std::string from = system_file_path(a);
     std::string to = system_file_path(trimmed(second));
-    if (platform::rename_file(from, to)) return 0;
-    return platform::copy_file(from, to) && platform::delete_file(from) ? 0 : -1;
+    // An existing file under the new name is replaced as any output replaces a file.
+    return platform::replace_with_file(from, to) == 0 ? 0 : -1;
   }
   if (c == "MD") {
     std::string dir = slashes(a);

@@ -1,5 +1,6 @@
 #include "kernel/file_units.h"
 
+#include <fcntl.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "platform/clock.h"
+#include "platform/file_replacement.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "records/command_state.h"
@@ -32,10 +34,12 @@ struct UnitFile {
   bool formatted = true;          // text records, else length-framed blocks
   bool scratch = false;           // removed when the unit is closed
   bool last_read = false;         // the last operation was a read (a write must reposition first)
-  std::string final_path;         // while not empty: path is a temporary file that becomes this one
   bool deferred_flush = false;    // records stay in the stream's buffer until a flush is needed
   std::unique_ptr<char[]> block;  // the stream's buffer of a unit opened for reading only
   bool commit_on_close = false;   // a staged file: close_unit with keep puts it in place
+  // While active: the records go to the replacement's temporary file, which takes the place of
+  // path (the file named, links followed) when it is committed.
+  platform::FileReplacement replacement{};
 };
 
 std::map<int, UnitFile>& units() {
@@ -82,8 +86,7 @@ int attach(int unit, const std::string& path, std::string_view name, const char*
     block.reset(new char[READ_BLOCK]);  // no need to clear it
     std::setvbuf(f, block.get(), _IOFBF, READ_BLOCK);
   }
-  units()[unit] =
-      UnitFile{f, path, std::string(name), formatted, scratch, false, std::string(), false, std::move(block)};
+  units()[unit] = UnitFile{f, path, std::string(name), formatted, scratch, false, false, std::move(block)};
   return 0;
 }
 
@@ -103,32 +106,31 @@ int attach_scratch(int unit, bool formatted) {
     std::remove(buffer.c_str());
     return status;
   }
-  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, std::string(), false, nullptr};
+  units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, false, nullptr};
   return 0;
 }
 
-// A new file of a unique name beside target, put in place over target when the unit is closed and
-// kept (a close with delete drops it): an interrupted write leaves target as it was.
-int attach_replacement(int unit, const std::string& target, std::string_view name, bool formatted) {
+// A replacement of target begun on unit (see platform/file_replacement.h): the records go to a new
+// file that takes target's place when the unit is committed, or with commit_on_close when it is
+// closed and kept; closing it otherwise drops it, so that target stays as it was until then.
+int attach_replacement(int unit, const std::string& target, std::string_view name, bool formatted,
+                       bool commit_on_close, bool deferred_flush) {
   close_unit(unit);
-  struct stat st {};
-  bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return EISDIR;
-  std::string buffer = target + ".XXXXXX";
-  int fd = mkstemp(buffer.data());
-  if (fd < 0) return error_status();
-  if (exists && fchmod(fd, st.st_mode & 0777) != 0) {
-    // The copy keeps the private mode mkstemp gave it.
-  }
-  std::FILE* f = fdopen(fd, formatted ? "w+" : "w+b");
+  platform::FileReplacement replacement{};
+  if (int error = replacement.begin(target); error != 0) return error;
+  errno = 0;
+  // The stream gets a descriptor of its own: the replacement keeps its own until it is finished.
+  int fd = fcntl(replacement.descriptor(), F_DUPFD_CLOEXEC, 0);
+  std::FILE* f = fd < 0 ? nullptr : fdopen(fd, formatted ? "w+" : "w+b");
   if (f == nullptr) {
     int status = error_status();
-    ::close(fd);
-    std::remove(buffer.c_str());
+    if (fd >= 0) ::close(fd);
     return status;
   }
-  units()[unit] =
-      UnitFile{f, buffer, std::string(name), formatted, false, false, target, false, nullptr, true};
+  UnitFile u{f, replacement.target(), std::string(name), formatted, false, false, deferred_flush, nullptr};
+  u.commit_on_close = commit_on_close;
+  u.replacement = std::move(replacement);
+  units()[unit] = std::move(u);
   return 0;
 }
 
@@ -187,7 +189,13 @@ int open_unit(int unit, const std::string& path, OpenMode mode) {
 int confirm_file_replace(std::string_view name, int& iostat) {
   iostat = 0;
   std::string given(trimmed(name));
-  if (!path_exists(system_file_path(given))) return 0;
+  std::string path = system_file_path(given);
+  if (!path_exists(path)) return 0;
+  // A directory is never replaced: nothing to ask.
+  if (platform::is_directory(path)) {
+    iostat = EISDIR;
+    return 1;
+  }
   if (put_text(2, "already exists:" + given) != 0) return 1;
   if (session_settings.switch_words[8].at(2) != 'O') {
     bool yes = false;
@@ -244,7 +252,7 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
       iostat = attach(unit, path, given, create, formatted, false);
       break;
     case 7:
-      iostat = attach_replacement(unit, path, given, formatted);
+      iostat = attach_replacement(unit, path, given, formatted, true, false);
       break;
     default:
       iostat = IOSTAT_FAILED;
@@ -258,35 +266,9 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
 }
 
 int open_unit_provisional(int unit, std::string_view name, int form, int& iostat) {
-  close_unit(unit);
   std::string given(trimmed(name));
-  std::string path = system_file_path(given);
-  std::size_t slash = path.find_last_of('/');
-  std::string pattern =
-      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".kav-XXXXXX";
-  errno = 0;
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    iostat = error_status();
-    return 1;
-  }
-  // The file gets the permissions of any new file (mkstemp makes it private).
-  mode_t mask = umask(0);
-  umask(mask);
-  if (fchmod(fd, 0666 & ~mask) != 0) {
-    // It stays private; nothing is lost.
-  }
-  bool formatted = (form % 2) != 0;
-  std::FILE* f = fdopen(fd, formatted ? "w+" : "w+b");
-  if (f == nullptr) {
-    iostat = error_status();
-    ::close(fd);
-    std::remove(pattern.c_str());
-    return 1;
-  }
-  units()[unit] = UnitFile{f, pattern, given, formatted, false, false, path, true, nullptr};
-  iostat = 0;
-  return 0;
+  iostat = attach_replacement(unit, system_file_path(given), given, (form % 2) != 0, false, true);
+  return iostat != 0 ? 1 : 0;
 }
 
 int open_file_staged(int unit, std::string_view name, int& iostat) {
@@ -305,11 +287,9 @@ int open_file_staged(int unit, std::string_view name, int& iostat) {
     }
     if (confirm_file_replace(given, iostat) != 0) return 1;
   }
-  if (open_unit_provisional(unit, given, 1, iostat) != 0) return 1;
-  UnitFile* u = find(unit);
-  u->commit_on_close = true;
-  u->deferred_flush = false;  // a failing write is reported by the write itself
-  return 0;
+  // A failing write is reported by the write itself: records are not held back.
+  iostat = attach_replacement(unit, path, given, true, true, false);
+  return iostat != 0 ? 1 : 0;
 }
 
 int commit_unit_file(int unit) {
@@ -317,17 +297,17 @@ int commit_unit_file(int unit) {
   if (u == nullptr) return EBADF;
   errno = 0;
   if (std::fflush(u->file) != 0) return error_status();
-  if (u->final_path.empty()) return 0;
-  if (fsync(fileno(u->file)) != 0) return error_status();
-  if (std::rename(u->path.c_str(), u->final_path.c_str()) != 0) return error_status();
-  u->path = u->final_path;
-  u->final_path.clear();
-  return 0;
+  if (!u->replacement.active()) return 0;
+  int error = u->replacement.finish();
+  // Nothing is left to remove when the replacement failed, and a file written in place is never
+  // removed by a close that drops the unit's file.
+  if (error != 0 || u->replacement.in_place()) u->path.clear();
+  return error;
 }
 
 bool unit_is_provisional(int unit) {
   UnitFile* u = find(unit);
-  return u != nullptr && !u->final_path.empty();
+  return u != nullptr && u->replacement.active();
 }
 
 long unit_position(int unit) {
@@ -446,14 +426,15 @@ int close_unit(int unit, bool keep) {
   if (it == units().end()) return 0;
   UnitFile u = std::move(it->second);
   units().erase(it);
-  int status = std::fclose(u.file) == 0 ? 0 : IOSTAT_FAILED;
-  if (u.commit_on_close && keep && status == 0) {
+  errno = 0;
+  int status = std::fclose(u.file) == 0 ? 0 : error_status();
+  if (u.replacement.active()) {
     // A staged file replaces its name only when it was written and closed completely.
-    errno = 0;
-    if (std::rename(u.path.c_str(), u.final_path.c_str()) == 0) return 0;
-    status = error_status();
+    if (u.commit_on_close && keep && status == 0) return u.replacement.finish();
+    u.replacement.abandon();
+    return status;
   }
-  if (!keep || u.scratch || !u.final_path.empty()) std::remove(u.path.c_str());
+  if ((!keep || u.scratch) && !u.path.empty()) std::remove(u.path.c_str());
   return status;
 }
 

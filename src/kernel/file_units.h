@@ -31,14 +31,15 @@ int open_unit(int unit, const std::string& path, OpenMode mode);
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat);
 // Asks before the existing file name is replaced ("File exists. Overwrite it?"; SET SECURE's
 // overwrite letter "O" replaces without asking). 0 go on (also when there is no such file); 1
-// when declined (iostat 9999) or when the note could not be written.
+// when declined (iostat 9999), for a directory (iostat EISDIR) or when the note could not be
+// written.
 int confirm_file_replace(std::string_view name, int& iostat);
-// Opens a new, empty file on unit under a temporary name in the directory of name (form as for
-// open_file_checked); unit_file_name gives name. commit_unit_file puts the file in place under
-// name; closing the unit before that removes it, so no file of that name is ever seen half
-// written. Its records are flushed only by commit_unit_file (or when the unit is read or
-// positioned), so a failing write may be reported by a later write or by the commit. 0, or 1
-// with iostat > 0.
+// Opens a new, empty file on unit that is to replace name (form as for open_file_checked; see
+// platform/file_replacement.h for what a replaced file keeps); unit_file_name gives name.
+// commit_unit_file puts the file in place under name; closing the unit before that drops it, so
+// no file of that name is ever seen half written. A directory named is refused. Its records are flushed only
+// by commit_unit_file (or when the unit is read or positioned), so a failing write may be reported by a later
+// write or by the commit. 0, or 1 with iostat > 0.
 int open_unit_provisional(int unit, std::string_view name, int form, int& iostat);
 // Flushes the records written on unit; a provisional file then goes to disk and is renamed to its
 // name (replacing a file there). 0 or an I/O status.

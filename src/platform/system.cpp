@@ -21,6 +21,8 @@
 #include <fstream>
 #include <set>
 
+#include "platform/file_replacement.h"
+
 extern char** environ;
 
 namespace kav::platform {
@@ -212,57 +214,26 @@ bool copy_file(const std::string& from, const std::string& to) {
   if (stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::ifstream in(from, std::ios::binary);
   if (!in) return false;
-  // The copy is written to a new file of a unique name beside the target (never an existing file
-  // or a link someone placed there) and renamed over the target when complete.
-  std::string temporary = to + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = true;
+  FileReplacement copy;
+  if (copy.begin(to) != 0) return false;
   char buffer[65536];
-  while (ok && in) {
+  while (in) {
     in.read(buffer, sizeof buffer);
-    std::streamsize n = in.gcount();
-    for (std::streamsize done = 0; ok && done < n;) {
-      ssize_t w = write(fd, buffer + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      ok = w > 0;
-      if (ok) done += w;
-    }
+    if (copy.write(std::string_view(buffer, static_cast<std::size_t>(in.gcount()))) != 0) return false;
   }
-  ok = ok && !in.bad();
-  ok = close(fd) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), to.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return !in.bad() && copy.finish() == 0;
 }
 
 int replace_file_contents(const std::string& path, std::string_view content) {
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) return errno != 0 ? errno : EIO;
-  mode_t mask = umask(0);
-  umask(mask);
-  int error = fchmod(fd, static_cast<mode_t>(0666 & ~mask)) == 0 ? 0 : errno;
-  for (std::size_t done = 0; error == 0 && done < content.size();) {
-    ssize_t w = write(fd, content.data() + done, content.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) error = w < 0 ? errno : EIO;
-    if (w > 0) done += static_cast<std::size_t>(w);
-  }
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) std::remove(temporary.c_str());
+  FileReplacement replacement;
+  int error = replacement.begin(path);
+  if (error == 0) error = replacement.write(content);
+  if (error == 0) error = replacement.finish();
   return error;
 }
 
 bool delete_file(const std::string& path) {
   return !path.empty() && unlink(path.c_str()) == 0;
-}
-
-bool rename_file(const std::string& from, const std::string& to) {
-  return !from.empty() && !to.empty() && std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string environment_value(const std::string& name) {

@@ -24,14 +24,13 @@ bool change_directory(const std::string& dir);
 // Creates one directory (mode 0777 less the umask); true on success or when it exists.
 bool create_directory(const std::string& dir);
 bool is_directory(const std::string& path);
-// Copies a regular file byte for byte (written beside the target, then renamed); true on success.
+// Copies a regular file byte for byte as a replacement of to (see file_replacement.h); true on
+// success.
 bool copy_file(const std::string& from, const std::string& to);
-// Writes content as the whole of file path: a new file of a unique name beside it (never through
-// a link someone placed there), renamed over path when complete. 0, or the errno of the failure
-// (the old file then stays as it was).
+// Writes content as the whole of file path, as a replacement of it (see file_replacement.h). 0, or
+// the errno of the failure (the old file then stays as it was).
 int replace_file_contents(const std::string& path, std::string_view content);
 bool delete_file(const std::string& path);
-bool rename_file(const std::string& from, const std::string& to);
 // Value of an environment variable; empty when it is not set.
 std::string environment_value(const std::string& name);
 

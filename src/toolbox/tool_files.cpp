@@ -92,16 +92,21 @@ int write_text_to_slot(int slot, std::string_view text) {
   return 0;
 }
 
-void close_slot(int slot, bool keep) {
-  if (slot < 1 || slot > TOOL_SLOTS) return;
+// Closes the slot's file; true when an output file to be kept could not be put in place (the
+// error has been written).
+bool close_slot(int slot, bool keep) {
+  if (slot < 1 || slot > TOOL_SLOTS) return false;
+  bool failed = false;
   if (t.slot_in_use[slot] != 0 && slot <= t.slot_count && unit_is_open(t.slot_unit[slot])) {
     bool keep_file = t.slot_staged[slot] != 0 ? keep : t.slot_scratch[slot] == 0;
     int status = close_unit(t.slot_unit[slot], keep_file);
-    if (status != 0 && keep_file && t.slot_staged[slot] != 0) write_file_error(status, "output file.");
+    failed = status != 0 && keep_file && t.slot_staged[slot] != 0;
+    if (failed) write_file_error(status, "output file.");
   }
   t.slot_in_use[slot] = 0;
   t.slot_staged[slot] = 0;
   t.slot_scratch[slot] = 0;
+  return failed;
 }
 
 bool is_separator(char c) {
@@ -207,12 +212,14 @@ void discard_file_slot(int slot) {
   close_slot(slot, false);
 }
 
-void close_tool_files(int keep, int keep_files) {
+int close_tool_files(int keep, int keep_files) {
+  int status = 0;
   for (int s = 1; s <= t.slot_count; ++s) {
-    if (s != keep && t.slot_in_use[s] != 0) close_slot(s, keep_files != 0);
+    if (s != keep && t.slot_in_use[s] != 0 && close_slot(s, keep_files != 0)) status = 1;
   }
   t.slot_in_use[KEYBOARD_SLOT] = 0;
   t.slot_in_use[SCREEN_SLOT] = 0;
+  return status;
 }
 
 int parse_tool_index_spec(std::string_view text, std::array<std::int32_t, 4>& values,

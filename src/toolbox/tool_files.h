@@ -68,7 +68,8 @@ void close_file_slot(int slot);
 // Closes the slot; a file being written is removed (an older file of its name stays).
 void discard_file_slot(int slot);
 // keep_files 1: the after-tool steps (files written are put in place); 0: the error path.
-void close_tool_files(int keep, int keep_files = 1);
+// 1 when an output file could not be put in place (its error written), else 0.
+int close_tool_files(int keep, int keep_files = 1);
 int read_tool_record(int slot);
 int read_second_record(int slot);
 int write_tool_record(int slot);

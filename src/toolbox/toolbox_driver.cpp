@@ -386,8 +386,9 @@ int pipe_end(std::int32_t mode) {
     }
   }
   t.pipe_slot = 0;
-  close_tool_files(0, keep_files);
-  return finish_line(mode);
+  int failed = close_tool_files(0, keep_files);
+  int status = finish_line(mode);
+  return failed != 0 ? 1 : status;
 }
 
 int quit_tool(std::int32_t& mode) {
@@ -501,18 +502,21 @@ int parse_line(std::int32_t& mode) {
 
 int after_tool_steps(std::int32_t& mode) {
   ToolFileTable& t = tool_file_table;
+  int failed = 0;
   if (st.tool_help == 0) {
     if (t.pipe_running != 0) {
       st.stage_output += st.result_slot;
       if (st.result_slot != 0) t.pipe_slot = st.result_slot;
     }
-    close_tool_files(t.pipe_running != 0 ? t.pipe_slot : 0, 1);
+    // An output that could not be put in place is the line's file error.
+    failed = close_tool_files(t.pipe_running != 0 ? t.pipe_slot : 0, 1);
   }
   if (st.cleanup_pending != 0) {
     st.cleanup_pending = 0;
     return parse_line(mode);
   }
-  return finish_line(mode);
+  int status = finish_line(mode);
+  return failed != 0 ? 1 : status;
 }
 
 }  // namespace

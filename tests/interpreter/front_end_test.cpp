@@ -559,6 +559,58 @@ TEST_F(FrontEndTest, SaveOutputTakesTheFileDialogsChoice) {
   EXPECT_EQ(read_file(output_file()), "r1\nr2\nr3\n");
 }
 
+// Save Output, plain and as RTF, over the files in the way: a file keeps its mode, a link stays a
+// link and its target gets the text, both hard links see it, /dev/null takes it; /dev/full and a
+// directory fail with the kind's message box and change nothing.
+TEST_F(FrontEndTest, SaveOutputKeepsWhatTheReplacedFileWas) {
+  using Choice = platform::Backend::FileChoice;
+  start_and_write({"r1", "r2"});
+  struct Kind {
+    int number;
+    const char* failure;
+  };
+  for (Kind kind : {Kind{MENU_SAVE_OUTPUT, "Save failed."}, Kind{MENU_SAVE_RTF, "RTF save failed."}}) {
+    SCOPED_TRACE(kind.failure);
+    auto save = [&](const std::string& target) {
+      io->messages.clear();
+      io->file_choices = {Choice{Choice::Kind::chosen, target}};
+      return handle_menu_command(kind.number);
+    };
+    auto saved_text = [&](const std::string& path) {
+      std::string text = read_file(path);
+      return kind.number == MENU_SAVE_OUTPUT ? text == "r1\nr2\n" : text.rfind("{\\rtf", 0) == 0;
+    };
+    for (mode_t mode : {mode_t{0600}, mode_t{0755}}) {
+      write_file(dir_ + "mode.txt", "old\n");
+      ASSERT_EQ(chmod((dir_ + "mode.txt").c_str(), mode), 0);
+      EXPECT_EQ(save(dir_ + "mode.txt"), 0);
+      EXPECT_TRUE(saved_text(dir_ + "mode.txt"));
+      struct stat st {};
+      ASSERT_EQ(stat((dir_ + "mode.txt").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+    write_file(dir_ + "real.txt", "old\n");
+    fs::create_symlink("real.txt", dir_ + "link.txt");
+    EXPECT_EQ(save(dir_ + "link.txt"), 0);
+    EXPECT_TRUE(fs::is_symlink(dir_ + "link.txt"));
+    EXPECT_TRUE(saved_text(dir_ + "real.txt"));
+    write_file(dir_ + "first.txt", "old\n");
+    fs::create_hard_link(dir_ + "first.txt", dir_ + "second.txt");
+    EXPECT_EQ(save(dir_ + "first.txt"), 0);
+    EXPECT_TRUE(saved_text(dir_ + "second.txt"));
+    EXPECT_EQ(save("/dev/null"), 0);
+    EXPECT_EQ(save("/dev/full"), 1);
+    EXPECT_EQ(io->messages.back(), kind.failure);
+    fs::create_directory(dir_ + "dir.txt");
+    EXPECT_EQ(save(dir_ + "dir.txt"), 1);
+    EXPECT_EQ(io->messages.back(), kind.failure);
+    EXPECT_TRUE(fs::is_empty(dir_ + "dir.txt"));
+    for (const char* name : {"mode.txt", "real.txt", "link.txt", "first.txt", "second.txt", "dir.txt"})
+      fs::remove(dir_ + name);
+  }
+  EXPECT_EQ(read_file(output_file()), "r1\nr2\n");
+}
+
 // Run Clipboard from the window runs commands only at the command prompt: inside a running
 // command's question it is refused, and while its own commands run it is not at the prompt.
 TEST_F(FrontEndTest, RunClipboardFromTheWindowOnlyAtTheCommandPrompt) {

@@ -1,0 +1,269 @@
+#include "platform/file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <utility>
+
+#include "platform/system.h"
+
+namespace kav::platform {
+namespace {
+
+// Read while the program starts, before any thread exists: reading the umask means setting it.
+mode_t umask_at_start() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+const mode_t start_umask = umask_at_start();
+
+constexpr int MAX_LINK_HOPS = 40;
+
+int error_or(int fallback) {
+  return errno != 0 ? errno : fallback;
+}
+
+std::string directory_of(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file that path names, symbolic links followed: resolved, its status in st and whether it
+// exists. 0, or the errno why the target is refused.
+int resolve_target(const std::string& path, std::string& resolved, struct stat& st, bool& exists) {
+  if (path.empty()) return ENOENT;
+  std::string p = path;
+  for (int hop = 0; hop <= MAX_LINK_HOPS; ++hop) {
+    errno = 0;
+    if (lstat(p.c_str(), &st) != 0) {
+      if (errno != ENOENT) return error_or(EIO);
+      // A new file (also where a link points at a name not yet taken).
+      exists = false;
+      resolved = p;
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      exists = true;
+      resolved = p;
+      if (S_ISDIR(st.st_mode)) return EISDIR;
+      if (S_ISSOCK(st.st_mode)) return ENXIO;
+      return 0;
+    }
+    std::array<char, PATH_MAX> link{};
+    ssize_t n = readlink(p.c_str(), link.data(), link.size());
+    if (n < 0) return error_or(EIO);
+    if (static_cast<std::size_t>(n) >= link.size()) return ENAMETOOLONG;
+    std::string next(link.data(), static_cast<std::size_t>(n));
+    p = next[0] == '/' ? next : directory_of(p) + next;
+  }
+  return ELOOP;
+}
+
+// Whether an existing target is written in place: it has further names, or is no regular file.
+bool written_in_place(const struct stat& st) {
+  return !S_ISREG(st.st_mode) || st.st_nlink > 1;
+}
+
+int write_all(int fd, std::string_view piece) {
+  for (std::size_t done = 0; done < piece.size();) {
+    errno = 0;
+    ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return error_or(EIO);
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Hands every byte of the file open on from (read from its start) to put. 0 or an errno.
+template <typename Put>
+int copy_content(int from, Put put) {
+  std::array<char, 65536> buffer{};
+  for (off_t at = 0;;) {
+    errno = 0;
+    ssize_t n = pread(from, buffer.data(), buffer.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return error_or(EIO);
+    if (n == 0) return 0;
+    if (int e = put(std::string_view(buffer.data(), static_cast<std::size_t>(n))); e != 0) return e;
+    at += n;
+  }
+}
+
+// The file open on fd is to take the place of target: it gets the permission bits of the file
+// there (and its owner and group, as far as the process may set them), or those of a new file.
+int take_attributes(int fd, const std::string& target) {
+  struct stat old {};
+  if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+    return fchmod(fd, new_file_mode()) == 0 ? 0 : error_or(EIO);
+  if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // The process may not give the file away: it stays the process's own.
+  }
+  struct stat now {};
+  if (fstat(fd, &now) != 0) return error_or(EIO);
+  mode_t mode = old.st_mode & 07777;
+  // Set-id bits only go with the owner and group they were set for.
+  if (now.st_uid != old.st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
+  if (now.st_gid != old.st_gid) mode &= ~static_cast<mode_t>(S_ISGID);
+  return fchmod(fd, mode) == 0 ? 0 : error_or(EIO);
+}
+
+// Writes the whole content of the file open on from over the existing target, in place.
+int write_in_place(int from, const std::string& target) {
+  errno = 0;
+  int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (out < 0) return error_or(EIO);
+  off_t written = 0;
+  int error = copy_content(from, [&](std::string_view piece) {
+    written += static_cast<off_t>(piece.size());
+    return write_all(out, piece);
+  });
+  struct stat st {};
+  if (error == 0 && fstat(out, &st) != 0) error = error_or(EIO);
+  if (error == 0 && S_ISREG(st.st_mode)) {
+    // The old content may be longer than the new.
+    if (ftruncate(out, written) != 0 || fsync(out) != 0) error = error_or(EIO);
+  }
+  if (close(out) != 0 && error == 0) error = error_or(EIO);
+  return error;
+}
+
+}  // namespace
+
+mode_t new_file_mode() {
+  return static_cast<mode_t>(0666 & ~start_umask);
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)),
+      in_place_(other.in_place_),
+      exists_(other.exists_) {
+  other.temporary_.clear();
+}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+  if (this != &other) {
+    abandon();
+    target_ = std::move(other.target_);
+    temporary_ = std::exchange(other.temporary_, std::string());
+    fd_ = std::exchange(other.fd_, -1);
+    in_place_ = other.in_place_;
+    exists_ = other.exists_;
+  }
+  return *this;
+}
+
+FileReplacement::~FileReplacement() {
+  abandon();
+}
+
+int FileReplacement::begin(const std::string& path) {
+  abandon();
+  std::string resolved;
+  struct stat st {};
+  bool exists = false;
+  if (int e = resolve_target(path, resolved, st, exists); e != 0) return e;
+  bool in_place = exists && written_in_place(st);
+  if (in_place && access(resolved.c_str(), W_OK) != 0) return error_or(EACCES);
+  // A target written in place gets its content from an unnamed file in the session's scratch
+  // directory; any other from a file of a unique name beside it, never an existing file or a
+  // link someone placed there.
+  std::string pattern;
+  if (in_place) {
+    const std::string& scratch = scratch_directory();
+    if (scratch.empty()) return EIO;
+    pattern = scratch + "replace-XXXXXX";
+  } else {
+    pattern = directory_of(resolved) + ".kav-XXXXXX";
+  }
+  errno = 0;
+  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return error_or(EIO);
+  if (in_place) {
+    unlink(pattern.c_str());
+    pattern.clear();
+  }
+  // The temporary file stays private (mkstemp's mode) until finish gives it its permissions.
+  target_ = std::move(resolved);
+  temporary_ = std::move(pattern);
+  fd_ = fd;
+  in_place_ = in_place;
+  exists_ = exists;
+  return 0;
+}
+
+int FileReplacement::write(std::string_view piece) {
+  if (fd_ < 0) return EBADF;
+  return write_all(fd_, piece);
+}
+
+int FileReplacement::finish() {
+  if (fd_ < 0) return EBADF;
+  int error = 0;
+  if (in_place_) {
+    error = write_in_place(fd_, target_);
+  } else {
+    error = take_attributes(fd_, target_);
+    if (error == 0 && fsync(fd_) != 0) error = error_or(EIO);
+    errno = 0;
+    if (error == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error = error_or(EIO);
+    if (error == 0) temporary_.clear();
+  }
+  abandon();
+  return error;
+}
+
+void FileReplacement::abandon() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+int replace_with_file(const std::string& from, const std::string& to) {
+  std::string resolved;
+  struct stat st {};
+  bool exists = false;
+  if (int e = resolve_target(to, resolved, st, exists); e != 0) return e;
+  errno = 0;
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) return error_or(EIO);
+  struct stat own {};
+  if (exists && fstat(in, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) {
+    // Both names lead to the same file: it is already in place.
+    close(in);
+    return 0;
+  }
+  int error = 0;
+  if (exists && written_in_place(st)) {
+    error = write_in_place(in, resolved);
+  } else {
+    if (exists) error = take_attributes(in, resolved);
+    errno = 0;
+    if (error == 0 && std::rename(from.c_str(), resolved.c_str()) == 0) {
+      close(in);
+      return 0;
+    }
+    if (error == 0) error = error_or(EIO);
+    if (error == EXDEV) {
+      // Another file system: the content is copied as any replacement is written.
+      FileReplacement copy;
+      error = copy.begin(to);
+      if (error == 0) error = copy_content(in, [&](std::string_view piece) { return copy.write(piece); });
+      if (error == 0) error = copy.finish();
+    }
+  }
+  close(in);
+  if (error == 0) unlink(from.c_str());
+  return error;
+}
+
+}  // namespace kav::platform

@@ -1,0 +1,70 @@
+// Replacing a file. Every output that takes the place of a file goes through here: the new
+// content is written to a temporary file first and put in place only when it is complete, so that
+// a half-written file is never seen and a failed write leaves the old file as it was. The file
+// keeps what it was:
+// - a regular file with one name is replaced by the temporary file beside it, which first takes
+//   its permission bits (and its owner and group where the process may set them);
+// - a symbolic link is followed when the replacement begins: the file it names is replaced and
+//   the link stays a link;
+// - a file with further hard links, or one that is not a regular file (a device, a FIFO, a
+//   socket), is written in place once the content is complete, so that every name sees it;
+// - a directory, or a link whose target cannot be found out, is refused and nothing changes.
+// A new file gets new_file_mode().
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace kav::platform {
+
+// Permission bits of a new file: 0666 less the umask the program started with. The umask is read
+// once, before any thread runs; nothing sets it afterwards.
+mode_t new_file_mode();
+
+// One replacement of a file. begin, then write (or write through descriptor()), then finish; a
+// replacement that is not finished is abandoned when it ends.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&& other) noexcept;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+
+  // Starts replacing path (links followed). 0, or the errno why not: EISDIR for a directory, the
+  // error of a link that cannot be followed, or of a temporary file that cannot be made.
+  int begin(const std::string& path);
+  // The temporary file, open for reading and writing; -1 when no replacement is going on.
+  int descriptor() const { return fd_; }
+  // Appends piece to the temporary file; 0 or an errno.
+  int write(std::string_view piece);
+  // Puts the complete content of the temporary file in place and ends the replacement. 0, or the
+  // errno of the failure: the target then stays as it was, except that a target written in place
+  // may hold part of the new content when the write into it failed ("No space left on device").
+  int finish();
+  // Ends the replacement without touching the target.
+  void abandon();
+  bool active() const { return fd_ >= 0; }
+  // The file that is replaced: the name given with any symbolic links followed.
+  const std::string& target() const { return target_; }
+  // True when the target is written in place rather than renamed over.
+  bool in_place() const { return in_place_; }
+
+ private:
+  std::string target_;
+  std::string temporary_;  // the temporary's name beside the target; empty when it has none
+  int fd_ = -1;
+  bool in_place_ = false;
+  bool exists_ = false;
+};
+
+// Puts the finished file from in the place of to, as a replacement of to would (an existing to
+// keeps its permissions, links are followed, files with further links and devices are written in
+// place, a directory is refused); from is gone afterwards. A to that does not exist is simply
+// from under a new name. 0 or an errno; on failure from stays.
+int replace_with_file(const std::string& from, const std::string& to);
+
+}  // namespace kav::platform

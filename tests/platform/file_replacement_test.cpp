@@ -1,0 +1,275 @@
+// Replacing a file keeps what the file was: its permission bits (and owner), the link that names
+// it, its other hard links, a device; a directory or a link that cannot be followed is refused.
+#include "platform/file_replacement.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/system.h"
+
+namespace kav::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_text(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct stat status_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+class FileReplacementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kav-replace-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern + "/";
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    remove_scratch_directory();
+  }
+  std::string at(const std::string& name) const { return dir_ + name; }
+  // Names in the directory other than the ones the test made: a temporary file left behind.
+  int entries() const {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++n;
+    return n;
+  }
+
+  std::string dir_;
+};
+
+// The two ways of replacing: writing the content through a replacement, and putting a finished
+// file in the target's place (the print file's rename).
+using Replace =
+    std::function<int(const std::string& dir, const std::string& target, const std::string& text)>;
+
+int by_writing(const std::string&, const std::string& target, const std::string& text) {
+  return replace_file_contents(target, text);
+}
+
+int by_moving(const std::string& dir, const std::string& target, const std::string& text) {
+  std::string finished = dir + "finished.tmp";
+  write_text(finished, text);
+  int error = replace_with_file(finished, target);
+  // The finished file is gone only when it took the target's place.
+  EXPECT_EQ(fs::exists(finished), error != 0) << target;
+  if (error != 0) fs::remove(finished);
+  return error;
+}
+
+struct Route {
+  const char* name;
+  Replace replace;
+};
+
+const Route ROUTES[] = {{"written", by_writing}, {"moved", by_moving}};
+
+TEST_F(FileReplacementTest, TheReplacedFileKeepsWhatItWas) {
+  for (const Route& route : ROUTES) {
+    SCOPED_TRACE(route.name);
+    struct Case {
+      const char* name;
+      mode_t mode;
+    };
+    for (Case c : {Case{"private.txt", 0600}, Case{"script.sh", 0755}, Case{"group.txt", 0640},
+                   Case{"readonly.txt", 0444}, Case{"setgid.sh", 02755}}) {
+      std::string path = at(c.name);
+      write_text(path, "old text, longer than the new\n");
+      ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+      EXPECT_EQ(route.replace(dir_, path, "new\n"), 0) << c.name;
+      EXPECT_EQ(read_text(path), "new\n") << c.name;
+      EXPECT_EQ(status_of(path).st_mode & 07777, c.mode) << c.name;
+      fs::remove(path);
+    }
+    EXPECT_EQ(entries(), 0) << "a temporary file was left";
+  }
+}
+
+TEST_F(FileReplacementTest, ALinkIsFollowedAndStaysALink) {
+  for (const Route& route : ROUTES) {
+    SCOPED_TRACE(route.name);
+    fs::create_directory(at("sub"));
+    write_text(at("sub/real.txt"), "old\n");
+    ASSERT_EQ(chmod(at("sub/real.txt").c_str(), 0600), 0);
+    // A relative link, and a link to that link: both lead to sub/real.txt.
+    fs::create_symlink("sub/real.txt", at("link.txt"));
+    fs::create_symlink("link.txt", at("link2.txt"));
+    EXPECT_EQ(route.replace(dir_, at("link2.txt"), "new\n"), 0);
+    EXPECT_TRUE(S_ISLNK(status_of(at("link.txt")).st_mode));
+    EXPECT_TRUE(S_ISLNK(status_of(at("link2.txt")).st_mode));
+    EXPECT_EQ(fs::read_symlink(at("link.txt")), "sub/real.txt");
+    EXPECT_EQ(read_text(at("sub/real.txt")), "new\n");
+    EXPECT_EQ(status_of(at("sub/real.txt")).st_mode & 07777, 0600u);
+    // A link to a name not yet taken makes that file, as a new one.
+    fs::create_symlink("sub/made.txt", at("dangling.txt"));
+    EXPECT_EQ(route.replace(dir_, at("dangling.txt"), "made\n"), 0);
+    EXPECT_TRUE(S_ISLNK(status_of(at("dangling.txt")).st_mode));
+    EXPECT_EQ(read_text(at("sub/made.txt")), "made\n");
+    EXPECT_EQ(status_of(at("sub/made.txt")).st_mode & 0777, new_file_mode());
+    EXPECT_EQ(entries(), 4);
+    fs::remove_all(at("sub"));
+    for (const char* name : {"link.txt", "link2.txt", "dangling.txt"}) fs::remove(at(name));
+  }
+}
+
+TEST_F(FileReplacementTest, AllHardLinksSeeTheNewText) {
+  for (const Route& route : ROUTES) {
+    SCOPED_TRACE(route.name);
+    write_text(at("a.txt"), "old text, longer than the new\n");
+    ASSERT_EQ(chmod(at("a.txt").c_str(), 0640), 0);
+    fs::create_hard_link(at("a.txt"), at("b.txt"));
+    ino_t inode = status_of(at("a.txt")).st_ino;
+    EXPECT_EQ(route.replace(dir_, at("a.txt"), "new\n"), 0);
+    EXPECT_EQ(read_text(at("a.txt")), "new\n");
+    EXPECT_EQ(read_text(at("b.txt")), "new\n");
+    EXPECT_EQ(status_of(at("a.txt")).st_ino, inode);
+    EXPECT_EQ(status_of(at("b.txt")).st_nlink, 2u);
+    EXPECT_EQ(status_of(at("a.txt")).st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(), 2);
+    fs::remove(at("a.txt"));
+    fs::remove(at("b.txt"));
+  }
+}
+
+TEST_F(FileReplacementTest, DevicesAreWrittenInPlace) {
+  for (const Route& route : ROUTES) {
+    SCOPED_TRACE(route.name);
+    EXPECT_EQ(route.replace(dir_, "/dev/null", "new\n"), 0);
+    EXPECT_TRUE(S_ISCHR(status_of("/dev/null").st_mode));
+    // A full device refuses the content: the error, never success. Through a link just as well.
+    EXPECT_EQ(route.replace(dir_, "/dev/full", "new\n"), ENOSPC);
+    fs::create_symlink("/dev/full", at("full.txt"));
+    EXPECT_EQ(route.replace(dir_, at("full.txt"), "new\n"), ENOSPC);
+    EXPECT_TRUE(S_ISLNK(status_of(at("full.txt")).st_mode));
+    EXPECT_TRUE(S_ISCHR(status_of("/dev/full").st_mode));
+    fs::remove(at("full.txt"));
+    EXPECT_EQ(entries(), 0);
+  }
+}
+
+TEST_F(FileReplacementTest, AFifoGetsTheContentInPlace) {
+  for (const Route& route : ROUTES) {
+    SCOPED_TRACE(route.name);
+    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = read_text(at("pipe")); });
+    EXPECT_EQ(route.replace(dir_, at("pipe"), "through the pipe\n"), 0);
+    reader.join();
+    EXPECT_EQ(got, "through the pipe\n");
+    EXPECT_TRUE(S_ISFIFO(status_of(at("pipe")).st_mode));
+    fs::remove(at("pipe"));
+  }
+}
+
+TEST_F(FileReplacementTest, ADirectoryOrALinkThatLeadsNowhereIsRefused) {
+  fs::create_directory(at("dir"));
+  write_text(at("dir/inside.txt"), "kept\n");
+  fs::create_symlink("dir", at("to-dir"));
+  fs::create_symlink("loop1", at("loop2"));
+  fs::create_symlink("loop2", at("loop1"));
+  fs::create_symlink("missing/file.txt", at("no-directory"));
+  struct Case {
+    const char* name;
+    int error;
+  };
+  for (const Route& route : ROUTES) {
+    SCOPED_TRACE(route.name);
+    for (Case c :
+         {Case{"dir", EISDIR}, Case{"to-dir", EISDIR}, Case{"loop1", ELOOP}, Case{"no-directory", ENOENT}}) {
+      EXPECT_EQ(route.replace(dir_, at(c.name), "new\n"), c.error) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(at("dir")));
+    EXPECT_EQ(read_text(at("dir/inside.txt")), "kept\n");
+    EXPECT_TRUE(S_ISLNK(status_of(at("to-dir")).st_mode));
+    EXPECT_FALSE(fs::exists(at("missing")));
+    EXPECT_EQ(entries(), 5);
+  }
+}
+
+// A file put in the place of a name that already leads to it (itself, or another of its hard
+// links) stays as it is: no name is lost.
+TEST_F(FileReplacementTest, AFileMovedOverItselfStays) {
+  write_text(at("a.txt"), "text\n");
+  fs::create_hard_link(at("a.txt"), at("b.txt"));
+  fs::create_symlink("a.txt", at("link.txt"));
+  for (const char* to : {"a.txt", "b.txt", "link.txt"})
+    EXPECT_EQ(replace_with_file(at("a.txt"), at(to)), 0) << to;
+  EXPECT_EQ(read_text(at("a.txt")), "text\n");
+  EXPECT_EQ(read_text(at("b.txt")), "text\n");
+  EXPECT_EQ(status_of(at("a.txt")).st_nlink, 2u);
+}
+
+TEST_F(FileReplacementTest, ANewFileGetsTheStartUmasksMode) {
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(new_file_mode(), 0666 & ~mask);
+  EXPECT_EQ(replace_file_contents(at("new.txt"), "new\n"), 0);
+  EXPECT_EQ(status_of(at("new.txt")).st_mode & 07777, new_file_mode());
+}
+
+TEST_F(FileReplacementTest, AnAbandonedReplacementLeavesTheTargetAsItWas) {
+  write_text(at("kept.txt"), "old\n");
+  fs::create_hard_link(at("kept.txt"), at("other.txt"));
+  write_text(at("single.txt"), "old\n");
+  for (const char* name : {"kept.txt", "single.txt", "new.txt"}) {
+    FileReplacement replacement;
+    ASSERT_EQ(replacement.begin(at(name)), 0) << name;
+    EXPECT_EQ(replacement.write("new\n"), 0);
+  }  // the replacements end unfinished
+  EXPECT_EQ(read_text(at("kept.txt")), "old\n");
+  EXPECT_EQ(read_text(at("single.txt")), "old\n");
+  EXPECT_FALSE(fs::exists(at("new.txt")));
+  EXPECT_EQ(entries(), 3);
+}
+
+// Needs root: only root may give a file to another user.
+TEST_F(FileReplacementTest, TheOwnerAndGroupAreKeptWhereTheProcessMaySetThem) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another owner";
+  for (const Route& route : ROUTES) {
+    SCOPED_TRACE(route.name);
+    write_text(at("theirs.txt"), "old\n");
+    ASSERT_EQ(chown(at("theirs.txt").c_str(), 12345, 23456), 0);
+    ASSERT_EQ(chmod(at("theirs.txt").c_str(), 04750), 0);
+    EXPECT_EQ(route.replace(dir_, at("theirs.txt"), "new\n"), 0);
+    struct stat st = status_of(at("theirs.txt"));
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 04750u);
+    EXPECT_EQ(read_text(at("theirs.txt")), "new\n");
+    fs::remove(at("theirs.txt"));
+  }
+}
+
+// Needs a user other than root: root may write every file.
+TEST_F(FileReplacementTest, ALinkedFileTheUserMayNotWriteIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "needs a user other than root";
+  write_text(at("a.txt"), "old\n");
+  fs::create_hard_link(at("a.txt"), at("b.txt"));
+  ASSERT_EQ(chmod(at("a.txt").c_str(), 0444), 0);
+  for (const Route& route : ROUTES)
+    EXPECT_EQ(route.replace(dir_, at("a.txt"), "new\n"), EACCES) << route.name;
+  EXPECT_EQ(read_text(at("b.txt")), "old\n");
+}
+
+}  // namespace
+}  // namespace kav::platform
