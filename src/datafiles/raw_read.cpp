@@ -119,6 +119,7 @@ class CaseReader {
   bool start(std::string& reason) {
     RawReadPlan& p = raw_read_plan;
     p.record_values.assign(static_cast<std::size_t>(p.vars_on_file) + 1, 0.0f);
+    p.record_empty.assign(p.record_values.size(), 0);
     casid_width_ = static_cast<std::size_t>(std::clamp(p.casid_length, 1, 80));
     targets_.clear();
     if (p.has_casids != 0) targets_.push_back(FormatTarget::of_text(p.casid_buffer.data(), casid_width_));
@@ -138,6 +139,7 @@ class CaseReader {
     RawReadPlan& p = raw_read_plan;
     p.casid_buffer.clear();
     std::fill(p.record_values.begin(), p.record_values.end(), 0.0f);
+    std::fill(p.record_empty.begin(), p.record_empty.end(), std::uint8_t{0});
     CaseRead r = p.read_mode == READ_FORMATTED    ? formatted()
                  : p.read_mode == READ_FREE_FIELD ? free_field()
                                                   : binary();
@@ -164,14 +166,26 @@ class CaseReader {
     return {CaseRead::Kind::error, why};
   }
 
+  // An empty field is a missing value: it gets the replacement value of unreadable data.
   CaseRead free_field() {
+    RawReadPlan& p = raw_read_plan;
     FreeFieldState state;
+    state.record_fields = true;
     for (;;) {
-      int s = read_record(raw_read_plan.data_unit, buffer_);
+      int s = read_record(p.data_unit, buffer_);
       if (s == -1) return {CaseRead::Kind::end_of_data, {}};
       if (s > 0) return {CaseRead::Kind::error, std::string(io_status_text(s))};
       FreeFieldStatus f = read_free_field(buffer_, state, targets_);
-      if (f == FreeFieldStatus::done) return {};
+      if (f == FreeFieldStatus::done) {
+        const std::size_t first_value = p.has_casids != 0 ? 1 : 0;
+        for (std::size_t t : state.empty_targets) {
+          if (t < first_value) continue;
+          const std::size_t k = t - first_value + 1;
+          p.record_values[k] = session_settings.replacement_value;
+          p.record_empty[k] = 1;
+        }
+        return {};
+      }
       if (f == FreeFieldStatus::error) {
         return {CaseRead::Kind::error,
                 std::string(read_error_text(state.error)) + " at column " + std::to_string(state.column)};
@@ -244,6 +258,7 @@ void store_values(int target) {
   for (int k = 1; k <= p.vars_to_read; ++k)
     work_area.x(p.destinations[static_cast<std::size_t>(k)], target) =
         p.record_values[static_cast<std::size_t>(k)];
+  p.empty_fields += empty_values_read();
 }
 
 std::int64_t key_of(float value, int mode) {
@@ -268,9 +283,11 @@ Step store_record() {
       if (p.has_casids != 0) work_area.casids[static_cast<std::size_t>(target)] = current_casid();
     }
     p.aggregate_counts[static_cast<std::size_t>(target)] += 1.0f;
+    // A sum takes the values that are there: an empty field adds nothing.
     for (int k = 1; k <= p.vars_to_read; ++k)
-      work_area.x(p.destinations[static_cast<std::size_t>(k)], target) +=
-          p.record_values[static_cast<std::size_t>(k)];
+      if (p.record_empty[static_cast<std::size_t>(k)] == 0)
+        work_area.x(p.destinations[static_cast<std::size_t>(k)], target) +=
+            p.record_values[static_cast<std::size_t>(k)];
     return Step::next;
   }
   if (p.match_mode >= 1 && p.match_mode <= 3) {
@@ -365,9 +382,11 @@ Step accept_record() {
     if (key != p.group_id) return Step::next;
   }
   if (p.selection_active != 0) {
-    for (int k = 1; k <= p.vars_to_read; ++k)
-      p.record_values[static_cast<std::size_t>(k)] =
-          p.record_values[static_cast<std::size_t>(p.file_selection[static_cast<std::size_t>(k)])];
+    for (int k = 1; k <= p.vars_to_read; ++k) {
+      const auto from = static_cast<std::size_t>(p.file_selection[static_cast<std::size_t>(k)]);
+      p.record_values[static_cast<std::size_t>(k)] = p.record_values[from];
+      p.record_empty[static_cast<std::size_t>(k)] = p.record_empty[from];
+    }
   }
   if (p.records_read == p.verify_record) {
     Step s = verify_display();
@@ -430,6 +449,12 @@ int finish_read() {
   RawReadPlan& p = raw_read_plan;
   if (p.match_mode >= 1 && p.match_mode <= 5 && finish_matching() != 0) return error_exit();
   put_text(1, "Data read from file \"" + file_name() + "\".");
+  if (p.empty_fields > 0) {
+    put_int(-1, 8, p.empty_fields, 1, ">>> ");
+    put_real(-1, 8, session_settings.replacement_value, 1,
+             " empty fields read as missing (replacement value ");
+    put_text(1, ").");
+  }
   put_int(-1, 8, p.cases_stored, 1, "Cases=");
   put_int(1, 8, p.vars_to_read, 1, ", variables=");
   if (p.cases_stored <= 0) {
@@ -498,6 +523,7 @@ int finish_read() {
 int read_cases() {
   RawReadPlan& p = raw_read_plan;
   p.no_variance_count = 0;
+  p.empty_fields = 0;
   p.no_match_count = 0;
   p.duplicate_count = 0;
   p.records_read = 0;
@@ -633,6 +659,13 @@ int read_first_record(Text<RAW_RECORD_LENGTH>& first) {
 }
 
 }  // namespace
+
+int empty_values_read() {
+  const RawReadPlan& p = raw_read_plan;
+  int n = 0;
+  for (int k = 1; k <= p.vars_to_read; ++k) n += p.record_empty[static_cast<std::size_t>(k)];
+  return n;
+}
 
 int read_raw_record(int mode, int unit, Text<RAW_RECORD_LENGTH>& record, int& iostat) {
   record.clear();

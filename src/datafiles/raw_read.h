@@ -93,6 +93,8 @@ struct RawReadPlan {
   std::int32_t no_match_count = 0;
   std::int32_t duplicate_count = 0;
   std::vector<float> record_values;                // [1..vars_on_file] values of the current record
+  std::vector<std::uint8_t> record_empty;          // [1..vars_on_file] 1: the value's field was empty
+  std::int32_t empty_fields = 0;                   // empty fields stored as missing by this read
   Text<80> casid_buffer;                           // casid of the current record
   std::array<float, MCAS + 1> aggregate_counts{};  // [1..3000] records summed into each case
   std::array<float, MCAS + 1> aggregate_keys{};    // [1..3000] key of each aggregated case

@@ -222,6 +222,7 @@ int store_sequence_record(bool replaced) {
     for (int k = 1; k <= p.vars_to_read; ++k)
       work_area.x(p.destinations[static_cast<std::size_t>(k)], c) =
           replaced ? session_settings.replacement_value : p.record_values[static_cast<std::size_t>(k)];
+    if (!replaced) p.empty_fields += empty_values_read();
   }
   return 0;
 }

@@ -24,6 +24,9 @@ int count_substring(std::string_view text, std::string_view pattern);
 int check_format_lines(std::array<Text<80>, MAX_FORMAT_LINES + 1>& lines, int count,
                        std::int32_t& has_casids);
 
+// Values of the current record (1..vars_to_read, after the selection) whose field was empty.
+int empty_values_read();
+
 // Case matching and random records. prepare_matching refines match_mode, reads the keys or draws
 // the record numbers and clears the matched flags; store_matched_record sets target_case (0 when
 // the record is dropped); store_sequence_record stores record records_read as often as its

@@ -62,22 +62,6 @@ class FormatText {
   std::vector<std::string> lines_;
 };
 
-// "/" counted outside quoted literals: the records a typed format starts.
-int count_new_records(std::string_view text) {
-  int n = 0;
-  char quote = 0;
-  for (char c : text) {
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '/') {
-      ++n;
-    }
-  }
-  return n;
-}
-
 // Reads a typed record format after prefix into the format lines. 0, or 1 (cancelled or too long).
 int read_user_format(std::string_view prefix) {
   RawWriteState& st = raw_write_state;
@@ -112,7 +96,7 @@ int read_user_format(std::string_view prefix) {
     all += std::string(f.lines[static_cast<std::size_t>(f.line_count)].trimmed());
     if (typed.back() == ')') break;
   }
-  f.records_per_case = 1 + count_new_records(all);
+  f.records_per_case = 1 + count_outside_quotes(all, '/');  // the records a typed format starts
   return 0;
 }
 

@@ -95,7 +95,8 @@ int spreadsheet_extract() {
   std::vector<float> values(1, 0.0f);
   std::vector<std::string> texts;
   int text_count = 0;
-  int last_row = -1;
+  // Row or column of the last cell taken: an empty cell between two taken ones is a missing value.
+  int last = -1;
   bool first = true;
   auto inside = [&]() {
     if (!sc.selection_active) return true;
@@ -106,7 +107,8 @@ int spreadsheet_extract() {
   while (s == 0 && !full) {
     bool mine = by_row ? row == wanted : col == wanted;
     if (mine && inside()) {
-      if (!by_row && first) last_row = row - 1;
+      const int at = by_row ? col : row;
+      if (first) last = at - 1;
       first = false;
       if (sc.label) {
         if (text_count >= MCAS) {
@@ -114,17 +116,17 @@ int spreadsheet_extract() {
         } else {
           if (texts.size() < 2) texts.emplace_back(sc.label_text.trimmed());
           ++text_count;
-          if (!by_row) last_row = row;
+          last = at;
         }
       } else {
-        int gap = by_row ? 0 : std::max(0, row - last_row - 1);
+        int gap = std::max(0, at - last - 1);
         if (static_cast<int>(values.size()) - 1 + gap + 1 > MCAS) {
           full = true;
         } else {
           for (int k = 0; k < gap; ++k) values.push_back(sc.miss);
           missing += gap;
           values.push_back(sc.value);
-          if (!by_row) last_row = row;
+          last = at;
         }
       }
       if (full) {

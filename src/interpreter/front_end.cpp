@@ -166,7 +166,8 @@ int open_session_output() {
             "Yes to delete it and start a new one.",
             "No to append the output of the current session to it") == platform::Answer::yes)
       leftover = unlink(path.c_str()) != 0;
-    s.leftover_kept = leftover && s.unattended;
+    // An earlier session's output that nobody chose to delete outlives this session.
+    s.leftover_kept = leftover;
   }
   int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -231,7 +232,12 @@ int exit_session(bool may_go_on) {
     close_session_output(true);
     return 0;
   }
-  if (may_go_on && platform::backend().can_ask()) return 1;
+  if (!platform::backend().can_ask()) {
+    // The input ended at the question: the session ends normally all the same.
+    if (answer == platform::Answer::cancel) close_session_output(!s.leftover_kept);
+  } else if (may_go_on) {
+    return 1;
+  }
   close_session_output(false);
   return 0;
 }
@@ -251,7 +257,7 @@ void start_front_end() {
 }
 
 void finish_front_end() {
-  close_session_output(false);
+  close_session_output(!session_output_file.leftover_kept);
 }
 
 void main_program() {

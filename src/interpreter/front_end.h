@@ -24,7 +24,7 @@ struct SessionOutputFile {
   dev_t device = 0;             // identity of the open file, so that only it is ever deleted
   ino_t inode = 0;
   bool unattended = false;     // batch run or /DO=: nobody is asked anything
-  bool leftover_kept = false;  // an unattended run found an earlier session's file and appends to it
+  bool leftover_kept = false;  // an earlier session's file was found and not deleted: appended to
 };
 extern SessionOutputFile session_output_file;
 
@@ -35,7 +35,8 @@ void main_program();
 // session output file opened and bound to the output text region.
 void start_front_end();
 // After the interpreter: a session output file still open (the input ended, or a start-up stop)
-// is closed and kept, as after an abnormal end.
+// is closed and deleted, as at Exit; an earlier session's file that this one appended to without
+// being asked, or after No, is kept. Only a session ended by a signal or killed leaves its own.
 void finish_front_end();
 // Sets the status bar's text to " Welcome to KAV  ".
 void show_welcome_banner();
@@ -63,8 +64,9 @@ platform::Answer ask_front_end_question(std::string_view question, std::string_v
 // The Exit action: "Save output file?"; Yes saves through the file-name prompt and deletes the
 // session output file after a successful save; No deletes it. A cancelled question or a
 // cancelled or failed save keeps the file, and when may_go_on is set and a person can still
-// answer the session goes on. Unattended runs ask nothing and delete it; when nobody can answer
-// it is kept. Returns 0 when the program is to end, 1 when the session goes on.
+// answer the session goes on. Unattended runs ask nothing and delete it, and so does an input
+// that ends at the question; an earlier session's file appended to is kept. Returns 0 when the
+// program is to end, 1 when the session goes on.
 int exit_session(bool may_go_on);
 
 }  // namespace kav

@@ -300,14 +300,19 @@ Outcome group_dispatch(int group, int code, int previous_code) {
   }
 }
 
-// One pass over the line (a line-macro expansion asks for another).
-Outcome interpret_once() {
+// One pass over the line (a line-macro expansion asks for another). help_line := true when the
+// line asks for a command's help.
+Outcome interpret_once(bool& help_line) {
   LineInterpreter& li = line_interpreter;
   if (column(1) == '>') return print_line();
   split_line();
   if (session_settings.switch_words[6].columns(1, 2) == "OF" && line().is_blank())
     return {Next::final_step, 0};
+  // Right after a help request a blank line asks for that help again: it never runs the command.
+  if (line().is_blank() && !interpreter_state.help_line.is_blank()) line() = interpreter_state.help_line;
   if (column(1) == '?') {
+    help_line = true;
+    interpreter_state.help_line = line();
     session_switches.help_request() = 1;
     std::string shifted(line().columns(2, LAST_COLUMN));
     line() = shifted;
@@ -365,11 +370,18 @@ Outcome interpret_once() {
 }  // namespace
 
 int interpret_command_line() {
+  InterpreterState& is = interpreter_state;
+  const std::int32_t ran_code = is.last_code;
+  const std::int32_t ran_group = is.last_group;
+  const Text<4> ran_word = command_line.help_word;
+  const Text<4> ran_previous_word = command_line.previous_help_word;
+  bool help_line = false;
   Outcome outcome{Next::final_step, 0};
   for (int pass = 0; pass < MAX_MACRO_PASSES; ++pass) {
-    outcome = interpret_once();
+    outcome = interpret_once(help_line);
     if (outcome.next != Next::restart) break;
   }
+  int status = outcome.status;
   switch (outcome.next) {
     case Next::after_command:
       after_command_steps();
@@ -377,7 +389,8 @@ int interpret_command_line() {
     case Next::error_path:
     case Next::restart:
       error_path();
-      return 1;
+      status = 1;
+      break;
     case Next::finish_only:
       finish_command_status();
       final_step();
@@ -388,7 +401,16 @@ int interpret_command_line() {
     case Next::nothing:
       break;
   }
-  return outcome.status;
+  if (help_line) {
+    // A help request is no command to repeat: a blank line repeats the command that last ran.
+    is.last_code = ran_code;
+    is.last_group = ran_group;
+    command_line.help_word = ran_word;
+    command_line.previous_help_word = ran_previous_word;
+  } else {
+    is.help_line.clear();
+  }
+  return status;
 }
 
 }  // namespace kav

@@ -91,6 +91,7 @@ void apply_start_values() {
   is.log_unit = 0;
   is.last_code = 39;
   is.last_group = 0;
+  is.help_line.clear();
   is.help_topic = "HELP";
   is.previous_help_topic = "HELP";
   for (auto& line : command_history.lines) line = "!";

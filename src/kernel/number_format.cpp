@@ -1127,6 +1127,21 @@ ReadResult read_values(const Format& format, RecordSource& source, std::span<con
   }
 }
 
+int count_outside_quotes(std::string_view text, char c) {
+  int n = 0;
+  char quote = 0;
+  for (char t : text) {
+    if (quote != 0) {
+      if (t == quote) quote = 0;
+    } else if (t == '\'' || t == '"') {
+      quote = t;
+    } else if (t == c) {
+      ++n;
+    }
+  }
+  return n;
+}
+
 FreeFieldStatus read_free_field(std::string_view record, FreeFieldState& state,
                                 std::span<const FormatTarget> targets) {
   auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; };
@@ -1135,15 +1150,32 @@ FreeFieldStatus read_free_field(std::string_view record, FreeFieldState& state,
     state.column = at + 1;
     return FreeFieldStatus::error;
   };
+  char delimiter = ',';
+  bool delimited = false;  // a delimiter was met on this record
+  if (state.record_fields) {
+    state.value_pending = false;
+    if (record.find('\t') != std::string_view::npos && count_outside_quotes(record, ',') == 0)
+      delimiter = '\t';
+  }
+  auto blank = [&](char c) { return c == ' ' || (c == '\t' && delimiter != '\t'); };
+  auto empty_place = [&] {
+    state.empty_targets.push_back(state.next);
+    ++state.next;
+  };
   std::size_t i = 0;
   const std::size_t n = record.size();
   while (state.next < targets.size()) {
-    while (i < n && (record[i] == ' ' || record[i] == '\t')) ++i;
-    if (i == n) return FreeFieldStatus::need_more;
+    while (i < n && blank(record[i])) ++i;
+    if (i == n) {
+      if (!state.record_fields || !delimited || state.value_pending) return FreeFieldStatus::need_more;
+      empty_place();  // after the record's last delimiter
+      return state.next < targets.size() ? FreeFieldStatus::need_more : FreeFieldStatus::done;
+    }
     char c = record[i];
-    if (c == ',') {
-      if (!state.value_pending) ++state.next;  // an empty place: a null value
+    if (c == delimiter) {
+      if (!state.value_pending) empty_place();
       state.value_pending = false;
+      delimited = true;
       ++i;
       continue;
     }

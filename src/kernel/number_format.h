@@ -198,12 +198,24 @@ ReadResult read_values(const Format& format, RecordSource& source, std::span<con
 // null values (the target keeps its value); texts may be quoted ('..' or "..", doubled quotes)
 // or plain; a "/" ends the case's values. Values left on a record after the last target are
 // ignored.
+//
+// With record_fields each record is a line of delimited fields, as spreadsheets and other
+// programs export data: the delimiter is the comma, or the tab in a record that has tabs and no
+// comma outside quotes (a tab is then no blank). A field holding nothing but blanks is an empty
+// field, also before a record's first delimiter and after its last one; a record without
+// delimiters has no empty fields, and a case whose values are not all on the record goes on with
+// the next one.
 struct FreeFieldState {
+  bool record_fields = false;  // records are lines of delimited fields (set by the caller)
   std::size_t next = 0;        // targets taken so far (null values included)
   bool value_pending = false;  // a value was read and no comma has followed it yet
   ReadError error = ReadError::none;
-  std::size_t column = 0;  // 1-based column of the value in error
+  std::size_t column = 0;                  // 1-based column of the value in error
+  std::vector<std::size_t> empty_targets;  // 0-based targets that empty places left as they were
 };
+
+// Occurrences of c outside '..' and ".." texts (of a format text or a free-field record).
+int count_outside_quotes(std::string_view text, char c);
 
 enum class FreeFieldStatus { need_more, done, error };
 

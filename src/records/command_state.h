@@ -39,12 +39,16 @@ enum InterpreterFlag : int {
 };
 
 struct InterpreterState {
-  std::array<std::int32_t, 11> flags{};     // [1..10], see InterpreterFlag
-  std::int32_t last_message_number = 0;     // last numbered message; 9999 unnumbered; -1 exception
-  std::int32_t input_mode = 1;              // 1 normal, 2 EDIT, 3 TED, 4 toolbox
-  std::int32_t last_status = 0;             // last message number of the previous command
-  std::int32_t last_code = 39;              // code of the last recognised command
-  std::int32_t last_group = 0;              // group of the last recognised command
+  std::array<std::int32_t, 11> flags{};  // [1..10], see InterpreterFlag
+  std::int32_t last_message_number = 0;  // last numbered message; 9999 unnumbered; -1 exception
+  std::int32_t input_mode = 1;           // 1 normal, 2 EDIT, 3 TED, 4 toolbox
+  std::int32_t last_status = 0;          // last message number of the previous command
+  std::int32_t last_code = 39;           // code of the last recognised command
+  std::int32_t last_group = 0;           // group of the last recognised command
+  // The previous line when it was a help request ("?word ..."), blank otherwise. A help request
+  // leaves last_code, last_group and the help words as the last command that ran left them; a
+  // blank line right after it asks for the same help again.
+  Text<80> help_line;
   std::int32_t previous_lines_written = 0;  // window lines of the previous command
   std::int32_t log_unit = 0;                // unit of the command log; 0 = no log
   std::int32_t html_print_file = 0;         // the print file was opened with HTML (TEXT draws no rules)

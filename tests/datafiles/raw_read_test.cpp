@@ -162,6 +162,118 @@ TEST_F(RawReadTest, TabInTheFirstRecordMeansFreeField) {
   EXPECT_EQ(session_switches.switches[SW_RAWIN_OPEN], 0);
 }
 
+// Free-field data with empty fields, as other programs export a missing observation. Each row:
+// the file, the values per case, the values expected case by case (M: missing, the replacement
+// value) and the empty fields the read reports.
+struct EmptyFieldCase {
+  const char* what;
+  const char* records;
+  int vars;
+  std::vector<std::vector<float>> cases;
+  int empty;
+};
+
+constexpr float M = -1.0f;
+
+const EmptyFieldCase empty_field_cases[] = {
+    {"first field", ",2,3\n4,5,6\n", 3, {{M, 2, 3}, {4, 5, 6}}, 1},
+    {"middle field", "1,,3\n4,5,6\n", 3, {{1, M, 3}, {4, 5, 6}}, 1},
+    {"last field", "1,2,\n4,5,\n", 3, {{1, 2, M}, {4, 5, M}}, 2},
+    {"a record of commas only", "1,2,3\n,,\n7,8,9\n", 3, {{1, 2, 3}, {M, M, M}, {7, 8, 9}}, 3},
+    {"blanks between commas", "1,  ,3\n , 5 ,  \n", 3, {{1, M, 3}, {M, 5, M}}, 3},
+    {"tabs: empty middle, first and last",
+     "1\t\t3\n\t5\t6\n7\t8\t\n",
+     3,
+     {{1, M, 3}, {M, 5, 6}, {7, 8, M}},
+     3},
+    // Tabs beside commas are blanks: no empty field.
+    {"tabs after commas", "1,\t2,\t3\n4 ,\t5,6\n", 3, {{1, 2, 3}, {4, 5, 6}}, 0},
+    // Values that are simply absent: the case goes on on the next line.
+    {"absent trailing values", "1,2\n3\n4,5,6\n", 3, {{1, 2, 3}, {4, 5, 6}}, 0},
+    // Each line is a record of its own: a trailing and a leading comma each leave a field empty.
+    {"a case over two records", "1,2,\n,5\n", 5, {{1, 2, M, M, 5}}, 2},
+    {"blank-separated values in fields", "1 2,,4\n", 4, {{1, 2, M, 4}}, 1},
+};
+
+TEST_F(RawReadTest, EmptyFreeFieldsAreReadAsMissing) {
+  for (const EmptyFieldCase& c : empty_field_cases) {
+    SCOPED_TRACE(c.what);
+    write_file("empty.txt", c.records);
+    io->output.clear();
+    ASSERT_EQ(run("*READ RAW \"empty.txt\" VARS=" + std::to_string(c.vars)), 0);
+    EXPECT_TRUE(output_seen("Free field input."));
+    ASSERT_EQ(length(1), static_cast<int>(c.cases.size()));
+    for (std::size_t k = 0; k < c.cases.size(); ++k)
+      for (std::size_t v = 0; v < c.cases[k].size(); ++v)
+        EXPECT_EQ(work_area.x(static_cast<int>(v) + 1, static_cast<int>(k) + 1), c.cases[k][v])
+            << "case " << k + 1 << " value " << v + 1;
+    const std::string report =
+        ">>> " + std::to_string(c.empty) + " empty fields read as missing (replacement value -1.00).";
+    EXPECT_EQ(output_seen(report), c.empty > 0);
+    EXPECT_EQ(output_seen("empty fields"), c.empty > 0);
+  }
+}
+
+TEST_F(RawReadTest, EmptyFieldsTakeTheSessionsReplacementValueAndCountAsMissing) {
+  ASSERT_EQ(run("SET REPVAL=-9"), 0);
+  write_file("m.csv", "'a1',0,,3\n'a2',,,6\n'a3',7,0,\n");
+  ASSERT_EQ(run("*READ RAW \"m.csv\" VARS=3"), 0);
+  EXPECT_TRUE(output_seen(">>> 4 empty fields read as missing (replacement value -9.00)."));
+  EXPECT_EQ(work_area.casids[2], "a2");
+  const float expected[3][3] = {{0, -9, 3}, {-9, -9, 6}, {7, 0, -9}};
+  for (int c = 1; c <= 3; ++c)
+    for (int v = 1; v <= 3; ++v) EXPECT_EQ(work_area.x(v, c), expected[c - 1][v - 1]) << c << "," << v;
+  // REPVAL counts them, the real zeros not.
+  ASSERT_EQ(run("REPVAL 1-3"), 0);
+  EXPECT_TRUE(seen("V00001(1)  N=3; missing N=1"));
+  EXPECT_TRUE(seen("V00002(2)  N=3; missing N=2"));
+  EXPECT_TRUE(seen("V00003(3)  N=3; missing N=1"));
+  // MISSVAL EXCLUDE drops them from each variable and keeps the real zeros: v1 0 and 7, v2 0,
+  // v3 3 and 6.
+  ASSERT_EQ(run("MISSVAL EXCLUDE"), 0);
+  ASSERT_EQ(run("QSUM 1-3"), 0);
+  EXPECT_TRUE(seen("v#   1 V00001  (   2) : 0.00      < 3.50>        7.00"));
+  EXPECT_TRUE(seen("v#   2 V00002  (   1) : 0.00      < 0.00>        0.00"));
+  EXPECT_TRUE(seen("v#   3 V00003  (   2) : 3.00      < 4.50>        6.00"));
+  ASSERT_EQ(run("MISSVAL"), 0);
+  ASSERT_EQ(run("SET REPVAL=-1"), 0);
+}
+
+TEST_F(RawReadTest, EmptyFieldsOfValuesNotStoredAreNotCounted) {
+  // Only values 2 and 3 are stored: the empty first field of case 1 is not reported.
+  write_file("sel.csv", ",2,\n4,,6\n");
+  ASSERT_EQ(run("*READ RAW \"sel.csv\" VARS=3 SELECTVARS=(2,3)"), 0);
+  EXPECT_TRUE(output_seen(">>> 2 empty fields read as missing (replacement value -1.00)."));
+  EXPECT_EQ(work_area.x(1, 1), 2.0f);
+  EXPECT_EQ(work_area.x(2, 1), -1.0f);
+  EXPECT_EQ(work_area.x(1, 2), -1.0f);
+  EXPECT_EQ(work_area.x(2, 2), 6.0f);
+  // CASE=(2,2) stores the second record only.
+  io->output.clear();
+  ASSERT_EQ(run("*READ RAW \"sel.csv\" VARS=3 CASE=(2,2)"), 0);
+  EXPECT_TRUE(output_seen(">>> 1 empty fields read as missing (replacement value -1.00)."));
+  // An aggregate sums the values that are there: key 1 gets 5 + 7, the empty field adds nothing.
+  write_file("agg.csv", "1,5\n1,\n1,7\n2,\n");
+  ASSERT_EQ(run("*READ RAW \"agg.csv\" VARS=2 AGGREGATE"), 0);
+  EXPECT_EQ(work_area.x(2, 1), 12.0f);
+  EXPECT_EQ(work_area.x(2, 2), 0.0f);
+}
+
+TEST_F(RawReadTest, TextWhereANumberBelongsIsStillUnreadable) {
+  for (const char* text : {"NA", "."}) {
+    SCOPED_TRACE(text);
+    write_file("na.csv", std::string("1,2\n") + text + ",4\n5,6\n");
+    io->output.clear();
+    ASSERT_EQ(run("*READ RAW \"na.csv\" VARS=2 REPLACE"), 0);
+    EXPECT_TRUE(message_seen("Error reading case #2"));
+    EXPECT_FALSE(output_seen("empty fields"));
+    EXPECT_EQ(work_area.casids[2], "erro");
+    EXPECT_EQ(work_area.x(1, 2), -1.0f);
+    EXPECT_EQ(work_area.x(2, 2), -1.0f);
+    EXPECT_EQ(work_area.x(2, 3), 6.0f);
+  }
+}
+
 // A read that stops before its first data record leaves the WA as it was: its variables, values
 // and casids.
 TEST_F(RawReadTest, ReadThatCannotStartKeepsTheWa) {

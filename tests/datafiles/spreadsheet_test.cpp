@@ -397,6 +397,26 @@ TEST_F(SpreadsheetTest, ExtractPeekAndRanges) {
   EXPECT_TRUE(seen("<806> Error during Specify a range to read."));
 }
 
+// An empty cell between two cells of an extracted row is a missing value, as in a column; a text
+// cell takes its place without a value.
+TEST_F(SpreadsheetTest, ExtractedRowKeepsItsEmptyCellsAsMissing) {
+  write_file("r.wk1", bof() + range(0, 0, 6, 1) + label(0, 0, "ROWA") + number(1, 0, 1.0) +
+                          number(3, 0, 3.0) + label(4, 0, "text") + number(6, 0, 6.0) + number(0, 1, 9.0) +
+                          eof());
+  ASSERT_EQ(run("*READ SPREADSHEET EXTRACT \"r.wk1\" ROW=0"), 0);
+  EXPECT_EQ(label_of(1), "ROWA");
+  EXPECT_EQ(descriptor_of(1), "text");
+  ASSERT_EQ(length_of(1), 5);
+  const float expected[] = {1.0f, -1.0f, 3.0f, -1.0f, 6.0f};  // columns B, C (empty), D, F (empty), G
+  for (int c = 1; c <= 5; ++c) EXPECT_FLOAT_EQ(work_area.x(1, c), expected[c - 1]) << c;
+  EXPECT_EQ(result(0), 5);
+  EXPECT_EQ(result(3), 2);
+  // MISS= gives the value of the empty cells.
+  ASSERT_EQ(run("*READ SPREADSHEET EXTRACT \"r.wk1\" ROW=0 MISS=-9"), 0);
+  EXPECT_FLOAT_EQ(work_area.x(2, 2), -9.0f);
+  EXPECT_FLOAT_EQ(work_area.x(2, 4), -9.0f);
+}
+
 TEST_F(SpreadsheetTest, AppendNumbersAfterTheWa) {
   two_by_two();
   write_file("b1.wk1", b1_sheet());

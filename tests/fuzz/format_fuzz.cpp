@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the number-format engine: the first line is a format text, the other
 // lines are records. The format is parsed for output and input; valid formats write a few numbers
-// and texts and read the records; every record also goes through free-field reading.
+// and texts and read the records; every record also goes through free-field reading, list-directed
+// and as delimited fields.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -55,9 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (read_values(*format, source, targets).status == ReadResult::Status::done) {
     }
   }
-  FreeFieldState state;
-  for (std::string_view record : records) {
-    if (read_free_field(record, state, targets) != FreeFieldStatus::need_more) state = {};
+  // List-directed, then as lines of delimited fields.
+  for (bool record_fields : {false, true}) {
+    FreeFieldState state;
+    state.record_fields = record_fields;
+    for (std::string_view record : records) {
+      if (read_free_field(record, state, targets) != FreeFieldStatus::need_more) {
+        state = {};
+        state.record_fields = record_fields;
+      }
+    }
   }
   return 0;
 }

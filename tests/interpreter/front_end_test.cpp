@@ -208,12 +208,18 @@ TEST_F(FrontEndTest, FailedSaveIsReportedAndKeepsTheOutput) {
 }
 
 TEST_F(FrontEndTest, ExitWithoutAnyoneToAskOrUnattended) {
-  // The input has ended: nothing is asked, the file stays, the program ends.
+  // The input has ended: nothing is asked, the program ends normally and the file goes.
   start_and_write({"x"});
   io->askable = false;
   EXPECT_EQ(exit_session(true), 0);
   EXPECT_TRUE(io->prompts.empty());
-  EXPECT_TRUE(exists(output_file()));
+  EXPECT_FALSE(exists(output_file()));
+  // An earlier session's file that it appended to stays.
+  write_file(output_file(), "old\n");
+  start_and_write({"x"});
+  EXPECT_EQ(exit_session(true), 0);
+  EXPECT_EQ(read_file(output_file()), "old\nx\n");
+  fs::remove(output_file());
 
   // A batch run ends like No: the file goes, unasked.
   io->askable = true;
@@ -231,6 +237,38 @@ TEST_F(FrontEndTest, ExitWithoutAnyoneToAskOrUnattended) {
   EXPECT_TRUE(io->prompts.empty());
   EXPECT_EQ(exit_session(true), 0);
   EXPECT_EQ(read_file(output_file()), "old\nx\n");
+}
+
+// The end of the session without Exit (the input ended, start-up stopped) deletes the session's
+// own file; one that holds an earlier session's output and was not deleted at the question
+// stays, with this session's lines below the old ones.
+TEST_F(FrontEndTest, NormalEndDeletesTheSessionsOwnFile) {
+  struct Case {
+    const char* what;
+    bool leftover;
+    std::vector<Answer> answers;  // to the leftover question
+    std::optional<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {"own file", false, {}, std::nullopt},
+      {"earlier file deleted at the question", true, {Answer::yes}, std::nullopt},
+      {"earlier file appended to after No", true, {Answer::no}, "old\nx\n"},
+      {"earlier file, nobody asked", true, {}, "old\nx\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.leftover) write_file(output_file(), "old\n");
+    io->answers.assign(c.answers.begin(), c.answers.end());
+    io->askable = !c.answers.empty();
+    start_and_write({"x"});
+    finish_front_end();
+    if (c.left) {
+      EXPECT_EQ(read_file(output_file()), *c.left);
+    } else {
+      EXPECT_FALSE(exists(output_file()));
+    }
+    fs::remove(output_file());
+  }
 }
 
 TEST_F(FrontEndTest, UnattendedRunsFromTheArguments) {

@@ -1,30 +1,35 @@
 #!/usr/bin/env bash
 # The session output file C_KAV_OUT.TXT: every line of the output text region is kept in it; a
-# session that ends at the end of its input leaves it; the next session appends to it (asking
-# first when a person types at a terminal); Exit deletes it after No or a successful save and
-# keeps it when the save is cancelled; batch and /DO= runs ask nothing and leave none; a link is
-# never written through; bad options files get a message.
+# session that ends normally deletes its own; an earlier session's file is appended to (asking
+# first when a person types at a terminal) and stays unless someone chose to delete it; Exit
+# deletes it after No or a successful save and keeps it when the save is cancelled; batch and
+# /DO= runs ask nothing and leave none; a link is never written through; bad options files get a
+# message.
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash" "$1"
 out_file=C_KAV_OUT.TXT
 banner='KAV (WA= 100x3000) Date: 02:01:2026 at 03:04. Linux (64bit) 1.00.'
 
-# A session that ends with its input keeps the file; it mirrors the output lines, not messages.
+# A session that ends with its input deletes its own file.
+printf 'STATUS\n' | "$kav" /NOPROF > /dev/null
+[ -e $out_file ] && fail "file left at the end of the input"
+
+# An earlier session's file: piped input is never asked the recovery question, the session's
+# lines go below the old ones and the file stays. It mirrors the output lines, not messages.
+printf 'old line\n' > $out_file
 out=$(printf 'STATUS\nZZZZ\n' | "$kav" /NOPROF)
-[ -f $out_file ] || fail "no session output file"
-first=$(cat $out_file)
-[ "$(head -1 $out_file)" = "$banner" ] || fail "first line: $(head -1 $out_file)"
+grep -q 'Previous session aborted' <<< "$out" && fail "piped run asked: $out"
+[ -f $out_file ] || fail "earlier session's file removed"
+[ "$(head -1 $out_file)" = 'old line' ] || fail "old lines not kept first: $(head -1 $out_file)"
+[ "$(sed -n 2p $out_file)" = "$banner" ] || fail "first line of the session: $(sed -n 2p $out_file)"
 grep -qx 'Number of variables in WA:   0' $out_file || fail "STATUS output missing"
 grep -q 'Unknown command' $out_file && fail "a message went into the output file"
 while IFS= read -r line; do
   grep -qxF -- "$line" <<< "$out" || fail "line not shown on the screen: $line"
-done < $out_file
-
-# Piped input is never asked the recovery question: the old lines stay above the new ones.
-out=$(printf 'STATUS\n' | "$kav" /NOPROF)
-grep -q 'Previous session aborted' <<< "$out" && fail "piped run asked: $out"
-[ "$(head -c ${#first} $out_file)" = "$first" ] || fail "old lines not kept first"
+done < <(tail -n +2 $out_file)
+printf 'STATUS\n' | "$kav" /NOPROF > /dev/null
 [ "$(grep -cxF "$banner" $out_file)" = 2 ] || fail "second session not appended"
+rm $out_file
 
 # Exit after QUIT: No deletes the file.
 out=$(printf 'QUIT\nN\n' | "$kav" /NOPROF)
@@ -37,17 +42,20 @@ out=$(printf 'STATUS\nQUIT\nY\nsaved\n' | "$kav" /NOPROF)
 [ "$(head -1 saved.txt)" = "$banner" ] || fail "saved file: $(head -1 saved.txt)"
 [ "$(tail -1 saved.txt)" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "saved file end: $(tail -1 saved.txt)"
 
-# A cancelled save keeps the file and the session goes on; so does a cancelled question.
+# A cancelled save keeps the file and the session goes on; so does a cancelled question. (An
+# earlier session's file, so that it stays to be looked at.)
+printf 'old line\n' > $out_file
 out=$(printf 'QUIT\nY\n//\nQUIT\n//\nSTATUS\n' | "$kav" /NOPROF)
 [ "$(grep -c '^KAV> ' <<< "$out")" = 3 ] || fail "session did not go on: $out"
 [ "$(grep -cx 'KAV terminated 02:01:2026 at 03:04' $out_file)" = 2 ] || fail "cancelled: $(cat $out_file)"
 grep -qx 'Number of variables in WA:   0' $out_file || fail "output after the cancel not kept"
 rm $out_file
 
-# Input that ends at the Exit question counts as cancel: the file stays, the program ends.
+# Input that ends at the Exit question: the program ends, and as a normal end it deletes the
+# session's own file.
 out=$(printf 'QUIT\n' | "$kav" /NOPROF)
 [ "$(tail -1 <<< "$out")" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "end of input: $out"
-[ -f $out_file ] || fail "file not kept at the end of input"
+[ -e $out_file ] && fail "file kept at the end of input"
 
 # At a terminal the recovery question is asked: Yes starts a new file, No appends.
 if command -v script > /dev/null; then
@@ -56,8 +64,10 @@ if command -v script > /dev/null; then
   grep -q 'Previous session aborted. Delete old output file?' typed.txt || fail "not asked: $(cat typed.txt)"
   [ "$(head -1 $out_file)" = 'old line' ] || fail "No did not append"
   [ "$(sed -n 2p $out_file)" = "$banner" ] || fail "new session not after the old lines"
+  # Yes deletes the old file; the new one is the session's own, deleted at its end.
   printf 'Y\nSTATUS\n' | script -qec "$kav /NOPROF" /dev/null > typed.txt
-  [ "$(head -1 $out_file)" = "$banner" ] || fail "Yes did not start a new file"
+  grep -q 'Previous session aborted. Delete old output file?' typed.txt || fail "not asked: $(cat typed.txt)"
+  [ -e $out_file ] && fail "Yes kept a file: $(head -2 $out_file)"
 fi
 rm -f $out_file
 

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Every normal end of a session deletes the session output file C_KAV_OUT.TXT after its last
+# output: QUIT and STOP, the end of the input, /DO=, a batch job that ends or aborts, --help, a
+# stopped start-up. A killed session leaves it, as a crash would (the signals that end a session
+# are tried in signals.sh).
+set -uo pipefail
+source "$(dirname "$0")/lib/session.bash" "$1"
+out_file=C_KAV_OUT.TXT
+
+printf 'STATUS WAP\n' > clean.cmd
+printf 'STATUS WAP\nQUIT\n' > quits.cmd
+printf 'ZZZZ\nSTATUS WAP\n' > bad.cmd
+mkdir prof
+printf '$KAVPRO$\n$ABORT Closed.\n' > prof/profile.kav
+printf 'STATUS WAP\n' > status.txt
+printf 'ZZZZ\n' > fails.txt
+printf 'STATUS WAP\nQUIT\n' > quit.txt
+printf 'STATUS WAP\nQUIT\nN\n' > quit_no.txt
+printf 'STATUS WAP\nSTOP\n' > stop.txt
+printf 'STOP\nY\nsaved\n' > stop_save.txt
+printf 'STATUS WAP\nSTATUS WAP\nSTATUS WAP\n' > lines.txt
+
+# name | standard input | arguments (one a line: the words of the command line)
+cases=(
+  "piped session, end of the input|status.txt|/NOPROF"
+  "piped session, a failed command then the end of the input|fails.txt|/NOPROF"
+  "piped session, QUIT and the input ends at the Exit question|quit.txt|/NOPROF"
+  "piped session, QUIT answered No|quit_no.txt|/NOPROF"
+  "piped session, STOP|stop.txt|/NOPROF"
+  "piped session, STOP and the output saved|stop_save.txt|/NOPROF"
+  "empty input|/dev/null|/NOPROF"
+  "/DO= that works|/dev/null|/NOPROF
+/DO=STATUS WAP"
+  "/DO= that aborts|/dev/null|/NOPROF
+/DO=ZZZZ"
+  "batch job|/dev/null|clean.cmd"
+  "batch job ending with QUIT|/dev/null|quits.cmd"
+  "batch job that aborts|/dev/null|bad.cmd"
+  "/BATCH job|/dev/null|/BATCH
+clean.cmd"
+  "--help|/dev/null|--help"
+  "--help with lines to read|lines.txt|--help"
+  "-h|/dev/null|-h"
+  "/HELP|/dev/null|/HELP"
+  "profile \$ABORT|/dev/null|/P=prof/"
+  "missing start-up file|/dev/null|/NOPROF
+missing.ksu"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name input _ <<< "$c"
+  mapfile -t arguments <<< "${c#*|*|}"
+  rm -f $out_file
+  "$kav" "${arguments[@]}" < "$input" > out.txt 2>&1
+  [ -e $out_file ] && fail "$name: $out_file left: $(cat out.txt)"
+done
+[ "$(tail -1 saved.txt)" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "saved output: $(cat saved.txt)"
+
+# A session typed at a terminal: QUIT answered No, and the end of its input.
+if command -v script > /dev/null; then
+  for typed in 'STATUS WAP\nQUIT\nN\n' 'STATUS WAP\n'; do
+    rm -f $out_file
+    printf "$typed" | script -qec "$kav /NOPROF" /dev/null > typed.txt
+    grep -q 'WA is not protected.' typed.txt || fail "typed session did not run: $(cat typed.txt)"
+    [ -e $out_file ] && fail "typed session ($typed) left $out_file"
+  done
+fi
+
+# A killed session leaves the file with its output so far.
+rm -f $out_file in
+mkfifo in
+"$kav" /NOPROF < in > out.txt 2>&1 &
+pid=$!
+exec 3> in
+printf 'STATUS WAP\n' >&3
+for _ in $(seq 100); do
+  grep -q 'WA is not protected.' $out_file 2> /dev/null && break
+  sleep 0.1
+done
+kill -s KILL "$pid"
+{ wait "$pid"; } 2> /dev/null
+exec 3>&-
+grep -qx 'WA is not protected.' $out_file || fail "killed session: $(cat $out_file 2>&1)"
+echo ok
