@@ -822,12 +822,11 @@ void place_label(std::string& line1, std::string& line2, const Column& column, s
     place(line1, start, justify_text(1, trimmed(full), static_cast<std::size_t>(lw)));
     return;
   }
-  const std::string head = full.substr(0, static_cast<std::size_t>(lw));
-  place(line1, start, justify_text(1, trimmed(head), static_cast<std::size_t>(lw)));
-  const std::string rest = full.substr(static_cast<std::size_t>(lw));
-  if (!trimmed(rest).empty())
-    place(line2, start,
-          justify_text(3, rest, static_cast<std::size_t>(lw)).substr(0, static_cast<std::size_t>(lw)));
+  // The split between the two lines never falls inside a UTF-8 sequence.
+  const std::size_t cut = utf8_cut_length(full, static_cast<std::size_t>(lw));
+  place(line1, start, justify_text(1, trimmed(full.substr(0, cut)), static_cast<std::size_t>(lw)));
+  const std::string rest = full.substr(cut);
+  if (!trimmed(rest).empty()) place(line2, start, justify_text(3, rest, static_cast<std::size_t>(lw)));
 }
 
 int write_headers(const Listing& listing) {

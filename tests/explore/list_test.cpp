@@ -341,6 +341,16 @@ TEST_F(ListTest, IntegerDisplayShowsWholeNumbersPastThirtyTwoBits) {
   }
 }
 
+TEST_F(ListTest, HeadingSplitsALabelBetweenCharacters) {
+  // "abcß" is five bytes: the heading's first line takes "abc", the second the whole "ß".
+  make_var(5, {1, 2, 3}, "abcß");
+  ASSERT_EQ(list("LIST 5"), 0);
+  ASSERT_GE(io->output.size(), 4u);
+  EXPECT_NE(io->output[2].find("abc"), std::string::npos) << io->output[2];
+  EXPECT_EQ(io->output[2].find('\xC3'), std::string::npos) << io->output[2];
+  EXPECT_NE(io->output[3].find("ß"), std::string::npos) << io->output[3];
+}
+
 TEST_F(ListTest, StreamWrapsAtItemsPerLine) {
   ASSERT_EQ(list("LIST 1 STREAM START=3 I=5"), 0);
   ASSERT_EQ(io->output.size(), 4u);
