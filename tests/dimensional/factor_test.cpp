@@ -301,6 +301,12 @@ TEST_F(ScoresTest, ConstantVariableIsRefused) {
   expect_refused("<83> No variance in V00003, scores not computed.");
 }
 
+TEST_F(ScoresTest, LoadingsWithoutVarianceInAFactorAreRefused) {
+  // A factor whose loadings are all zero (an eigenvalue of 0) makes A'A singular.
+  for (int i = 1; i <= 3; ++i) c1_config.at(i, 2) = 0.0f;
+  expect_refused("<85> Matrix inversion not possible.");
+}
+
 TEST_F(ScoresTest, ComponentScoresHaveUnitVariance) {
   parse_command("SCORES COEF");
   ASSERT_EQ(cmd_scores(0), 0);
