@@ -575,7 +575,7 @@ int read_section_values(BlockReader& r, int count, std::optional<Format>& format
     for (int i = 1; i <= count; ++i)
       targets.push_back(FormatTarget::of_real(section_values[static_cast<std::size_t>(i)]));
     const int w = r.field_length;
-    ValueLines lines(r.in, count, static_cast<int>(SYSTEM_LINE_LENGTH) / w, w);
+    ValueLines lines(r.in, count, w >= 1 ? static_cast<int>(SYSTEM_LINE_LENGTH) / w : 0, w);
     ReadResult result = read_values(*format, lines, targets);
     if (lines.short_line()) {
       write_message(37, "Values of " + std::string(trimmed(label)) + " cut short.");

@@ -156,7 +156,7 @@ int lower_preload_level(int& level) {
   return level <= LOWEST_PRELOAD_LEVEL ? too_complex() : 0;
 }
 
-// Whether run is a mantissa (digits with at most one decimal point) followed by an exponent
+// Whether run is a mantissa (digits and decimal points) followed by an exponent
 // letter: a sign after it belongs to the number.
 bool awaits_exponent_sign(std::string_view run) {
   if (run.size() < 2) return false;
