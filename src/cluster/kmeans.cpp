@@ -585,7 +585,10 @@ int load_centroids(Run& r, bool casewise, int total) {
     set_var_label_descriptor(v, label.view(), descriptor.view());
   }
   refresh_wa_summary();
-  return put_text(OUT, ">>> Group centroids added to variables.");
+  const int status = put_text(OUT, ">>> Group centroids added to variables.");
+  // Plot Inspect shows the cases whose casid ends in "*" as centroids from now on.
+  session_settings.centroid_marker = '*';
+  return status;
 }
 
 int list_cluster_membership(Run& r, bool casewise, int total) {

@@ -78,6 +78,7 @@ struct BlockReader {
   Text<80> status_text;
   std::array<int, NVAR + 1> stored{};  // [1..stored_count] var#s stored by this read
   int stored_count = 0;
+  bool settled = false;                          // the WA has taken the variables stored as its data
   std::array<Text<4>, MCAS + 1> file_casids{};   // [1..n] the casids of the block (work space)
   std::array<std::int32_t, MCAS + 1> pairing{};  // [1..] WA case paired with file case i (0 none)
   bool paired = false;                           // pairing built

@@ -107,7 +107,20 @@ void close_map_work_file(BlockReader& r) {
   r.map_file_open = false;
 }
 
-// The error exits E1 (bad structure), E2 (file error) and E3 (close): ZEDEV closed, status 1.
+// The count line of the variables stored, and the WA taking them as its data.
+void settle_work_area(BlockReader& r) {
+  put_int(-7, 1, r.stored_count, 0, "");
+  item_text(-7, 1, r.stored_count);
+  put_text(-7, r.appending ? " appended to current WA. " : " read. ");
+  put_trimmed_text(7, r.status_text.view());
+  session_switches.switches[SW_WA_HAS_DATA] = 1;
+  work_area.result_ints[1] = r.stored_count;
+  refresh_wa_summary();
+  r.settled = true;
+}
+
+// The error exits E1 (bad structure), E2 (file error) and E3 (close): ZEDEV closed, status 1. The
+// variables stored before the failure stay, and the WA shows them.
 int error_exit(BlockReader& r, int exit) {
   if (exit == EXIT_STRUCTURE) {
     write_message(37, "KAV system file has a bad structure. Cannot read.");
@@ -120,6 +133,10 @@ int error_exit(BlockReader& r, int exit) {
   }
   close_map_work_file(r);
   close_zedev();
+  if (!r.listing && r.stored_count > 0 && !r.settled) {
+    settle_work_area(r);
+    show_wa_status();
+  }
   return 1;
 }
 
@@ -513,8 +530,35 @@ int read_section_header(BlockReader& r, SystemFileRecord& h) {
   return READ_OK;
 }
 
-// The values of a variable section (count of them) into section_values[1..count]. 0 or an exit.
-int read_section_values(BlockReader& r, int count, std::optional<Format>& format, int& format_count) {
+// The value lines of a text-form section as the format reads them, each checked to hold the
+// fields of its values (per_line of width w a line, the rest on the last): a shorter line would
+// read its missing values as 0.
+class ValueLines final : public RecordSource {
+ public:
+  ValueLines(SystemFileInput& in, int count, int per_line, int w)
+      : in_(in), remaining_(count), per_line_(per_line), w_(w) {}
+  int next_record(std::string_view& record) override {
+    const int s = in_.next_record(record);
+    if (s != 0) return s;
+    const int fields = std::clamp(remaining_, 0, per_line_);
+    remaining_ -= fields;
+    if (record.size() < static_cast<std::size_t>(fields) * static_cast<std::size_t>(w_)) short_ = true;
+    return 0;
+  }
+  bool short_line() const { return short_; }
+
+ private:
+  SystemFileInput& in_;
+  int remaining_;
+  int per_line_;
+  int w_;
+  bool short_ = false;
+};
+
+// The values of a variable section (count of them) into section_values[1..count]. 0 or an exit;
+// a text-form value line too short for its values is reported with the variable's label.
+int read_section_values(BlockReader& r, int count, std::optional<Format>& format, int& format_count,
+                        std::string_view label) {
   if (r.text) {
     if (count != format_count) {
       int w = r.field_length;
@@ -531,7 +575,13 @@ int read_section_values(BlockReader& r, int count, std::optional<Format>& format
     targets.clear();
     for (int i = 1; i <= count; ++i)
       targets.push_back(FormatTarget::of_real(section_values[static_cast<std::size_t>(i)]));
-    ReadResult result = read_values(*format, r.in, targets);
+    const int w = r.field_length;
+    ValueLines lines(r.in, count, w >= 1 ? static_cast<int>(SYSTEM_LINE_LENGTH) / w : 0, w);
+    ReadResult result = read_values(*format, lines, targets);
+    if (lines.short_line()) {
+      write_message(37, "Values of " + std::string(trimmed(label)) + " cut short.");
+      return EXIT_STRUCTURE;
+    }
     if (result.status == ReadResult::Status::done) return READ_OK;
     if (result.status == ReadResult::Status::end_of_file) return EXIT_STRUCTURE;
     r.iostat = r.in.status() > 0 ? r.in.status() : 0;
@@ -679,7 +729,7 @@ int read_variable(BlockReader& r, const SystemFileRecord& h, bool& stop, std::op
     stop = true;
     return READ_OK;
   }
-  if (int s = read_section_values(r, count, format, format_count); s != READ_OK) return s;
+  if (int s = read_section_values(r, count, format, format_count, h.tag.view()); s != READ_OK) return s;
   if (wanted == 0) return READ_OK;
   if (r.listing) {
     list_file_variable(r.channel, r.position, h.tag.view(), h.text.view(), r.prefix, h.field4);
@@ -797,13 +847,7 @@ void pass_to_end_record(BlockReader& r) {
 
 // Step 16 for a read into the WA: the count line and the WA's totals.
 int finish_read(BlockReader& r) {
-  put_int(-7, 1, r.stored_count, 0, "");
-  item_text(-7, 1, r.stored_count);
-  put_text(-7, r.appending ? " appended to current WA. " : " read. ");
-  put_trimmed_text(7, r.status_text.view());
-  session_switches.switches[SW_WA_HAS_DATA] = 1;
-  work_area.result_ints[1] = r.stored_count;
-  refresh_wa_summary();
+  settle_work_area(r);
   if (r.mode == 0) put_text(1, "Read from file " + r.file);
   show_wa_status();
   if (r.map_file_open) {

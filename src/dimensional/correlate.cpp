@@ -253,7 +253,8 @@ int correlate(int check_code) {
   int total = 0;
   if (check_analysis_variables(current_vlist, n, total, check_code) != 0) return 1;
   const int p = std::clamp(current_vlist.count, 0, MATRIX_ORDER);
-  if (n < 2) return no_variance(current_vlist.variables[1]);
+  // Covariances standardise nothing: one case gives the zero matrix.
+  if (n < (o.varcov ? 1 : 2)) return no_variance(current_vlist.variables[1]);
   matrix_work.correlate_stamp = 0;
   if (fill_working_copy(o, p, n) != 0) return 1;
   fill_coefficients(p, n);

@@ -116,7 +116,8 @@ constexpr int SHOW_CODED_CLASSES = 7;
 constexpr int FLAG_TEXT_LENGTH = 6;
 constexpr int MAX_FIXED_WIDTH = 20;
 constexpr int MAX_DECIMALS = 9;
-constexpr float FLAT_SPREAD = 0.01f;  // spread of a coded bar when a variable has none
+constexpr double INTEGER_EDIT_LIMIT = 9.0e18;  // whole numbers that the I edit writes (64-bit)
+constexpr float FLAT_SPREAD = 0.01f;           // spread of a coded bar when a variable has none
 constexpr float DEFAULT_UNIT = 2.0f;
 constexpr int TOPV_NAME_LENGTH = 8;
 constexpr int TOPC_NAME_LENGTH = 4;
@@ -821,12 +822,11 @@ void place_label(std::string& line1, std::string& line2, const Column& column, s
     place(line1, start, justify_text(1, trimmed(full), static_cast<std::size_t>(lw)));
     return;
   }
-  const std::string head = full.substr(0, static_cast<std::size_t>(lw));
-  place(line1, start, justify_text(1, trimmed(head), static_cast<std::size_t>(lw)));
-  const std::string rest = full.substr(static_cast<std::size_t>(lw));
-  if (!trimmed(rest).empty())
-    place(line2, start,
-          justify_text(3, rest, static_cast<std::size_t>(lw)).substr(0, static_cast<std::size_t>(lw)));
+  // The split between the two lines never falls inside a UTF-8 sequence.
+  const std::size_t cut = utf8_cut_length(full, static_cast<std::size_t>(lw));
+  place(line1, start, justify_text(1, trimmed(full.substr(0, cut)), static_cast<std::size_t>(lw)));
+  const std::string rest = full.substr(cut);
+  if (!trimmed(rest).empty()) place(line2, start, justify_text(3, rest, static_cast<std::size_t>(lw)));
 }
 
 int write_headers(const Listing& listing) {
@@ -861,9 +861,14 @@ std::string integer_field(const Listing& listing, const Column& column, float v)
     return format_field("(F" + std::to_string(column.field_width) + ".0)", v, false, column.field_width);
   double x = v;
   if (listing.rounded) x = x >= 0.0 ? x + 0.5 : x - 0.5;
-  const std::int32_t k = truncate_to_int(x);
-  if (k == 0 && !listing.zeros_shown) return blanks(column.field_width);
-  return format_field(column.format, k, true, column.field_width);
+  const double k = std::trunc(x) + 0.0;  // no negative zero
+  if (k == 0.0 && !listing.zeros_shown) return blanks(column.field_width);
+  if (std::fabs(k) < INTEGER_EDIT_LIMIT) return format_field(column.format, k, true, column.field_width);
+  // Past the integers the edit takes: the digits of a whole-number F edit, without its point.
+  const int w = column.field_width;
+  const std::string field = format_field("(F" + std::to_string(w + 1) + ".0)", k, false, w + 1);
+  return field.back() == '.' ? field.substr(0, static_cast<std::size_t>(w))
+                             : std::string(static_cast<std::size_t>(std::max(w, 0)), '*');
 }
 
 // The text of value v in a numeric or integer column: blanked, flagged or formatted.

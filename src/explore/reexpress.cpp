@@ -623,7 +623,7 @@ Step density(Tool& t, int mode) {
 
 Step descriptor(Tool& t) {
   if (option_table.quoted_length > 0) {
-    t.descriptor = option_table.quoted_text.view().substr(0, DESCRIPTOR_LENGTH);
+    t.descriptor = option_table.quoted_text.view();
     return Step::stay;
   }
   for (;;) {
@@ -633,7 +633,7 @@ Step descriptor(Tool& t) {
       if (write_help_lines(DESCRIPTOR_HELP) != 0) return Step::stop;
       continue;
     }
-    t.descriptor = answer.substr(0, std::min(answer.size(), DESCRIPTOR_LENGTH));
+    t.descriptor = answer;
     return Step::stay;
   }
 }

@@ -428,12 +428,8 @@ int make_traces_groups(int maximum, TracesGroups& g) {
   }
   if (keyword_given("SOR", 3) == 1) {
     std::vector<float> keys;
-    // Descending unless the session's order letter says ascending; ASC, then DES, override it.
-    int descending = session_settings.switch_words[2].at(4) != 'A' ? 1 : 0;
-    if (keyword_given("ASC", 3) == 1) descending = 0;
-    if (keyword_given("DES", 3) == 1) descending = 1;
     if (sort_keys(g, keys) != 0) return 1;
-    reorder(g, keys, descending);
+    reorder(g, keys, descending_order_chosen() ? 1 : 0);
   } else {
     std::vector<std::size_t> order(g.codes.size());
     for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;

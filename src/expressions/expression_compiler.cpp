@@ -50,6 +50,8 @@ constexpr int OPERATOR_STACK_SIZE = 2 * static_cast<int>(LINE_LENGTH) + 2;
 struct OperatorEntry {
   int code = 0;
   Text<3> token;
+  int commas = 0;     // "(": the commas met inside it so far
+  int arguments = 0;  // an output procedure: the arguments between its parentheses
 };
 
 // The shunting-yard stack of the compiler; meaningless between compilations.
@@ -124,7 +126,9 @@ int pop_and_emit(int& count) {
   OperatorStack& s = operator_stack;
   const OperatorEntry e = s.entries[static_cast<std::size_t>(s.count--)];
   if (e.code == NEGATION) return emit_code_item(count, static_cast<float>(OP_MINUS), ITEM_OPERATION, "-");
-  return emit_code_item(count, static_cast<float>(e.code), ITEM_OPERATION, e.token.view());
+  if (emit_code_item(count, static_cast<float>(e.code), ITEM_OPERATION, e.token.view()) != 0) return 1;
+  expression_code.items[static_cast<std::size_t>(count)].arguments = e.arguments;
+  return 0;
 }
 
 // Pops and emits entries until "(" is on top; remove drops it too. None: "Parentheses mismatch.".
@@ -134,7 +138,10 @@ int pop_to_open(int& count, bool remove) {
     if (pop_and_emit(count) != 0) return 1;
   }
   if (s.count == 0) return parentheses_mismatch();
-  if (remove) --s.count;
+  if (!remove) return 0;
+  const int arguments = s.entries[static_cast<std::size_t>(s.count--)].commas + 1;
+  OperatorEntry& owner = s.entries[static_cast<std::size_t>(s.count)];
+  if (s.count > 0 && owner.code >= FIRST_PROCEDURE) owner.arguments = arguments;
   return 0;
 }
 
@@ -149,17 +156,32 @@ int lower_preload_level(int& level) {
   return level <= LOWEST_PRELOAD_LEVEL ? too_complex() : 0;
 }
 
+// Whether run is a mantissa (digits and decimal points) followed by an exponent
+// letter: a sign after it belongs to the number.
+bool awaits_exponent_sign(std::string_view run) {
+  if (run.size() < 2) return false;
+  const char letter = upper_char(run.back());
+  if (letter != 'E' && letter != 'D') return false;
+  std::string_view mantissa = run.substr(0, run.size() - 1);
+  return std::any_of(mantissa.begin(), mantissa.end(), is_digit) &&
+         std::all_of(mantissa.begin(), mantissa.end(), [](char c) { return is_digit(c) || c == '.'; });
+}
+
 // The text from position p up to the next operator character (at most limit + 1 characters are
-// looked at); too_long tells that it ran past the limit.
-std::string run_to_operator(std::string_view text, int p, int length, int limit, bool& too_long) {
+// looked at); too_long tells that it ran past the limit. In a number the sign of an exponent
+// does not end the run.
+std::string run_to_operator(std::string_view text, int p, int length, int limit, bool number,
+                            bool& too_long) {
   std::string run;
   too_long = false;
-  for (int q = p; q <= length && find_operator_char(text[static_cast<std::size_t>(q - 1)]) == 0; ++q) {
+  for (int q = p; q <= length; ++q) {
+    const char c = text[static_cast<std::size_t>(q - 1)];
+    if (find_operator_char(c) != 0 && !(number && (c == '+' || c == '-') && awaits_exponent_sign(run))) break;
     if (static_cast<int>(run.size()) >= limit) {
       too_long = true;
       break;
     }
-    run += text[static_cast<std::size_t>(q - 1)];
+    run += c;
   }
   return run;
 }
@@ -168,7 +190,7 @@ std::string run_to_operator(std::string_view text, int p, int length, int limit,
 int compile_constant_run(std::string_view text, int& p, int length, bool dollar, int& count) {
   bool too_long = false;
   std::string run =
-      run_to_operator(text, p, length, dollar ? REFERENCE_NAME_LENGTH : NUMBER_LENGTH, too_long);
+      run_to_operator(text, p, length, dollar ? REFERENCE_NAME_LENGTH : NUMBER_LENGTH, !dollar, too_long);
   if (too_long) {
     if (dollar) {
       write_message(4, "Bad $ reference.");
@@ -279,6 +301,7 @@ int emit_code_item(int& count, float value, std::int32_t kind, std::string_view 
   item.value = value;
   item.kind = kind;
   item.token = token;
+  item.arguments = 0;
   return 0;
 }
 
@@ -304,7 +327,9 @@ int process_operator(int code, int& count, std::string_view token) {
       --s.depth;
       return pop_to_open(count, true);
     case OP_COMMA:
-      return pop_to_open(count, false);
+      if (pop_to_open(count, false) != 0) return 1;
+      ++s.entries[static_cast<std::size_t>(s.count)].commas;
+      return 0;
     case NEGATION:
       return push_operator(code, token);
     default:

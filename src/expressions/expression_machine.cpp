@@ -267,6 +267,8 @@ int evaluate_expression(int code_length, int boundary, int& result_length) {
     const int k = rounded_value(item.value);
     if (top == 0) return incorrect_use(code_length);
     if (k >= FIRST_PROCEDURE) {
+      // Its arguments are the whole stack: one value for each argument written, no more.
+      if (item.arguments != 0 && top != item.arguments) return incorrect_use(code_length);
       procedure_used_flag = 1;
       int status = k == LST_PROCEDURE   ? eval_lst_procedure(top)
                    : k == PLT_PROCEDURE ? eval_plt_procedure(top)

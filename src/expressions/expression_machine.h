@@ -53,9 +53,10 @@ constexpr int LST_PROCEDURE = 126;
 constexpr int PLT_PROCEDURE = 127;
 
 struct CodeItem {
-  float value = 0.0f;     // constant: its value; operand: its preload level; else the opcode
-  std::int32_t kind = 0;  // 0 constant, negative operand, positive operation
-  Text<3> token;          // text of messages: the operator or the function's three letters
+  float value = 0.0f;          // constant: its value; operand: its preload level; else the opcode
+  std::int32_t kind = 0;       // 0 constant, negative operand, positive operation
+  Text<3> token;               // text of messages: the operator or the function's three letters
+  std::int32_t arguments = 0;  // an output procedure: the arguments written between its parentheses
 };
 
 struct ExpressionCode {

@@ -36,8 +36,9 @@ std::vector<std::pair<double, int>> sorted_codes(int k) {
   return codes;
 }
 
-// The entries of codes whose code is c.
+// The entries of codes whose code is c; a NaN code matches none.
 std::pair<std::size_t, std::size_t> code_range(const std::vector<std::pair<double, int>>& codes, double c) {
+  if (std::isnan(c)) return {0, 0};
   auto below = [](const std::pair<double, int>& e, double v) { return e.first < v; };
   auto above = [](double v, const std::pair<double, int>& e) { return v < e.first; };
   auto first = std::lower_bound(codes.begin(), codes.end(), c, below);

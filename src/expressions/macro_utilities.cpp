@@ -228,14 +228,16 @@ int stack_on(const std::string& keyword) {
     const std::string text(option_table.quoted_text.trimmed());
     const std::size_t blank = text.find(' ');
     if (blank == std::string::npos) {
-      label = text.substr(0, 8);
-      descriptor = text.size() > 8 ? text.substr(8) : std::string();
+      // The label takes the first 8 bytes, never half of a UTF-8 character.
+      const std::size_t cut = utf8_cut_length(text, 8);
+      label = text.substr(0, cut);
+      descriptor = text.substr(cut);
     } else {
-      label = text.substr(0, std::min<std::size_t>(blank, 8));
+      label = text.substr(0, blank);
       descriptor = text.substr(blank + 1);
     }
   }
-  set_var_label_descriptor(target, label, descriptor.substr(0, 48));
+  set_var_label_descriptor(target, label, descriptor);
   wa.stack_source = n;
   wa.stack_target = target;
   wa.stack_next_case = 1;

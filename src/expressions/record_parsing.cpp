@@ -428,7 +428,7 @@ int parse_line(const std::string& z, const ParseSettings& s) {
         session_switches.switches[SW_WA_HAS_DATA] = 1;
       }
     }
-    set_casid(target_case, no_first ? std::string("??") : first_text.substr(0, 4));
+    set_casid(target_case, no_first ? std::string("??") : first_text);
     for (int k = 1; k <= list.count; ++k) {
       const int v = list.variables[static_cast<std::size_t>(k)];
       work_area.x(v, target_case) = values[static_cast<std::size_t>(k)];
@@ -486,19 +486,19 @@ int parse_strings(std::string& z, const ParseSettings& s) {
   if (named_value_given(letter_slot('C')) != 0) {
     int c = 0;
     if (check_int_range(c, named_value(letter_slot('C')), 1, MCAS, "CASID=cas#") != 0) return 1;
-    set_casid(c, text.substr(0, 4));
+    set_casid(c, text);
   } else if (named_value_given(letter_slot('D')) != 0) {
     int v = 0;
     if (check_var_range(v, named_value(letter_slot('D')), "DESCRIPTOR=var#") != 0) return 1;
     Text<48> unused;
     const Text<8> label = get_var_label_descriptor(v, unused);
-    set_var_label_descriptor(v, label.view(), text.substr(0, 48));
+    set_var_label_descriptor(v, label.view(), text);
   } else {
     int v = 0;
     if (check_var_range(v, named_value(letter_slot('L')), "LABEL=var#") != 0) return 1;
     Text<48> descriptor;
     get_var_label_descriptor(v, descriptor);
-    set_var_label_descriptor(v, text.substr(0, 8), descriptor.view());
+    set_var_label_descriptor(v, text, descriptor.view());
   }
   (void)missing;
   if (keyword_given("PUL", 3) != 0) pull(z, end);

@@ -20,6 +20,7 @@
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 #include "language/parser.h"
+#include "platform/platform.h"
 #include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/out_buffer.h"
@@ -201,6 +202,11 @@ int ask_answer(char letter, std::string_view quoted, std::string& value) {
   }
 }
 
+// Nobody answers a question in a batch run or once the input has ended.
+bool unattended() {
+  return session_settings.run_mode() == 2 || !platform::backend().can_ask();
+}
+
 int yes_no_answer(std::string_view quoted, std::string& value) {
   int preselected = 0;
   if (get_int_option(letter_slot('D'), OPTION_DEFAULT, 1, 0, 0, 2, "DefaultAns=", preselected) != 0) return 1;
@@ -209,8 +215,12 @@ int yes_no_answer(std::string_view quoted, std::string& value) {
       get_int_option(letter_slot('A'), OPTION_DEFAULT, 1, 0, 0, 2, "AbortAns=", abort_code) != 0)
     return 1;
   const std::string question = quoted.empty() ? std::string("Answer ") : std::string(trimmed(quoted));
+  // A reply that nobody gives is the pre-selected answer (0: no answer).
   int answer = preselected;
-  confirm_dialog(answer, question, 1, "", "", "");
+  if (!unattended()) {
+    confirm_dialog(answer, question, 1, "", "", "");
+    if (answer != CONFIRM_YES && unattended()) answer = preselected;
+  }
   result_int(0) = answer;
   value = padded(answer == CONFIRM_YES ? "YES" : answer == CONFIRM_NO ? "NO" : "?");
   return answer == abort_code ? 1 : 0;

@@ -159,8 +159,9 @@ void strop1(int loc, std::string& text, std::string_view add) {
 std::string justify_text(int mode, std::string_view src, std::size_t w) {
   std::string dst(w, ' ');
   std::size_t n = std::max<std::size_t>(trimmed_length(src), 1);
+  // Cuts keep whole UTF-8 sequences: the bytes a cut frees stay blank.
   auto plain = [&] {
-    for (std::size_t i = 0; i < w && i < src.size(); ++i) dst[i] = src[i];
+    for (std::size_t i = 0; i < utf8_cut_length(src, w); ++i) dst[i] = src[i];
   };
   switch (mode) {
     case 1:
@@ -176,7 +177,8 @@ std::string justify_text(int mode, std::string_view src, std::size_t w) {
     case 3: {
       std::size_t first = src.find_first_not_of(' ');
       if (first == std::string_view::npos) break;
-      for (std::size_t i = 0; i < w && first + i < src.size(); ++i) dst[i] = src[first + i];
+      const std::string_view rest = src.substr(first);
+      for (std::size_t i = 0; i < utf8_cut_length(rest, w); ++i) dst[i] = rest[i];
       break;
     }
     case 4: {

@@ -36,6 +36,11 @@ inline std::string_view trimmed(std::string_view text) {
 // How many bytes of text fit into n bytes without splitting a UTF-8 sequence at the cut.
 std::size_t utf8_cut_length(std::string_view text, std::size_t n);
 
+// Blanks what an overwrite of text[from, to) left of the UTF-8 sequences it cut into at either
+// edge (before is the text as it was); bytes that are not UTF-8 stay as they are.
+void blank_split_edges(char* text, std::size_t size, std::string_view before, std::size_t from,
+                       std::size_t to);
+
 // a == b with the shorter one taken as padded with blanks.
 bool blank_padded_equal(std::string_view a, std::string_view b);
 
@@ -84,16 +89,25 @@ class Text {
   char* data() { return chars_.data(); }
   const char* data() const { return chars_.data(); }
 
-  // Positions from..to (from 1, inclusive), clipped to the text.
+  // Positions from..to (from 1, inclusive), clipped to the text; it ends before a UTF-8 sequence
+  // that the end would split.
   std::string_view columns(std::size_t from, std::size_t to) const {
     if (from < 1) from = 1;
     if (to > N) to = N;
     if (from > to) return {};
-    return view().substr(from - 1, to - from + 1);
+    std::string_view rest = view().substr(from - 1);
+    return rest.substr(0, utf8_cut_length(rest, to - from + 1));
   }
-  // Writes s at position pos (from 1); what falls beyond the text is dropped.
+  // Writes s at position pos (from 1); what falls beyond the text is dropped. No UTF-8 sequence
+  // is left split, of s or of the text around it: its remains become blanks.
   void put(std::size_t pos, std::string_view s) {
-    for (std::size_t k = 0; k < s.size() && pos + k <= N; ++k) chars_[pos - 1 + k] = s[k];
+    if (pos < 1 || pos > N || s.empty()) return;
+    const std::size_t room = N - pos + 1;
+    const std::size_t span = std::min(s.size(), room);
+    const std::size_t n = utf8_cut_length(s, room);
+    const std::array<char, N> before = chars_;
+    for (std::size_t k = 0; k < span; ++k) chars_[pos - 1 + k] = k < n ? s[k] : ' ';
+    blank_split_edges(chars_.data(), N, std::string_view(before.data(), N), pos - 1, pos - 1 + span);
   }
 
   friend bool operator==(const Text& a, std::string_view b) { return blank_padded_equal(a.view(), b); }

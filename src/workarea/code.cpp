@@ -84,25 +84,24 @@ int read_cutpoints(CodeState& s) {
 void gap_cutpoints(CodeState& s, int ncut) {
   const int n = s.n;
   const bool weighted = keyword_given("WEI", 3) == 1;
-  std::vector<double> gaps(static_cast<std::size_t>(std::max(n - 1, 0)));
+  const int count = std::max(n - 1, 0);
+  std::vector<float> gaps(static_cast<std::size_t>(count));
   for (int i = 1; i <= n - 1; ++i) {
     double g = std::fabs(static_cast<double>(s.sorted_value(i + 1)) - s.sorted_value(i));
     if (weighted) g = std::sqrt(static_cast<double>(i) * (n - i) * g);
-    gaps[static_cast<std::size_t>(i - 1)] = g;
+    gaps[static_cast<std::size_t>(i - 1)] = static_cast<float>(g);
   }
-  std::vector<int> order(gaps.size());
-  std::iota(order.begin(), order.end(), 1);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return gaps[static_cast<std::size_t>(a - 1)] > gaps[static_cast<std::size_t>(b - 1)];
-  });
+  std::vector<std::int32_t> order(gaps.size());
+  sort_index(0, count, count, gaps.data(), 1, order.data());
   s.cuts.clear();
-  for (int k = 0; k < ncut && k < static_cast<int>(order.size()); ++k) {
+  for (int k = 0; k < ncut && k < count; ++k) {
     const int i = order[static_cast<std::size_t>(k)];
     const float lower = s.sorted_value(i);
     const float upper = s.sorted_value(i + 1);
-    // A little above the lower value, but never past the middle of the gap.
-    const float middle = static_cast<float>((static_cast<double>(lower) + upper) / 2.0);
-    s.cuts.push_back(std::min(lower + GAP_OFFSET, middle));
+    float cut = lower + GAP_OFFSET;
+    // A gap narrower than the offset would be left uncut: it is cut at its middle instead.
+    if (upper > lower && cut > upper) cut = static_cast<float>((static_cast<double>(lower) + upper) / 2.0);
+    s.cuts.push_back(cut);
   }
   sort_values(s.cuts.data(), static_cast<int>(s.cuts.size()));
 }

@@ -173,7 +173,11 @@ TEST_F(ClusterTest, ProblemSizeOfVariablewiseRuns) {
 
 TEST_F(ClusterTest, CentroidCasesAfterTheVariablesAndNoRoomBeyondMcas) {
   make_var(1, {1, 2, 10, 11, 12});
+  session_settings.centroid_marker = ' ';
   ASSERT_EQ(run("CLUSTER 1 INIT=(1,3) LOADCENTROID"), 0);
+  // The plot inspection shows the centroid cases from now on.
+  EXPECT_EQ(session_settings.centroid_marker, '*');
+  session_settings.centroid_marker = ' ';
   EXPECT_EQ(get_casid(6), "C01*");
   EXPECT_FLOAT_EQ(work_area.x(1, 6), 1.5f);
   EXPECT_FLOAT_EQ(work_area.x(1, 7), 11.0f);

@@ -550,6 +550,51 @@ TEST_F(SystemFileTest, LevelZeroFile) {
   EXPECT_EQ(work_area.x(1, 3), 3.0f);
 }
 
+// A read that fails half-way keeps the variables stored so far, and every view of the WA shows
+// them: its data switch, the directory with its totals (the status line), $0 and the casids.
+TEST_F(SystemFileTest, ReadCutAfterTheSecondVariableKeepsTwo) {
+  std::vector<std::string> file = block_head();
+  append(file, variable("A", "    1.00    2.00    3.00    2.00    1.00    3.00"));
+  append(file, variable("B", "    4.00    5.00    6.00    5.00    4.00    6.00"));
+  append(file, {header("C", 1, 3, 0, "", 8)});
+  write_text("cut.KS", file);
+  EXPECT_EQ(run("*READ KAV \"cut\""), 1);
+  EXPECT_TRUE(message_seen("KAV system file has a bad structure. Cannot read."));
+  EXPECT_EQ(session_switches.switches[SW_WA_HAS_DATA], 1);
+  EXPECT_EQ(work_area.directory[1].length, 3);
+  EXPECT_EQ(work_area.directory[2].length, 3);
+  EXPECT_EQ(work_area.directory[3].length, 0);
+  EXPECT_EQ(work_area.directory[NDIR - 1].length, 2);  // the totals entry
+  EXPECT_EQ(work_area.directory[2].median, 5.0f);
+  EXPECT_EQ(work_area.directory[2].maximum, 6.0f);
+  EXPECT_EQ(work_area.result_ints[1], 2);
+  EXPECT_EQ(work_area.casids[3], "c003");
+  EXPECT_EQ(work_area.directory[NDIR - 1].tie, 1);  // rectangular, as the status line shows
+  ASSERT_EQ(run("DESCRIBE ALL"), 0);
+  EXPECT_FALSE(message_seen("WA empty"));
+}
+
+// A text-form value line shorter than its values stops the read with the variable's label; the
+// variables before it stay.
+TEST_F(SystemFileTest, ShortValueLineIsReportedWithItsVariable) {
+  for (const std::string& values : {std::string("    4.00    5.00    6.00"),
+                                    std::string("    4.00    5.00    6.00    5.00    4.00    6")}) {
+    SCOPED_TRACE(values);
+    std::vector<std::string> file = block_head();
+    append(file, variable("A", "    1.00    2.00    3.00    2.00    1.00    3.00"));
+    append(file, variable("B", values));
+    append(file, variable("C", "    7.00    8.00    9.00    8.00    7.00    9.00"));
+    append(file, block_end());
+    append(file, {"KAV$KAV$"});
+    write_text("short.KS", file);
+    EXPECT_EQ(run("*READ KAV \"short\""), 1);
+    EXPECT_TRUE(message_seen("<37> Values of B cut short."));
+    EXPECT_EQ(work_area.directory[1].length, 3);
+    EXPECT_EQ(work_area.directory[2].length, 0);
+    EXPECT_EQ(work_area.directory[3].length, 0);
+  }
+}
+
 // A file cut at any byte: status 1 with the messages, no variable left with fewer values than its
 // length, nothing read outside a buffer (the sanitizer build checks).
 TEST_F(SystemFileTest, FilesCutAtEveryByte) {

@@ -228,6 +228,36 @@ TEST_F(FactorTest, QuartimaxRaisesTheSumOfFourthPowers) {
   EXPECT_NEAR(c1_config.at(4, 3), 0.3024546f, 1e-4);
 }
 
+TEST_F(FactorTest, MoreFactorsThanPositiveEigenvaluesAreRefused) {
+  // Three cases of four variables: R gives the eigenvalues 2.866, 1.134, 0 and 0.
+  fill(1, {1, 2, 3});
+  fill(2, {3, 1, 2});
+  fill(3, {2, 2, 5});
+  fill(4, {1, 3, 3});
+  session_settings.screen[SCR_INTERACTION] = 2;  // batch: a bad value is not asked for again
+  set_c1({{0.5f, 0.25f}});
+  c2_config.points = 0;
+  parse_command("FACTOR 1-4 N=3");
+  ASSERT_EQ(cmd_correlate(), 0);
+  EXPECT_EQ(cmd_factor(213), 1);
+  EXPECT_TRUE(shown("<5> N= 3 not in range 1 to 2"));
+  EXPECT_EQ(c1_config.points, 2);
+  EXPECT_EQ(c2_config.points, 0);
+  parse_command("FACTOR 1-4 N=2");
+  ASSERT_EQ(cmd_correlate(), 0);
+  ASSERT_EQ(cmd_factor(213), 0);
+  ASSERT_EQ(c1_config.dimensions, 2);
+  ASSERT_EQ(c2_config.dimensions, 2);
+  for (int f = 1; f <= 2; ++f) {
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(std::isfinite(c1_config.at(i, f))) << i << "," << f;
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(std::isfinite(c2_config.at(k, f))) << k << "," << f;
+  }
+  // The loadings of a factor have the sum of squares of its eigenvalue.
+  double squares = 0.0;
+  for (int i = 1; i <= 4; ++i) squares += c1_config.at(i, 1) * c1_config.at(i, 1);
+  EXPECT_NEAR(squares, 2.866025, 1e-4);
+}
+
 class ScoresTest : public FactorTest {
  protected:
   void SetUp() override {
@@ -269,6 +299,12 @@ TEST_F(ScoresTest, DistancesAreRefused) {
 TEST_F(ScoresTest, ConstantVariableIsRefused) {
   for (int c = 1; c <= 5; ++c) work_area.x(3, c) = 2.0f;
   expect_refused("<83> No variance in V00003, scores not computed.");
+}
+
+TEST_F(ScoresTest, LoadingsWithoutVarianceInAFactorAreRefused) {
+  // A factor whose loadings are all zero (an eigenvalue of 0) makes A'A singular.
+  for (int i = 1; i <= 3; ++i) c1_config.at(i, 2) = 0.0f;
+  expect_refused("<85> Matrix inversion not possible.");
 }
 
 TEST_F(ScoresTest, ComponentScoresHaveUnitVariance) {

@@ -50,6 +50,24 @@ TEST_F(MatrixCommandTest, RefusedCorrelateKeepsTheStoredMatrix) {
   }
 }
 
+TEST_F(MatrixCommandTest, CovariancesOfOneCaseAreZero) {
+  fill(1, {4});
+  fill(2, {-2});
+  fill(3, {7});
+  ASSERT_EQ(run(cmd_correlate, "CORRELATE 1-3 VARCOV"), 0);
+  EXPECT_EQ(matrix_area.order, 3);
+  EXPECT_EQ(matrix_area.cases, 1);
+  EXPECT_EQ(matrix_area.kind, 202);
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(matrix_area.at(i, j), 0.0f) << i << "," << j;
+  }
+  // Correlations of one case have no spread to divide by.
+  EXPECT_EQ(run(cmd_correlate, "CORRELATE 1-3"), 1);
+  EXPECT_NE(io->messages.back().find("No variance in V00001, MATRIX not changed."), std::string::npos)
+      << io->messages.back();
+  EXPECT_EQ(matrix_area.kind, 202);
+}
+
 TEST_F(MatrixCommandTest, EveryWriterRenewsTheStamp) {
   ASSERT_EQ(run(cmd_correlate, "CORRELATE 1-3"), 0);
   const auto first = matrix_area.stamp;

@@ -318,6 +318,39 @@ TEST_F(ListTest, NotFiniteValuesAreListed) {
   }
 }
 
+TEST_F(ListTest, IntegerDisplayShowsWholeNumbersPastThirtyTwoBits) {
+  // 3E9 and 2^32 are whole floats; 1E30 has 31 digits, more than the field of 14.
+  make_var(5, {3e9f, -3e9f, 4294967296.0f, 1e30f, -1e30f, 12.7f, -12.7f}, "big");
+  const std::string stars(14, '*');
+  struct {
+    const char* command;
+    std::vector<std::string> fields;
+  } const cases[] = {
+      {"LIST 5 W=14 INTEGER", {"3000000000", "-3000000000", "4294967296", stars, stars, "12", "-12"}},
+      {"LIST 5 W=14 ROUNDED", {"3000000000", "-3000000000", "4294967296", stars, stars, "13", "-13"}},
+      {"LIST 5 W=14 DEC=0", {"3000000000", "-3000000000", "4294967296", stars, stars, "12", "-12"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(list(c.command), 0) << c.command;
+    for (std::size_t k = 0; k < c.fields.size(); ++k) {
+      const std::string& line = io->output[k + 4];
+      ASSERT_GE(line.size(), 14u) << c.command << ": " << line;
+      const std::string field = line.substr(line.size() - 14);
+      EXPECT_EQ(field, std::string(14 - c.fields[k].size(), ' ') + c.fields[k]) << c.command << ": " << line;
+    }
+  }
+}
+
+TEST_F(ListTest, HeadingSplitsALabelBetweenCharacters) {
+  // "abcß" is five bytes: the heading's first line takes "abc", the second the whole "ß".
+  make_var(5, {1, 2, 3}, "abcß");
+  ASSERT_EQ(list("LIST 5"), 0);
+  ASSERT_GE(io->output.size(), 4u);
+  EXPECT_NE(io->output[2].find("abc"), std::string::npos) << io->output[2];
+  EXPECT_EQ(io->output[2].find('\xC3'), std::string::npos) << io->output[2];
+  EXPECT_NE(io->output[3].find("ß"), std::string::npos) << io->output[3];
+}
+
 TEST_F(ListTest, StreamWrapsAtItemsPerLine) {
   ASSERT_EQ(list("LIST 1 STREAM START=3 I=5"), 0);
   ASSERT_EQ(io->output.size(), 4u);

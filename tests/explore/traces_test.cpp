@@ -49,11 +49,25 @@ TEST_F(TracesTest, BreakIntoThreeStrips) {
   EXPECT_EQ(lines[16], "+-+ :      +*+");
 }
 
-TEST_F(TracesTest, SortBySizeDescending) {
-  ASSERT_EQ(run("TRACES 1 BREAK=4 SORT N"), 0);
-  EXPECT_EQ(from("Range:").back(), "    N       4               3               3");
-  ASSERT_EQ(run("TRACES 1 BREAK=4 SORT N ASC"), 0);
-  EXPECT_EQ(from("Range:").back(), "    N       3               3               4");
+TEST_F(TracesTest, SortBySizeFollowsTheSessionOrderUnlessTold) {
+  // The strips hold 3, 3 and 4 cases; the session's order letter is blank (ascending) or "D".
+  struct {
+    char order;
+    const char* command;
+    const char* sizes;
+  } const cases[] = {
+      {' ', "TRACES 1 BREAK=4 SORT N", "    N       3               3               4"},
+      {' ', "TRACES 1 BREAK=4 SORT N DES", "    N       4               3               3"},
+      {'D', "TRACES 1 BREAK=4 SORT N", "    N       4               3               3"},
+      {'D', "TRACES 1 BREAK=4 SORT N ASC", "    N       3               3               4"},
+      {' ', "TRACES 1 BREAK=4 SORT N ASC DES", "    N       4               3               3"},
+  };
+  for (const auto& c : cases) {
+    session_settings.switch_words[2].at(4) = c.order;
+    ASSERT_EQ(run(c.command), 0) << c.command;
+    EXPECT_EQ(from("Range:").back(), c.sizes) << c.order << " " << c.command;
+  }
+  session_settings.switch_words[2].at(4) = ' ';
 }
 
 TEST_F(TracesTest, HingeTraceMarksMissingLevels) {

@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"(-2)^2.0005", "0 2 - 2.0005 ^", 4.0f}, CodeCase{"-3&4", "0 3 - 4 &", 0.0f},
                       CodeCase{"0|2", "0 2 |", 1.0f}, CodeCase{"1<2&3>2", "1 2 < 3 2 > &", 1.0f},
                       CodeCase{"2=2", "2 2 =", 1.0f}, CodeCase{"1.5E2", "150", 150.0f},
+                      CodeCase{"1.5E-3", "0.0015", 0.0015f}, CodeCase{"2.5E+2", "250", 250.0f},
+                      CodeCase{"2E-1-1E-1", "0.2 0.1 -", 0.1f}, CodeCase{"4D-1*2", "0.4 2 *", 0.8f},
+                      CodeCase{"1e-2+1", "0.01 1 +", 1.01f}, CodeCase{"2-1E+1", "2 10 -", -8.0f},
                       CodeCase{"$NVAR+$MCAS", "100 3000 +", 3100.0f},
                       CodeCase{"(1+5)/2", "1 5 + 2 /", 3.0f}));
 
@@ -102,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"(-2)^2.9995", "<83> neg. arg. for non-integer exponent"},
         MessageCase{"\"abc", "<71> String not closed."},
         MessageCase{"123456789012345678901", "<53> Number too big"},
-        MessageCase{"1.2.3", "<4> Badly formed number:1.2.3"}, MessageCase{"#9", "<11> Incorrect var#9"},
+        MessageCase{"1.2.3", "<4> Badly formed number:1.2.3"},
+        MessageCase{"1E", "<4> Badly formed number:1E"}, MessageCase{"1E-", "<4> Badly formed number:1E-"},
+        MessageCase{"1E-+2", "<4> Badly formed number:1E-"}, MessageCase{"#9", "<11> Incorrect var#9"},
         MessageCase{"# 3", "<11> Incorrect var#"}, MessageCase{"#NOSUCH+1", "<23> 'NOSUCH  ' not found."},
         MessageCase{"$ABCDEFGHIJKLMNOPQRSTU", "<4> Bad $ reference."},
         MessageCase{"B+1", "<23> B not defined."},

@@ -362,6 +362,12 @@ TEST_F(FunctionTest, NonFiniteValuesGiveDefinedResults) {
   }
   EXPECT_EQ(evaluate("FDG(#3)").result, (std::vector<float>{-inf, 1, 2, inf}));
   EXPECT_EQ(evaluate("FRQ(#3,CC(1,2))").result, (std::vector<float>{1, 1}));
+  // A NaN code matches nothing, neither as a value sought nor as a value searched.
+  EXPECT_EQ(evaluate("FRQ(#3,#3)").result, (std::vector<float>{1, 0, 1, 1, 1}));
+  EXPECT_EQ(evaluate("FRQ(CC(1,2),#3)").result, (std::vector<float>{1, 0, 0, 0, 1}));
+  EXPECT_EQ(evaluate("MEM(#3,#3)").result, (std::vector<float>{1, 3, 4, 5}));
+  EXPECT_EQ(evaluate("MEM(CC(1,2),#3)").result, (std::vector<float>{1, 2}));
+  EXPECT_EQ(evaluate("GRM(#3,#3)").result, (std::vector<float>{1, 0, 3, 4, 5}));
   EXPECT_EQ(evaluate("LN(#3)").status, 1);
   EXPECT_EQ(evaluate("GIN(#3)").status, 1);
   EXPECT_EQ(evaluate("EXP(1000)").result, (std::vector<float>{inf}));

@@ -357,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutCase{"OUT IFY(#1>5)", "A6  A7  A8  A9  A10"}, OutCase{"OUT IFY(#1>99)", "No cases."},
                       OutCase{"OUT SPC(2),PRT(\"a\")", "  a"}, OutCase{"OUT CAS(2),LAB(0)", "A2  Noname"},
                       OutCase{"OUT PRT(\"abc\"),TAB(2),PRT(\"Z\")", "aZc"},
-                      OutCase{"OUT PRT(\"a b\"),FLUSH(4)", "ab"}));
+                      OutCase{"OUT PRT(\"a b\"),FLUSH(4)", "ab"},
+                      OutCase{"OUT PRT(1,CC(2,3)),PRT(SUM(CC(4,5)))", " 1.00 2.00 3.00 9.00"}));
 
 TEST_F(StringOutputTest, FmtTextsGoToTheFormatEngine) {
   ASSERT_EQ(go("OUT FMT(8,2)"), 0);
@@ -456,21 +457,25 @@ TEST_P(ProcedureErrorTest, StopsWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ProcedureErrorTest,
-    ::testing::Values(ProcedureErrorCase{"OUT TAB(#1)", "<89> TAB()/SPC()/FLUSH() requires scalar argument."},
-                      ProcedureErrorCase{"OUT SPC(1,2)", "<89> Incorrect use of output proc."},
-                      ProcedureErrorCase{"OUT NAM(#1,1)", "<89> Non-scalar argument."},
-                      ProcedureErrorCase{"OUT BXP(#1,#1)", "<89> 2nd argument to BXP not scalar."},
-                      ProcedureErrorCase{"OUT BXP(5)", "<89> BXP() requires vector argument."},
-                      ProcedureErrorCase{"OUT IFY(#1>99,5)", "<89> IFY 2nd arg. not a string."},
-                      ProcedureErrorCase{"OUT CHA(\"a\")", "<83> String argument not expected."},
-                      ProcedureErrorCase{"OUT HTM(\"a\")", "<83> String argument not expected."},
-                      ProcedureErrorCase{"OUT PLT(#1,#2,#1)", "<83> PLT() incorrect use."},
-                      ProcedureErrorCase{"OUT PRT(1),PLT(#1)", "<83> PLT() incorrect use."},
-                      ProcedureErrorCase{"OUT PLT(\"ab\")", "<83> String argument to PLT."},
-                      ProcedureErrorCase{"OUT PLT(#1,\"ab\")", "<83> String argument to PLT()."},
-                      ProcedureErrorCase{"OUT PLT(#1,SUB(#1,1,3))", "<83> PLT() X and Y length mismatch."},
-                      ProcedureErrorCase{"OUT CLB(1)", "<43> No MATRIX stored."},
-                      ProcedureErrorCase{"OUT KLB(1)", "<43> No C2 stored."}));
+    ::testing::Values(
+        ProcedureErrorCase{"OUT TAB(#1)", "<89> TAB()/SPC()/FLUSH() requires scalar argument."},
+        ProcedureErrorCase{"OUT SPC(1,2)", "<89> Incorrect use of output proc."},
+        ProcedureErrorCase{"OUT NAM(#1,1)", "<89> Non-scalar argument."},
+        ProcedureErrorCase{"OUT BXP(#1,#1)", "<89> 2nd argument to BXP not scalar."},
+        ProcedureErrorCase{"OUT BXP(5)", "<89> BXP() requires vector argument."},
+        ProcedureErrorCase{"OUT IFY(#1>99,5)", "<89> IFY 2nd arg. not a string."},
+        ProcedureErrorCase{"OUT CHA(\"a\")", "<83> String argument not expected."},
+        ProcedureErrorCase{"OUT HTM(\"a\")", "<83> String argument not expected."},
+        ProcedureErrorCase{"OUT PLT(#1,#2,#1)", "<83> PLT() incorrect use."},
+        ProcedureErrorCase{"OUT PRT(1),PLT(#1)", "<83> PLT() incorrect use."},
+        ProcedureErrorCase{"OUT PRT(SUM(CC(1,2,9)))", "<83> Incorrect use of operator/function after PRT"},
+        ProcedureErrorCase{"OUT PRT(CC(1,2,9)),PRT(1)", "<83> Incorrect use of operator/function after PRT"},
+        ProcedureErrorCase{"OUT 5,PRT(1)", "<83> Incorrect use of operator/function after PRT"},
+        ProcedureErrorCase{"OUT PLT(\"ab\")", "<83> String argument to PLT."},
+        ProcedureErrorCase{"OUT PLT(#1,\"ab\")", "<83> String argument to PLT()."},
+        ProcedureErrorCase{"OUT PLT(#1,SUB(#1,1,3))", "<83> PLT() X and Y length mismatch."},
+        ProcedureErrorCase{"OUT CLB(1)", "<43> No MATRIX stored."},
+        ProcedureErrorCase{"OUT KLB(1)", "<43> No C2 stored."}));
 
 TEST_F(StringOutputTest, ScdMessagesAreUnnumbered) {
   EXPECT_EQ(go("OUT SCD(#2,5)"), 1);

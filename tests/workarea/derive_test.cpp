@@ -232,8 +232,8 @@ TEST_F(DeriveTest, CodeCutpointsAndGaps) {
   // Exact fractiles save no cutpoints.
   ASSERT_EQ(go("CODE 1 EXACT NOCOPY SAVECUTPOINTS"), 0);
   EXPECT_EQ(result(4), 0);
-  // Gaps: the two widest gaps (2..6 and 6..9 of 1, 2, 6, 9, 9.001); a gap narrower than 0.004
-  // is cut at its middle.
+  // Gaps: the two widest gaps (2..6 and 6..9 of 1, 2, 6, 9, 9.001), each cut 0.002 above its
+  // lower value; a gap narrower than 0.002 is cut at its middle, so that it still parts.
   fill(1, {1, 2, 6, 9, 9.001f}, "X");
   ASSERT_EQ(go("CODE 1 GAPS VAR=5 SAVECUTPOINTS=7"), 0);
   expect_values(7, {2.002f, 6.002f});
@@ -241,6 +241,20 @@ TEST_F(DeriveTest, CodeCutpointsAndGaps) {
   ASSERT_EQ(go("CODE 1 GAPS NBINS=4 VAR=5 SAVECUTPOINTS=7"), 0);
   expect_values(5, {1, 2, 3, 4, 5});
   EXPECT_NEAR(values(7)[3], 9.0005f, 1e-4f);
+}
+
+TEST_F(DeriveTest, CodeGapsCutAboveTheLowerValueInTheIndexSortOrder) {
+  // Sorted 1 2 3 3 3 3 5 7 10 20: nine gaps, all cut; the three empty gaps among the 3s are cut
+  // at 3.002 like the gap 3..5, so the 3s stay in bin 3 and the bins above them start at 7.
+  fill(1, {5, 1, 3, 3, 10, 3, 7, 2, 3, 20}, "X");
+  ASSERT_EQ(go("CODE 1 GAPS NBINS=9 VAR=5 SAVECUTPOINTS=7"), 0);
+  expect_values(5, {7, 1, 3, 3, 9, 3, 8, 2, 3, 10});
+  expect_values(7, {1.002f, 2.002f, 3.002f, 3.002f, 3.002f, 3.002f, 5.002f, 7.002f, 10.002f});
+  // Gaps 1 2 1 2 1 2: of the three widest the index sort ranks the one from 4 to 6 first.
+  fill(1, {0, 1, 3, 4, 6, 7, 9}, "X");
+  ASSERT_EQ(go("CODE 1 GAPS NBINS=1 VAR=5 SAVECUTPOINTS=7"), 0);
+  expect_values(7, {4.002f});
+  expect_values(5, {1, 1, 1, 1, 2, 2, 2});
 }
 
 TEST_F(DeriveTest, CodeRefusesBadOptions) {

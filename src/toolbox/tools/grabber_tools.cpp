@@ -203,7 +203,7 @@ int start_tagged_case(Grabber& grab, const std::string& record, bool& first_tag,
     return 1;
   }
   case_text = record.substr(1, 80);
-  grab.casids.push_back(case_text.substr(0, 4));
+  grab.casids.push_back(fixed(case_text, 4));
   return 0;
 }
 
@@ -272,7 +272,7 @@ int create_variables(Grabber& grab) {
       continue;
     }
     int v = 0;
-    std::string descriptor = g.text.substr(0, 48);
+    std::string descriptor = g.text.substr(0, utf8_cut_length(g.text, 48));
     if (store_result_variable(v, g.values, n, descriptor, "grab", 1, 0, grab.sil ? 1 : 0) != 0) return 1;
     grab.created += 1;
   }

@@ -188,6 +188,12 @@ int add_items(Editor& e) {
         break;
       }
       item.entry.id = upper_copy(line.substr(3, 4));
+      // An id that reads as the end tag of the map lines would end them early in the archive.
+      if (fixed_text(item.entry.id, 4) == MAP_ARCHIVE_END_TAG) {
+        write_message(5, "$C= record error");
+        close_file_slot(slot);
+        break;
+      }
       item.entry.title = line.substr(7, 48);
       item.entry.reference = line.substr(55, 20);
       std::string value_text;
@@ -214,7 +220,7 @@ int add_items(Editor& e) {
           std::string id;
           if (prompt_input("*Enter new id for this one :", id, 4) != 0) return 1;
           id = upper_copy(fixed_text(id, 4));
-          if (id != e.items[k].entry.id) {
+          if (id != e.items[k].entry.id && id != MAP_ARCHIVE_END_TAG) {
             item.entry.id = id;
             break;
           }
