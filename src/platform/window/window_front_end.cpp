@@ -2,8 +2,6 @@
 // interpreter's thread owns the shared records. Lines written by the interpreter are posted to the
 // window in order; questions and message boxes wait for the window's answer; read_line waits for a
 // typed line or a menu command, and runs a menu command's action on the interpreter's thread.
-#include "platform/window/window_front_end.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -20,6 +18,7 @@
 #include <utility>
 
 #include "platform/window/window_dialogs.h"
+#include "platform/window/window_module.h"
 #include "platform/window/window_parts.h"
 
 namespace kav::platform {
@@ -397,9 +396,14 @@ void WindowFrontEnd::end_input() {
   shared_->ready.notify_all();
 }
 
-int run_window_front_end(int argc, char** argv, const std::string& style, const MenuHandler& on_menu,
-                         const std::function<void()>& session) {
-  QApplication app(argc, argv);
+namespace {
+
+int run_window(const std::string& style, const MenuHandler& on_menu, const std::function<void()>& session,
+               BackendInstaller install) {
+  static char program[] = "kav";
+  static char* kit_argv[] = {program, nullptr};
+  int kit_argc = 1;
+  QApplication app(kit_argc, kit_argv);
   QApplication::setQuitOnLastWindowClosed(false);
   // The style letters pick the first window style whose name begins with them (FU: Fusion).
   if (!style.empty()) {
@@ -411,7 +415,7 @@ int run_window_front_end(int argc, char** argv, const std::string& style, const 
     }
   }
   WindowFrontEnd front_end;
-  std::unique_ptr<Backend> previous = set_backend(front_end.make_backend(on_menu));
+  std::unique_ptr<Backend> previous = install(front_end.make_backend(on_menu));
   front_end.window().show();
   std::thread interpreter([&] {
     session();
@@ -421,9 +425,17 @@ int run_window_front_end(int argc, char** argv, const std::string& style, const 
   QApplication::exec();
   front_end.end_input();
   interpreter.join();
-  set_backend(std::move(previous));
+  install(std::move(previous));
   front_end.window().allow_close = true;
   return 0;
 }
 
+const WindowModule window_module = {WINDOW_MODULE_VERSION, &run_window};
+
+}  // namespace
+
 }  // namespace kav::platform
+
+const kav::platform::WindowModule* kav_window_module() {
+  return &kav::platform::window_module;
+}
