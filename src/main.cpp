@@ -40,8 +40,12 @@ void run_session() {
       std::fputs("No display for the window: the terminal front end starts.\n", stderr);
     } else {
       std::string reason;
-      if (kav::platform::run_window_front_end(
-              window_style_letters(args), kav::window_menu_action, [] { kav::main_program(); }, reason)) {
+      auto session = [] {
+        kav::main_program();
+        return kav::platform::exit_status();
+      };
+      if (kav::platform::run_window_front_end(window_style_letters(args), kav::window_menu_action, session,
+                                              reason)) {
         return;
       }
       std::fprintf(stderr, "The window front end could not be loaded (%s): the terminal front end starts.\n",

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -398,12 +399,13 @@ void WindowFrontEnd::end_input() {
 
 namespace {
 
-int run_window(const std::string& style, const MenuHandler& on_menu, const std::function<void()>& session,
+int run_window(const std::string& style, const MenuHandler& on_menu, const std::function<int()>& session,
                BackendInstaller install) {
   static char program[] = "kav";
   static char* kit_argv[] = {program, nullptr};
   int kit_argc = 1;
-  QApplication app(kit_argc, kit_argv);
+  std::optional<QApplication> own_app;
+  if (QCoreApplication::instance() == nullptr) own_app.emplace(kit_argc, kit_argv);
   QApplication::setQuitOnLastWindowClosed(false);
   // The style letters pick the first window style whose name begins with them (FU: Fusion).
   if (!style.empty()) {
@@ -417,17 +419,27 @@ int run_window(const std::string& style, const MenuHandler& on_menu, const std::
   WindowFrontEnd front_end;
   std::unique_ptr<Backend> previous = install(front_end.make_backend(on_menu));
   front_end.window().show();
+  int status = 0;
   std::thread interpreter([&] {
-    session();
+    status = session();
+    // The session is over: the main window may close now, and the event loop ends without asking
+    // the windows (a window that refused to close would keep it running).
+    MainWindow* w = &front_end.window();
     QMetaObject::invokeMethod(
-        &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        w,
+        [w] {
+          w->allow_close = true;
+          QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
   });
   QApplication::exec();
   front_end.end_input();
   interpreter.join();
   install(std::move(previous));
   front_end.window().allow_close = true;
-  return 0;
+  front_end.window().close();
+  return status;
 }
 
 const WindowModule window_module = {WINDOW_MODULE_VERSION, &run_window};

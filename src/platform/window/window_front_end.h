@@ -27,6 +27,6 @@ bool display_available();
 // false, with the loader's reason in reason, when the module or the kit could not be loaded; the
 // session has then not run.
 bool run_window_front_end(const std::string& style, const MenuHandler& on_menu,
-                          const std::function<void()>& session, std::string& reason);
+                          const std::function<int()>& session, std::string& reason);
 
 }  // namespace kav::platform

@@ -62,7 +62,7 @@ const WindowModule* load_window_module(std::string& reason) {
 }  // namespace
 
 bool run_window_front_end(const std::string& style, const MenuHandler& on_menu,
-                          const std::function<void()>& session, std::string& reason) {
+                          const std::function<int()>& session, std::string& reason) {
   const WindowModule* module = load_window_module(reason);
   if (module == nullptr) return false;
   module->run(style, on_menu, session, &set_backend);

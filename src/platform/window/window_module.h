@@ -30,10 +30,11 @@ using BackendInstaller = std::unique_ptr<Backend> (*)(std::unique_ptr<Backend>);
 struct WindowModule {
   int version;
   // Runs session on its own thread while the windows serve the platform's calls (the window's back
-  // end installed through install for that time); returns when session has returned. style holds
-  // the letters that a window style's name begins with (the first such style is taken; "" keeps
-  // the default). The return value is 0, or 1 when no window could be shown.
-  int (*run)(const std::string& style, const MenuHandler& on_menu, const std::function<void()>& session,
+  // end installed through install for that time); when session has returned, the windows close
+  // and run returns what session returned (the program's exit status). style holds the letters
+  // that a window style's name begins with (the first such style is taken; "" keeps the default).
+  // The windowing kit's application object is made for the run unless one exists already.
+  int (*run)(const std::string& style, const MenuHandler& on_menu, const std::function<int()>& session,
              BackendInstaller install);
 };
 
