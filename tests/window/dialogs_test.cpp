@@ -55,10 +55,17 @@ struct Seen {
 // What the test does with the next modal dialog: true when it dealt with it.
 using Reply = std::function<void(QWidget*)>;
 
-// Fills the field of an input or value dialog and presses OK.
+// Types text into the field of an input or value dialog key by key, as at the keyboard, and
+// presses OK.
 Reply type_into(const QString& text) {
   return [text](QWidget* d) {
-    d->findChild<QLineEdit*>(QStringLiteral("field"))->setText(text);
+    auto* field = d->findChild<QLineEdit*>(QStringLiteral("field"));
+    field->clear();
+    field->setFocus();
+    for (QChar c : text) {
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(field, &key);
+    }
     d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   };
 }
@@ -131,7 +138,8 @@ class DialogsTest : public WindowSessionTest {
 };
 
 // The range texts: " ( lo to hi)" and " (lo or greater)" with the numbers in their automatic
-// format, INTEGER with its digits and REAL with the two display decimals.
+// format, INTEGER with its digits and REAL with the two display decimals. The field takes any
+// text; a refused answer gives the range message and the dialog again.
 TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
   struct Case {
     const char* name;
@@ -141,20 +149,89 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
     std::vector<const char*> typed;  // one answer per dialog; nullptr cancels
     int status;
     double value;
-    const char* text;  // the first dialog's text
+    const char* text;                   // the first dialog's text
+    std::vector<const char*> messages;  // the range messages of the refused answers
   };
   const std::vector<Case> cases = {
-      {"above and below the range, then inside", true, 1, 1, 10, {"11", "0", "5"}, 0, 5, "N ( 1 to 10)"},
-      {"not a number", true, 1, 1, 10, {"abc", "10"}, 0, 10, "N ( 1 to 10)"},
-      {"lower bound only", false, 2, 0.5, 0, {"0.25", "7.5"}, 0, 7.5, "N (0.50 or greater)"},
-      {"a REAL within its range at once", false, 1, -1, 1, {"-0.5"}, 0, -0.5, "N ( -1.00 to 1.00)"},
-      {"no range", false, 0, 0, 0, {"1e6"}, 0, 1e6, "N"},
-      {"cancelled", true, 1, 1, 10, {nullptr}, 1, -7, "N ( 1 to 10)"},
-      {"refused, then cancelled", true, 1, 1, 10, {"12", nullptr}, 1, -7, "N ( 1 to 10)"},
+      {"above and below the range, then inside",
+       true,
+       1,
+       1,
+       10,
+       {"11", "0", "5"},
+       0,
+       5,
+       "N ( 1 to 10)",
+       {"<5> N 11 not in range 1 to 10", "<5> N 0 not in range 1 to 10"}},
+      {"two digits for 0 to 9",
+       true,
+       1,
+       0,
+       9,
+       {"15", "7"},
+       0,
+       7,
+       "N ( 0 to 9)",
+       {"<5> N 15 not in range 0 to 9"}},
+      {"an empty field", true, 1, 0, 9, {"", "3"}, 0, 3, "N ( 0 to 9)", {"<5> N not in range ( 0 to 9)"}},
+      {"1e1 is no INTEGER",
+       true,
+       1,
+       0,
+       9,
+       {"1e1", "9"},
+       0,
+       9,
+       "N ( 0 to 9)",
+       {"<5> N 1e1 not in range ( 0 to 9)"}},
+      {"1e1 is a REAL", false, 1, 0, 20, {"1e1"}, 0, 10, "N ( 0.00 to 20.00)", {}},
+      {"not a number",
+       true,
+       1,
+       1,
+       10,
+       {"abc", "10"},
+       0,
+       10,
+       "N ( 1 to 10)",
+       {"<5> N abc not in range ( 1 to 10)"}},
+      {"lower bound only",
+       false,
+       2,
+       0.5,
+       0,
+       {"0.25", "7.5"},
+       0,
+       7.5,
+       "N (0.50 or greater)",
+       {"<5> N 0.25 not in range (0.50 or greater)"}},
+      {"a REAL above its range",
+       false,
+       1,
+       -1,
+       1,
+       {"2.5", "-0.5"},
+       0,
+       -0.5,
+       "N ( -1.00 to 1.00)",
+       {"<5> N 2.50 not in range -1.00 to 1.00"}},
+      {"no range", false, 0, 0, 0, {"1e6"}, 0, 1e6, "N", {}},
+      {"cancelled", true, 1, 1, 10, {nullptr}, 1, -7, "N ( 1 to 10)", {}},
+      {"refused, then cancelled",
+       true,
+       1,
+       1,
+       10,
+       {"12", nullptr},
+       1,
+       -7,
+       "N ( 1 to 10)",
+       {"<5> N 12 not in range 1 to 10"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     seen_.clear();
+    window().message_region()->clear();
     for (const char* t : c.typed) replies_.push_back(t ? type_into(QString::fromLatin1(t)) : cancel());
     int status = -1;
     double got = -7;
@@ -179,6 +256,10 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
     EXPECT_EQ(seen_[0].kind, "value_dialog");
     EXPECT_EQ(seen_[0].title, "N");
     EXPECT_EQ(seen_[0].text, c.text);
+    QStringList shown = window().message_region()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::vector<std::string> messages;
+    for (const QString& m : shown) messages.push_back(m.toStdString());
+    EXPECT_EQ(messages, std::vector<std::string>(c.messages.begin(), c.messages.end()));
   }
 }
 
@@ -193,6 +274,8 @@ TEST_F(DialogsTest, AnOptionOutOfRangeAsksThroughTheBadValueDialog) {
   ASSERT_EQ(seen_.size(), 2U);
   EXPECT_EQ(seen_[0].title, "Bad value. Please correct (or cancel)");
   EXPECT_TRUE(holds(window().message_region(), QStringLiteral("<5> N= 12 not in range 1 to 10")));
+  // The refused answer is reported under the option's name, not the dialog's caption.
+  EXPECT_TRUE(holds(window().message_region(), QStringLiteral("<5> N= 20 not in range 1 to 10")));
 }
 
 TEST_F(DialogsTest, ThePromptShowsInTheInputDialogWithoutItsStar) {

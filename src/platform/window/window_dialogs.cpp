@@ -3,18 +3,15 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "platform/window/window_parts.h"
 
@@ -92,22 +89,8 @@ std::optional<std::string> run_input_dialog(QWidget* parent, const QString& prom
 }
 
 std::optional<std::string> run_value_dialog(QWidget* parent, const Backend::ValueQuestion& question) {
+  // The field takes any text: the caller checks it and asks again when it refuses it.
   auto* field = new QLineEdit;
-  // The field takes what may become a number of the type within the bounds; the caller checks
-  // the value itself and asks again when it is refused.
-  if (question.integer) {
-    int lo = question.kind == 0 ? std::numeric_limits<int>::min() : static_cast<int>(question.lo);
-    int hi = question.kind == 0 || question.kind == 2 ? std::numeric_limits<int>::max()
-                                                      : static_cast<int>(question.hi);
-    field->setValidator(new QIntValidator(std::min(lo, hi), std::max(lo, hi), field));
-  } else {
-    auto* numbers = new QDoubleValidator(field);
-    numbers->setNotation(QDoubleValidator::ScientificNotation);
-    numbers->setLocale(QLocale::c());
-    if (question.kind != 0) numbers->setBottom(question.lo);
-    if (question.kind != 0 && question.kind != 2) numbers->setTop(question.hi);
-    field->setValidator(numbers);
-  }
   QString caption = text_of(question.caption);
   QString range = text_of(question.range).trimmed();
   return run_field_dialog(parent, QStringLiteral("value_dialog"), caption,
