@@ -29,6 +29,7 @@
 #include "interpreter/front_end.h"
 #include "interpreter/front_end_menus.h"
 #include "interpreter/window_menus.h"
+#include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
@@ -365,6 +366,58 @@ TEST_F(DialogsTest, ScreenUnitRecordsAreLinesOfTheHelpWindow) {
 
 // Output lines are gathered and shown together: none lost, none out of order, also when the
 // window takes its turn while they are written.
+// Help comes to the front with its last line in sight: the help of a command asked with "?", the
+// topic list of HELP while it asks for a topic, and the lines that a pause holds back while it
+// asks. Output brings the output window back.
+TEST_F(DialogsTest, HelpTextComesToTheFrontWithItsLastLineInSight) {
+  start([] { main_program(); });
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  EXPECT_TRUE(on_top(window(), window().output_window()));
+  window().prompt_label()->clear();
+  type_line(QStringLiteral("?BOXPLOT"));
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  EXPECT_TRUE(holds(window().help_region(), QStringLiteral("REEXPRESS (reexpression of variables)")));
+  EXPECT_TRUE(on_top(window(), window().help_window()));
+  EXPECT_TRUE(last_line_visible(window().help_region()));
+  window().prompt_label()->clear();
+  type_line(QStringLiteral("CALC 1+2"));
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  EXPECT_TRUE(on_top(window(), window().output_window()));
+  // HELP's topic list is in sight while the topic is asked.
+  bool list_in_sight = false;
+  on_seen_ = [&](QWidget*) {
+    list_in_sight = on_top(window(), window().help_window()) && last_line_visible(window().help_region()) &&
+                    holds(window().help_region(), QStringLiteral("DataEntry"));
+  };
+  replies_.push_back(cancel());
+  window().prompt_label()->clear();
+  type_line(QStringLiteral("HELP"));
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  ASSERT_EQ(seen_.size(), 1U);
+  EXPECT_EQ(seen_[0].text, "Help for?:");
+  EXPECT_TRUE(list_in_sight);
+  replies_.push_back(press(QMessageBox::No));  // Save output file?
+  type_line(QStringLiteral("QUIT"));
+  ASSERT_TRUE(pump_until([this] { return done_.load(); }));
+}
+
+TEST_F(DialogsTest, APauseShowsOverTheLinesItHoldsBack) {
+  session_switches.current_output_unit = file_units[UE_SCREEN];
+  bool lines_in_sight = false;
+  on_seen_ = [&](QWidget*) {
+    lines_in_sight = on_top(window(), window().help_window()) && last_line_visible(window().help_region()) &&
+                     holds(window().help_region(), QStringLiteral("help line 60"));
+  };
+  replies_.push_back(type_into(QString()));
+  ASSERT_TRUE(run([] {
+    for (int k = 1; k <= 60; ++k) put_text(20, "help line " + std::to_string(k));
+    EXPECT_EQ(page_pause(0), 0);
+  }));
+  ASSERT_EQ(seen_.size(), 1U);
+  EXPECT_EQ(seen_[0].text, "Press <return> to continue:");
+  EXPECT_TRUE(lines_in_sight);
+}
+
 TEST_F(DialogsTest, ManyOutputLinesArriveWholeAndInOrder) {
   constexpr int LINES = 5000;
   QString expected;
@@ -457,6 +510,47 @@ TEST_F(DialogsTest, ChoseFontsSetsTheOutputFontForTheSessionOnly) {
 }
 
 // The ScreenFont form: size in three digits, T for bold, the face cut to 40 characters.
+// The font dialog opens on the face that the screen font resolved to, which the output text region
+// and the help window show.
+TEST_F(DialogsTest, TheFontDialogOpensOnTheFontInUse) {
+  QFont opened;
+  replies_.push_back([&opened](QWidget* d) {
+    opened = static_cast<QFontDialog*>(d)->currentFont();
+    static_cast<QDialog*>(d)->reject();
+  });
+  ASSERT_TRUE(run([] {
+    manage_options_file(1);
+    EXPECT_EQ(handle_menu_command(MENU_FONTS), 1);
+  }));
+  QFontInfo in_use(window().output_region()->font());
+  EXPECT_TRUE(in_use.fixedPitch());
+  EXPECT_EQ(opened.family().toStdString(), in_use.family().toStdString());
+  EXPECT_EQ(opened.pointSize(), 9);
+  EXPECT_EQ(window().help_region()->font(), window().output_region()->font());
+}
+
+// Cancel in the options dialog keeps the font and the browser and writes no file, also after a
+// Change button chose a font.
+TEST_F(DialogsTest, TheOptionsDialogsCancelKeepsEverything) {
+  replies_.push_back([](QWidget* d) {
+    d->findChild<QPushButton*>(QStringLiteral("font_change"))->click();
+    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  QFont taken;
+  replies_.push_back(pick_font(QFont(QStringLiteral("Monospace"), 15), &taken));
+  std::string before;
+  ASSERT_TRUE(run([&before] {
+    manage_options_file(1);
+    before = front_end_options.screen_font;
+    EXPECT_EQ(handle_menu_command(MENU_OPTIONS), 1);
+  }));
+  ASSERT_EQ(seen_.size(), 2U);
+  EXPECT_EQ(before, "009,F,Terminal");
+  EXPECT_EQ(front_end_options.screen_font, before);
+  EXPECT_EQ(window().output_region()->font().pointSize(), 9);
+  EXPECT_FALSE(fs::exists(dir_ + "kav_win.opt"));
+}
+
 TEST_F(DialogsTest, FontsAreWrittenInTheScreenFontForm) {
   struct Case {
     const char* value;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -36,6 +37,20 @@ inline QApplication& application() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static QApplication* app = new QApplication(argc, argv);
   return *app;
+}
+
+// True when the last line of region lies wholly inside its visible area.
+inline bool last_line_visible(QPlainTextEdit* region) {
+  QTextCursor end(region->document());
+  end.movePosition(QTextCursor::End);
+  QRect r = region->cursorRect(end);
+  return r.top() >= 0 && r.bottom() <= region->viewport()->height();
+}
+
+// True when w is the window on top of the main window's area.
+inline bool on_top(platform::MainWindow& main, QMdiSubWindow* w) {
+  QList<QMdiSubWindow*> order = main.area()->subWindowList(QMdiArea::StackingOrder);
+  return !order.isEmpty() && order.last() == w;
 }
 
 inline std::string read_file(const std::string& path) {

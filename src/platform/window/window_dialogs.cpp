@@ -98,7 +98,11 @@ std::optional<std::string> run_value_dialog(QWidget* parent, const Backend::Valu
 }
 
 std::optional<std::string> run_font_dialog(QWidget* parent, const QString& title, std::string_view current) {
-  QFontDialog dialog(font_from_screen_font(current), parent);
+  // The dialog opens on the font the regions show: the face that the value's face resolved to.
+  QFontInfo in_use(font_from_screen_font(current));
+  QFont shown(in_use.family(), in_use.pointSize());
+  shown.setBold(in_use.bold());
+  QFontDialog dialog(shown, parent);
   dialog.setObjectName(QStringLiteral("font_dialog"));
   dialog.setWindowTitle(title);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
@@ -106,7 +110,7 @@ std::optional<std::string> run_font_dialog(QWidget* parent, const QString& title
   return screen_font_of(dialog.selectedFont());
 }
 
-void run_options_dialog(QWidget* parent, const QString& title, std::string& font_field,
+bool run_options_dialog(QWidget* parent, const QString& title, std::string& font_field,
                         std::string& browser_field, const QString& note,
                         const std::function<int(int, std::string&)>& change) {
   QDialog dialog(parent);
@@ -137,10 +141,11 @@ void run_options_dialog(QWidget* parent, const QString& title, std::string& font
     ++r;
   }
   grid->addWidget(new QLabel(note), r++, 0, 1, 3);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   grid->addWidget(buttons, r, 0, 1, 3);
-  dialog.exec();
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void open_help_block_window(MainWindow* window, const QString& title) {

@@ -32,8 +32,9 @@ std::optional<std::string> run_input_dialog(QWidget* parent, const QString& prom
 std::optional<std::string> run_value_dialog(QWidget* parent, const Backend::ValueQuestion& question);
 // The font dialog titled title, opened at the ScreenFont value current.
 std::optional<std::string> run_font_dialog(QWidget* parent, const QString& title, std::string_view current);
-// The options dialog: the two fields with their Change buttons, the note and OK.
-void run_options_dialog(QWidget* parent, const QString& title, std::string& font_field,
+// The options dialog: the two fields with their Change buttons, the note, OK and Cancel; false
+// when cancelled.
+bool run_options_dialog(QWidget* parent, const QString& title, std::string& font_field,
                         std::string& browser_field, const QString& note,
                         const std::function<int(int, std::string&)>& change);
 
