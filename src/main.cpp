@@ -3,7 +3,7 @@
 // way out. The exit status is 1 when the run failed (a batch or /DO= run that aborted, a start-up
 // that was stopped, output that could not be written), else 0. Where the program is built with the
 // window back end, /WINDOW (or a start without a terminal, file or /BATCH while a display is at
-// hand) runs the session in the window front end.
+// hand) runs the session in the window front end, whose module is loaded only then.
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,11 +39,17 @@ void run_session() {
     if (!kav::platform::display_available()) {
       std::fputs("No display for the window: the terminal front end starts.\n", stderr);
     } else {
-      static std::string program = "kav";
-      static char* kit_argv[] = {program.data(), nullptr};
-      kav::platform::run_window_front_end(1, kit_argv, window_style_letters(args), kav::window_menu_action,
-                                          [] { kav::main_program(); });
-      return;
+      std::string reason;
+      auto session = [] {
+        kav::main_program();
+        return kav::platform::exit_status();
+      };
+      if (kav::platform::run_window_front_end(window_style_letters(args), kav::window_menu_action, session,
+                                              reason)) {
+        return;
+      }
+      std::fprintf(stderr, "The window front end could not be loaded (%s): the terminal front end starts.\n",
+                   reason.c_str());
     }
   }
 #else

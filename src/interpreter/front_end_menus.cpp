@@ -300,10 +300,17 @@ int choose_screen_font() {
   return 0;
 }
 
-int show_local_page(std::string_view page) {
+// A page of the KAV file area in the web browser; a page that is not installed is named in a
+// message box titled title instead.
+int show_local_page(std::string_view page, std::string_view title) {
   std::string path = kav_area() + std::string(page);
   for (char& c : path)
     if (c == '\\') c = '/';
+  path = platform::resolve_path(path);
+  if (!file_exists(path)) {
+    platform::backend().message_box(title, "The page " + path + " is not installed.");
+    return 1;
+  }
   int status = 0;
   open_document_viewer(1, path, status);
   return status;
@@ -479,9 +486,9 @@ int handle_menu_command(int number) {
       platform::backend().message_box("KAV Software", "KAV for Windows");
       return 0;
     case MENU_MANUAL:
-      return show_local_page("HTML\\MAN\\MANUAL.HTM");
+      return show_local_page("HTML\\MAN\\MANUAL.HTM", "Manual");
     case MENU_HOME_PAGE:
-      return show_local_page("HTML\\KAV.HTM");
+      return show_local_page("HTML\\KAV.HTM", "Local Home Page");
     case MENU_LEARN:
       return show_learn_document();
     default:

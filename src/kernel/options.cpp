@@ -77,22 +77,6 @@ void missing_option(std::string_view before, std::string_view name, std::string_
 }
 
 // "<5> name k not in range lo to hi" composed on the message channel.
-void range_message_int(std::string_view name, std::int64_t k, std::int64_t lo, std::int64_t hi) {
-  if (put_text(-8, "<5> ") || put_text(-8, trimmed(name)) || put_int(-8, 8, k, 1, " ") ||
-      put_int(-8, 8, lo, 1, " not in range ") || put_int(-8, 8, hi, 1, " to ")) {
-    return;
-  }
-  finish_message(5);
-}
-
-void range_message_real(std::string_view name, float v, float lo, float hi) {
-  if (put_text(-8, "<5> ") || put_text(-8, trimmed(name)) || put_real(-8, 8, v, 1, " ") ||
-      put_real(-8, 8, lo, 1, " not in range ") || put_real(-8, 8, hi, 1, " to ")) {
-    return;
-  }
-  finish_message(5);
-}
-
 bool is_blank_or_comma(char c) {
   return c == ' ' || c == ',';
 }
@@ -120,7 +104,7 @@ int check_int_range(int& result, float value, int lo, int hi, std::string_view n
     if (lo > hi || !is_interactive()) return 1;
     int asked = k;
     int flag = 0;
-    if (ask_int_value(1, BAD_VALUE_CAPTION, lo, hi, asked, flag) != 0) return 1;
+    if (ask_int_value(1, BAD_VALUE_CAPTION, lo, hi, asked, flag, name) != 0) return 1;
     v = static_cast<float>(asked);
   }
 }
@@ -135,7 +119,7 @@ int check_real_range(float& result, float value, float lo, float hi, std::string
     range_message_real(name, v, lo, hi);
     if (!(lo <= hi) || !is_interactive()) return 1;
     int flag = 0;
-    if (ask_real_value(1, BAD_VALUE_CAPTION, lo, hi, v, flag) != 0) return 1;
+    if (ask_real_value(1, BAD_VALUE_CAPTION, lo, hi, v, flag, name) != 0) return 1;
   }
 }
 

@@ -98,23 +98,42 @@ std::string range_text(int kind, bool integer, double lo, double hi) {
   return result;
 }
 
+// A refused answer of the value dialog: the range message, with the value as typed when it is no
+// number of the type or the range has one bound.
+void refuse_value(std::string_view name, std::string_view typed, bool number, double d, int kind,
+                  bool integer, double lo, double hi, std::string_view range) {
+  if (number && kind != 0 && kind != 2) {
+    if (integer) {
+      range_message_int(name, static_cast<std::int64_t>(d), static_cast<std::int64_t>(lo),
+                        static_cast<std::int64_t>(hi));
+    } else {
+      range_message_real(name, static_cast<float>(d), static_cast<float>(lo), static_cast<float>(hi));
+    }
+    return;
+  }
+  std::string text = "<5> " + std::string(trimmed(name));
+  if (!typed.empty()) text += " " + std::string(typed);
+  if (put_text(-8, text) || put_text(-8, " not in range") || put_text(-8, range)) return;
+  finish_message(5);
+}
+
 // The value dialog: asks until a number within the range is given; 1 when cancelled.
-int value_dialog(int kind, std::string_view caption, bool integer, double lo, double hi, double& value) {
+int value_dialog(int kind, std::string_view caption, std::string_view name, bool integer, double lo,
+                 double hi, double& value) {
   if (!dialog_possible()) return 1;
   std::string range = range_text(kind, integer, lo, hi);
-  platform::Backend::ValueQuestion question{trimmed(caption), range, integer, kind, lo, hi};
+  platform::Backend::ValueQuestion question{trimmed(caption), range};
   for (;;) {
     auto line = platform::backend().ask_value(question);
     if (!line || starts_with_cancel(*line)) return 1;
     std::string_view typed = trimmed(*line);
     while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
-    if (typed.empty()) return 1;
     std::string text(typed);
     char* end = nullptr;
     errno = 0;
     double d =
         integer ? static_cast<double>(std::strtoll(text.c_str(), &end, 10)) : std::strtod(text.c_str(), &end);
-    bool number = end != text.c_str() && *end == '\0' && errno == 0 && std::isfinite(d);
+    bool number = !text.empty() && end != text.c_str() && *end == '\0' && errno == 0 && std::isfinite(d);
     if (number && integer && (d < -LARGEST_INT - 1.0 || d > LARGEST_INT)) number = false;
     if (number && !integer && std::fabs(d) > 3.4e38) number = false;
     bool in_range = kind == 0 || (d >= lo && (kind == 2 || d <= hi));
@@ -122,6 +141,7 @@ int value_dialog(int kind, std::string_view caption, bool integer, double lo, do
       value = d;
       return 0;
     }
+    refuse_value(name.empty() ? caption : name, typed, number, d, kind, integer, lo, hi, range);
   }
 }
 
@@ -254,17 +274,35 @@ void add_dialog_line(int kind, std::string_view text) {
   }
 }
 
-int ask_real_value(int kind, std::string_view caption, float lo, float hi, float& value, int& flag) {
+void range_message_int(std::string_view name, std::int64_t k, std::int64_t lo, std::int64_t hi) {
+  if (put_text(-8, "<5> ") || put_text(-8, trimmed(name)) || put_int(-8, 8, k, 1, " ") ||
+      put_int(-8, 8, lo, 1, " not in range ") || put_int(-8, 8, hi, 1, " to ")) {
+    return;
+  }
+  finish_message(5);
+}
+
+void range_message_real(std::string_view name, float v, float lo, float hi) {
+  if (put_text(-8, "<5> ") || put_text(-8, trimmed(name)) || put_real(-8, 8, v, 1, " ") ||
+      put_real(-8, 8, lo, 1, " not in range ") || put_real(-8, 8, hi, 1, " to ")) {
+    return;
+  }
+  finish_message(5);
+}
+
+int ask_real_value(int kind, std::string_view caption, float lo, float hi, float& value, int& flag,
+                   std::string_view name) {
   double d = 0.0;
-  if (value_dialog(kind, caption, false, lo, hi, d) != 0) return 1;
+  if (value_dialog(kind, caption, name, false, lo, hi, d) != 0) return 1;
   value = static_cast<float>(d);
   flag = 0;
   return 0;
 }
 
-int ask_int_value(int kind, std::string_view caption, int lo, int hi, int& value, int& flag) {
+int ask_int_value(int kind, std::string_view caption, int lo, int hi, int& value, int& flag,
+                  std::string_view name) {
   double d = 0.0;
-  if (value_dialog(kind, caption, true, lo, hi, d) != 0) return 1;
+  if (value_dialog(kind, caption, name, true, lo, hi, d) != 0) return 1;
   value = static_cast<int>(d);
   flag = 0;
   return 0;

@@ -64,9 +64,16 @@ constexpr int DIALOG_HELP_CLOSE = 3;
 void add_dialog_line(int kind, std::string_view text);
 
 // Value dialogs: caption, the range text by kind (0 none, 2 "lo or greater", other lo to hi) and
-// one field; 0 with value set and flag := 0, 1 when cancelled or when nobody can answer.
-int ask_real_value(int kind, std::string_view caption, float lo, float hi, float& value, int& flag);
-int ask_int_value(int kind, std::string_view caption, int lo, int hi, int& value, int& flag);
+// one field; 0 with value set and flag := 0, 1 when cancelled or when nobody can answer. An answer
+// that is not a number of the type, or not within the range, is refused: the range message (with
+// name, the caption when empty) and the dialog again.
+int ask_real_value(int kind, std::string_view caption, float lo, float hi, float& value, int& flag,
+                   std::string_view name = {});
+int ask_int_value(int kind, std::string_view caption, int lo, int hi, int& value, int& flag,
+                  std::string_view name = {});
+// The range message of a value: "<5> name value not in range lo to hi", recorded as message 5.
+void range_message_int(std::string_view name, std::int64_t k, std::int64_t lo, std::int64_t hi);
+void range_message_real(std::string_view name, float v, float lo, float hi);
 
 // Data values typed as simple expressions into values[1..]: n on entry the number wanted (0 = up
 // to capacity, ended by an empty line), on return the number read. The last three arguments go

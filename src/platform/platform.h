@@ -47,16 +47,12 @@ class Backend {
   // The input dialog: prompt and one edit field; the answer, or nullopt when closed other than by
   // OK (or at the end of input).
   virtual std::optional<std::string> ask_input(std::string_view prompt) { return read_line(prompt); }
-  // The value dialog: caption (the option name), the range text and one edit field for a number
-  // (an INTEGER when integer is set, else a REAL) within lo..hi (lo alone for kind 2, no bounds for
-  // kind 0); the text typed, or nullopt when cancelled. The caller checks the value and asks again.
+  // The value dialog: caption (the option name), the range text and one edit field that takes any
+  // text; the text when OK was pressed, or nullopt when cancelled. The caller checks the value
+  // against the number syntax and the range, and asks again when it refuses it.
   struct ValueQuestion {
     std::string_view caption;
     std::string_view range;
-    bool integer = false;
-    int kind = 1;
-    double lo = 0.0;
-    double hi = 0.0;
   };
   virtual std::optional<std::string> ask_value(const ValueQuestion& q) {
     return read_line(std::string(q.caption) + std::string(q.range) + ": ");

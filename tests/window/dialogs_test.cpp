@@ -29,6 +29,7 @@
 #include "interpreter/front_end.h"
 #include "interpreter/front_end_menus.h"
 #include "interpreter/window_menus.h"
+#include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
@@ -55,10 +56,17 @@ struct Seen {
 // What the test does with the next modal dialog: true when it dealt with it.
 using Reply = std::function<void(QWidget*)>;
 
-// Fills the field of an input or value dialog and presses OK.
+// Types text into the field of an input or value dialog key by key, as at the keyboard, and
+// presses OK.
 Reply type_into(const QString& text) {
   return [text](QWidget* d) {
-    d->findChild<QLineEdit*>(QStringLiteral("field"))->setText(text);
+    auto* field = d->findChild<QLineEdit*>(QStringLiteral("field"));
+    field->clear();
+    field->setFocus();
+    for (QChar c : text) {
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(field, &key);
+    }
     d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   };
 }
@@ -131,7 +139,8 @@ class DialogsTest : public WindowSessionTest {
 };
 
 // The range texts: " ( lo to hi)" and " (lo or greater)" with the numbers in their automatic
-// format, INTEGER with its digits and REAL with the two display decimals.
+// format, INTEGER with its digits and REAL with the two display decimals. The field takes any
+// text; a refused answer gives the range message and the dialog again.
 TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
   struct Case {
     const char* name;
@@ -141,20 +150,89 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
     std::vector<const char*> typed;  // one answer per dialog; nullptr cancels
     int status;
     double value;
-    const char* text;  // the first dialog's text
+    const char* text;                   // the first dialog's text
+    std::vector<const char*> messages;  // the range messages of the refused answers
   };
   const std::vector<Case> cases = {
-      {"above and below the range, then inside", true, 1, 1, 10, {"11", "0", "5"}, 0, 5, "N ( 1 to 10)"},
-      {"not a number", true, 1, 1, 10, {"abc", "10"}, 0, 10, "N ( 1 to 10)"},
-      {"lower bound only", false, 2, 0.5, 0, {"0.25", "7.5"}, 0, 7.5, "N (0.50 or greater)"},
-      {"a REAL within its range at once", false, 1, -1, 1, {"-0.5"}, 0, -0.5, "N ( -1.00 to 1.00)"},
-      {"no range", false, 0, 0, 0, {"1e6"}, 0, 1e6, "N"},
-      {"cancelled", true, 1, 1, 10, {nullptr}, 1, -7, "N ( 1 to 10)"},
-      {"refused, then cancelled", true, 1, 1, 10, {"12", nullptr}, 1, -7, "N ( 1 to 10)"},
+      {"above and below the range, then inside",
+       true,
+       1,
+       1,
+       10,
+       {"11", "0", "5"},
+       0,
+       5,
+       "N ( 1 to 10)",
+       {"<5> N 11 not in range 1 to 10", "<5> N 0 not in range 1 to 10"}},
+      {"two digits for 0 to 9",
+       true,
+       1,
+       0,
+       9,
+       {"15", "7"},
+       0,
+       7,
+       "N ( 0 to 9)",
+       {"<5> N 15 not in range 0 to 9"}},
+      {"an empty field", true, 1, 0, 9, {"", "3"}, 0, 3, "N ( 0 to 9)", {"<5> N not in range ( 0 to 9)"}},
+      {"1e1 is no INTEGER",
+       true,
+       1,
+       0,
+       9,
+       {"1e1", "9"},
+       0,
+       9,
+       "N ( 0 to 9)",
+       {"<5> N 1e1 not in range ( 0 to 9)"}},
+      {"1e1 is a REAL", false, 1, 0, 20, {"1e1"}, 0, 10, "N ( 0.00 to 20.00)", {}},
+      {"not a number",
+       true,
+       1,
+       1,
+       10,
+       {"abc", "10"},
+       0,
+       10,
+       "N ( 1 to 10)",
+       {"<5> N abc not in range ( 1 to 10)"}},
+      {"lower bound only",
+       false,
+       2,
+       0.5,
+       0,
+       {"0.25", "7.5"},
+       0,
+       7.5,
+       "N (0.50 or greater)",
+       {"<5> N 0.25 not in range (0.50 or greater)"}},
+      {"a REAL above its range",
+       false,
+       1,
+       -1,
+       1,
+       {"2.5", "-0.5"},
+       0,
+       -0.5,
+       "N ( -1.00 to 1.00)",
+       {"<5> N 2.50 not in range -1.00 to 1.00"}},
+      {"no range", false, 0, 0, 0, {"1e6"}, 0, 1e6, "N", {}},
+      {"cancelled", true, 1, 1, 10, {nullptr}, 1, -7, "N ( 1 to 10)", {}},
+      {"refused, then cancelled",
+       true,
+       1,
+       1,
+       10,
+       {"12", nullptr},
+       1,
+       -7,
+       "N ( 1 to 10)",
+       {"<5> N 12 not in range 1 to 10"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     seen_.clear();
+    window().message_region()->clear();
     for (const char* t : c.typed) replies_.push_back(t ? type_into(QString::fromLatin1(t)) : cancel());
     int status = -1;
     double got = -7;
@@ -179,6 +257,10 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
     EXPECT_EQ(seen_[0].kind, "value_dialog");
     EXPECT_EQ(seen_[0].title, "N");
     EXPECT_EQ(seen_[0].text, c.text);
+    QStringList shown = window().message_region()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::vector<std::string> messages;
+    for (const QString& m : shown) messages.push_back(m.toStdString());
+    EXPECT_EQ(messages, std::vector<std::string>(c.messages.begin(), c.messages.end()));
   }
 }
 
@@ -193,6 +275,8 @@ TEST_F(DialogsTest, AnOptionOutOfRangeAsksThroughTheBadValueDialog) {
   ASSERT_EQ(seen_.size(), 2U);
   EXPECT_EQ(seen_[0].title, "Bad value. Please correct (or cancel)");
   EXPECT_TRUE(holds(window().message_region(), QStringLiteral("<5> N= 12 not in range 1 to 10")));
+  // The refused answer is reported under the option's name, not the dialog's caption.
+  EXPECT_TRUE(holds(window().message_region(), QStringLiteral("<5> N= 20 not in range 1 to 10")));
 }
 
 TEST_F(DialogsTest, ThePromptShowsInTheInputDialogWithoutItsStar) {
@@ -282,6 +366,58 @@ TEST_F(DialogsTest, ScreenUnitRecordsAreLinesOfTheHelpWindow) {
 
 // Output lines are gathered and shown together: none lost, none out of order, also when the
 // window takes its turn while they are written.
+// Help comes to the front with its last line in sight: the help of a command asked with "?", the
+// topic list of HELP while it asks for a topic, and the lines that a pause holds back while it
+// asks. Output brings the output window back.
+TEST_F(DialogsTest, HelpTextComesToTheFrontWithItsLastLineInSight) {
+  start([] { main_program(); });
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  EXPECT_TRUE(on_top(window(), window().output_window()));
+  window().prompt_label()->clear();
+  type_line(QStringLiteral("?BOXPLOT"));
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  EXPECT_TRUE(holds(window().help_region(), QStringLiteral("REEXPRESS (reexpression of variables)")));
+  EXPECT_TRUE(on_top(window(), window().help_window()));
+  EXPECT_TRUE(last_line_visible(window().help_region()));
+  window().prompt_label()->clear();
+  type_line(QStringLiteral("CALC 1+2"));
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  EXPECT_TRUE(on_top(window(), window().output_window()));
+  // HELP's topic list is in sight while the topic is asked.
+  bool list_in_sight = false;
+  on_seen_ = [&](QWidget*) {
+    list_in_sight = on_top(window(), window().help_window()) && last_line_visible(window().help_region()) &&
+                    holds(window().help_region(), QStringLiteral("DataEntry"));
+  };
+  replies_.push_back(cancel());
+  window().prompt_label()->clear();
+  type_line(QStringLiteral("HELP"));
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  ASSERT_EQ(seen_.size(), 1U);
+  EXPECT_EQ(seen_[0].text, "Help for?:");
+  EXPECT_TRUE(list_in_sight);
+  replies_.push_back(press(QMessageBox::No));  // Save output file?
+  type_line(QStringLiteral("QUIT"));
+  ASSERT_TRUE(pump_until([this] { return done_.load(); }));
+}
+
+TEST_F(DialogsTest, APauseShowsOverTheLinesItHoldsBack) {
+  session_switches.current_output_unit = file_units[UE_SCREEN];
+  bool lines_in_sight = false;
+  on_seen_ = [&](QWidget*) {
+    lines_in_sight = on_top(window(), window().help_window()) && last_line_visible(window().help_region()) &&
+                     holds(window().help_region(), QStringLiteral("help line 60"));
+  };
+  replies_.push_back(type_into(QString()));
+  ASSERT_TRUE(run([] {
+    for (int k = 1; k <= 60; ++k) put_text(20, "help line " + std::to_string(k));
+    EXPECT_EQ(page_pause(0), 0);
+  }));
+  ASSERT_EQ(seen_.size(), 1U);
+  EXPECT_EQ(seen_[0].text, "Press <return> to continue:");
+  EXPECT_TRUE(lines_in_sight);
+}
+
 TEST_F(DialogsTest, ManyOutputLinesArriveWholeAndInOrder) {
   constexpr int LINES = 5000;
   QString expected;
@@ -374,6 +510,47 @@ TEST_F(DialogsTest, ChoseFontsSetsTheOutputFontForTheSessionOnly) {
 }
 
 // The ScreenFont form: size in three digits, T for bold, the face cut to 40 characters.
+// The font dialog opens on the face that the screen font resolved to, which the output text region
+// and the help window show.
+TEST_F(DialogsTest, TheFontDialogOpensOnTheFontInUse) {
+  QFont opened;
+  replies_.push_back([&opened](QWidget* d) {
+    opened = static_cast<QFontDialog*>(d)->currentFont();
+    static_cast<QDialog*>(d)->reject();
+  });
+  ASSERT_TRUE(run([] {
+    manage_options_file(1);
+    EXPECT_EQ(handle_menu_command(MENU_FONTS), 1);
+  }));
+  QFontInfo in_use(window().output_region()->font());
+  EXPECT_TRUE(in_use.fixedPitch());
+  EXPECT_EQ(opened.family().toStdString(), in_use.family().toStdString());
+  EXPECT_EQ(opened.pointSize(), 9);
+  EXPECT_EQ(window().help_region()->font(), window().output_region()->font());
+}
+
+// Cancel in the options dialog keeps the font and the browser and writes no file, also after a
+// Change button chose a font.
+TEST_F(DialogsTest, TheOptionsDialogsCancelKeepsEverything) {
+  replies_.push_back([](QWidget* d) {
+    d->findChild<QPushButton*>(QStringLiteral("font_change"))->click();
+    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  QFont taken;
+  replies_.push_back(pick_font(QFont(QStringLiteral("Monospace"), 15), &taken));
+  std::string before;
+  ASSERT_TRUE(run([&before] {
+    manage_options_file(1);
+    before = front_end_options.screen_font;
+    EXPECT_EQ(handle_menu_command(MENU_OPTIONS), 1);
+  }));
+  ASSERT_EQ(seen_.size(), 2U);
+  EXPECT_EQ(before, "009,F,Terminal");
+  EXPECT_EQ(front_end_options.screen_font, before);
+  EXPECT_EQ(window().output_region()->font().pointSize(), 9);
+  EXPECT_FALSE(fs::exists(dir_ + "kav_win.opt"));
+}
+
 TEST_F(DialogsTest, FontsAreWrittenInTheScreenFontForm) {
   struct Case {
     const char* value;

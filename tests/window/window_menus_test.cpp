@@ -34,6 +34,7 @@
 #include "interpreter/front_end.h"
 #include "platform/system.h"
 #include "platform/window/window_parts.h"
+#include "records/session_records.h"
 #include "support/session_fixture.h"
 #include "window_support.h"
 
@@ -520,6 +521,43 @@ TEST_F(WindowMenusTest, TheOpenFileDialogGivesAnExistingFileOrCancel) {
     if (!c.cancel) {
       EXPECT_EQ(fs::path(got.path), fs::path(dir_ + "browser"));
     }
+  }
+}
+
+// Help > Manual and Local Home Page: a page that is not installed is named in a message box and no
+// browser starts; an installed page goes to the browser.
+TEST_F(WindowMenusTest, ALocalPageThatIsNotInstalledIsNamed) {
+  struct Page {
+    int item;
+    const char* title;
+    const char* file;  // below the KAV file area
+  };
+  const Page pages[] = {
+      {MENU_MANUAL, "Manual", "HTML/MAN/MANUAL.HTM"},
+      {MENU_HOME_PAGE, "Local Home Page", "HTML/KAV.HTM"},
+  };
+  const std::string opened = dir_ + "opened";
+  testing::write_lines(dir_ + "browser.sh", {"#!/bin/sh", "printf '%s' \"$1\" > '" + opened + "'"});
+  fs::permissions(dir_ + "browser.sh", fs::perms::owner_all);
+  start_session();
+  // The interpreter waits for a line: the records may be set from here.
+  environment_paths.paths[AREA_KAV] = dir_ + "area/";
+  viewer_programs.browser = dir_ + "browser.sh";
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.title);
+    const std::string page = dir_ + "area/" + p.file;
+    boxes_.clear();
+    fs::remove(opened);
+    choose(p.item);
+    EXPECT_EQ(boxes_,
+              std::vector<std::string>{std::string(p.title) + ": The page " + page + " is not installed."});
+    EXPECT_FALSE(fs::exists(opened));
+    testing::write_lines(page, {"<html></html>"});
+    boxes_.clear();
+    choose(p.item);
+    EXPECT_TRUE(boxes_.empty());
+    ASSERT_TRUE(pump_until([&] { return fs::exists(opened) && !read_file(opened).empty(); }));
+    EXPECT_EQ(read_file(opened), page);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -38,6 +39,20 @@ inline QApplication& application() {
   return *app;
 }
 
+// True when the last line of region lies wholly inside its visible area.
+inline bool last_line_visible(QPlainTextEdit* region) {
+  QTextCursor end(region->document());
+  end.movePosition(QTextCursor::End);
+  QRect r = region->cursorRect(end);
+  return r.top() >= 0 && r.bottom() <= region->viewport()->height();
+}
+
+// True when w is the window on top of the main window's area.
+inline bool on_top(platform::MainWindow& main, QMdiSubWindow* w) {
+  QList<QMdiSubWindow*> order = main.area()->subWindowList(QMdiArea::StackingOrder);
+  return !order.isEmpty() && order.last() == w;
+}
+
 inline std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -56,10 +71,9 @@ inline bool pump_until(const std::function<bool()>& done, int seconds = 20) {
   return true;
 }
 
-// A fresh session in a temporary directory (also HOME) with the window front end as the backend and
-// its window shown. Every 5 ms the modal dialog on top (or null) goes to answer(); menu items go to
-// menu_action(). The work started with start() runs on a thread of its own, as the interpreter runs.
-class WindowSessionTest : public testing::SessionTest {
+// A fresh session in a temporary directory (also HOME). Every 5 ms the modal dialog on top (or
+// null) goes to answer(), also while a window's own event loop runs.
+class WindowDirectoryTest : public testing::SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
@@ -74,25 +88,13 @@ class WindowSessionTest : public testing::SessionTest {
     session_output_file = SessionOutputFile{};
     front_end_options = FrontEndOptions{};
     platform::set_program_arguments(std::vector<std::string>{});
-    front_end_ = std::make_unique<platform::WindowFrontEnd>();
-    previous_ =
-        platform::set_backend(front_end_->make_backend([this](int number) { return menu_action(number); }));
-    front_end_->window().show();
     answerer_.setInterval(5);
     QObject::connect(&answerer_, &QTimer::timeout, [this] { answer(QApplication::activeModalWidget()); });
     answerer_.start();
   }
 
   void TearDown() override {
-    front_end_->end_input();
-    if (worker_.joinable()) {
-      pump_until([this] { return done_.load(); });
-      worker_.join();
-    }
     answerer_.stop();
-    front_end_->window().allow_close = true;
-    front_end_.reset();
-    platform::set_backend(std::move(previous_));
     close_session_output(false);
     session_output_file = SessionOutputFile{};
     setenv("HOME", saved_home_.c_str(), 1);
@@ -103,6 +105,39 @@ class WindowSessionTest : public testing::SessionTest {
 
   // Deals with the modal dialog on top (null when there is none).
   virtual void answer(QWidget* modal) = 0;
+
+  std::string dir_;
+
+ private:
+  QTimer answerer_;
+  std::filesystem::path saved_cwd_;
+  std::string saved_home_;
+};
+
+// The window front end as the back end and its window shown; menu items go to menu_action(). The
+// work started with start() runs on a thread of its own, as the interpreter runs.
+class WindowSessionTest : public WindowDirectoryTest {
+ protected:
+  void SetUp() override {
+    WindowDirectoryTest::SetUp();
+    front_end_ = std::make_unique<platform::WindowFrontEnd>();
+    previous_ =
+        platform::set_backend(front_end_->make_backend([this](int number) { return menu_action(number); }));
+    front_end_->window().show();
+  }
+
+  void TearDown() override {
+    front_end_->end_input();
+    if (worker_.joinable()) {
+      pump_until([this] { return done_.load(); });
+      worker_.join();
+    }
+    front_end_->window().allow_close = true;
+    front_end_.reset();
+    platform::set_backend(std::move(previous_));
+    WindowDirectoryTest::TearDown();
+  }
+
   virtual bool menu_action(int number) { return window_menu_action(number); }
 
   void start(const std::function<void()>& work) {
@@ -130,16 +165,12 @@ class WindowSessionTest : public testing::SessionTest {
     return region->toPlainText().contains(text);
   }
 
-  std::string dir_;
   std::unique_ptr<platform::WindowFrontEnd> front_end_;
   std::thread worker_;
   std::atomic<bool> done_{false};
 
  private:
-  QTimer answerer_;
   std::unique_ptr<platform::Backend> previous_;
-  std::filesystem::path saved_cwd_;
-  std::string saved_home_;
 };
 
 }  // namespace kav

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,57 @@ TEST_F(WindowTest, ALeftoverOutputFileGivesTheQuestionAndNoKeepsItsLines) {
     if (d.text.find("Previous session aborted. Delete old output file?") != std::string::npos) asked = true;
   EXPECT_TRUE(asked);
   EXPECT_EQ(read_file(dir_ + "C_KAV_OUT.TXT").rfind("old line\n", 0), 0U);
+}
+
+TEST_F(WindowTest, NewOutputScrollsIntoViewUnlessTheUserScrolledUp) {
+  QPlainTextEdit* out = window().output_region();
+  auto write = [this](const std::string& line) {
+    platform::backend().write_output(line);
+    pump_until([] { return true; });
+    QCoreApplication::processEvents();
+  };
+  for (int k = 1; k <= 200; ++k) write("line " + std::to_string(k));
+  EXPECT_TRUE(last_line_visible(out));
+  // Maximized and restored, the region still follows its end.
+  window().output_window()->showMaximized();
+  QCoreApplication::processEvents();
+  window().output_window()->showNormal();
+  QCoreApplication::processEvents();
+  write("after restore");
+  EXPECT_TRUE(last_line_visible(out));
+  // Scrolled up to read, the view stays where the user put it.
+  out->verticalScrollBar()->setValue(10);
+  write("while reading");
+  EXPECT_EQ(out->verticalScrollBar()->value(), 10);
+  EXPECT_FALSE(last_line_visible(out));
+  // Back at the end, it follows again.
+  out->verticalScrollBar()->setValue(out->verticalScrollBar()->maximum());
+  write("at the end again");
+  EXPECT_TRUE(last_line_visible(out));
+}
+
+// Every region of the output window and the input line lie inside the main window's area, and the
+// help window leaves the input line free.
+TEST_F(WindowTest, ASmallMainWindowLeavesEveryRegionAndTheInputLineInSight) {
+  for (QSize size : {QSize(1000, 720), QSize(480, 320)}) {
+    SCOPED_TRACE(size.width());
+    window().resize(size);
+    pump_until([] { return true; });
+    QCoreApplication::processEvents();
+    QWidget* area = window().area()->viewport();
+    QWidget* parts[] = {window().output_region(), window().message_region(), window().input_line(),
+                        window().prompt_label(), window().help_region()};
+    for (QWidget* part : parts) {
+      SCOPED_TRACE(part->objectName().toStdString());
+      QRect r(part->mapTo(area, QPoint(0, 0)), part->size());
+      EXPECT_GT(r.height(), 0);
+      EXPECT_TRUE(area->rect().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    QRect input(window().input_line()->mapTo(area, QPoint(0, 0)), window().input_line()->size());
+    EXPECT_FALSE(window().help_window()->geometry().intersects(input));
+    // The output text region keeps the larger part of the output window.
+    EXPECT_GT(window().output_region()->height(), window().message_region()->height());
+  }
 }
 
 }  // namespace

@@ -3,18 +3,15 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "platform/window/window_parts.h"
 
@@ -92,22 +89,8 @@ std::optional<std::string> run_input_dialog(QWidget* parent, const QString& prom
 }
 
 std::optional<std::string> run_value_dialog(QWidget* parent, const Backend::ValueQuestion& question) {
+  // The field takes any text: the caller checks it and asks again when it refuses it.
   auto* field = new QLineEdit;
-  // The field takes what may become a number of the type within the bounds; the caller checks
-  // the value itself and asks again when it is refused.
-  if (question.integer) {
-    int lo = question.kind == 0 ? std::numeric_limits<int>::min() : static_cast<int>(question.lo);
-    int hi = question.kind == 0 || question.kind == 2 ? std::numeric_limits<int>::max()
-                                                      : static_cast<int>(question.hi);
-    field->setValidator(new QIntValidator(std::min(lo, hi), std::max(lo, hi), field));
-  } else {
-    auto* numbers = new QDoubleValidator(field);
-    numbers->setNotation(QDoubleValidator::ScientificNotation);
-    numbers->setLocale(QLocale::c());
-    if (question.kind != 0) numbers->setBottom(question.lo);
-    if (question.kind != 0 && question.kind != 2) numbers->setTop(question.hi);
-    field->setValidator(numbers);
-  }
   QString caption = text_of(question.caption);
   QString range = text_of(question.range).trimmed();
   return run_field_dialog(parent, QStringLiteral("value_dialog"), caption,
@@ -115,7 +98,11 @@ std::optional<std::string> run_value_dialog(QWidget* parent, const Backend::Valu
 }
 
 std::optional<std::string> run_font_dialog(QWidget* parent, const QString& title, std::string_view current) {
-  QFontDialog dialog(font_from_screen_font(current), parent);
+  // The dialog opens on the font the regions show: the face that the value's face resolved to.
+  QFontInfo in_use(font_from_screen_font(current));
+  QFont shown(in_use.family(), in_use.pointSize());
+  shown.setBold(in_use.bold());
+  QFontDialog dialog(shown, parent);
   dialog.setObjectName(QStringLiteral("font_dialog"));
   dialog.setWindowTitle(title);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
@@ -123,7 +110,7 @@ std::optional<std::string> run_font_dialog(QWidget* parent, const QString& title
   return screen_font_of(dialog.selectedFont());
 }
 
-void run_options_dialog(QWidget* parent, const QString& title, std::string& font_field,
+bool run_options_dialog(QWidget* parent, const QString& title, std::string& font_field,
                         std::string& browser_field, const QString& note,
                         const std::function<int(int, std::string&)>& change) {
   QDialog dialog(parent);
@@ -154,10 +141,11 @@ void run_options_dialog(QWidget* parent, const QString& title, std::string& font
     ++r;
   }
   grid->addWidget(new QLabel(note), r++, 0, 1, 3);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   grid->addWidget(buttons, r, 0, 1, 3);
-  dialog.exec();
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void open_help_block_window(MainWindow* window, const QString& title) {

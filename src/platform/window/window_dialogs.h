@@ -27,13 +27,14 @@ std::string screen_font_of(const QFont& font);
 
 // The input dialog: prompt, one edit field of 256 characters, OK and Cancel.
 std::optional<std::string> run_input_dialog(QWidget* parent, const QString& prompt);
-// The value dialog: caption as its title and first line, the range text, one edit field set up for
-// the value type and its bounds, OK and Cancel.
+// The value dialog: caption as its title and first line, the range text, one edit field that takes
+// any text, OK and Cancel.
 std::optional<std::string> run_value_dialog(QWidget* parent, const Backend::ValueQuestion& question);
 // The font dialog titled title, opened at the ScreenFont value current.
 std::optional<std::string> run_font_dialog(QWidget* parent, const QString& title, std::string_view current);
-// The options dialog: the two fields with their Change buttons, the note and OK.
-void run_options_dialog(QWidget* parent, const QString& title, std::string& font_field,
+// The options dialog: the two fields with their Change buttons, the note, OK and Cancel; false
+// when cancelled.
+bool run_options_dialog(QWidget* parent, const QString& title, std::string& font_field,
                         std::string& browser_field, const QString& note,
                         const std::function<int(int, std::string&)>& change);
 

@@ -2,24 +2,27 @@
 // interpreter's thread owns the shared records. Lines written by the interpreter are posted to the
 // window in order; questions and message boxes wait for the window's answer; read_line waits for a
 // typed line or a menu command, and runs a menu command's action on the interpreter's thread.
-#include "platform/window/window_front_end.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
 #include "platform/window/window_dialogs.h"
+#include "platform/window/window_module.h"
 #include "platform/window/window_parts.h"
 
 namespace kav::platform {
@@ -67,6 +70,39 @@ void InputLine::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+namespace {
+
+// The places of the output window and the help window as parts of the main window's area: left,
+// top, width, height.
+constexpr double OUTPUT_PLACE[] = {0.05, 0.05, 0.90, 0.85};
+constexpr double HELP_PLACE[] = {0.50, 0.05, 0.50, 0.80};
+
+// Follows the end of region: text appended while its view is at the end (or the view was never
+// moved off it) scrolls into view, also after the region changed its size; a view the user has
+// scrolled up stays where it is.
+void keep_following(QPlainTextEdit* region) {
+  QScrollBar* bar = region->verticalScrollBar();
+  region->setProperty("following", true);
+  QObject::connect(bar, &QScrollBar::valueChanged, region,
+                   [region, bar](int value) { region->setProperty("following", value >= bar->maximum()); });
+  QObject::connect(bar, &QScrollBar::rangeChanged, region, [region, bar](int, int maximum) {
+    if (region->property("following").toBool()) bar->setValue(maximum);
+  });
+}
+
+void append_following(QPlainTextEdit* region, const QString& text) {
+  bool following = region->property("following").toBool();
+  region->appendPlainText(text);
+  if (following) region->verticalScrollBar()->setValue(region->verticalScrollBar()->maximum());
+}
+
+// The height of n lines of region's font with its frame.
+int lines_high(QPlainTextEdit* region, int n) {
+  return n * region->fontMetrics().lineSpacing() + 2 * region->frameWidth() + 8;
+}
+
+}  // namespace
+
 MainWindow::MainWindow() {
   setWindowTitle(QStringLiteral("KAV"));
   resize(1000, 720);
@@ -101,30 +137,69 @@ MainWindow::MainWindow() {
   input_->setMaxLength(256);
   input_layout->addWidget(prompt_);
   input_layout->addWidget(input_, 1);
-  // The output text region takes most of the height, the message region a few lines below it.
+  // The output text region takes most of the height, the message region a few lines below it,
+  // and the input line keeps its own height: in a small window the regions shrink down to a few
+  // lines each, and the input line stays in sight.
   layout->addWidget(output_, 85);
   layout->addWidget(messages_, 12);
   layout->addWidget(input_row, 0);
-  QFont fixed(QStringLiteral("Monospace"));
-  fixed.setStyleHint(QFont::TypeWriter);
-  output_->setFont(fixed);
-  input_->setFont(fixed);
+
+  help_ = new QPlainTextEdit;
+  help_->setReadOnly(true);
+  help_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  help_->setObjectName(QStringLiteral("help"));
+  // The screen font (fixed pitch, so that tables line up) until the options file sets another.
+  set_screen_font(font_from_screen_font(""));
+  messages_->setMinimumHeight(lines_high(messages_, 1));
+  for (QPlainTextEdit* region : {output_, messages_, help_}) keep_following(region);
 
   output_window_ = new KeptWindow;
   output_window_->setWidget(body);
   output_window_->setWindowTitle(QStringLiteral("KAV Output window"));
   area_->addSubWindow(output_window_);
-  output_window_->setGeometry(10, 10, 900, 600);
 
-  help_ = new QPlainTextEdit;
-  help_->setReadOnly(true);
-  help_->setObjectName(QStringLiteral("help"));
   help_window_ = new KeptWindow;
   help_window_->setWidget(help_);
   help_window_->setWindowTitle(QStringLiteral("KAV Help window"));
   area_->addSubWindow(help_window_);
-  help_window_->setGeometry(500, 10, 480, 560);
+  place_windows();
   area_->setActiveSubWindow(output_window_);
+  // The two windows keep their parts of the area when the main window changes its size.
+  area_->viewport()->installEventFilter(this);
+}
+
+void MainWindow::set_screen_font(const QFont& font) {
+  output_->setFont(font);
+  help_->setFont(font);
+  input_->setFont(font);
+  output_->setMinimumHeight(lines_high(output_, 2));
+}
+
+void MainWindow::place_windows() {
+  QSize size = area_->viewport()->size();
+  auto part_of = [size](const double(&part)[4]) {
+    return QRect(static_cast<int>(size.width() * part[0]), static_cast<int>(size.height() * part[1]),
+                 static_cast<int>(size.width() * part[2]), static_cast<int>(size.height() * part[3]));
+  };
+  QRect output = part_of(OUTPUT_PLACE);
+  QRect help = part_of(HELP_PLACE);
+  // The help window ends above the output window's input line, which keeps its height in a small
+  // main window.
+  int input_top = output.bottom() - input_->sizeHint().height() -
+                  2 * output_window_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) - 8;
+  if (help.bottom() > input_top) help.setBottom(std::max(help.top() + 1, input_top));
+  if (!output_window_->isMaximized() && !output_window_->isMinimized()) output_window_->setGeometry(output);
+  if (!help_window_->isMaximized() && !help_window_->isMinimized()) help_window_->setGeometry(help);
+}
+
+void MainWindow::bring_to_front(QMdiSubWindow* w) {
+  QList<QMdiSubWindow*> order = area_->subWindowList(QMdiArea::StackingOrder);
+  if (!order.isEmpty() && order.last() != w) w->raise();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == area_->viewport() && event->type() == QEvent::Resize) place_windows();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -134,6 +209,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   if (on_close) on_close();
+}
+
+void MainWindow::append_output(const QString& text) {
+  bring_to_front(output_window_);
+  append_following(output_, text);
+}
+
+void MainWindow::append_message(const QString& text) {
+  append_following(messages_, text);
+}
+
+void MainWindow::append_help(const QString& text) {
+  // Help comes because it was asked for: the help window comes to the front with its end in view.
+  bring_to_front(help_window_);
+  help_->setProperty("following", true);
+  append_following(help_, text);
 }
 
 struct WindowFrontEnd::Shared {
@@ -156,7 +247,7 @@ struct PendingOutput {
       std::lock_guard lock(mutex);
       taken.swap(lines);
     }
-    if (!taken.isEmpty()) w->output_region()->appendPlainText(taken.join(QLatin1Char('\n')));
+    if (!taken.isEmpty()) w->append_output(taken.join(QLatin1Char('\n')));
   }
 };
 
@@ -178,7 +269,7 @@ class WindowBackend final : public Backend {
     if (first) post([p = pending_](MainWindow* w) { p->show(w); });
   }
   void write_message(std::string_view line) override {
-    post([text = from_text(line)](MainWindow* w) { w->message_region()->appendPlainText(text); });
+    post([text = from_text(line)](MainWindow* w) { w->append_message(text); });
   }
   void set_status(std::string_view text) override {
     post([t = from_text(text)](MainWindow* w) { w->status_label()->setText(t); });
@@ -308,7 +399,7 @@ class WindowBackend final : public Backend {
     post([](MainWindow* w) { close_help_block_window(w); });
   }
   bool write_screen_record(std::string_view line) override {
-    post([t = from_text(line)](MainWindow* w) { w->help_region()->appendPlainText(t); });
+    post([t = from_text(line)](MainWindow* w) { w->append_help(t); });
     return true;
   }
   std::optional<std::string> choose_font(std::string_view title, std::string_view current) override {
@@ -317,16 +408,17 @@ class WindowBackend final : public Backend {
     return answer;
   }
   void set_output_font(std::string_view font) override {
-    post([f = std::string(font)](MainWindow* w) { w->output_region()->setFont(font_from_screen_font(f)); });
+    post([f = std::string(font)](MainWindow* w) { w->set_screen_font(font_from_screen_font(f)); });
   }
   // The Change buttons run while this thread waits for the dialog: they call back into the
   // platform from the window's thread, where wait runs its action at once.
   bool options_dialog(std::string_view title, std::string& font_field, std::string& browser_field,
                       std::string_view note, const std::function<int(int, std::string&)>& change) override {
+    bool kept = false;
     wait([&](MainWindow* w) {
-      run_options_dialog(w, from_text(title), font_field, browser_field, from_text(note), change);
+      kept = run_options_dialog(w, from_text(title), font_field, browser_field, from_text(note), change);
     });
-    return true;
+    return kept;
   }
 
  private:
@@ -397,9 +489,15 @@ void WindowFrontEnd::end_input() {
   shared_->ready.notify_all();
 }
 
-int run_window_front_end(int argc, char** argv, const std::string& style, const MenuHandler& on_menu,
-                         const std::function<void()>& session) {
-  QApplication app(argc, argv);
+namespace {
+
+int run_window(const std::string& style, const MenuHandler& on_menu, const std::function<int()>& session,
+               BackendInstaller install) {
+  static char program[] = "kav";
+  static char* kit_argv[] = {program, nullptr};
+  int kit_argc = 1;
+  std::optional<QApplication> own_app;
+  if (QCoreApplication::instance() == nullptr) own_app.emplace(kit_argc, kit_argv);
   QApplication::setQuitOnLastWindowClosed(false);
   // The style letters pick the first window style whose name begins with them (FU: Fusion).
   if (!style.empty()) {
@@ -411,19 +509,37 @@ int run_window_front_end(int argc, char** argv, const std::string& style, const 
     }
   }
   WindowFrontEnd front_end;
-  std::unique_ptr<Backend> previous = set_backend(front_end.make_backend(on_menu));
+  std::unique_ptr<Backend> previous = install(front_end.make_backend(on_menu));
   front_end.window().show();
+  int status = 0;
   std::thread interpreter([&] {
-    session();
+    status = session();
+    // The session is over: the main window may close now, and the event loop ends without asking
+    // the windows (a window that refused to close would keep it running).
+    MainWindow* w = &front_end.window();
     QMetaObject::invokeMethod(
-        &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        w,
+        [w] {
+          w->allow_close = true;
+          QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
   });
   QApplication::exec();
   front_end.end_input();
   interpreter.join();
-  set_backend(std::move(previous));
+  install(std::move(previous));
   front_end.window().allow_close = true;
-  return 0;
+  front_end.window().close();
+  return status;
 }
 
+const WindowModule window_module = {WINDOW_MODULE_VERSION, &run_window};
+
+}  // namespace
+
 }  // namespace kav::platform
+
+const kav::platform::WindowModule* kav_window_module() {
+  return &kav::platform::window_module;
+}

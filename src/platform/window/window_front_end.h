@@ -2,12 +2,15 @@
 // output text region, message region and input line, and the help window. The command interpreter
 // keeps its blocking calls: it runs on a thread of its own, and the back end that this front end
 // installs makes each call wait for the window's answer, so that only that thread ever touches the
-// shared records. Built only where the windowing kit is at hand (KAV_HAVE_WINDOW).
+// shared records. The windows live in a module of their own (window_module.h), loaded only when
+// this front end starts; what is declared here needs no windowing kit.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/window/window_module.h"
 
 namespace kav::platform {
 
@@ -19,15 +22,11 @@ bool window_front_end_wanted(const std::vector<std::string>& args, bool input_is
 // True when a display for windows is at hand (DISPLAY or WAYLAND_DISPLAY is set).
 bool display_available();
 
-// The action of a menu item, run on the interpreter's thread while it waits for an input line;
-// true when the action ended the session (Exit), so that no further line is read.
-using MenuHandler = std::function<bool(int number)>;
-
-// Runs session on its own thread while the windows serve the platform's calls; returns when
-// session has returned. argc/argv are handed to the windowing kit; style holds the letters that
-// a window style's name begins with (the first such style is taken; "" keeps the default). The return value
-// is 0, or 1 when no window could be shown.
-int run_window_front_end(int argc, char** argv, const std::string& style, const MenuHandler& on_menu,
-                         const std::function<void()>& session);
+// Loads the window module from beside the program (by its absolute path, never from a search
+// path) and runs session in the window front end as WindowModule::run does; true when it ran.
+// false, with the loader's reason in reason, when the module or the kit could not be loaded; the
+// session has then not run.
+bool run_window_front_end(const std::string& style, const MenuHandler& on_menu,
+                          const std::function<int()>& session, std::string& reason);
 
 }  // namespace kav::platform

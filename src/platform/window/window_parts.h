@@ -61,13 +61,26 @@ class MainWindow final : public QMainWindow {
   KeptWindow* help_window() const { return help_window_; }
   QLabel* status_label() const { return status_; }
   QMdiArea* area() const { return area_; }
+  // Lines into the output text region (its window comes to the front), the message region and the
+  // help window (which comes to the front with its end in view); each follows its end unless the
+  // user scrolled up.
+  void append_output(const QString& text);
+  void append_message(const QString& text);
+  void append_help(const QString& text);
+  // The screen font: the font of the output text region, the input line and the help window.
+  void set_screen_font(const QFont& font);
+  // Places the output and help windows in their parts of the area.
+  void place_windows();
   // The help block of the question being asked, while it is open.
   QPointer<QMdiSubWindow> help_block;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void bring_to_front(QMdiSubWindow* w);
+
   QMdiArea* area_;
   KeptWindow* output_window_;
   KeptWindow* help_window_;

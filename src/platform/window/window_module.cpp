@@ -1,0 +1,72 @@
+// Loading the window module. Only the program's own directory is looked in, by absolute path:
+// beside the program (the build tree) and ../lib/kav/ from it (the installed layout). The module
+// stays loaded to the end of the process (the windowing kit keeps state that must not be unloaded).
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+#include "platform/window/window_front_end.h"
+
+namespace kav::platform {
+namespace {
+
+// The places where the module may be, first to last.
+std::vector<std::string> module_candidates() {
+  std::string program = program_path();
+  std::size_t slash = program.rfind('/');
+  if (program.empty() || program[0] != '/' || slash == std::string::npos) return {};
+  std::string dir = program.substr(0, slash + 1);
+  return {dir + WINDOW_MODULE_FILE, dir + "../lib/kav/" + WINDOW_MODULE_FILE};
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The loaded module's table; null with the reason when it cannot be had.
+const WindowModule* load_window_module(std::string& reason) {
+  std::vector<std::string> candidates = module_candidates();
+  if (candidates.empty()) {
+    reason = "the program's own path is not known";
+    return nullptr;
+  }
+  // The first place that holds a file is the one loaded; when none does, the loader's reason for
+  // the first place is given.
+  std::string path = candidates.front();
+  for (const std::string& c : candidates) {
+    if (file_exists(c)) {
+      path = c;
+      break;
+    }
+  }
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    reason = why != nullptr ? why : path + ": cannot be loaded";
+    return nullptr;
+  }
+  using Entry = const WindowModule* (*)();
+  auto entry = reinterpret_cast<Entry>(dlsym(handle, WINDOW_MODULE_ENTRY));
+  const WindowModule* module = entry != nullptr ? entry() : nullptr;
+  if (module == nullptr || module->version != WINDOW_MODULE_VERSION || module->run == nullptr) {
+    reason = path + ": not the window module of this program";
+    return nullptr;
+  }
+  return module;
+}
+
+}  // namespace
+
+bool run_window_front_end(const std::string& style, const MenuHandler& on_menu,
+                          const std::function<int()>& session, std::string& reason) {
+  const WindowModule* module = load_window_module(reason);
+  if (module == nullptr) return false;
+  module->run(style, on_menu, session, &set_backend);
+  return true;
+}
+
+}  // namespace kav::platform

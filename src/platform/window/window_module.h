@@ -1,0 +1,43 @@
+// The contract between the program and the window back end's module (kav-window.so). The module is
+// built on the windowing kit and loaded at run time only when the window front end starts, so that
+// a terminal or batch start never loads the kit. Its one entry point, kav_window_module, returns
+// the table below. The module names no symbol of the program: what it calls back (the session, the
+// menu actions, the installing of its back end) is handed to it in the call, so that it loads
+// alike into the release program (the core linked in statically) and into the test build (the core
+// a shared library). Program and module are built together from one source tree; the version
+// refuses a module left from another build.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kav::platform {
+
+// The file name of the module, found beside the program (or in ../lib/kav/ from it).
+inline constexpr char WINDOW_MODULE_FILE[] = "kav-window.so";
+inline constexpr char WINDOW_MODULE_ENTRY[] = "kav_window_module";
+inline constexpr int WINDOW_MODULE_VERSION = 1;
+
+// The action of a menu item, run on the interpreter's thread while it waits for an input line;
+// true when the action ended the session (Exit), so that no further line is read.
+using MenuHandler = std::function<bool(int number)>;
+// Installs a back end and returns the previous one (set_backend of the platform layer).
+using BackendInstaller = std::unique_ptr<Backend> (*)(std::unique_ptr<Backend>);
+
+struct WindowModule {
+  int version;
+  // Runs session on its own thread while the windows serve the platform's calls (the window's back
+  // end installed through install for that time); when session has returned, the windows close
+  // and run returns what session returned (the program's exit status). style holds the letters
+  // that a window style's name begins with (the first such style is taken; "" keeps the default).
+  // The windowing kit's application object is made for the run unless one exists already.
+  int (*run)(const std::string& style, const MenuHandler& on_menu, const std::function<int()>& session,
+             BackendInstaller install);
+};
+
+}  // namespace kav::platform
+
+extern "C" const kav::platform::WindowModule* kav_window_module();
