@@ -11,9 +11,9 @@
 
 namespace kav::testing {
 
-class DisplayTest : public CommandTest {
+class DisplayTest : public AnalysisCommandTest {
  protected:
-  using CommandTest::run;
+  using AnalysisCommandTest::run;
 
   // Runs the line (keyword, variable list, options) with the univariate display code.
   int run(std::string_view line, int code) {

@@ -183,7 +183,7 @@ const std::vector<ListCase>& list_cases() {
 // clang-format on
 
 // Batch interaction: nothing is asked.
-class ListCommandTest : public testing::CommandTest {
+class ListCommandTest : public testing::AnalysisCommandTest {
  protected:
   int run(const std::string& line) {
     reset_command_options();

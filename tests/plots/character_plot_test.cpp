@@ -13,9 +13,9 @@
 namespace kav {
 namespace {
 
-using testing::CommandTest;
+using testing::AnalysisCommandTest;
 
-class CharacterPlotTest : public CommandTest {
+class CharacterPlotTest : public AnalysisCommandTest {
  protected:
   int plot(std::string_view line) {
     return run(line, [] { return dispatch_plot_commands(1, 0); });

@@ -17,9 +17,9 @@
 namespace kav {
 namespace {
 
-using testing::CommandTest;
+using testing::AnalysisCommandTest;
 
-class LineTest : public CommandTest {
+class LineTest : public AnalysisCommandTest {
  protected:
   int line(std::string_view text) {
     return run(text, [] { return dispatch_plot_commands(3, 0); });

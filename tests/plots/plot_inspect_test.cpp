@@ -25,12 +25,12 @@
 namespace kav {
 namespace {
 
-using testing::CommandTest;
+using testing::AnalysisCommandTest;
 
-class PlotInspectTest : public CommandTest {
+class PlotInspectTest : public AnalysisCommandTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
+    AnalysisCommandTest::SetUp();
     plot_inspect_words.plot_unavailable = 1;
     build_pi_text_settings();
   }
@@ -39,7 +39,7 @@ class PlotInspectTest : public CommandTest {
     c1_config.dimensions = 0;
     line_macro_table.any_defined = 0;
     line_macro_table.names[1].clear();
-    CommandTest::TearDown();
+    AnalysisCommandTest::TearDown();
   }
 
   // x = 1..10, y = 2 9 4 8 5 7 1 10 3 6, t = 0..9, casids A1..A10.

@@ -24,15 +24,15 @@
 namespace kav {
 namespace {
 
-using testing::CommandTest;
+using testing::AnalysisCommandTest;
 
 constexpr float MISSING = -1.0f;
 const std::vector<int> ANALYSED{1, 2, 4, 5, 6, 7, 8, 10, 11, 12};
 
-class SelectedCasesTest : public CommandTest {
+class SelectedCasesTest : public AnalysisCommandTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
+    AnalysisCommandTest::SetUp();
     make_var(1, {1, 2, MISSING, 3, 4, 5, 6, 7, MISSING, 8, 9, 10}, "x");
     make_var(2, {1, 3, MISSING, 2, 5, 4, 6, 20, MISSING, 8, 9, 10}, "y");
   }

@@ -14,9 +14,9 @@
 namespace kav {
 namespace {
 
-using testing::CommandTest;
+using testing::AnalysisCommandTest;
 
-class SmoothTest : public CommandTest {
+class SmoothTest : public AnalysisCommandTest {
  protected:
   static SmoothSeries series(const std::vector<float>& values) {
     SmoothSeries s;

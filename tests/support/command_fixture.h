@@ -17,8 +17,6 @@
 #include "kernel/options.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
-#include "language/parser.h"
-#include "language/variable_list.h"
 #include "records/case_selection.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
@@ -26,7 +24,7 @@
 
 namespace kav::testing {
 
-class CommandTest : public SessionTest {
+class AnalysisCommandTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
@@ -63,17 +61,9 @@ class CommandTest : public SessionTest {
   // output and runs command.
   template <typename Command>
   int run(std::string_view line, Command command) {
-    command_line.text = line;
-    command_line.help_word = line.substr(0, 4);
-    reset_command_options();
     interpreter_state.flags[FLAG_VLIST_GIVEN] = 0;
     interpreter_state.display_on() = 1;
-    int position = 1;
-    int end = 0;
-    next_token(command_line.text.view(), position, end);
-    if (end == 0 && starts_number(command_line.text.at(static_cast<std::size_t>(position))))
-      parse_variable_list(0, position, end);
-    if (end == 0) parse_command_tail(position, end);
+    parse_command(line);
     io->output.clear();
     io->messages.clear();
     return command();
