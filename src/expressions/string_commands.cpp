@@ -20,7 +20,6 @@
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 #include "language/parser.h"
-#include "platform/platform.h"
 #include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/out_buffer.h"
@@ -202,11 +201,6 @@ int ask_answer(char letter, std::string_view quoted, std::string& value) {
   }
 }
 
-// Nobody answers a question in a batch run or once the input has ended.
-bool unattended() {
-  return session_settings.run_mode() == 2 || !platform::backend().can_ask();
-}
-
 int yes_no_answer(std::string_view quoted, std::string& value) {
   int preselected = 0;
   if (get_int_option(letter_slot('D'), OPTION_DEFAULT, 1, 0, 0, 2, "DefaultAns=", preselected) != 0) return 1;
@@ -217,9 +211,9 @@ int yes_no_answer(std::string_view quoted, std::string& value) {
   const std::string question = quoted.empty() ? std::string("Answer ") : std::string(trimmed(quoted));
   // A reply that nobody gives is the pre-selected answer (0: no answer).
   int answer = preselected;
-  if (!unattended()) {
+  if (dialog_possible()) {
     confirm_dialog(answer, question, 1, "", "", "");
-    if (answer != CONFIRM_YES && unattended()) answer = preselected;
+    if (answer != CONFIRM_YES && !dialog_possible()) answer = preselected;
   }
   result_int(0) = answer;
   value = padded(answer == CONFIRM_YES ? "YES" : answer == CONFIRM_NO ? "NO" : "?");

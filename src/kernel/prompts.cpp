@@ -30,11 +30,6 @@ constexpr std::size_t ENTRY_ANSWER_LENGTH = 80;
 constexpr std::size_t LABEL_ANSWER_LENGTH = 56;
 constexpr int IDS_PER_LINE = 10;
 
-// Whether a person can answer a dialog now: never in a batch run or after the input has ended.
-bool dialog_possible() {
-  return session_settings.run_mode() != 2 && platform::backend().can_ask();
-}
-
 // answer starts with the cancel signal (the answer taken as padded with blanks).
 bool starts_with_cancel(std::string_view answer) {
   std::string cancel = get_cancel_signal();
@@ -160,6 +155,10 @@ bool reject_in_html_mode(int mode) {
   string_variables.values[0] = "HTML: Not allowed in HTML mode.";
   session_settings.html_mode = -1;
   return true;
+}
+
+bool dialog_possible() {
+  return session_settings.run_mode() != 2 && platform::backend().can_ask();
 }
 
 bool may_ask_again() {

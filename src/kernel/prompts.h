@@ -28,6 +28,9 @@ bool is_interactive();
 // html_mode := -1. mode 1: true unless the session runs in administrator mode.
 bool reject_in_html_mode(int mode);
 
+// Whether a person can answer a dialog now: never in a batch run or after the input has ended.
+bool dialog_possible();
+
 // Whether a question may be asked again after a refused or empty answer (or a declined
 // overwrite). Not in a batch run: the next line of the job would be read as the answer, so the
 // command stops there with its message and status 1.
