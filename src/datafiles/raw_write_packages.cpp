@@ -147,17 +147,8 @@ std::string padded(std::string_view text, std::size_t n) {
 
 // The display text of a work-area item (item_text), taken off the output line.
 std::string item_string(int kind, int i) {
-  std::string saved;
-  int saved_column = 1;
-  take_line_text(saved, OUTPUT_LENGTH, saved_column, 1);
-  item_text(0, kind, i);
-  std::string text;
-  int column = 1;
-  take_line_text(text, OUTPUT_LENGTH, column, 1);
-  text.resize(static_cast<std::size_t>(std::max(column - 1, 0)));
-  output_line.line_text = saved;
-  output_line.next_column = saved_column;
-  return text;
+  int status = 0;
+  return composed_apart([&](int channel) { return item_text(channel, kind, i); }, status);
 }
 
 // Lines of RAWOUT composed from pieces: a piece that does not fit starts a new line.

@@ -240,7 +240,7 @@ int put_list_items(int n, std::span<const std::string> items) {
   return n > 0 ? emit_line(n) : 0;
 }
 
-int put_composed_item(int n, const std::function<int(int)>& compose) {
+std::string composed_apart(const std::function<int(int)>& compose, int& status) {
   constexpr int DISCARD = 9;
   OutputLine& ol = output_line;
   const Text<OUTPUT_LENGTH> saved_text = ol.line_text;
@@ -249,14 +249,20 @@ int put_composed_item(int n, const std::function<int(int)>& compose) {
   ol.line_text.clear();
   ol.next_column = 1;
   ol.left_margin = 1;
-  const int status = compose(-DISCARD);
-  std::string item;
+  status = compose(-DISCARD);
+  std::string text;
   int end_column = 1;
-  take_line_text(item, OUTPUT_LENGTH, end_column, 1);
-  item.resize(static_cast<std::size_t>(std::clamp(end_column - 1, 0, LINE_CAP)));
+  take_line_text(text, OUTPUT_LENGTH, end_column, 1);
+  text.resize(static_cast<std::size_t>(std::clamp(end_column - 1, 0, LINE_CAP)));
   ol.line_text = saved_text;
   ol.next_column = saved_column;
   ol.left_margin = saved_margin;
+  return text;
+}
+
+int put_composed_item(int n, const std::function<int(int)>& compose) {
+  int status = 0;
+  const std::string item = composed_apart(compose, status);
   if (status != 0) return 1;
   return put_text(n, item);
 }

@@ -59,6 +59,9 @@ int put_symbols(int n, int k, int count);
 // stops with 1.
 int put_list_items(int n, std::span<const std::string> items);
 int put_composed_item(int n, const std::function<int(int)>& compose);
+// The text that compose puts on a line of its own (compose gets the channel to use, a discarding
+// one), taken back; the line being built is left as it was. status := compose's status.
+std::string composed_apart(const std::function<int(int)>& compose, int& status);
 
 // Appending numbers. put_int: code 1..7 table, 8 automatic; |mode| 2 blanks a zero, > 2 adds
 // the item of kind |mode| - 2; the sign of mode places text after (< 0) or before (> 0) the field.
