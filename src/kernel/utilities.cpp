@@ -160,14 +160,15 @@ std::string justify_text(int mode, std::string_view src, std::size_t w) {
   std::string dst(w, ' ');
   std::size_t n = std::max<std::size_t>(trimmed_length(src), 1);
   // Cuts keep whole UTF-8 sequences: the bytes a cut frees stay blank.
-  auto plain = [&] {
-    for (std::size_t i = 0; i < utf8_cut_length(src, w); ++i) dst[i] = src[i];
+  auto copy_cut = [&](std::string_view from) {
+    const std::size_t cut = utf8_cut_length(from, w);
+    for (std::size_t i = 0; i < cut; ++i) dst[i] = from[i];
   };
   switch (mode) {
     case 1:
     case 2: {
       if (w <= n) {
-        plain();
+        copy_cut(src);
         break;
       }
       std::size_t start = mode == 1 ? w - n : (w - n) / 2;
@@ -177,8 +178,7 @@ std::string justify_text(int mode, std::string_view src, std::size_t w) {
     case 3: {
       std::size_t first = src.find_first_not_of(' ');
       if (first == std::string_view::npos) break;
-      const std::string_view rest = src.substr(first);
-      for (std::size_t i = 0; i < utf8_cut_length(rest, w); ++i) dst[i] = rest[i];
+      copy_cut(src.substr(first));
       break;
     }
     case 4: {
@@ -203,7 +203,7 @@ std::string justify_text(int mode, std::string_view src, std::size_t w) {
       break;
     }
     default:
-      plain();
+      copy_cut(src);
   }
   return dst;
 }

@@ -1,26 +1,6 @@
 #include "records/text.h"
 
 namespace kav {
-
-std::size_t utf8_cut_length(std::string_view text, std::size_t n) {
-  if (text.size() <= n) return text.size();
-  // Step back over continuation bytes so that the byte at the cut starts a character.
-  std::size_t cut = n;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  // Only step back over a real sequence: a lone continuation byte run that reaches the start
-  // of the field is not UTF-8, so cut at n as for any other byte.
-  if (cut == 0 && n > 0) {
-    unsigned char lead = static_cast<unsigned char>(text[0]);
-    if ((lead & 0xC0) == 0x80) return n;
-  }
-  if (cut < n) {
-    unsigned char lead = static_cast<unsigned char>(text[cut]);
-    std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (lead < 0xC0 || cut + len <= n) return n;  // not a sequence that the cut splits
-  }
-  return cut;
-}
-
 namespace {
 
 bool continuation(char c) {
@@ -46,6 +26,22 @@ std::size_t sequence_start(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
+
+std::size_t utf8_cut_length(std::string_view text, std::size_t n) {
+  if (text.size() <= n) return text.size();
+  // Step back over continuation bytes so that the byte at the cut starts a character.
+  std::size_t cut = n;
+  while (cut > 0 && continuation(text[cut])) --cut;
+  // Only step back over a real sequence: a lone continuation byte run that reaches the start
+  // of the field is not UTF-8, so cut at n as for any other byte.
+  if (cut == 0 && n > 0 && continuation(text[0])) return n;
+  if (cut < n) {
+    unsigned char lead = static_cast<unsigned char>(text[cut]);
+    std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (lead < 0xC0 || cut + len <= n) return n;  // not a sequence that the cut splits
+  }
+  return cut;
+}
 
 void blank_split_edges(char* text, std::size_t size, std::string_view before, std::size_t from,
                        std::size_t to) {
