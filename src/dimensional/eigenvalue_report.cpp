@@ -26,12 +26,13 @@ constexpr int BAR_SYMBOL = 3;
 
 }  // namespace
 
-int report_eigenvalues(std::span<float> d, int n, int& nfac) {
+int report_eigenvalues(std::span<float> d, int n, int& nfac, bool positive_only) {
   n = std::clamp(n, 0, static_cast<int>(d.size()));
   if (put_text(OUT, "    Eigenvalues  explanation ratio cum%") != 0) return 1;
   int zeros = 0;
   int negatives = 0;
   int non_negative = 0;
+  int positive = 0;
   double sum = 0.0;
   for (int k = 0; k < n; ++k) {
     float& value = d[static_cast<std::size_t>(k)];
@@ -41,6 +42,7 @@ int report_eigenvalues(std::span<float> d, int n, int& nfac) {
     }
     if (value >= 0.0f) {
       ++non_negative;
+      if (value > 0.0f) ++positive;
       sum += value;
     } else {
       ++negatives;
@@ -71,10 +73,12 @@ int report_eigenvalues(std::span<float> d, int n, int& nfac) {
         put_text_repeated(OUT, std::string_view(&bar, 1), bars) != 0)
       return 1;
   }
-  if (get_int_option(letter_slot('N'), OPTION_REQUIRED, 1, 1, 1, std::max(m, 1),
+  // One range for N=, so that a refusal or a new prompt names the largest usable number.
+  const int most = positive_only ? std::min(m, positive) : m;
+  if (get_int_option(letter_slot('N'), OPTION_REQUIRED, 1, 1, 1, std::max(most, 1),
                      "Enter number of desired factors:", nfac) != 0)
     return 1;
-  if (non_negative < nfac) {
+  if (non_negative < nfac || (positive_only && positive < nfac)) {
     put_text(NOTE, ">>> No Euclidean solution for this configuration.");
     return 1;
   }

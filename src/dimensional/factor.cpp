@@ -175,11 +175,8 @@ int new_analysis(int previous_code) {
                                    eigenvectors(), eigenvalues) != 0)
     return 1;
   int nfac = 0;
-  if (report_eigenvalues(eigenvalues, p, nfac) != 0) return 1;
   // The scores divide by the eigenvalue: every factor needs a positive one.
-  const auto positive = static_cast<int>(
-      std::count_if(eigenvalues.begin(), eigenvalues.begin() + p, [](float value) { return value > 0.0f; }));
-  if (nfac > positive && check_int_range(nfac, static_cast<float>(nfac), 1, positive, "N=") != 0) return 1;
+  if (report_eigenvalues(eigenvalues, p, nfac, true) != 0) return 1;
   bool normalise = false;
   if (decide_normalisation(previous_code, normalise) != 0) return 1;
   state.p = p;

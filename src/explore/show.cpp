@@ -245,7 +245,7 @@ int value_result_line(const ShowRequest& r, int k, int v) {
       return put_int(-OUT, 1, k, 1, "shown ") != 0 || item_text(-OUT, ITEM_CASE_WORD, 0) != 0 ||
              put_real(-OUT, 8, r.value, 1, "s are in ") != 0 || put_real(OUT, 8, r.upper, 1, " to ") != 0;
     default:
-      return put_int(-OUT, 8, k, 1, "The ") != 0 || put_text(-OUT, " shown ") != 0 ||
+      return put_int(-OUT, 8, k, 1, "The ") != 0 || put_text(-OUT, " shown") != 0 ||
              item_text(-OUT, ITEM_CASE_WORD, 1) != 0 ||
              put_text(-OUT, r.criterion == EQUAL ? " are equal" : " are not equal") != 0 ||
              put_real(-OUT, 8, r.value, 1, " ") != 0 || put_real(-OUT, 9, r.fuzz, 1, " (Fuzz=") != 0 ||

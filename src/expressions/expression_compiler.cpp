@@ -402,6 +402,7 @@ int prepare_expression_text(ExpressionText& text, int& new_name_flag, int& lengt
     int v = 0;
     if (parse_variable_reference(2, v, name, new_name_flag) != 0) return 1;
     refs.variables[static_cast<std::size_t>(++refs.count)] = v;
+    refs.names[static_cast<std::size_t>(refs.count)] = name;
   }
   std::string kept;
   quoted = false;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "records/limits.h"
@@ -25,6 +26,7 @@ extern const std::array<std::string_view, FUNCTION_COUNT> function_name_table;
 // The var#s of the "#name" references of the expression being compiled, in order of appearance.
 struct ReferenceList {
   std::array<std::int32_t, LINE_LENGTH + 1> variables{};  // [1..count]
+  std::array<std::string, LINE_LENGTH + 1> names{};       // [1..count] each name as typed
   std::int32_t count = 0;
 };
 extern ReferenceList expression_references;

@@ -70,6 +70,23 @@ struct Parse {
   bool follow_up = true;  // the "reference error in:" line follows a failure
 };
 
+// The reference text of the prepared expression as the user wrote it: each marker, from the one
+// after the first_reference-th of the expression on, is the reference character and its name again.
+std::string as_typed(std::string_view prepared, int first_reference) {
+  const ReferenceList& refs = expression_references;
+  std::string text;
+  int k = first_reference;
+  for (char c : prepared) {
+    if (c == reference_marker() && k < refs.count) {
+      text += special_characters.chars.at(1);
+      text += trimmed(refs.names[static_cast<std::size_t>(++k)]);
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 int fail(Parse& parse) {
   if (parse.follow_up && parse.form != nullptr) {
     write_message(REFERENCE_ERROR, std::string(parse.form->name) + " reference error in:" + parse.text);
@@ -383,8 +400,9 @@ int compile_operand_reference(std::string_view text, int length, int& reference_
     fields = comma == std::string::npos ? 1 : 2;
     first_field = inner.substr(0, comma);
     if (comma != std::string::npos) second_field = inner.substr(comma + 1);
-    parse.text = std::string(
-        text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(close - start + 1)));
+    parse.text = as_typed(
+        text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(close - start + 1)),
+        reference_index);
     position = close + 1;
   } else {
     letter = kind == 2 ? 'G' : kind < 20 ? 'C' : 'K';

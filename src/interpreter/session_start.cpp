@@ -591,6 +591,10 @@ int start_session(std::string_view text) {
   clear_program_exit();
   SessionSettings& st = session_settings;
   init_character_tables(character_tables);
+  // A restart begins as the program does: no string variable of the session before it is carried
+  // into the profiles (Z$ would pose as the argument text) or into the new session.
+  if (!first)
+    for (auto& s : string_variables.values) s.clear();
   string_variables.values[1] = NOTICE;
   string_variables.values[2] = PLATFORM_TEXT;
   profile_state.library_directory.clear();

@@ -25,7 +25,7 @@ std::size_t macro_line_count() {
 int count_macro_restart() {
   std::int32_t& restarts = macro_execution_state.macro_restarts;
   if (restarts >= MAX_MACRO_RESTARTS) {
-    write_message(168, "Macro runs itself. Stopped.");
+    write_message(160, "Macro runs itself. Stopped.");
     return 1;
   }
   ++restarts;

@@ -23,12 +23,12 @@ int read_macro_line(Text<80>& line);
 std::size_t macro_line_count();
 // Makes lines (at least one) the current macro, rewound, and sets macro_defined. While the macro
 // runs this starts it again from its first line (a restart, see MAX_MACRO_RESTARTS). 0, or 1
-// after "<168> Macro runs itself. Stopped." when the running macro has restarted itself too
+// after "<160> Macro runs itself. Stopped." when the running macro has restarted itself too
 // often; the old lines then stay.
 int define_macro(std::vector<Text<80>> lines);
 // No current macro any more: the lines are dropped and macro_defined is cleared.
 void drop_macro();
-// Counts one restart of the running macro. 0, or 1 after "<168> Macro runs itself. Stopped."
+// Counts one restart of the running macro. 0, or 1 after "<160> Macro runs itself. Stopped."
 // when it has restarted itself MAX_MACRO_RESTARTS times without a line from outside.
 int count_macro_restart();
 

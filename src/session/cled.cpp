@@ -47,13 +47,12 @@ int list_history() {
   return 0;
 }
 
-// What the ":" line asked for; run is true when the selected line is to be interpreted.
-int run_cled(int& execute_flag, bool& run) {
+}  // namespace
+
+int cmd_cled(int& execute_flag) {
   execute_flag = 0;
-  run = false;
   const Text<80> colon_line = command_line.text;
   char action = colon_line.at(2);
-  bool numbered = false;
   if (action != '-' && starts_number(action)) {
     std::size_t last = colon_line.trimmed_length();
     if (!starts_number(colon_line.at(last))) {
@@ -67,13 +66,11 @@ int run_cled(int& execute_flag, bool& run) {
     int n = 0;
     if (check_int_range(n, value, 1, command_history.ring_size, "command #") != 0) return 1;
     command_history.history_index = command_history.history_index - n + 1;
-    numbered = true;
   }
   action = session_switches.help_request() != 0 ? '?' : upper_char(action);
   switch (action) {
     case ' ':
       if (show_selected() != 0) return 1;
-      run = numbered;
       break;
     case 'A': {
       std::string joined = std::string(selected().trimmed()) + std::string(colon_line.columns(3, 80));
@@ -83,7 +80,6 @@ int run_cled(int& execute_flag, bool& run) {
     }
     case 'X':
       execute_flag = 1;
-      run = true;
       break;
     case 'L':
       if (list_history() != 0) return 1;
@@ -101,7 +97,6 @@ int run_cled(int& execute_flag, bool& run) {
       if (line_correction_edit(line, answer, 80, 80) != 0) return 1;
       selected() = line;
       execute_flag = 1;
-      run = true;
       break;
     }
     default:
@@ -112,18 +107,9 @@ int run_cled(int& execute_flag, bool& run) {
   return 0;
 }
 
-}  // namespace
-
-int cmd_cled(int& execute_flag) {
-  bool run = false;
-  return run_cled(execute_flag, run);
-}
-
 int cmd_cled() {
   int execute_flag = 0;
-  bool run = false;
-  if (run_cled(execute_flag, run) != 0) return 1;
-  return run ? 0 : 1;
+  return cmd_cled(execute_flag);
 }
 
 }  // namespace kav

@@ -16,8 +16,8 @@ namespace kav {
 int cmd_cled(int& execute_flag);
 
 // The entry of the line reader for a typed ":" line: 0 when the selected line is to be
-// interpreted now (X, E, or a bare number such as ":3"), 1 when nothing is to run (listing,
-// showing, stepping back, appending, help, a mistyped action, or an error).
+// interpreted now, which every action leaves it to be (a mistyped action after its message too),
+// 1 when a range check, a cancelled correction or an output write stopped it.
 int cmd_cled();
 
 }  // namespace kav

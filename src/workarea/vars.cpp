@@ -142,6 +142,18 @@ std::int32_t& entry(int k) {
   return current_vlist.variables[static_cast<std::size_t>(k)];
 }
 
+// Set when a search found nothing: the command then ends with var# 1 alone as the current list
+// instead of the list it started with.
+bool found_nothing = false;
+
+// A search that found nothing: message 82 with its text, so that no list of an earlier command
+// passes for the result. Status 1.
+int no_match(const std::string& text) {
+  write_message(82, text);
+  found_nothing = true;
+  return 1;
+}
+
 // The variable list and the options after the command word. Status 0 or 1.
 int parse_line(bool has_data) {
   VarsCommandState& s = state();
@@ -185,10 +197,7 @@ int list_by_type() {
   for (int v = 1; v <= NVAR; ++v) {
     if (var_has_type(v, s.type_wanted)) entry(++n) = v;
   }
-  if (n == 0) {
-    write_message(82, "No match for this type.");
-    return 1;
-  }
+  if (n == 0) return no_match("No match for this type.");
   s.new_count = n;
   return 0;
 }
@@ -281,10 +290,7 @@ int list_by_search() {
     found = search_fixed_columns(text, length);
     if (found < 0) return 1;
   }
-  if (found == 0) {
-    write_message(82, "No match found for " + typed);
-    return 1;
-  }
+  if (found == 0) return no_match("No match found for " + typed);
   s.new_count = found;
   return 0;
 }
@@ -594,9 +600,14 @@ int cmd_vars(int code) {
   s.previous_count = list_count();
   s.previous_list = current_vlist.variables;
   const VariableList started_with = current_vlist;
+  found_nothing = false;
   const int status = run_vars();
   session_switches.suppress_case_note = 0;
   if (status != 0) current_vlist = started_with;
+  if (found_nothing) {
+    entry(1) = 1;
+    current_vlist.count = 1;
+  }
   return status;
 }
 

@@ -99,6 +99,33 @@ TEST_F(FactorTest, AtMostEightRowsAndFactors) {
   EXPECT_EQ(report_eigenvalues(d, 12, nfac), 1);
 }
 
+// A rank-5 matrix of 11 variables: N= ranges over 1 to 5 at once, so that one message (or the new
+// prompt) names the number of positive eigenvalues, not the 8 rows of the table first.
+TEST_F(FactorTest, FactorsRangeOverThePositiveEigenvalues) {
+  const std::array<float, 11> rank_five{5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0};
+  std::array<float, 11> d = rank_five;
+  int nfac = 0;
+  session_settings.screen[SCR_INTERACTION] = 2;  // batch: the refusal alone
+  parse_command("FACTOR N=9");
+  EXPECT_EQ(report_eigenvalues(d, 11, nfac, true), 1);
+  EXPECT_EQ(io->messages,
+            (std::vector<std::string>{"<5> Enter number of desired factors: 9 not in range 1 to 5"}));
+  io->messages.clear();
+  session_settings.screen[SCR_INTERACTION] = 0;  // typed: asked again within 1 to 5
+  io->input = {"6", "5"};
+  d = rank_five;
+  ASSERT_EQ(report_eigenvalues(d, 11, nfac, true), 0);
+  EXPECT_EQ(nfac, 5);
+  ASSERT_FALSE(io->messages.empty());
+  EXPECT_EQ(io->messages.front(), "<5> Enter number of desired factors: 9 not in range 1 to 5");
+  // Without the positive-only rule (ANACOR, TSCALE) zero eigenvalues still count up to 8.
+  d = rank_five;
+  session_settings.screen[SCR_INTERACTION] = 2;
+  parse_command("FACTOR N=7");
+  ASSERT_EQ(report_eigenvalues(d, 11, nfac), 0);
+  EXPECT_EQ(nfac, 7);
+}
+
 TEST_F(FactorTest, NoPositiveEigenvalueShowsZeroShares) {
   std::array<float, 2> d{0.0f, -1.0f};
   int nfac = 0;
@@ -240,7 +267,7 @@ TEST_F(FactorTest, MoreFactorsThanPositiveEigenvaluesAreRefused) {
   parse_command("FACTOR 1-4 N=3");
   ASSERT_EQ(cmd_correlate(), 0);
   EXPECT_EQ(cmd_factor(213), 1);
-  EXPECT_TRUE(shown("<5> N= 3 not in range 1 to 2"));
+  EXPECT_TRUE(shown("<5> Enter number of desired factors: 3 not in range 1 to 2"));
   EXPECT_EQ(c1_config.points, 2);
   EXPECT_EQ(c2_config.points, 0);
   parse_command("FACTOR 1-4 N=2");

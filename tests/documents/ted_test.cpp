@@ -302,6 +302,15 @@ TEST_F(TedTest, SaveAndAdd) {
   std::string out = (dir / "out.txt").string();
   EXPECT_EQ(line("SAVE 10,30 (1,1) \"" + out + "\""), 0);
   EXPECT_EQ(testing::read_text(out), "a\nb\nc\n");
+  // A column window gives records of c2-c1+1 characters, trailing blanks kept; whole lines go
+  // without theirs.
+  load({"abcdefgh", "xy  ", ""});
+  const std::string window = (dir / "window.txt").string();
+  EXPECT_EQ(line("SAVE 10,30 (2,5) \"" + window + "\""), 0);
+  EXPECT_EQ(testing::read_text(window), "bcde\ny   \n    \n");
+  const std::string whole = (dir / "whole.txt").string();
+  EXPECT_EQ(line("SAVE 10,30 \"" + whole + "\""), 0);
+  EXPECT_EQ(testing::read_text(whole), "abcdefgh\nxy\n\n");
   std::filesystem::remove_all(dir);
 }
 

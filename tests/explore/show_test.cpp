@@ -88,9 +88,9 @@ TEST_F(ShowTest, ValueCriteria) {
       {"SHOW 1 IF=(4,2)", "shown    0 cases are in 4.00 to 2.00", 0},
       {"SHOW 1 G=8", "The 2 cases shown are greater than 8.00 in v(1) ", 2},
       {"SHOW 1 IF<1", "The 1 cases shown are less than 1.00 in v(1) ", 1},
-      {"SHOW 1 E=5.01", "The 1 shown  cases are equal 5.01 (Fuzz=0.01).", 1},  // the session fuzz
-      {"SHOW 1 E=5.01 FUZZ=0", "The 0 shown  cases are equal 5.01 (Fuzz=0.00).", 0},
-      {"SHOW 1 IF~6 FUZZ=1", "The 9 shown  cases are not equal 6.00 (Fuzz=1.00).", 9},  // not 5 to 7
+      {"SHOW 1 E=5.01", "The 1 shown cases are equal 5.01 (Fuzz=0.01).", 1},  // the session fuzz
+      {"SHOW 1 E=5.01 FUZZ=0", "The 0 shown cases are equal 5.01 (Fuzz=0.00).", 0},
+      {"SHOW 1 IF~6 FUZZ=1", "The 9 shown cases are not equal 6.00 (Fuzz=1.00).", 9},  // not 5 to 7
   };
   for (const Case& c : cases) {
     ASSERT_EQ(go(c.line), 0) << c.line;

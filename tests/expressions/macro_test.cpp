@@ -349,7 +349,7 @@ TEST_F(MacroTest, MacrosThatRunThemselvesAreStopped) {
   EXPECT_EQ(out.back(), "77.00");
   Lines m = messages();
   ASSERT_GE(m.size(), 2u);
-  EXPECT_EQ(m[0], "<168> Macro runs itself. Stopped.");
+  EXPECT_EQ(m[0], "<160> Macro runs itself. Stopped.");
   macro({"CALC A", "CYCLE SAME"});
   out = session({"EXECUTE FOR A END=2", "CALC 78"});
   EXPECT_EQ(out.back(), "78.00");

@@ -43,6 +43,27 @@ TEST_F(CommandLoopTest, FirstTypedLineIsNumber101InSlotOne) {
   EXPECT_EQ(command_history.lines[2], "!");
 }
 
+// A typed ":" line is no command: the reader hands back the history line CLED selected, to be
+// interpreted, whichever action the ":" line gave; the ":" line itself is not stored.
+TEST_F(CommandLoopTest, CorrectionLineHandsBackTheSelectedLineToRun) {
+  struct Case {
+    const char* typed;
+    const char* runs;
+    int history_index;
+  };
+  const Case cases[] = {{"CALC 1", "CALC 1", 101}, {"CALC 2", "CALC 2", 102}, {":A+5", "CALC 2+5", 102},
+                        {":", "CALC 2+5", 102},    {":-", "CALC 1", 101},     {":L", "CALC 1", 101},
+                        {":Z", "CALC 1", 101}};
+  for (const Case& c : cases) io->input.push_back(c.typed);
+  int end = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_command_line(end), 0) << c.typed;
+    EXPECT_EQ(std::string(command_line.text.trimmed()), c.runs) << c.typed;
+    EXPECT_EQ(command_history.history_index, c.history_index) << c.typed;
+  }
+  EXPECT_EQ(io->messages.back(), "<1> bad correction specification \":Z\"");
+}
+
 TEST_F(CommandLoopTest, EndOfTypedInputEndsTheSession) {
   int end = 0;
   EXPECT_EQ(read_command_line(end), 1);

@@ -2,8 +2,13 @@
 // is built has its help file with both sections and its entry of result variables, every message
 // number the sources write has its explanation, and every shipped help file reads without a
 // complaint. A command or message added later without its content fails here.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -169,6 +174,63 @@ TEST_F(ShippedHelpTest, EveryMessageNumberHasItsExplanation) {
         << n;
     EXPECT_GT(io->output.size(), 2u) << "explanation of " << n << " without text";
   }
+}
+
+// The numbers whose message texts name more than one fault, each explained for all its texts:
+// the general numbers (unknown word, bad option, file error, computation error ...) and those
+// that some commands write for a fault of their own. Any other number is written with one text
+// only, so that its explanation is the explanation of that text. A new message that does not
+// fit an existing explanation takes a free number of its own; a number is added here only
+// together with the explanation of its new text.
+constexpr std::array<int, 58> NUMBERS_OF_SEVERAL_TEXTS{
+    1,  2,  3,   4,   5,   12,  15,  17,  19,  21,  23,  25,  27,  29,  31,  32,  35,  36, 37, 38,
+    41, 42, 43,  48,  49,  50,  53,  56,  57,  58,  61,  65,  67,  68,  69,  76,  79,  83, 84, 86,
+    88, 90, 112, 124, 125, 130, 166, 168, 172, 174, 177, 202, 751, 810, 819, 901, 904, 998};
+
+// Each message number written under src/ with a literal text, and the texts written with it
+// (trailing blanks and full stop dropped, in lower case, so that spellings of one text are one).
+std::map<int, std::set<std::string>> message_texts_in_sources() {
+  const std::regex call(R"re(write_message\(\s*([A-Za-z_0-9]+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*\))re");
+  std::map<int, std::set<std::string>> texts;
+  for (const auto& entry : fs::recursive_directory_iterator(SOURCE_DIR / "src")) {
+    if (!entry.is_regular_file()) continue;
+    std::string text = read_all(entry.path());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+      std::string number = (*it)[1].str();
+      if (!std::isdigit(static_cast<unsigned char>(number[0]))) {
+        const std::regex value("\\b" + number + R"(\s*=\s*(\d+))");
+        std::smatch m;
+        if (!std::regex_search(text, m, value)) continue;
+        number = m[1].str();
+      }
+      std::string message = lower((*it)[2].str());
+      while (!message.empty() && (message.back() == '.' || message.back() == ' ')) message.pop_back();
+      texts[std::stoi(number)].insert(message);
+    }
+  }
+  texts.erase(0);  // unnumbered
+  return texts;
+}
+
+TEST_F(ShippedHelpTest, EveryOtherMessageNumberHasOneText) {
+  const std::map<int, std::set<std::string>> texts = message_texts_in_sources();
+  EXPECT_GT(texts.size(), 100u);
+  EXPECT_EQ(texts.at(160), std::set<std::string>{"macro runs itself. stopped"});
+  for (const auto& [number, written] : texts) {
+    if (std::find(NUMBERS_OF_SEVERAL_TEXTS.begin(), NUMBERS_OF_SEVERAL_TEXTS.end(), number) !=
+        NUMBERS_OF_SEVERAL_TEXTS.end())
+      continue;
+    std::string all;
+    for (const std::string& t : written) all += " \"" + t + "\"";
+    EXPECT_EQ(written.size(), 1u) << "message " << number << " has several texts:" << all;
+  }
+  // One explanation for each number.
+  std::map<int, int> entries;
+  std::istringstream glossary(read_all(SHARE / "glo" / "errors.glo"));
+  for (std::string line; std::getline(glossary, line);) {
+    if (line.rfind(".ERROR ", 0) == 0) ++entries[std::atoi(line.c_str() + 7)];
+  }
+  for (const auto& [number, count] : entries) EXPECT_EQ(count, 1) << "explanations of message " << number;
 }
 
 TEST_F(ShippedHelpTest, ShippedFilesRead) {

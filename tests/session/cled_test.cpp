@@ -26,20 +26,28 @@ class CledTest : public testing::SessionTest {
   }
 };
 
-TEST_F(CledTest, ListingRunsNothing) {
-  EXPECT_EQ(colon(":L"), 1);
+TEST_F(CledTest, ListingLeavesTheSelectedLineToRun) {
+  EXPECT_EQ(colon(":L"), 0);
   ASSERT_EQ(io->output.size(), 10u);
   EXPECT_EQ(io->output.front(), "    1:LINE 12");
   EXPECT_EQ(io->output.back(), "   10:LINE 3");
+  EXPECT_TRUE(command_line.text == "LINE 12");
 }
 
-TEST_F(CledTest, OnlyExecutingActionsRun) {
+// Every action leaves the selected history line in the command line to be interpreted next, a
+// mistyped action after its message as well.
+TEST_F(CledTest, EveryActionLeavesTheSelectedLineToRun) {
   struct Case {
     const char* line;
-    int status;
+    const char* runs;
   };
-  const Case cases[] = {{":", 1}, {":-", 1}, {":?", 1}, {":Q", 1}, {":Afoo", 1}, {":X", 0}};
-  for (const Case& c : cases) EXPECT_EQ(colon(c.line), c.status) << c.line;
+  const Case cases[] = {{":", "LINE 12"},        {":-", "LINE 11"},       {":?", "LINE 11"},
+                        {":Q", "LINE 11"},       {":Afoo", "LINE 11foo"}, {":X", "LINE 11foo"},
+                        {":a+5", "LINE 11foo+5"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(colon(c.line), 0) << c.line;
+    EXPECT_EQ(std::string(command_line.text.trimmed()), c.runs) << c.line;
+  }
   EXPECT_EQ(io->messages.at(0), "<1> bad correction specification \":Q\"");
 }
 
@@ -47,7 +55,7 @@ TEST_F(CledTest, NumberSelectsAndRuns) {
   EXPECT_EQ(colon(":2"), 0);
   EXPECT_TRUE(command_line.text == "LINE 11");
   EXPECT_EQ(colon(":11"), 1);  // outside 1..10
-  EXPECT_EQ(colon(":A X"), 1);
+  EXPECT_EQ(colon(":A X"), 0);
   EXPECT_TRUE(command_line.text == "LINE 11 X");  // appended directly
 }
 

@@ -128,5 +128,14 @@ TEST_F(EnvironmentTest, RestartPutsEverySettingBackAtItsStartValue) {
   for (const Setting& s : settings) EXPECT_TRUE(s.at_start()) << s.name;
 }
 
+// Z$ and A$ to F$ hold nothing of the session before: STATUS DATE leaves the date in Z$, and the
+// profiles of the new session would read a carried Z$ as the program's argument text.
+TEST_F(EnvironmentTest, RestartBlanksEveryStringVariable) {
+  for (auto& s : string_variables.values) s = "29.12.2026";
+  EXPECT_EQ(run("ENV NWWW \".\""), 0);
+  for (std::size_t k = 0; k < string_variables.values.size(); ++k)
+    EXPECT_TRUE(string_variables.values[k].is_blank()) << "string variable " << k;
+}
+
 }  // namespace
 }  // namespace kav

@@ -117,15 +117,33 @@ TEST_P(VarsRefusalTest, StopsAndKeepsTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, VarsRefusalTest,
-    ::testing::Values(VarsRefusalCase{"VARS TYPE=3", "<82> No match for this type."},
-                      VarsRefusalCase{"VARS \"ZZ\"", "<82> No match found for ZZ"},
-                      VarsRefusalCase{"VARS \"ABCDEFGH\" S=2", "<5> match label length exceeded (8 chars)"},
+    ::testing::Values(VarsRefusalCase{"VARS \"ABCDEFGH\" S=2", "<5> match label length exceeded (8 chars)"},
                       VarsRefusalCase{"VARS \"AB*\" S=7", "<5> match label length exceeded (8 chars)"},
-                      VarsRefusalCase{"VARS \"A\" DES S=8", "<82> No match found for A"},
                       VarsRefusalCase{"VARS 1,2 REMOVE", "<3>"}, VarsRefusalCase{"VARS -1,2", "<3>"},
                       VarsRefusalCase{"DS 1-3 WRITE", "<67> RAWOUT not open"},
                       VarsRefusalCase{"VARS FROM=3", "<2> Variable(s)# smaller than 0 or larger than NVAR"},
                       VarsRefusalCase{"VARS #XY*", "<"}, VarsRefusalCase{"VARS 1 ALPH LIM=(20,10)", "<5>"}));
+
+class VarsNoMatchTest : public VarsTest, public ::testing::WithParamInterface<VarsRefusalCase> {};
+
+// A type or string search that finds nothing leaves var# 1 alone as the current list, not the
+// list of the command before.
+TEST_P(VarsNoMatchTest, StopsWithVarOneAlone) {
+  set_list({2, 3});
+  EXPECT_EQ(go(GetParam().line), 1);
+  EXPECT_TRUE(message_seen(GetParam().message)) << last_message();
+  EXPECT_EQ(list(), (List{1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Searches, VarsNoMatchTest,
+                         ::testing::Values(VarsRefusalCase{"VARS TYPE=3", "<82> No match for this type."},
+                                           VarsRefusalCase{"DS TYPE=3", "<82> No match for this type."},
+                                           VarsRefusalCase{"VARS \"ZZ\"", "<82> No match found for ZZ"},
+                                           VarsRefusalCase{"VARS \"XX*\"", "<82> No match found for XX*"},
+                                           VarsRefusalCase{"DS \"XX*\"", "<82> No match found for XX*"},
+                                           VarsRefusalCase{"VARS \"qq\" ANY", "<82> No match found for qq"},
+                                           VarsRefusalCase{"VARS \"A\" DES S=8",
+                                                           "<82> No match found for A"}));
 
 TEST_F(VarsTest, AddBeyondOneHundredEntries) {
   List full;

@@ -693,9 +693,19 @@ int save_lines(const Arguments& a) {
     write_message(5, "\"filename\" required.");
     return 1;
   }
+  // A column window makes records of exactly its width, blanks included; whole lines are saved
+  // without their trailing blanks.
+  const auto width = static_cast<std::size_t>(a.c2 - a.c1 + 1);
   std::vector<std::string> lines;
-  for (int i = a.first; i <= a.last; ++i)
-    lines.push_back(ted_rtrim(body(i).substr(a.c1 - 1, a.c2 - a.c1 + 1)));
+  for (int i = a.first; i <= a.last; ++i) {
+    std::string record = body(i).substr(static_cast<std::size_t>(a.c1 - 1), width);
+    if (a.columns) {
+      record.resize(width, ' ');
+    } else {
+      record = ted_rtrim(record);
+    }
+    lines.push_back(record);
+  }
   int iostat = 0;
   if (write_text_file(name, lines, iostat) != 0) {
     if (iostat != IOSTAT_CANCELLED) write_message(37, "error on file " + name);
