@@ -3,6 +3,7 @@
 // records; append_format_item and check_format_lines.
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,10 @@ struct SelectionCase {
   std::vector<std::string> labels;
   std::vector<float> case2;  // the values of case 2, one per variable read
 };
+
+void PrintTo(const SelectionCase& c, std::ostream* os) {
+  *os << '"' << c.options << '"';
+}
 
 class SelectionOfADeckFile : public FileReadTest, public ::testing::WithParamInterface<SelectionCase> {};
 
