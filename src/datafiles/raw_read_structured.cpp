@@ -61,11 +61,14 @@ struct StructuredRead {
   std::string pattern;
   int tie_first = 20;
   int tie_last = 22;
-  // Building the format of a column layout.
+  // Building the format of a column layout: where the format stands (the deck and the last
+  // column read), and where the file's previous variable lies, for the blank fields of the next.
   int format_line = 1;
   int format_column = 1;
   int deck = 1;
   int end_column = 0;
+  int file_deck = 1;
+  int file_end_column = 0;
   int previous_width = 0;
   int previous_decimals = 0;
   std::string pending;
@@ -158,19 +161,27 @@ int append_item(StructuredRead& s, const std::string& item) {
   return 0;
 }
 
-// The columns of an accepted variable into the format. 0, or 1 after the report.
-int analyse_columns(StructuredRead& s) {
-  RawReadPlan& p = raw_read_plan;
+// Where a variable lies on the file's records: its deck, columns, width and decimals.
+struct FieldColumns {
+  int deck = 1;
+  int start = 0;
+  int end = 0;
+  int width = 0;
+  int decimals = 0;
+  bool casid = false;
+};
+
+// The columns of the current variable-information record, its blank fields taken from the
+// variable before it on the file, selected or not: a selection never moves a field. 0, or 1
+// after the report.
+int resolve_columns(StructuredRead& s, FieldColumns& f) {
   const Text<RAW_RECORD_LENGTH>& r = s.record;
   std::int32_t d = 0;
   if (!integer_field(r.columns(10, 12), d)) return bad_record(s, "deck number");
-  if (d != 0 && d != s.deck) {
-    if (d < s.deck) return bad_record(s, "deck number descends");
-    s.end_column = 0;
-    if (append_pending(s) != 0) return 1;
-    for (int k = s.deck; k < d; ++k)
-      if (append_item(s, "/") != 0) return 1;
-    s.deck = d;
+  if (d != 0 && d != s.file_deck) {
+    if (d < s.file_deck) return bad_record(s, "deck number descends");
+    s.file_end_column = 0;
+    s.file_deck = d;
   }
   std::int32_t start = 0;
   std::int32_t end = 0;
@@ -178,41 +189,66 @@ int analyse_columns(StructuredRead& s) {
   if (!integer_field(r.columns(16, 18), end)) return bad_record(s, "ending column");
   if (end < 0) end = -end;
   if (start == 0) {
-    start = s.end_column + 1;
-    if (end == 0) end = s.end_column + s.previous_width;
+    start = s.file_end_column + 1;
+    if (end == 0) end = s.file_end_column + s.previous_width;
   } else if (end == 0) {
     end = start;
   }
   if (end < start || start < 1) return bad_record(s, "start col. larger than end col");
-  if (start != s.end_column + 1) {
-    if (append_pending(s) != 0) return 1;
-    if (append_item(s, "T" + std::to_string(start)) != 0) return 1;
+  f.deck = s.file_deck;
+  f.start = start;
+  f.end = end;
+  f.width = end - start + 1;
+  f.casid = upper_char(r.at(19)) == 'A';
+  f.decimals = s.previous_decimals;
+  if (!f.casid && r.at(19) != ' ') {
+    if (r.at(19) < '0' || r.at(19) > '9') return bad_record(s, "number of decimals");
+    f.decimals = r.at(19) - '0';
   }
-  const int width = end - start + 1;
-  const char kind = upper_char(r.at(19));
-  if (kind == 'A') {
-    if (p.append_mode == 0) {
-      if (p.vars_to_read != 1) return bad_record(s, "Alpha var. must be first variable");
-      s.previous_width = width;
-      if (width > 80) {
-        write_message(0, "Alpha var too long");
-        return 1;
-      }
-      p.casid_length = width;
-      if (append_item(s, "A" + std::to_string(width)) != 0) return 1;
-      p.has_casids = 1;
-      // The casid field is read: the next variable follows it.
-      s.end_column = end;
-    }
+  s.previous_width = f.width;
+  if (!f.casid) s.previous_decimals = f.decimals;
+  s.file_end_column = end;
+  return 0;
+}
+
+// Moves the format on to the first record of deck: one "/" for each deck passed.
+int advance_to_deck(StructuredRead& s, int deck) {
+  if (deck == s.deck) return 0;
+  s.end_column = 0;
+  if (append_pending(s) != 0) return 1;
+  for (int k = s.deck; k < deck; ++k)
+    if (append_item(s, "/") != 0) return 1;
+  s.deck = deck;
+  return 0;
+}
+
+// The items that read an accepted variable lying at f. 0, or 1 after the report.
+int format_columns(StructuredRead& s, const FieldColumns& f) {
+  RawReadPlan& p = raw_read_plan;
+  if (advance_to_deck(s, f.deck) != 0) return 1;
+  if (f.casid && p.append_mode != 0) {
+    // The casid column is not read.
     p.vars_to_read -= 1;
     return 0;
   }
-  int decimals = s.previous_decimals;
-  if (r.at(19) != ' ') {
-    if (r.at(19) < '0' || r.at(19) > '9') return bad_record(s, "number of decimals");
-    decimals = r.at(19) - '0';
+  if (f.start != s.end_column + 1) {
+    if (append_pending(s) != 0) return 1;
+    if (append_item(s, "T" + std::to_string(f.start)) != 0) return 1;
   }
-  std::string item = "F" + std::to_string(width) + "." + std::to_string(decimals);
+  if (f.casid) {
+    if (p.vars_to_read != 1) return bad_record(s, "Alpha var. must be first variable");
+    if (f.width > 80) {
+      write_message(0, "Alpha var too long");
+      return 1;
+    }
+    p.casid_length = f.width;
+    if (append_item(s, "A" + std::to_string(f.width)) != 0) return 1;
+    p.has_casids = 1;
+    p.vars_to_read -= 1;
+    s.end_column = f.end;
+    return 0;
+  }
+  std::string item = "F" + std::to_string(f.width) + "." + std::to_string(f.decimals);
   if (s.repeat > 0 && item == s.pending) {
     s.repeat += 1;
   } else {
@@ -220,9 +256,7 @@ int analyse_columns(StructuredRead& s) {
     s.pending = item;
     s.repeat = 1;
   }
-  s.previous_width = width;
-  s.previous_decimals = decimals;
-  s.end_column = end;
+  s.end_column = f.end;
   return 0;
 }
 
@@ -367,6 +401,9 @@ int variable_record(StructuredRead& s) {
   bool accepted = true;
   if (accept_variable(s, accepted) != Flow::next) return 1;
   s.not_selected = !accepted;
+  FieldColumns columns;
+  const bool column_layout = s.layout == 1 && p.dictionary_only == 0;
+  if (column_layout && resolve_columns(s, columns) != 0) return 1;
   if (!accepted) return 0;
   const Text<RAW_RECORD_LENGTH>& r = s.record;
   if (p.dictionary_only != 0) {
@@ -391,7 +428,7 @@ int variable_record(StructuredRead& s) {
   f.tie = tie;
   f.document = 0;
   p.file_selection[static_cast<std::size_t>(p.vars_to_read)] = s.file_variables;
-  if (s.layout == 1) return analyse_columns(s);
+  if (column_layout) return format_columns(s, columns);
   return 0;
 }
 
@@ -490,12 +527,12 @@ int dictionary_section(StructuredRead& s) {
   s.layout = 0;
   if (header.columns(7, 9) == "COL") {
     s.layout = 1;
-    s.previous_width = s.previous_decimals = s.end_column = s.repeat = 0;
+    s.previous_width = s.previous_decimals = s.end_column = s.file_end_column = s.repeat = 0;
     s.pending.clear();
     p.format_line_count = 1;
     s.format_line = 1;
     s.format_column = 1;
-    s.deck = 1;
+    s.deck = s.file_deck = 1;
     for (auto& line : p.format_lines) line.clear();
     p.format_lines[1] = "(";
   } else if (header.at(7) == 'B') {
@@ -526,6 +563,8 @@ int dictionary_section(StructuredRead& s) {
     } while (!section_line(s.record));
   }
   if (s.layout == 1) {
+    // A case takes every deck of the file, also those after the last variable read.
+    if (advance_to_deck(s, s.file_deck) != 0) return 1;
     if (append_pending(s) != 0) return 1;
     if (append_item(s, ")") != 0) return 1;
     p.format_line_count = s.format_line;

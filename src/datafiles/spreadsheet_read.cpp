@@ -51,9 +51,10 @@ constexpr std::array<std::string_view, 12> HELP_1{
     "        LOOKUP LEARN | ASK | ONLY  casids from a lookup file",
     "",
 };
-constexpr std::array<std::string_view, 11> HELP_2{
+constexpr std::array<std::string_view, 12> HELP_2{
     "  <sel> \"fname(range)\"  The file name may be followed by a range (of",
     "                       the form: A10..F30) enclosed in parentheses.",
+    "                       Leave out the $ of $A$10: $A$ means string A$.",
     "        RANGE=(sc,sr,ec,er) Specify a range. sc etc. must be numeric",
     "                       (sr,ec,er may be omitted)",
     "        RANGE          Ask the user to enter a range (e.g. A10..F30)",
@@ -539,6 +540,11 @@ int main_read(ReadPlan& p) {
       write_message(805, "Premature end of file encountered.");
       return spreadsheet_failure();
     }
+  }
+  // A sheet or range without a variable column would leave an empty WA behind.
+  if (p.columns.empty()) {
+    write_message(818, "No variables (columns) to read.");
+    return spreadsheet_failure();
   }
   p.append = keyword_given("APP", 3) == 1 || named_value_given(letter_slot('A')) != 0;
   p.casid_in_use = p.casid_col >= 0 && !(p.append && p.layout != 1);

@@ -28,11 +28,12 @@ int write_system_file(int mode, Text<75>& name, int& text_form, int descriptor_f
 void release_written_variables();
 
 // The MAC and MAP sections of a block being written on output_unit in the form of text_form
-// (1 text), with the header record format record_format. save_macro copies the defined macro from
-// the macro scratch file on macro_unit, save_map the active map from the map work file, opened on
-// work_unit. 0 written, or refused with a message (no macro, a macro running, no map); 1 after a
-// write error on the output (iostat holds it) or, for save_map, an error on the map work file.
-int save_macro(int text_form, int output_unit, std::string_view record_format, int macro_unit, int& iostat);
+// (1 text), with the header record format record_format. save_macro copies the current macro
+// (MACRO, TED MACRO or a file's macro section), save_map the active map from the map work file,
+// opened on work_unit. 0 written, or refused with a message (no macro, no map); 1 after a write
+// error on the output (iostat holds it), when a macro runs (it cannot save itself: message 37) or,
+// for save_map, an error on the map work file.
+int save_macro(int text_form, int output_unit, std::string_view record_format, int& iostat);
 int save_map(int text_form, int output_unit, std::string_view record_format, int work_unit, int& iostat);
 
 // Reads one WA block of a system data file into the WA (or lists its variables).

@@ -1,5 +1,5 @@
 // The MAC and MAP sections of a WA block being written (*WRITE KAV MACRO, *WRITE KAV MAP): the
-// defined macro from the macro scratch file and the active map from the map work file, written to
+// current macro, however it was defined, and the active map from the map work file, written to
 // the open KAVOUT in the form of the block.
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ int write_line80(int unit, std::string_view text) {
 
 }  // namespace
 
-int save_macro(int text_form, int output_unit, std::string_view record_format, int macro_unit, int& iostat) {
+int save_macro(int text_form, int output_unit, std::string_view record_format, int& iostat) {
   iostat = 0;
   if (macro_execution_state.macro_defined == 0) {
     write_message(37, "No active macro");
@@ -41,25 +41,15 @@ int save_macro(int text_form, int output_unit, std::string_view record_format, i
   }
   if (macro_execution_state.macro_active()) {
     write_message(37, "Cannot write macro from within macro");
-    return 0;
+    return 1;
   }
-  // The whole macro first: a macro that cannot be read leaves no section behind.
-  std::vector<std::string> lines;
-  int status = rewind_unit(macro_unit);
-  while (status == 0) {
-    std::string line;
-    status = read_record(macro_unit, line);
-    if (status == 0) lines.push_back(std::move(line));
-  }
-  if (status > 0) {
-    write_file_error(status, "macro file (macro not saved)");
-    return 0;
-  }
+  const std::vector<Text<80>>& lines = macro_scratch_file.lines;
   SystemFileRecord header;
   header.field4 = keyword_given("AUTO", 4) == 1 ? 1 : 0;
   header.kind = KIND_MACRO;
   iostat = write_header(text_form, output_unit, record_format, header);
-  for (std::size_t k = 0; iostat == 0 && k < lines.size(); ++k) iostat = write_line80(output_unit, lines[k]);
+  for (std::size_t k = 0; iostat == 0 && k < lines.size(); ++k)
+    iostat = write_line80(output_unit, lines[k].view());
   if (iostat == 0) iostat = write_line80(output_unit, SECTION_END_LINE);
   if (iostat != 0) return 1;
   put_text(2, "MACRO saved");

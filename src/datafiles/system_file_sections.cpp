@@ -13,6 +13,7 @@
 #include "kernel/binary_records.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/macro_file.h"
 #include "kernel/map_work_file.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
@@ -310,34 +311,25 @@ int define_file_macros(BlockReader& r, const SystemFileRecord& header) {
     return drop_macro_lines(r);
   }
   if (r.skip) return drop_macro_lines(r);
-  int unit = file_units[UE_MACRO_SCRATCH];
-  int iostat = 0;
-  if (open_file_checked(unit, "", 4, UNFORMATTED, iostat) != 0) {
-    write_file_error(iostat, "macro file");
-    ms.macro_defined = 0;
-    return drop_macro_lines(r);
-  }
+  // The section's lines become the current macro, the store that EXECUTE runs and *WRITE KAV
+  // MACRO saves again.
   int limit = header.field3 > 0 ? header.field3 : INT_MAX;
   std::vector<std::string> lines;
   for (int k = 0; k < limit; ++k) {
     std::string_view record;
     int s = r.in.read(record);
-    if (s == 0) {
-      std::string line =
-          fixed(record.substr(0, std::min(record.size(), SYSTEM_LINE_LENGTH)), SYSTEM_LINE_LENGTH);
-      if (line.compare(0, 2, SECTION_END_LINE) == 0) break;
-      s = write_record(unit, line);
-      lines.push_back(std::move(line));
-    }
     if (s != 0) {
       write_file_error(s > 0 ? s : 0, "macro file");
-      close_unit(unit);
-      ms.macro_defined = 0;
+      drop_macro();
       return READ_OK;
     }
+    std::string line =
+        fixed(record.substr(0, std::min(record.size(), SYSTEM_LINE_LENGTH)), SYSTEM_LINE_LENGTH);
+    if (line.compare(0, 2, SECTION_END_LINE) == 0) break;
+    lines.push_back(std::move(line));
   }
-  end_file(unit);
-  ms.macro_defined = 1;
+  std::vector<Text<80>> macro(lines.begin(), lines.end());
+  if (define_macro(std::move(macro)) != 0) return READ_OK;
   bool started = header.field4 != 0 && start_file_macro(r, lines);
   put_text(0, "MACRO ");
   if (started) put_text(0, "(auto-execute)");

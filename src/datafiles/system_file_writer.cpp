@@ -690,8 +690,7 @@ int write_block(const BlockPlan& plan, const Connection& c) {
   bool reported = false;   // the failure has been reported where it arose
   bool ok = write_block_head(out, plan) && write_cases(out, plan) && write_index_and_defaults(out, plan);
   if (ok && keyword_given("MAC", 3) == 1 &&
-      save_macro(plan.text ? 1 : 0, unit, HEADER_RECORD_FORMAT, file_units[UE_MACRO_SCRATCH],
-                 section_status) != 0) {
+      save_macro(plan.text ? 1 : 0, unit, HEADER_RECORD_FORMAT, section_status) != 0) {
     ok = false;
     reported = section_status == 0;
   }

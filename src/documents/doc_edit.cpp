@@ -113,7 +113,8 @@ bool create_document() {
   return answer != CONFIRM_NO;
 }
 
-// The lines of a text file, 80 columns each; longer lines are refused. 0, or 1 after a message.
+// The lines of a text file, 80 columns each; longer lines and lines that begin with the document
+// marker are refused. 0, or 1 after a message.
 int read_text_file(const std::string& name, std::vector<std::string>& lines) {
   lines.clear();
   int unit = file_units[UE_REVIEW_OUTPUT];
@@ -137,6 +138,11 @@ int read_text_file(const std::string& name, std::vector<std::string>& lines) {
       return 1;
     }
     lines.push_back(doc_fit(record));
+    if (doc_is_header(lines.back())) {
+      close_unit(unit);
+      write_message(5, marker_line_text(lines.size()));
+      return 1;
+    }
   }
   close_unit(unit);
   return 0;

@@ -161,6 +161,16 @@ bool doc_is_header(std::string_view line) {
   return !line.empty() && line[0] == doc_marker();
 }
 
+std::string marker_line_text(std::size_t number) {
+  return "Line " + std::to_string(number) + " begins with the document marker (" +
+         std::string(1, doc_marker()) + ").";
+}
+
+std::size_t first_marker_line(const std::vector<std::string>& body) {
+  auto at = std::find_if(body.begin(), body.end(), [](const std::string& l) { return doc_is_header(l); });
+  return at == body.end() ? 0 : static_cast<std::size_t>(at - body.begin()) + 1;
+}
+
 std::string doc_name_field(std::string_view line) {
   return upper_copy(doc_fit(line).substr(1, 8));
 }
@@ -437,6 +447,10 @@ void salvage_document(const std::vector<std::string>& body) {
 
 int update_document_files(bool header_flag, const DocumentSplit& split,
                           const std::vector<std::string>& body) {
+  if (std::size_t line = first_marker_line(body); line != 0) {
+    write_message(5, marker_line_text(line));
+    return 1;
+  }
   std::vector<std::string> text;
   std::vector<std::string> toc = split.new_toc;
   int status = 0;

@@ -19,6 +19,12 @@ char doc_marker();
 // text padded or cut to 80 columns.
 std::string doc_fit(std::string_view text);
 bool doc_is_header(std::string_view line);
+// A text line that begins with the document marker would be read back as a header line and split
+// its document, so such a line is never stored. The message for line number (from 1) of a text:
+// "Line n begins with the document marker (#)."
+std::string marker_line_text(std::size_t number);
+// 0 when no line of body begins with the marker, else the number (from 1) of the first that does.
+std::size_t first_marker_line(const std::vector<std::string>& body);
 // Columns 2-9 of line, 8 characters, upper case.
 std::string doc_name_field(std::string_view line);
 // True when the D-file and T-file hold editable documents.

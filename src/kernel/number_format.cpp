@@ -1223,7 +1223,10 @@ FreeFieldStatus read_free_field(std::string_view record, FreeFieldState& state,
     float number = 0;
     bool parsed = false;
     for (std::int64_t r = 0; r < repeat && state.next < targets.size(); ++r, ++state.next) {
-      if (null) continue;
+      if (null) {
+        state.empty_targets.push_back(state.next);
+        continue;
+      }
       const FormatTarget& target = targets[state.next];
       if (target.text) {
         if (!quote) {

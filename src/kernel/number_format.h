@@ -211,7 +211,8 @@ struct FreeFieldState {
   bool value_pending = false;  // a value was read and no comma has followed it yet
   ReadError error = ReadError::none;
   std::size_t column = 0;                  // 1-based column of the value in error
-  std::vector<std::size_t> empty_targets;  // 0-based targets that empty places left as they were
+  std::vector<std::size_t> empty_targets;  // 0-based targets that empty places and the r nulls
+                                           // of "r*" left as they were
 };
 
 // Occurrences of c outside '..' and ".." texts (of a format text or a free-field record).

@@ -99,6 +99,7 @@ struct Plan {
   std::vector<std::int32_t> group_of;  // [1..n] group number (index into groups) of each case, 0 none
   bool new_vars = false;
   int document = 1;
+  int count_var = 0;  // COUNT: the var# that receives the group sizes
   Statistic stat;
 };
 
@@ -311,6 +312,22 @@ int find_new_targets(Plan& plan) {
   return 0;
 }
 
+// COUNT: the free var# for the group sizes, one that no new variable takes, found before the WA
+// changes. 0, or 1 after message 36 (no room).
+int find_count_target(Plan& plan) {
+  const auto first = plan.targets.begin() + 1;
+  const auto last = first + plan.listed;
+  int v = 0;
+  do {
+    v = -v;
+    if (find_free_var(v) != 0) return 1;
+  } while (plan.new_vars && std::find(first, last, v) != last);
+  plan.count_var = v;
+  return 0;
+}
+
+// The var#s that receive the results, and the one for COUNT: every store has its room before
+// the first change of the WA. 0, or 1 after the message.
 int choose_targets(Plan& plan) {
   if (plan.new_vars) {
     if (keyword_given("MOD", 3) == 1) {
@@ -320,17 +337,18 @@ int choose_targets(Plan& plan) {
       if (put_text(OUT, "Casid/GVAR not modified.") != 0) return 1;
       plan.document = 0;
     }
-    return find_new_targets(plan);
-  }
-  for (int k = 1; k <= plan.listed; ++k) {
-    const int v = plan.vars[at(k)];
-    if (!check_var_writable(v, 1)) {
-      write_message(83, "Cannot aggregate. Protected variable(s)");
-      return 1;
+    if (find_new_targets(plan) != 0) return 1;
+  } else {
+    for (int k = 1; k <= plan.listed; ++k) {
+      const int v = plan.vars[at(k)];
+      if (!check_var_writable(v, 1)) {
+        write_message(83, "Cannot aggregate. Protected variable(s)");
+        return 1;
+      }
+      plan.targets[at(k)] = v;
     }
-    plan.targets[at(k)] = v;
   }
-  return 0;
+  return keyword_given("COU", 3) == 1 ? find_count_target(plan) : 0;
 }
 
 // NAGDROP and FREQMIN=: the final case states, with their reports.
@@ -483,7 +501,7 @@ int store_counts(const Plan& plan, int kept, const std::vector<std::int32_t>& ke
     const int j = kept_group[at(p)];
     sizes[at(p)] = j == 0 ? 1.0f : static_cast<float>(plan.sizes[at(j)]);
   }
-  int v = 0;
+  int v = plan.count_var;
   if (store_result_variable(v, sizes, kept, "Number of cases in each group", "AggNCOU", 1, 0, 1) != 0)
     return 1;
   work_area.result_ints[3] = v;

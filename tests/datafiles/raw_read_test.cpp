@@ -193,6 +193,10 @@ const EmptyFieldCase empty_field_cases[] = {
     // Each line is a record of its own: a trailing and a leading comma each leave a field empty.
     {"a case over two records", "1,2,\n,5\n", 5, {{1, 2, M, M, 5}}, 2},
     {"blank-separated values in fields", "1 2,,4\n", 4, {{1, 2, M, 4}}, 1},
+    // The null repeat r* stands for r empty fields, beside empty fields and blank-separated.
+    {"a null repeat", "1,2*,4\n5,6,7,8\n", 4, {{1, M, M, 4}, {5, 6, 7, 8}}, 2},
+    {"null repeats and an empty field", "3*,,\n1 2* 4\n", 4, {{M, M, M, M}, {1, M, M, 4}}, 6},
+    {"a null repeat past the last value", "1,5*\n", 3, {{1, M, M}}, 2},
 };
 
 TEST_F(RawReadTest, EmptyFreeFieldsAreReadAsMissing) {

@@ -508,6 +508,9 @@ TEST_F(SpreadsheetTest, BadFilesLeaveTheWa) {
        "<807> Irregular spreadsheet structure."},
       {record(0x00, "") + eof(), "<37> Error on spreadsheet file."},
       {"(A4,F5.2)\n", "<801> bad.wk1 is not a spreadsheet file (unknown format)."},
+      // Labels only, all in the casid column: no variable.
+      {bof() + range(0, 0, 0, 2) + label(0, 0, "ID") + label(0, 1, "x") + label(0, 2, "Anna") + eof(),
+       "<818> No variables (columns) to read."},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.message);
@@ -516,6 +519,16 @@ TEST_F(SpreadsheetTest, BadFilesLeaveTheWa) {
     EXPECT_EQ(run("*READ SPREADSHEET \"bad.wk1\""), 1);
     EXPECT_TRUE(seen(b.message));
     EXPECT_TRUE(seen("<806> Error during "));
+    EXPECT_TRUE(unchanged());
+  }
+  // A range that holds no variable column: "$A$1..$C$3" after string substitution (A$ and C$
+  // blank) is "1..3".
+  ASSERT_EQ(run("*WRITE 1 2 SPREADSHEET \"t.wk1\""), 0);
+  for (const char* range : {"t.wk1(1..3)", "t.wk1(A1..A3)"}) {
+    SCOPED_TRACE(range);
+    io->messages.clear();
+    EXPECT_EQ(run(std::string("*READ SPREADSHEET \"") + range + "\""), 1);
+    EXPECT_TRUE(seen("<818> No variables (columns) to read."));
     EXPECT_TRUE(unchanged());
   }
   EXPECT_EQ(run("*READ SPREADSHEET \"sales.wk3\""), 1);

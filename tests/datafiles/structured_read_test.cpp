@@ -3,6 +3,7 @@
 // records; append_format_item and check_format_lines.
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,53 @@ INSTANTIATE_TEST_SUITE_P(
                    "(2F8.2)"},
         FormatCase{
             "a start without an end is one column", {var("A", "", "3", "", '0', "", "")}, "(T3,F1.0)"}));
+
+// A selection reads each case from its own records: the fields not read still take up their
+// decks and columns. decks.dat: ID (casids) and A, B on deck 1, C, D on deck 2, E on deck 3; B and
+// D continue after the field before them (blank deck and columns), ties A 1, B 2, C 1, D 3, E 2.
+// Values by hand from the data lines: A 11 21, B 12 22, C 13 23, D 14 24, E 15 25.
+struct SelectionCase {
+  const char* options;
+  const char* format;
+  std::vector<std::string> labels;
+  std::vector<float> case2;  // the values of case 2, one per variable read
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* os) {
+  *os << '"' << c.options << '"';
+}
+
+class SelectionOfADeckFile : public FileReadTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(SelectionOfADeckFile, ReadsEveryCaseFromItsOwnRecords) {
+  const SelectionCase& c = GetParam();
+  write_file("decks.dat",
+             lines({header("DECKS"), "$$LAB COL", var("ID", "1", "1", "4", 'A', "", ""),
+                    var("A", "1", "5", "12", '0', "1", ""), var("B", "", "", "", ' ', "2", ""),
+                    var("C", "2", "1", "8", '0', "1", ""), var("D", "", "", "", ' ', "3", ""),
+                    var("E", "3", "1", "8", '0', "2", ""), "$$DAT", "c001      11      12",
+                    "      13      14", "      15", "c002      21      22", "      23      24", "      25"}));
+  ASSERT_EQ(run(std::string("*READ RAW \"decks.dat\" ") + c.options), 0);
+  EXPECT_EQ(format_text(), c.format);
+  for (std::size_t v = 0; v < c.labels.size(); ++v) {
+    SCOPED_TRACE(c.labels[v]);
+    EXPECT_EQ(work_area.labels[v + 1], c.labels[v]);
+    EXPECT_EQ(length(static_cast<int>(v) + 1), 2);
+    EXPECT_FLOAT_EQ(work_area.x(static_cast<int>(v) + 1, 2), c.case2[v]);
+  }
+  EXPECT_EQ(length(static_cast<int>(c.labels.size()) + 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, SelectionOfADeckFile,
+                         ::testing::Values(SelectionCase{"",
+                                                         "(A4,2F8.0,/2F8.0,/F8.0)",
+                                                         {"A", "B", "C", "D", "E"},
+                                                         {21, 22, 23, 24, 25}},
+                                           SelectionCase{"S=(1,3)", "(A4,2F8.0,//)", {"A", "B"}, {21, 22}},
+                                           SelectionCase{"S=(5,5)", "(/T9,F8.0,/)", {"D"}, {24}},
+                                           SelectionCase{"TIE=1", "(T5,F8.0,/F8.0,/)", {"A", "C"}, {21, 23}},
+                                           SelectionCase{"TIE=2", "(T13,F8.0,//F8.0)", {"B", "E"}, {22, 25}},
+                                           SelectionCase{"TIE=3", "(/T9,F8.0,/)", {"D"}, {24}}));
 
 struct BadRecord {
   std::vector<std::string> records;

@@ -19,6 +19,7 @@
 #include "interpreter/interpret.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/macro_file.h"
 #include "kernel/map_work_file.h"
 #include "kernel/work_area.h"
 #include "platform/system.h"
@@ -499,14 +500,49 @@ TEST_F(SystemFileTest, AutoexecuteMacroInBatch) {
   std::vector<std::string> lines = lines_of("auto2.KS");
   EXPECT_TRUE(seen(lines, header("", 0, 0, 1, "", 2)));
   EXPECT_TRUE(seen(lines, "BOXPLOT 1"));
-  // While a macro runs, a MAC section is not defined and not written.
+  // While a macro runs, a MAC section is not defined; a block asked to carry the running macro
+  // is not written and the command fails.
   macro_execution_state.macro_mode = 1;
   ASSERT_EQ(run("*READ KAV \"auto\""), 0);
   EXPECT_TRUE(message_seen("<6> >>> (Macro definition) Cannot define macro from within macro."));
-  ASSERT_EQ(run("*WRITE KAV EXPORT \"auto3\" MACRO NODESCRIPTOR"), 0);
+  EXPECT_EQ(run("*WRITE KAV EXPORT \"auto3\" MACRO NODESCRIPTOR"), 1);
   EXPECT_TRUE(message_seen("<37> Cannot write macro from within macro"));
-  EXPECT_FALSE(seen(lines_of("auto3.KS"), "BOXPLOT"));
+  EXPECT_FALSE(std::filesystem::exists("auto3.KS"));
   macro_execution_state.macro_mode = 0;
+}
+
+// Whatever defined the current macro (MACRO, TED MACRO or a file's MAC section), *WRITE KAV
+// MACRO saves its lines, and reading the block back makes them the current macro again.
+TEST_F(SystemFileTest, MacroSavedHoweverDefined) {
+  std::vector<std::string> file = block_head();
+  append(file, variable("V00001", "    1.00    2.00    3.00    2.00    1.00    3.00"));
+  append(file, block_end());
+  append(file, {"KAV$KAV$"});
+  write_text("plain.KS", file);
+  ASSERT_EQ(run("*READ KAV \"plain\""), 0);
+  ASSERT_EQ(define_macro({Text<80>("CALC 1+1"), Text<80>("CALC 2+3")}), 0);
+  for (const char* form : {"EXPORT \"m2\"", "\"m3\""}) {
+    SCOPED_TRACE(form);
+    ASSERT_EQ(run(std::string("*WRITE KAV ") + form + " MACRO NODESCRIPTOR"), 0);
+    EXPECT_TRUE(output_seen("MACRO saved"));
+    EXPECT_FALSE(message_seen("<37> Error on macro file (macro not saved)"));
+  }
+  std::vector<std::string> lines = lines_of("m2.KS");
+  auto at = std::find(lines.begin(), lines.end(), header("", 0, 0, 0, "", 2));
+  ASSERT_NE(at, lines.end());
+  ASSERT_GE(lines.end() - at, 4);
+  EXPECT_EQ(trimmed(*(at + 1)), "CALC 1+1");
+  EXPECT_EQ(trimmed(*(at + 2)), "CALC 2+3");
+  EXPECT_EQ(trimmed(*(at + 3)), "//");
+  for (const char* name : {"*READ KAV \"m2\"", "*READ KAV \"m3\""}) {
+    SCOPED_TRACE(name);
+    drop_macro();
+    ASSERT_EQ(run(name), 0);
+    EXPECT_EQ(macro_execution_state.macro_defined, 1);
+    ASSERT_EQ(macro_scratch_file.lines.size(), 2u);
+    EXPECT_EQ(macro_scratch_file.lines[0], "CALC 1+1");
+    EXPECT_EQ(macro_scratch_file.lines[1], "CALC 2+3");
+  }
 }
 
 // GET of an external file: the link file gets the WA record and the link lines; a WALINK section

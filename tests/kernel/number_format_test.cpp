@@ -595,6 +595,27 @@ TEST(FreeField, CasidsAndErrors) {
   EXPECT_EQ(state.error, ReadError::zero_repeat);
 }
 
+// The nulls of "r*" are noted as empty places, as an empty place between commas is: the caller
+// gives them its missing value. The values keep what they held.
+TEST(FreeField, NullRepeatsAreEmptyPlaces) {
+  const struct {
+    std::string_view record;
+    std::vector<std::size_t> empty;
+  } cases[] = {
+      {"1 2* 4", {1, 2}}, {"3*,", {0, 1, 2, 3}}, {"1,,2*", {1, 2, 3}}, {"9*", {0, 1, 2, 3}}, {"1 2 3 4", {}},
+  };
+  for (const auto& c : cases) {
+    float v[4] = {KEPT, KEPT, KEPT, KEPT};
+    FormatTarget t[] = {FormatTarget::of_real(v[0]), FormatTarget::of_real(v[1]), FormatTarget::of_real(v[2]),
+                        FormatTarget::of_real(v[3])};
+    FreeFieldState state;
+    state.record_fields = true;
+    EXPECT_EQ(read_free_field(c.record, state, t), FreeFieldStatus::done) << c.record;
+    EXPECT_EQ(state.empty_targets, c.empty) << c.record;
+    for (std::size_t k : c.empty) EXPECT_EQ(v[k], KEPT) << c.record;
+  }
+}
+
 // ---- INTEGER input (the header records of the system's own files) ----
 
 // The header record format read into a tag, three counts, a text and two integers; checked with

@@ -230,6 +230,42 @@ TEST_F(AggregateTest, ProtectedAndFullWorkArea) {
   EXPECT_EQ(values(1).size(), 12u);
 }
 
+// COUNT needs a free var# of its own besides the NEW variables: without one the command stops
+// before the WA changes (casids, GVAR, the case naming word and the variables as they were).
+TEST_F(AggregateTest, CountWithoutRoomChangesNothing) {
+  const struct {
+    int filled_to;  // variables 4..filled_to hold data
+    const char* line;
+  } cases[] = {
+      {98, "AGGREGATE 1,2 NEW COUNT"}, {99, "AGGREGATE 1 NEW MODIFYDOC COUNT"}, {NVAR, "AGGREGATE 1 COUNT"}};
+  const Values before = values(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (int v = 4; v <= c.filled_to; ++v) fill(v, Values(12, 1.0f));
+    io->messages.clear();
+    EXPECT_EQ(go(c.line), 1);
+    EXPECT_TRUE(message_seen("<36> WA full. No free locations.")) << last_message();
+    EXPECT_EQ(values(1), before);
+    EXPECT_EQ(work_area.casids[1], "C01");
+    EXPECT_EQ(work_area.gvar_length, 12);
+    EXPECT_EQ(work_area.row_name, "case");
+    for (int v = c.filled_to + 1; v <= NVAR; ++v) EXPECT_EQ(work_area.directory[v].length, 0) << v;
+  }
+}
+
+// With just the room it needs, NEW MODIFYDOC COUNT stores the new variable and the counts (4
+// cases a group).
+TEST_F(AggregateTest, CountTakesTheLastFreeVariable) {
+  for (int v = 4; v <= 98; ++v) fill(v, Values(12, 1.0f));
+  ASSERT_EQ(go("AGGREGATE 1 NEW MODIFYDOC COUNT"), 0) << last_message();
+  // Medians by hand: (29+35)/2, (47+52)/2, (33+44)/2.
+  expect_near(values(99), {32.0f, 49.5f, 38.5f});
+  expect_near(values(100), {4, 4, 4});
+  EXPECT_EQ(work_area.labels[100], "AggNCOU");
+  EXPECT_EQ(work_area.result_ints[3], 100);  // $2
+  EXPECT_EQ(work_area.casids[1], "G  1");
+}
+
 TEST_F(AggregateTest, NoGvarStored) {
   work_area.gvar_length = 0;
   EXPECT_EQ(go("AGGREGATE 1"), 1);

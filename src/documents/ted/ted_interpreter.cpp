@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/document_store.h"
 #include "documents/documents_commands.h"
 #include "documents/ted/ted_buffer.h"
 #include "kernel/channels.h"
@@ -226,6 +227,13 @@ int write_back(std::int32_t& input_mode) {
     if (st.read_only != 0) {
       ted_window(">>> READONLY cannot update document.");
       ted_window(">>> Use QUIT or W <opt>");
+      return 0;
+    }
+    // A line that begins with the marker would split the document: the edit stays in the buffer.
+    if (std::size_t line = first_marker_line(lines_of_buffer(false, 0)); line != 0) {
+      ted_window(">>> " + marker_line_text(static_cast<std::size_t>(ted_buffer.line_numbers[line])) +
+                 " Document not updated.");
+      ted_window(">>> Change the line, or use QUIT or W <opt>");
       return 0;
     }
     if (push_command("DWBK") != 0) return 1;
