@@ -327,17 +327,15 @@ int find_count_target(Plan& plan) {
 }
 
 // The var#s that receive the results, and the one for COUNT: every store has its room before
-// the first change of the WA. 0, or 1 after the message.
+// the first change of the WA. The line about casids and GVAR follows, so that a refused command
+// never claims a change. 0, or 1 after the message.
 int choose_targets(Plan& plan) {
   if (plan.new_vars) {
-    if (keyword_given("MOD", 3) == 1) {
-      if (put_text(OUT, "Casid/GVAR updated.") != 0) return 1;
-      plan.document = 1;
-    } else {
-      if (put_text(OUT, "Casid/GVAR not modified.") != 0) return 1;
-      plan.document = 0;
-    }
+    plan.document = keyword_given("MOD", 3) == 1 ? 1 : 0;
     if (find_new_targets(plan) != 0) return 1;
+    if (keyword_given("COU", 3) == 1 && find_count_target(plan) != 0) return 1;
+    return put_text(OUT, plan.document == 1 ? "Casid/GVAR updated." : "Casid/GVAR not modified.") != 0 ? 1
+                                                                                                       : 0;
   } else {
     for (int k = 1; k <= plan.listed; ++k) {
       const int v = plan.vars[at(k)];

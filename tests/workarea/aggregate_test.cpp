@@ -245,6 +245,7 @@ TEST_F(AggregateTest, CountWithoutRoomChangesNothing) {
     io->messages.clear();
     EXPECT_EQ(go(c.line), 1);
     EXPECT_TRUE(message_seen("<36> WA full. No free locations.")) << last_message();
+    EXPECT_FALSE(output_seen("Casid/GVAR updated."));
     EXPECT_EQ(values(1), before);
     EXPECT_EQ(work_area.casids[1], "C01");
     EXPECT_EQ(work_area.gvar_length, 12);
