@@ -194,8 +194,9 @@ void accept_command_line(int, int& drop) {
     return;
   }
   if (!line) {
-    // Nothing more can be typed: the session ends here.
+    // Nothing more can be typed: the session ends here, an open print file kept.
     drop = 1;
+    keep_print_file_at_input_end();
     end_session();
     return;
   }

@@ -8,6 +8,7 @@
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
+#include "kernel/print_file.h"
 #include "kernel/prompts.h"
 #include "kernel/utilities.h"
 #include "platform/platform.h"
@@ -46,18 +47,26 @@ int write_failed(int status, std::string_view name) {
   return 1;
 }
 
+// A print write that failed: reported, and the print file closed and kept, so that the command
+// goes on and its lines still reach the window. Always 0.
+int print_failed(int status) {
+  write_failed(status, "PrintFile");
+  close_unwritable_print_file();
+  return 0;
+}
+
 // One print record (a blank, then the line) to the print output unit, when printing is on.
 int print(std::string_view line) {
   if (session_switches.switches[SW_PRINT_FILE_ACTIVE] != 1 || interpreter_state.print_on() != 1) return 0;
   int status = write_record(session_switches.print_output_unit, " " + std::string(line));
-  return status != 0 ? write_failed(status, "PrintFile") : 0;
+  return status != 0 ? print_failed(status) : 0;
 }
 
 // One record to the print-file unit itself, whatever the print mode.
 int print_file_record(std::string_view line) {
   if (session_switches.print_file_open == 0) return 0;
   int status = write_record(file_units[UE_PRINT_FILE], " " + std::string(line));
-  return status != 0 ? write_failed(status, "PrintFile") : 0;
+  return status != 0 ? print_failed(status) : 0;
 }
 
 void status_bar(std::string_view line) {

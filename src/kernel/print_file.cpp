@@ -10,6 +10,7 @@
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
+#include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/programs.h"
 #include "kernel/prompts.h"
@@ -240,6 +241,24 @@ int rename_print_file(int unit, std::string& name, std::string& message) {
   return 0;
 }
 
+int write_print_file_end_line(int unit) {
+  int status = 0;
+  for (int k = 0; k < 3 && status == 0; ++k) status = write_record(unit, " ");
+  if (status == 0)
+    status =
+        write_record(unit, " ++++++++++  End of KAV +++++++++" + std::string(date_time_text(1).trimmed()));
+  return status;
+}
+
+void close_unwritable_print_file() {
+  int unit = file_units[UE_PRINT_FILE];
+  std::string name(trimmed(unit_file_name(unit)));
+  // The flags first: nothing said below is written to the file again.
+  reset_print_file_flags();
+  close_unit(unit, true);
+  put_text(SCREEN_ONLY, ">>> Print file " + name + " closed and kept: it cannot be written.");
+}
+
 int copy_image_to_print_file(int query_flag) {
   if (session_switches.print_file_open == 0 || !unit_is_open(file_units[UE_IMAGE_SCRATCH])) return 0;
   if (query_flag == 1) {
@@ -249,7 +268,9 @@ int copy_image_to_print_file(int query_flag) {
                     "PRINT image");
     if (!yes) return 0;
   }
-  return copy_image_lines(file_units[UE_PRINT_FILE], "Print file");
+  int status = copy_image_lines(file_units[UE_PRINT_FILE], "Print file");
+  if (status == 2) close_unwritable_print_file();
+  return status == 0 ? 0 : 1;
 }
 
 int copy_image_lines(int unit, std::string_view target) {
@@ -261,7 +282,7 @@ int copy_image_lines(int unit, std::string_view target) {
     int written = write_record(unit, print_line(line), false);
     if (written != 0) {
       write_file_error(written, target);
-      return 1;
+      return 2;
     }
   }
   if (status > 0) {
@@ -271,7 +292,7 @@ int copy_image_lines(int unit, std::string_view target) {
   status = flush_unit(unit);
   if (status != 0) {
     write_file_error(status, target);
-    return 1;
+    return 2;
   }
   rewind_unit(image);
   return 0;

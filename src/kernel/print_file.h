@@ -45,13 +45,20 @@ int write_print_file_frame(std::string_view key, int output_unit, int auxiliary_
 // there is one (an existing file of that name is replaced only after a question, by renaming over
 // it). name := the final name; message := "Print file kept as file " + name. Returns 0.
 int rename_print_file(int unit, std::string& name, std::string& message);
+// The end of a session's print file on unit: three empty lines, then " ++++++++++  End of KAV
+// +++++++++" with the date and time. 0, or the I/O status.
+int write_print_file_end_line(int unit);
+// A write to the print output failed: the print file is closed and kept, the flags cleared, and
+// ">>> Print file <name> closed and kept: it cannot be written." says so (the caller has reported
+// the failure). Later output goes to the window only.
+void close_unwritable_print_file();
 // Copies the image scratch from its position to its end into the print file and rewinds it.
 // query_flag 1 first asks whether to (when nobody can answer, the QUERY letter answers). 0, or 1
 // after a file error.
 int copy_image_to_print_file(int query_flag);
 // Copies the rest of the image scratch into unit, each line without its trailing blanks (at least
-// one character), then rewinds the image. 0, or 1 after the file error naming "print scratch"
-// (reading) or target (writing).
+// one character), then rewinds the image. 0, 1 after the file error naming "print scratch"
+// (reading), or 2 after the one naming target (writing).
 int copy_image_lines(int unit, std::string_view target);
 
 }  // namespace kav

@@ -373,6 +373,11 @@ int cmd_print(int previous_code) {
     end_file(print_unit());
     std::string message;
     int status = build_html_from_print_file(1, message);
+    if (status != 0 && unit_is_open(print_unit())) {
+      // Nothing was made of it (a cancelled name): the file stays, paused, and goes on at its end.
+      skip_to_end(print_unit());
+      session_switches.print_file_open = 1;
+    }
     show_wa_status();
     if (status != 0) return 1;
     return keyword_given("NEW", 3) != 0 ? open_new_print_file(false) : 0;

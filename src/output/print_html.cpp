@@ -234,7 +234,7 @@ void write_image(HtmlBuild& b, const std::string& title, const std::string& wa) 
       b.body.push_back("<CENTER><H3><A NAME=\"" + set_anchor + "\">Analyzing data from WA:" + w +
                        "</A></H3></CENTER>");
     } else if (b.data_sets == 1) {
-      b.toc.emplace_back("<FORM NAME=\"KavComs\"> <FORM METHOD=\"POST\"><P>");
+      b.toc.emplace_back("<FORM NAME=\"KavComs\" METHOD=\"POST\"><P>");
       b.toc.emplace_back(" <SELECT NAME=\"ComList\" SIZE=\"1\">");
       b.toc.emplace_back("<OPTION SELECTED>---- Choose output image ---- </OPTION>");
     }

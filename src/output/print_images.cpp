@@ -112,7 +112,7 @@ int quick_print() {
   int status = open_scratch_file(1, unit, number, 1, ' ', name);
   if (status == 0) {
     write_print_file_frame("PFP=", unit, auxiliary);
-    status = copy_image_lines(unit, WRITE_TARGET);
+    status = copy_image_lines(unit, WRITE_TARGET) != 0 ? 1 : 0;
     if (status != 0) {
       close_unit(unit, false);
     } else {
@@ -142,7 +142,7 @@ int write_image() {
     status = open_scratch_file(-1, unit, number, 1, 'V', name);
   }
   if (status == 0) {
-    status = copy_image_lines(unit, WRITE_TARGET);
+    status = copy_image_lines(unit, WRITE_TARGET) != 0 ? 1 : 0;
     if (status == 0) {
       end_file(unit);  // a longer earlier view scratch ends here
       int closed = close_unit(unit);

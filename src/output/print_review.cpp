@@ -185,17 +185,18 @@ void new_page_title(ReviewState& r) {
 
 // One tag with its placeholders filled: "##" and the next character give the number of lines
 // (#), the image count (I), the count in five digits (J), the command text (C, escaped in the
-// HTML style), else one blank. Replaced text is not scanned again.
+// HTML style), else one blank (so does "##" at the end of the tag, where a blank follows it).
+// Replaced text is not scanned again; the result ends at its last non-blank character.
 std::string fill_tag_placeholders(std::string_view tag, const ReviewState& r) {
   std::string out;
   std::string_view t = trimmed(tag);
   for (std::size_t i = 0; i < t.size();) {
-    if (t.substr(i, 2) != "##" || i + 2 >= t.size()) {
+    if (t.substr(i, 2) != "##") {
       out.push_back(t[i++]);
       continue;
     }
-    char key = upper_char(t[i + 2]);
-    i += 3;
+    char key = i + 2 < t.size() ? upper_char(t[i + 2]) : ' ';
+    i = std::min(i + 3, t.size());
     std::string piece;
     if (key == '#')
       piece = std::to_string(r.image.size());
@@ -208,7 +209,7 @@ std::string fill_tag_placeholders(std::string_view tag, const ReviewState& r) {
     if (trimmed(piece).empty()) piece = " ";
     out += piece;
   }
-  return out;
+  return std::string(trimmed(out));
 }
 
 void emit(ReviewState& r, std::string_view line) {
@@ -654,9 +655,10 @@ int end_dialog(ReviewState& r) {
   if (answer == 'K') {
     rename_print_file(unit, name, message);
   } else {
-    send_print_file_to_printer(0, unit, file_units[UE_TEXT_SCRATCH], 0, message);
+    // A failed print has said so already.
+    if (send_print_file_to_printer(0, unit, file_units[UE_TEXT_SCRATCH], 0, message) != 0) message.clear();
   }
-  put_text(SCREEN, message);
+  if (!message.empty()) put_text(SCREEN, message);
   show_wa_status();
   return 0;
 }

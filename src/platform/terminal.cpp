@@ -124,7 +124,9 @@ class TerminalBackend final : public Backend {
         return std::nullopt;
       }
       if (got == nullptr) {
+        // What is written next starts a line of its own, not behind the prompt.
         ended_ = true;
+        put_raw("\n");
         return std::nullopt;
       }
       std::string line(got);
@@ -140,7 +142,7 @@ class TerminalBackend final : public Backend {
     std::string line;
     if (!std::getline(std::cin, line)) {
       ended_ = true;
-      if (!in_tty_) put_raw("\n");
+      put_raw("\n");
       return std::nullopt;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -153,13 +153,15 @@ void settle_log(bool keep) {
   if (keep) put_text(1, ">>> Command logfile kept.");
 }
 
-// The print-file action as a letter: from the keywords, the question, or K without anyone to ask.
-// 0 when the question was cancelled.
-char print_action(bool has_editor) {
+// The print-file action as a letter: from the keywords (answered := false), the question, or K
+// without anyone to ask. 0 when the question was cancelled.
+char print_action(bool has_editor, bool& answered) {
+  answered = false;
   int position = 0;
   choose_keyword(0, position, PRINT_ACTIONS, "");
   if (position >= 1 && position <= 7) return "DRKKEPH"[position - 1];
   if (!is_interactive()) return 'K';
+  answered = true;
   for (;;) {
     std::string answer;
     std::string question = has_editor
@@ -207,13 +209,10 @@ std::vector<std::string> editor_arguments(std::string_view epf, const std::strin
   return words;
 }
 
-// Step 8: the print file or the batch listing. 0 go on, 1 QUIT ends with status 1.
-int settle_print_file() {
-  int unit = file_units[UE_PRINT_FILE];
-  if (session_switches.print_file_open == 0 && !batch_listing()) return 0;
+// Step 8 on an open print file or the batch listing. 0 go on, 1 QUIT ends with status 1.
+int settle_open_print_file(int unit) {
   if (unit_is_open(unit)) {
-    for (int k = 0; k < 3; ++k) write_record(unit, " ");
-    write_record(unit, " ++++++++++  End of KAV +++++++++" + closing_date());
+    write_print_file_end_line(unit);
     // The batch listing still receives the closing line; its end is where it stands.
     if (!batch_listing()) end_file(unit);
   }
@@ -231,7 +230,8 @@ int settle_print_file() {
     }
   }
   for (;;) {
-    char action = print_action(has_editor);
+    bool answered = false;
+    char action = print_action(has_editor, answered);
     switch (action) {
       case 0:
         return 1;
@@ -274,9 +274,13 @@ int settle_print_file() {
         session_switches.print_file_open = 0;
         return 0;
       case 'H':
-        // A cancelled name leaves the file open: the question comes again.
+        // A cancelled name leaves the file open: the question comes again; after the keyword
+        // HTML the same keyword would only answer it again, so QUIT stops there.
         upper_services.print_file_html(2, closing_message);
-        if (unit_is_open(unit)) break;
+        if (unit_is_open(unit)) {
+          if (!answered) return 1;
+          break;
+        }
         session_switches.print_file_open = 0;
         return 0;
       default:
@@ -284,6 +288,23 @@ int settle_print_file() {
         break;
     }
   }
+}
+
+// Step 8: the print file or the batch listing. 0 go on, 1 QUIT ends with status 1. A QUIT that
+// stops there leaves the print file as it was: without the end line, active as before, and
+// written on at its end.
+int settle_print_file() {
+  int unit = file_units[UE_PRINT_FILE];
+  if (session_switches.print_file_open == 0 && !batch_listing()) return 0;
+  long end = unit_is_open(unit) ? unit_position(unit) : -1;
+  int active = session_switches.print_file_active();
+  int status = settle_open_print_file(unit);
+  if (status != 0 && !batch_listing() && session_switches.print_file_open != 0 && unit_is_open(unit) &&
+      end >= 0) {
+    truncate_unit(unit, end);
+    session_switches.print_file_active() = active;
+  }
+  return status;
 }
 
 }  // namespace
@@ -319,6 +340,19 @@ bool program_exit_requested() {
 
 void clear_program_exit() {
   exit_requested = false;
+}
+
+void keep_print_file_at_input_end() {
+  int unit = file_units[UE_PRINT_FILE];
+  if (session_switches.print_file_open == 0 || batch_listing() || !unit_is_open(unit)) return;
+  write_print_file_end_line(unit);
+  reset_print_file_flags();
+  write_print_file_frame("PFE=", unit, file_units[UE_REVIEW_OUTPUT]);
+  // The last command's quoted string names no print file here.
+  reset_command_options();
+  std::string name, message;
+  rename_print_file(unit, name, message);
+  put_text(2, message);
 }
 
 bool restart_keeps_command_input() {

@@ -11,6 +11,9 @@ namespace kav {
 // Returns 1 when the program end was requested, after help, or when QUIT was refused or
 // abandoned; 0 after QUIT NWWW (files closed, the session goes on).
 int cmd_quit(int mode);
+// The end of the input with a print file open, when nobody can settle it any more: its end line
+// and epilogue are written and it is kept under its name, with "Print file kept as file <name>".
+void keep_print_file_at_input_end();
 // Whether the session's files can be closed for a restart (QUIT NWWW, ENVIRONMENT) without
 // closing the running command input: not in a batch run nor while a command file runs.
 bool restart_keeps_command_input();

@@ -199,6 +199,14 @@ int error_path(std::int32_t mode) {
   return finish_line(mode);
 }
 
+// The end of a line naming no tool. In a batch run a misspelt tool line fails the job, as an
+// unknown command does; elsewhere the toolbox goes on.
+int unknown_tool_end(std::int32_t mode) {
+  if (session_settings.run_mode() != 2) return finish_line(mode);
+  error_path(mode);
+  return 1;
+}
+
 int run_tool(int index) {
   int& help = st.tool_help;
   int& announce = st.announce;
@@ -310,7 +318,7 @@ int help_tool(std::int32_t& mode) {
   int index = find_tool_code(code);
   if (index == 0) {
     write_message(1, "Unknown tool " + code);
-    return finish_line(mode);
+    return unknown_tool_end(mode);
   }
   if (index <= 2) {
     if (write_lines(TOOLBOX_OVERVIEW) != 0) return 1;
@@ -461,7 +469,7 @@ int parse_line(std::int32_t& mode) {
   st.tool_index = find_tool_code(st.tool_code);
   if (st.tool_index == 0) {
     write_message(1, "Unknown tool " + st.tool_code);
-    return finish_line(mode);
+    return unknown_tool_end(mode);
   }
   t.spec_given.fill(0);
   t.first_file = 0;

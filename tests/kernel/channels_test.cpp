@@ -142,15 +142,46 @@ TEST_F(ChannelsTest, ProgressChannelKeepsTheLine) {
   EXPECT_EQ(io->output[1], "abcd");
 }
 
-TEST_F(ChannelsTest, FailingPrintWriteGivesTheFileErrorPair) {
-  session_switches.switches[SW_PRINT_FILE_ACTIVE] = 1;
-  session_switches.print_output_unit = 99;  // not connected
-  EXPECT_EQ(emit(1, "lost"), 1);
-  ASSERT_EQ(io->messages.size(), 2u);
-  EXPECT_EQ(io->messages[0].substr(0, 6), "<799> ");
-  EXPECT_EQ(io->messages[1], "<37> Error on PrintFile");
-  EXPECT_TRUE(io->output.empty());
-  EXPECT_EQ(interpreter_state.last_message_number, 799);
+// A print write that fails is reported once: the print file is closed and kept with a line that
+// says so, and the line that failed and every later one still reach the window.
+TEST_F(ChannelsTest, FailingPrintWriteClosesAndKeepsThePrintFile) {
+  struct Case {
+    int channel;
+    bool image;  // the print output goes to the image scratch (REQUEST mode)
+  };
+  for (Case c : {Case{1, false}, Case{3, true}, Case{6, true}, Case{13, false}, Case{14, false}}) {
+    SCOPED_TRACE(c.channel);
+    io->output.clear();
+    io->messages.clear();
+    open_print_file();
+    EXPECT_EQ(emit(13, "kept"), 0);
+    // The image scratch is not connected; the print-file unit is the file on /dev/full.
+    if (c.image) {
+      session_switches.print_output_unit = 99;
+    } else {
+      close_unit(PRINT_UNIT);
+      std::filesystem::remove(path_);
+      std::filesystem::create_symlink("/dev/full", path_);
+      ASSERT_EQ(open_unit(PRINT_UNIT, path_.string(), OpenMode::append), 0);
+    }
+    EXPECT_EQ(emit(c.channel, "shown"), 0);
+    EXPECT_EQ(emit(c.channel, "later"), 0);
+    ASSERT_EQ(io->messages.size(), 2u);
+    EXPECT_EQ(io->messages[0].substr(0, 6), "<799> ");
+    EXPECT_EQ(io->messages[1], "<37> Error on PrintFile");
+    std::vector<std::string> shown{">>> Print file " + path_.string() +
+                                   " closed and kept: it cannot be written."};
+    if (c.channel != 3 && c.channel != 13) shown.insert(shown.end(), {"shown", "later"});
+    EXPECT_EQ(io->output, shown);
+    EXPECT_EQ(session_switches.print_file_open, 0);
+    EXPECT_EQ(session_switches.switches[SW_PRINT_FILE_ACTIVE], 0);
+    EXPECT_FALSE(unit_is_open(PRINT_UNIT));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path_)));
+    if (c.image) {
+      EXPECT_EQ(print_file(), " kept\n");
+    }
+    std::filesystem::remove(path_);
+  }
 }
 
 TEST_F(ChannelsTest, EndPendingAndEnsureRoom) {

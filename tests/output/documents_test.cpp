@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,6 +71,13 @@ class DocumentsTest : public testing::SessionTest {
     for (const std::string& l : io->messages)
       if (l.find(text) != std::string::npos) return true;
     return false;
+  }
+
+  // The review's output file: the print file of the OUT area other than pf.kpf.
+  fs::path review_output() const {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+      if (e.path().extension() == ".kpf" && e.path().filename() != "pf.kpf") return e.path();
+    return {};
   }
 
   fs::path dir_, saved_;
@@ -206,6 +214,14 @@ TEST_F(DocumentsTest, NodeletePopupAndCutoff) {
   // The first option is the prompt of the box.
   EXPECT_EQ(page.options, (Lines{"", "#I0000001"}));
   EXPECT_LT(text.find("<SCRIPT"), text.find("</HEAD>"));
+  // The selection box lies in one form, opened once and closed once.
+  auto count = [&text](std::string_view tag) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<FORM"), 1u);
+  EXPECT_EQ(count("</FORM>"), 1u);
   expect_links_resolve(page);
 }
 
@@ -227,6 +243,32 @@ TEST_F(DocumentsTest, CancelledReviewKeepsThePrintFile) {
   EXPECT_TRUE(shown("Input file " + (dir_ / "pf.kpf").string() + " kept."));
   EXPECT_TRUE(shown("Nothing kept, output file empty."));
   EXPECT_TRUE(fs::exists(dir_ / "pf.kpf"));
+}
+
+// Tags of the profile: "##" with the next character is a placeholder, any other character (also
+// the blank that follows a "##" at the end of a tag) gives one blank; a tag ends at its last
+// non-blank character.
+TEST_F(DocumentsTest, ReviewTagPlaceholders) {
+  testing::fill_session_profile({"BEF=a ##", "BEF=[##I] ##", "BEF=x##Qy", "AFT=end##", "AFT=##"});
+  open_print_file({" a", " b", echo("A", "LIST")});
+  testing::parse_command("PRINT REVIEW FORMAT");
+  io->input = {"G", "K", ""};
+  EXPECT_EQ(start_print_review(), 0);
+  EXPECT_EQ(testing::read_text(review_output()),
+            " Print file started :02:01:2026 03:04:05\na\n[1]\nx y\n a\n b\nend\n \n");
+}
+
+// A review whose output cannot be printed says so once.
+TEST_F(DocumentsTest, ReviewOutputNotPrintedSaysSoOnce) {
+  testing::fill_session_profile({"SPR=DEFAULT  ./no-such-program &F&"});
+  open_print_file({" a", " b", echo("A", "LIST")});
+  testing::parse_command("PRINT REVIEW");
+  io->input = {"", "P"};
+  EXPECT_EQ(start_print_review(), 0);
+  fs::path kept = review_output();
+  ASSERT_FALSE(kept.empty());
+  std::string failed = "File " + kept.string() + " not printed.";
+  EXPECT_EQ(std::count(io->output.begin(), io->output.end(), failed), 1) << failed;
 }
 
 // The escapes of one line: RTF and HTML.

@@ -375,6 +375,9 @@ int tool_fg(int& help, int& announce, int& result, int& pipe_running) {
   int in_slot = 0;
   std::string in_name;
   if (get_input_file(in_slot, in_name) != 0) return 1;
+  // A reply line is read whole, up to its record length, unless its limits name a last column.
+  if (tool_file_table.spec_given[1] == 0)
+    tool_file_table.last_column[static_cast<std::size_t>(in_slot)] = REPLY_LENGTH;
   std::string out_name;
   if (get_output_file(result, out_name) != 0) return 1;
   int extra_slot = 0;
