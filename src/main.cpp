@@ -2,10 +2,9 @@
 // settles the session output file; the session's files and scratch directory are settled on the
 // way out. The exit status is 1 when the run failed (a batch or /DO= run that aborted, a start-up
 // that was stopped, output that could not be written), else 0. Where the program is built with the
-// window back end, /WINDOW (or a start without a terminal, file or /BATCH while a display is at
-// hand) runs the session in the window front end, whose module is loaded only then.
-#include <unistd.h>
-
+// window back end, /WINDOW (or a start with no terminal and nothing to read on standard input
+// while a display is named, as from a desktop launcher) runs the session in the window front end,
+// whose module is loaded only then; a display it cannot reach leaves the session at the terminal.
 #include <cstdio>
 #include <string>
 
@@ -32,11 +31,11 @@ std::string window_style_letters(const std::vector<std::string>& args) {
 
 void run_session() {
   const auto& args = kav::platform::program_arguments();
-  bool wanted = kav::platform::window_front_end_wanted(args, isatty(STDIN_FILENO) != 0,
-                                                       kav::platform::display_available());
+  kav::platform::StartSetting start = kav::platform::start_setting();
+  bool wanted = kav::platform::window_front_end_wanted(args, start);
 #ifdef KAV_HAVE_WINDOW
   if (wanted) {
-    if (!kav::platform::display_available()) {
+    if (!start.display) {
       std::fputs("No display for the window: the terminal front end starts.\n", stderr);
     } else {
       std::string reason;
@@ -44,18 +43,28 @@ void run_session() {
         kav::main_program();
         return kav::platform::exit_status();
       };
-      if (kav::platform::run_window_front_end(window_style_letters(args), kav::window_menu_action, session,
-                                              reason)) {
-        return;
+      switch (kav::platform::run_window_front_end(window_style_letters(args), kav::window_menu_action,
+                                                  session, reason)) {
+        case kav::platform::WindowStart::ran:
+          return;
+        case kav::platform::WindowStart::no_display:
+          std::fprintf(stderr, "The window cannot reach its display (%s): the terminal front end starts.\n",
+                       reason.c_str());
+          break;
+        case kav::platform::WindowStart::not_loaded:
+          std::fprintf(stderr,
+                       "The window front end could not be loaded (%s): the terminal front end starts.\n",
+                       reason.c_str());
+          break;
       }
-      std::fprintf(stderr, "The window front end could not be loaded (%s): the terminal front end starts.\n",
-                   reason.c_str());
     }
   }
 #else
   // Only the /WINDOW switch itself is answered: a start that merely could have had the window
   // runs at the terminal without a word.
-  if (wanted && kav::platform::window_front_end_wanted(args, true, false)) {
+  kav::platform::StartSetting terminal;
+  terminal.terminal = true;
+  if (wanted && kav::platform::window_front_end_wanted(args, terminal)) {
     std::fputs("This program was built without the window front end.\n", stderr);
   }
 #endif

@@ -124,16 +124,25 @@ platform::Answer ask_front_end_question(std::string_view question, std::string_v
   platform::Backend& io = platform::backend();
   for (;;) {
     if (!io.can_ask()) return platform::Answer::cancel;
+    // Untitled: the terminal shows the question alone, the window titles it "Confirm or cancel".
     platform::Answer answer = io.ask_yes_no("", question);
     if (answer != platform::Answer::help) {
       io.close_help_block();
       return answer;
     }
     // The help lines go into the question's help window, or into the message region when the
-    // back end has none.
+    // back end has none: the first line, a blank line after it, the other two.
     io.open_help_block("Help");
-    for (std::string_view line : {help1, help2, help3})
-      if (!line.empty() && !io.write_help_block(line)) io.write_message(line);
+    std::string_view first = trimmed(help1);
+    auto show = [&io](std::string_view line) {
+      if (!io.write_help_block(line)) io.write_message(line);
+    };
+    if (!first.empty()) {
+      show(first);
+      show("");
+    }
+    for (std::string_view line : {help2, help3})
+      if (!trimmed(line).empty()) show(trimmed(line));
   }
 }
 

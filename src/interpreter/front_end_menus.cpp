@@ -436,14 +436,18 @@ void run_gui_command_lines(std::string_view file) {
 int run_clipboard_commands(std::string_view text) {
   std::string body(text);
   if (!body.empty() && body.back() != '\n') body.push_back('\n');
+  // The file lives in the session's scratch directory, gone with the session; its quoted name
+  // must fit on a command line.
+  const std::string& dir = platform::scratch_directory();
+  std::string path = dir + std::string(CLIPBOARD_FILE_NAME);
   struct stat st {};
-  std::string path(CLIPBOARD_FILE_NAME);
   bool link = lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-  if (link || !replace_file(path, [&body](auto& put) { return put(body); })) {
+  if (dir.empty() || path.size() + 2 > LINE_LENGTH || link ||
+      !replace_file(path, [&body](auto& put) { return put(body); })) {
     platform::backend().message_box("Error", "Cannot write the file " + path + ".");
     return 1;
   }
-  run_gui_command_lines(CLIPBOARD_FILE_NAME);
+  run_gui_command_lines(path);
   return 0;
 }
 

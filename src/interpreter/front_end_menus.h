@@ -64,8 +64,8 @@ int choose_font_or_browser(int item, std::string& field);
 
 // Runs the command file named file through the interpreter until it ends.
 void run_gui_command_lines(std::string_view file);
-// Run Clipboard: the text is written to "kavclip" in the current directory and run as a command
-// file. 0 done, 1 when the file could not be written (message box).
+// Run Clipboard: the text is written to "kavclip" in the session's scratch directory and run as
+// a command file. 0 done, 1 when the file could not be written (message box).
 int run_clipboard_commands(std::string_view text);
 // Copy Last Output: the lines first..last of the output text region that the previous command
 // wrote, with position the region's current line (never before line 1).

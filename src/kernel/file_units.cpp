@@ -199,11 +199,14 @@ int confirm_file_replace(std::string_view name, int& iostat) {
   if (put_text(2, "already exists:" + given) != 0) return 1;
   if (session_settings.switch_words[8].at(2) != 'O') {
     bool yes = false;
-    if (is_interactive()) {
-      yes = platform::backend().ask_yes_no(
-                "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
-                "No cancels the current operation.",
-                "File exists. Overwrite it?") == platform::Answer::yes;
+    // The help lines show with the question; asking for them asks again.
+    platform::Answer answer = platform::Answer::help;
+    while (is_interactive() && answer == platform::Answer::help) {
+      answer = platform::backend().ask_yes_no(
+          "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
+          "No cancels the current operation.",
+          "File exists. Overwrite it?");
+      yes = answer == platform::Answer::yes;
     }
     if (!yes) {
       iostat = IOSTAT_CANCELLED;

@@ -29,6 +29,7 @@ constexpr int CASE_WORD = 2;     // naming word of cases
 constexpr std::size_t ENTRY_ANSWER_LENGTH = 80;
 constexpr std::size_t LABEL_ANSWER_LENGTH = 56;
 constexpr int IDS_PER_LINE = 10;
+constexpr double LARGEST_DIALOG_REAL = 3.4e38;  // the largest REAL the value dialog takes
 
 // answer starts with the cancel signal (the answer taken as padded with blanks).
 bool starts_with_cancel(std::string_view answer) {
@@ -93,11 +94,21 @@ std::string range_text(int kind, bool integer, double lo, double hi) {
   return result;
 }
 
-// A refused answer of the value dialog: the range message, with the value as typed when it is no
-// number of the type or the range has one bound.
+// A refused answer of the value dialog: the range message "<5> name value not in range lo to hi",
+// with the value as typed when it is no number of the type (nothing for an empty field). A range
+// with a lower bound only, or none, is given the upper (and lower) bound that the option services
+// give such a range.
 void refuse_value(std::string_view name, std::string_view typed, bool number, double d, int kind,
-                  bool integer, double lo, double hi, std::string_view range) {
-  if (number && kind != 0 && kind != 2) {
+                  bool integer, double lo, double hi) {
+  const double top = integer ? static_cast<double>(numeric_constants.largest_int)
+                             : static_cast<double>(numeric_constants.unbounded);
+  if (kind == 0) {
+    lo = integer ? -top - 1.0 : -top;
+    hi = top;
+  } else if (kind == 2) {
+    hi = top;
+  }
+  if (number) {
     if (integer) {
       range_message_int(name, static_cast<std::int64_t>(d), static_cast<std::int64_t>(lo),
                         static_cast<std::int64_t>(hi));
@@ -106,9 +117,13 @@ void refuse_value(std::string_view name, std::string_view typed, bool number, do
     }
     return;
   }
+  auto bound = [integer](double x, std::string_view before) {
+    return integer ? put_int(-8, 8, static_cast<std::int64_t>(x), 1, before)
+                   : put_real(-8, 8, static_cast<float>(x), 1, before);
+  };
   std::string text = "<5> " + std::string(trimmed(name));
   if (!typed.empty()) text += " " + std::string(typed);
-  if (put_text(-8, text) || put_text(-8, " not in range") || put_text(-8, range)) return;
+  if (put_text(-8, text) || bound(lo, " not in range ") || bound(hi, " to ")) return;
   finish_message(5);
 }
 
@@ -130,13 +145,13 @@ int value_dialog(int kind, std::string_view caption, std::string_view name, bool
         integer ? static_cast<double>(std::strtoll(text.c_str(), &end, 10)) : std::strtod(text.c_str(), &end);
     bool number = !text.empty() && end != text.c_str() && *end == '\0' && errno == 0 && std::isfinite(d);
     if (number && integer && (d < -LARGEST_INT - 1.0 || d > LARGEST_INT)) number = false;
-    if (number && !integer && std::fabs(d) > 3.4e38) number = false;
+    if (number && !integer && std::fabs(d) > LARGEST_DIALOG_REAL) number = false;
     bool in_range = kind == 0 || (d >= lo && (kind == 2 || d <= hi));
     if (number && in_range) {
       value = d;
       return 0;
     }
-    refuse_value(name.empty() ? caption : name, typed, number, d, kind, integer, lo, hi, range);
+    refuse_value(name.empty() ? caption : name, typed, number, d, kind, integer, lo, hi);
   }
 }
 

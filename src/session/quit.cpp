@@ -82,8 +82,13 @@ bool exit_requested = false;
 // going (a cancelled save). An end asked for by start-up always ends the program.
 bool exit_from_quit = false;
 
+// A question whose help lines are shown with it; asking for help asks again, so that only No
+// (and a question nobody can answer) says no.
 bool confirm(std::string_view question, std::string_view help) {
-  return platform::backend().ask_yes_no(help, question) != platform::Answer::no;
+  for (;;) {
+    platform::Answer answer = platform::backend().ask_yes_no(help, question);
+    if (answer != platform::Answer::help) return answer != platform::Answer::no;
+  }
 }
 
 int show_help() {

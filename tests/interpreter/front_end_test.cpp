@@ -110,9 +110,12 @@ TEST_F(FrontEndTest, LeftoverQuestionDecidesBetweenNewFileAndAppending) {
     // The lines still reach the output text region itself.
     EXPECT_EQ(io->output.back(), "new");
     if (c.answers.front() == Answer::help) {
-      ASSERT_GE(io->messages.size(), 3u);
-      EXPECT_EQ(io->messages[0], "A session from a previous session exists.");
-      EXPECT_EQ(io->messages[2], "No to append the output of the current session to it");
+      // The first help line, a blank line, the other two.
+      ASSERT_GE(io->messages.size(), 4u);
+      EXPECT_EQ(std::vector<std::string>(io->messages.begin(), io->messages.begin() + 4),
+                (std::vector<std::string>{"A session from a previous session exists.", "",
+                                          "Yes to delete it and start a new one.",
+                                          "No to append the output of the current session to it"}));
     }
     close_session_output(false);
   }
@@ -477,13 +480,18 @@ TEST_F(FrontEndTest, CopyLastOutputTakesThePreviousCommandsLines) {
 
 TEST_F(FrontEndTest, RunClipboardRunsItsLinesAsACommandFile) {
   EXPECT_EQ(run_clipboard_commands("ZZZZ\nZZZY\nZZZX"), 0);
-  EXPECT_EQ(read_file(dir_ + "kavclip"), "ZZZZ\nZZZY\nZZZX\n");
+  // The file is in the session's scratch directory, which goes with the session.
+  const std::string scratch = platform::scratch_directory();
+  EXPECT_EQ(read_file(scratch + "kavclip"), "ZZZZ\nZZZY\nZZZX\n");
+  EXPECT_FALSE(exists(dir_ + "kavclip"));
   std::vector<std::string> unknown;
   for (const std::string& m : io->messages)
     if (m.find("Unknown command") != std::string::npos) unknown.push_back(m);
   EXPECT_EQ(unknown, (std::vector<std::string>{"<1> Unknown command ZZZZ", "<1> Unknown command ZZZY",
                                                "<1> Unknown command ZZZX"}));
   EXPECT_EQ(macro_execution_state.command_file_mode, 0);
+  platform::remove_scratch_directory();
+  EXPECT_FALSE(exists(scratch + "kavclip"));
 }
 
 // Copy and Cut take the marked lines, or the whole region when nothing is marked; Cut deletes

@@ -1,9 +1,11 @@
 // Start-up seeds and QUIT's refusals.
 #include <string>
+#include <vector>
 
 #include "interpreter/command_loop.h"
 #include "interpreter/session_start.h"
 #include "records/macro_state.h"
+#include "records/session_records.h"
 #include "session/quit.h"
 #include "support/session_fixture.h"
 
@@ -67,6 +69,21 @@ TEST_F(QuitTest, VariableListBeforeTheOptions) {
     }
   }
   clear_program_exit();
+}
+
+// The protected-WA question: asking for its help asks again, and No after it keeps the session
+// (help was once taken as leaving the WA).
+TEST_F(QuitTest, HelpAtTheProtectedWaQuestionAsksAgain) {
+  session_settings.screen[SCR_INTERACTION] = 0;
+  session_switches.switches[SW_WA_PROTECTED] = 1;
+  io->answers = {platform::Answer::help, platform::Answer::no};
+  clear_program_exit();
+  begin_session();
+  command_line.text = "QUIT";
+  EXPECT_EQ(cmd_quit(0), 1);
+  EXPECT_FALSE(program_exit_requested());
+  EXPECT_EQ(io->prompts, (std::vector<std::string>{"Leave protected WA", "Leave protected WA"}));
+  session_switches.switches[SW_WA_PROTECTED] = 0;
 }
 
 }  // namespace

@@ -75,6 +75,29 @@ TEST_F(FileUnitsTest, NewOnExistingFileAnsweredNo) {
   EXPECT_EQ(read_file("c.txt"), "keep\n");
 }
 
+// Asking for the help (a question closed with Escape in the window) shows the question with its
+// help lines again; only the answer after it decides.
+TEST_F(FileUnitsTest, NewOnExistingFileAsksAgainAfterHelp) {
+  session_settings.screen[SCR_INTERACTION] = 0;
+  struct Case {
+    platform::Answer after_help;
+    int status;
+    const char* left;
+  };
+  const Case cases[] = {{platform::Answer::no, 1, "keep\n"}, {platform::Answer::yes, 0, ""}};
+  for (const Case& c : cases) {
+    write_file("e.txt", "keep\n");
+    io->prompts.clear();
+    io->answers = {platform::Answer::help, c.after_help};
+    int iostat = 0;
+    EXPECT_EQ(open_file_checked(UNIT, "e.txt", 1, 1, iostat), c.status);
+    EXPECT_EQ(io->prompts,
+              (std::vector<std::string>{"File exists. Overwrite it?", "File exists. Overwrite it?"}));
+    close_unit(UNIT);
+    EXPECT_EQ(read_file("e.txt"), c.left);
+  }
+}
+
 TEST_F(FileUnitsTest, AppendNeedsAnExistingFile) {
   int iostat = 0;
   EXPECT_EQ(open_file_checked(UNIT, "missing.txt", 6, 1, iostat), 1);

@@ -31,6 +31,7 @@
 #include "interpreter/window_menus.h"
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
+#include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "platform/system.h"
@@ -140,7 +141,10 @@ class DialogsTest : public WindowSessionTest {
 
 // The range texts: " ( lo to hi)" and " (lo or greater)" with the numbers in their automatic
 // format, INTEGER with its digits and REAL with the two display decimals. The field takes any
-// text; a refused answer gives the range message and the dialog again.
+// text; a refused answer gives the range message and the dialog again. The message has one form,
+// "<5> name value not in range lo to hi", with the text as typed when it is no number (nothing
+// for an empty field); one bound or none gives the bounds the option services give such a range
+// (2147483647 for an INTEGER, 1.0E10 for a REAL).
 TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
   struct Case {
     const char* name;
@@ -174,7 +178,7 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
        7,
        "N ( 0 to 9)",
        {"<5> N 15 not in range 0 to 9"}},
-      {"an empty field", true, 1, 0, 9, {"", "3"}, 0, 3, "N ( 0 to 9)", {"<5> N not in range ( 0 to 9)"}},
+      {"an empty field", true, 1, 0, 9, {"", "3"}, 0, 3, "N ( 0 to 9)", {"<5> N not in range 0 to 9"}},
       {"1e1 is no INTEGER",
        true,
        1,
@@ -184,7 +188,7 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
        0,
        9,
        "N ( 0 to 9)",
-       {"<5> N 1e1 not in range ( 0 to 9)"}},
+       {"<5> N 1e1 not in range 0 to 9"}},
       {"1e1 is a REAL", false, 1, 0, 20, {"1e1"}, 0, 10, "N ( 0.00 to 20.00)", {}},
       {"not a number",
        true,
@@ -195,7 +199,7 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
        0,
        10,
        "N ( 1 to 10)",
-       {"<5> N abc not in range ( 1 to 10)"}},
+       {"<5> N abc not in range 1 to 10"}},
       {"lower bound only",
        false,
        2,
@@ -205,7 +209,37 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
        0,
        7.5,
        "N (0.50 or greater)",
-       {"<5> N 0.25 not in range (0.50 or greater)"}},
+       {"<5> N 0.25 not in range 0.50 to 10000000000.00"}},
+      {"an INTEGER lower bound only",
+       true,
+       2,
+       5,
+       0,
+       {"3", "x", "6"},
+       0,
+       6,
+       "N (5 or greater)",
+       {"<5> N 3 not in range 5 to 2147483647", "<5> N x not in range 5 to 2147483647"}},
+      {"no number, no range",
+       true,
+       0,
+       0,
+       0,
+       {"abc", "-4"},
+       0,
+       -4,
+       "N",
+       {"<5> N abc not in range -2147483648 to 2147483647"}},
+      {"no REAL, no range",
+       false,
+       0,
+       0,
+       0,
+       {"abc", "2"},
+       0,
+       2,
+       "N",
+       {"<5> N abc not in range -10000000000.00 to 10000000000.00"}},
       {"a REAL above its range",
        false,
        1,
@@ -338,6 +372,162 @@ TEST_F(DialogsTest, HelpOpensTheHelpBlockAndTheQuestionIsAskedAgain) {
   // Yes closed the help block; nothing went to the output text region.
   EXPECT_TRUE(window().help_block.isNull());
   EXPECT_TRUE(window().output_region()->toPlainText().isEmpty());
+}
+
+Reply press_escape() {
+  return [](QWidget* d) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(d, &escape);
+  };
+}
+Reply close_box() {
+  return [](QWidget* d) { d->close(); };
+}
+
+// Escape and the close box of a question give its help, as the Help button does, and the question
+// is asked again: only Yes and No answer it. Every question is titled "Confirm or cancel"; its
+// help block has a blank line after the first line. The kernel's question, the front end's own
+// (Exit, the leftover output file) and one whose help lines come with it are alike.
+TEST_F(DialogsTest, EscapeAndTheCloseBoxOfAQuestionGiveItsHelp) {
+  struct Case {
+    const char* what;
+    std::function<int()> ask;  // 2 Yes, 1 No, another value for anything else
+    std::string text;          // the question as the dialog shows it
+    std::string help;          // the help block after the first Help ("" when it has none)
+  };
+  auto front_end = [](platform::Answer a) {
+    return a == platform::Answer::yes ? 2 : a == platform::Answer::no ? 1 : 9;
+  };
+  const std::vector<Case> cases = {
+      {"the kernel's question",
+       [] {
+         int answer = -1;
+         confirm_dialog(answer, "File exists. Overwrite it?", 1, "The file specified already exists.",
+                        "Yes overwrites it (deleting current contents).",
+                        "No cancels the current operation.");
+         return answer;
+       },
+       "File exists. Overwrite it?",
+       "The file specified already exists.\n\nYes overwrites it (deleting current contents).\n"
+       "No cancels the current operation."},
+      {"Exit",
+       [front_end] {
+         return front_end(ask_front_end_question(
+             "Save output file?", "Confirm what to do with the current session output",
+             "Yes to keep it (a dialog box will come up)", "No, delete the current session file"));
+       },
+       "Save output file?",
+       "Confirm what to do with the current session output\n\nYes to keep it (a dialog box will come up)\n"
+       "No, delete the current session file"},
+      {"help lines shown with the question",
+       [front_end] {
+         platform::Answer a = platform::Answer::help;
+         while (a == platform::Answer::help)
+           a = platform::backend().ask_yes_no("There is an active log file.\nYes to keep it.",
+                                              "Keep the log file?");
+         return front_end(a);
+       },
+       "There is an active log file.\nYes to keep it.\n\nKeep the log file?", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen_.clear();
+    replies_.push_back(press_escape());
+    replies_.push_back(close_box());
+    replies_.push_back(press(QMessageBox::No));
+    QString block;
+    on_seen_ = [&](QWidget*) {
+      if (seen_.size() == 2 && !window().help_block.isNull())
+        block = static_cast<QPlainTextEdit*>(window().help_block->widget())->toPlainText();
+    };
+    int answer = -1;
+    ASSERT_TRUE(run([&] { answer = c.ask(); }));
+    EXPECT_EQ(answer, 1);
+    ASSERT_EQ(seen_.size(), 3U);
+    for (const Seen& q : seen_) {
+      EXPECT_EQ(q.title, "Confirm or cancel");
+      EXPECT_EQ(q.text, c.text);
+    }
+    EXPECT_EQ(block.toStdString(), c.help);
+    EXPECT_TRUE(window().help_block.isNull());
+    on_seen_ = nullptr;
+  }
+}
+
+// Escape on "Save output file?" at QUIT is help, not No: the session output file stays until a
+// button answers.
+TEST_F(DialogsTest, EscapeAtTheExitQuestionKeepsTheSessionOutput) {
+  start([] { main_program(); });
+  ASSERT_TRUE(pump_until([this] { return waiting_for_input(); }));
+  bool kept_at_escape = false;
+  on_seen_ = [&](QWidget*) {
+    if (seen_.size() == 2) kept_at_escape = fs::exists(dir_ + "C_KAV_OUT.TXT");
+  };
+  replies_.push_back(press_escape());
+  replies_.push_back(press(QMessageBox::No));
+  type_line(QStringLiteral("QUIT"));
+  ASSERT_TRUE(pump_until([this] { return done_.load(); }));
+  ASSERT_EQ(seen_.size(), 2U);
+  EXPECT_EQ(seen_[0].text, "Save output file?");
+  EXPECT_EQ(seen_[1].text, "Save output file?");
+  EXPECT_TRUE(kept_at_escape);
+  EXPECT_FALSE(fs::exists(dir_ + "C_KAV_OUT.TXT"));
+}
+
+// Dialogs show centred on the main window wherever it is and whatever its size: a question, a
+// message box and the input dialog (the pause).
+TEST_F(DialogsTest, DialogsAreCentredOnTheMainWindow) {
+  window().setGeometry(260, 170, 700, 500);
+  QCoreApplication::processEvents();
+  std::vector<QPoint> centres;
+  auto note_and = [&](Reply then) {
+    return [&centres, then](QWidget* d) {
+      centres.push_back(d->frameGeometry().center());
+      then(d);
+    };
+  };
+  replies_.push_back(note_and(press(QMessageBox::Yes)));
+  replies_.push_back(note_and(press(QMessageBox::Ok)));
+  replies_.push_back(note_and(type_into(QString())));
+  ASSERT_TRUE(run([] {
+    int answer = -1;
+    confirm_dialog(answer, "Go on?", 1, "", "", "");
+    platform::backend().message_box("Nothing!", "Currently not set up.");
+    std::string typed;
+    prompt_input("*Press <return> to continue:", typed, 2);
+  }));
+  ASSERT_EQ(centres.size(), 3U);
+  QPoint middle = window().frameGeometry().center();
+  for (const QPoint& c : centres) {
+    EXPECT_LE(std::abs(c.x() - middle.x()), 2)
+        << c.x() << "," << c.y() << " against " << middle.x() << "," << middle.y();
+    EXPECT_LE(std::abs(c.y() - middle.y()), 2)
+        << c.x() << "," << c.y() << " against " << middle.x() << "," << middle.y();
+  }
+}
+
+// A minimised output window comes back for new output, for a message and for a question.
+TEST_F(DialogsTest, AMinimisedOutputWindowComesBackForOutputOrAQuestion) {
+  auto minimise = [this] {
+    window().output_window()->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window().output_window()->isMinimized());
+  };
+  minimise();
+  ASSERT_TRUE(run([] { put_text(2, "a line"); }));
+  EXPECT_FALSE(window().output_window()->isMinimized());
+  minimise();
+  ASSERT_TRUE(run([] { write_message(3, "a message"); }));
+  EXPECT_FALSE(window().output_window()->isMinimized());
+  minimise();
+  bool shown_at_question = false;
+  on_seen_ = [&](QWidget*) { shown_at_question = !window().output_window()->isMinimized(); };
+  replies_.push_back(press(QMessageBox::No));
+  ASSERT_TRUE(run([] {
+    int answer = -1;
+    confirm_dialog(answer, "Go on?", 1, "", "", "");
+  }));
+  EXPECT_TRUE(shown_at_question);
 }
 
 TEST_F(DialogsTest, AQuestionWhoseHelpStartsWithAQueryReturnsAtOnce) {

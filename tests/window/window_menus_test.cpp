@@ -364,7 +364,9 @@ TEST_F(WindowMenusTest, RunClipboardRunsItsLines) {
   // The command file's lines, each shown before its output.
   EXPECT_TRUE(region_text().contains(QStringLiteral("->CALC 1\n1.00\n \n->ZZZZ\n")))
       << region_text().toStdString();
-  EXPECT_EQ(read_file(dir_ + "kavclip"), "CALC 1\nZZZZ\n");
+  // The file is the session's own, in its scratch directory, not in the start directory.
+  EXPECT_EQ(read_file(platform::scratch_directory() + "kavclip"), "CALC 1\nZZZZ\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "kavclip"));
   type_line(QStringLiteral("CALC 1+2"));
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("3.00")); }));
 }

@@ -1,6 +1,7 @@
 // What the window tests share: the one application object of the test program on Qt's offscreen
-// platform, reading a file whole, serving the window's events while waiting, and the fixture that
-// runs a session on its own thread beside the shown window.
+// platform (or the one KAV_TEST_QT_PLATFORM names), reading a file whole, serving the window's
+// events while waiting, and the fixture that runs a session on its own thread beside the shown
+// window.
 #pragma once
 
 #include <QApplication>
@@ -34,7 +35,10 @@ inline QApplication& application() {
   static int argc = 1;
   static char name[] = "kav_window_tests";
   static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt's offscreen platform, unless KAV_TEST_QT_PLATFORM names another (xcb under a virtual X
+  // server, where the kit places windows as a window system does).
+  const char* platform = std::getenv("KAV_TEST_QT_PLATFORM");
+  setenv("QT_QPA_PLATFORM", platform != nullptr && *platform != '\0' ? platform : "offscreen", 1);
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }

@@ -3,11 +3,13 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,6 +30,33 @@ QString text_of(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Centres a dialog on the window of its parent once the dialog has taken its size: the kit places
+// a dialog before some dialogs (message boxes) settle their size on being shown.
+class Centring final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      QMetaObject::invokeMethod(
+          this, [dialog] { centre(dialog); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ public:
+  static void centre(QWidget* dialog) {
+    QWidget* parent = dialog->parentWidget();
+    if (parent == nullptr) return;
+    QRect over = parent->window()->frameGeometry();
+    QRect frame = dialog->frameGeometry();
+    frame.moveCenter(over.center());
+    dialog->move(frame.topLeft());
+  }
+};
+
 // A dialog with a line of text, one edit field, OK and Cancel; the field's text after OK.
 std::optional<std::string> run_field_dialog(QWidget* parent, const QString& name, const QString& title,
                                             const QString& text, QLineEdit* field) {
@@ -46,11 +75,21 @@ std::optional<std::string> run_field_dialog(QWidget* parent, const QString& name
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   field->setFocus();
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (exec_centred(dialog) != QDialog::Accepted) return std::nullopt;
   return field->text().toStdString();
 }
 
 }  // namespace
+
+int exec_centred(QDialog& dialog) {
+  dialog.adjustSize();
+  Centring::centre(&dialog);
+  Centring centring;
+  dialog.installEventFilter(&centring);
+  int result = dialog.exec();
+  dialog.removeEventFilter(&centring);
+  return result;
+}
 
 QFont font_from_screen_font(std::string_view value) {
   QFont font(QStringLiteral("Monospace"));
@@ -106,7 +145,7 @@ std::optional<std::string> run_font_dialog(QWidget* parent, const QString& title
   dialog.setObjectName(QStringLiteral("font_dialog"));
   dialog.setWindowTitle(title);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (exec_centred(dialog) != QDialog::Accepted) return std::nullopt;
   return screen_font_of(dialog.selectedFont());
 }
 
@@ -145,7 +184,7 @@ bool run_options_dialog(QWidget* parent, const QString& title, std::string& font
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   grid->addWidget(buttons, r, 0, 1, 3);
-  return dialog.exec() == QDialog::Accepted;
+  return exec_centred(dialog) == QDialog::Accepted;
 }
 
 void open_help_block_window(MainWindow* window, const QString& title) {

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 
+class QDialog;
 class QWidget;
 
 namespace kav::platform {
@@ -24,6 +25,10 @@ class MainWindow;
 QFont font_from_screen_font(std::string_view value);
 // The ScreenFont value of font (the face cut to 40 characters).
 std::string screen_font_of(const QFont& font);
+
+// Shows dialog modally centred on its parent's window (the main window), wherever that window
+// is and whatever its size; the dialog's result.
+int exec_centred(QDialog& dialog);
 
 // The input dialog: prompt, one edit field of 256 characters, OK and Cancel.
 std::optional<std::string> run_input_dialog(QWidget* parent, const QString& prompt);

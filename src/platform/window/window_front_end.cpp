@@ -2,7 +2,14 @@
 // interpreter's thread owns the shared records. Lines written by the interpreter are posted to the
 // window in order; questions and message boxes wait for the window's answer; read_line waits for a
 // typed line or a menu command, and runs a menu command's action on the interpreter's thread.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -15,9 +22,12 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -39,8 +49,9 @@ QString from_text(std::string_view text) {
 
 void KeptWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
-  QMessageBox::warning(this, QStringLiteral("Don't do this!"),
-                       QStringLiteral("Without this window KAV would not work."));
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Don't do this!"),
+                  QStringLiteral("Without this window KAV would not work."), QMessageBox::Ok, this);
+  exec_centred(box);
 }
 
 void InputLine::keyPressEvent(QKeyEvent* event) {
@@ -193,8 +204,14 @@ void MainWindow::place_windows() {
 }
 
 void MainWindow::bring_to_front(QMdiSubWindow* w) {
+  // A minimised window is shown again: what comes to it must be seen.
+  if (w->isMinimized()) w->showNormal();
   QList<QMdiSubWindow*> order = area_->subWindowList(QMdiArea::StackingOrder);
   if (!order.isEmpty() && order.last() != w) w->raise();
+}
+
+void MainWindow::restore_output_window() {
+  if (output_window_->isMinimized()) output_window_->showNormal();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -217,6 +234,7 @@ void MainWindow::append_output(const QString& text) {
 }
 
 void MainWindow::append_message(const QString& text) {
+  restore_output_window();
   append_following(messages_, text);
 }
 
@@ -276,6 +294,7 @@ class WindowBackend final : public Backend {
   }
   std::optional<std::string> read_line(std::string_view prompt) override {
     post([p = from_text(prompt)](MainWindow* w) {
+      w->restore_output_window();
       w->prompt_label()->setText(p);
       w->input_line()->setEnabled(true);
       w->input_line()->setFocus();
@@ -301,24 +320,35 @@ class WindowBackend final : public Backend {
       return std::nullopt;
     }
   }
+  // Escape and the close box ask for the help, as the Help button does: only Yes and No answer.
+  // A title of several lines is text to show before the question (as the terminal shows it).
   Answer ask_yes_no(std::string_view title, std::string_view question) override {
-    Answer answer = Answer::cancel;
+    Answer answer = Answer::cancel;  // when the window is gone
     wait([&](MainWindow* w) {
-      QMessageBox box(QMessageBox::Question, from_text(title), from_text(question), QMessageBox::NoButton, w);
+      w->restore_output_window();
+      QString heading = from_text(title);
+      QString text = from_text(question);
+      if (heading.contains(QLatin1Char('\n'))) {
+        text = heading + QStringLiteral("\n\n") + text;
+        heading.clear();
+      }
+      if (heading.isEmpty()) heading = QStringLiteral("Confirm or cancel");
+      QMessageBox box(QMessageBox::Question, heading, text, QMessageBox::NoButton, w);
       QAbstractButton* yes = box.addButton(QMessageBox::Yes);
       QAbstractButton* no = box.addButton(QMessageBox::No);
       QAbstractButton* help = box.addButton(QMessageBox::Help);
-      box.exec();
+      box.setEscapeButton(help);
+      exec_centred(box);
       QAbstractButton* chosen = box.clickedButton();
-      answer = chosen == yes    ? Answer::yes
-               : chosen == no   ? Answer::no
-               : chosen == help ? Answer::help
-                                : Answer::cancel;
+      answer = chosen == yes ? Answer::yes : chosen == no ? Answer::no : Answer::help;
     });
     return answer;
   }
   void message_box(std::string_view title, std::string_view text) override {
-    wait([t = from_text(title), x = from_text(text)](MainWindow* w) { QMessageBox::information(w, t, x); });
+    wait([t = from_text(title), x = from_text(text)](MainWindow* w) {
+      QMessageBox box(QMessageBox::Information, t, x, QMessageBox::Ok, w);
+      exec_centred(box);
+    });
   }
   // Output region, clipboard and file dialogs
   std::optional<std::string> clipboard_text() override {
@@ -375,12 +405,18 @@ class WindowBackend final : public Backend {
   // Dialogs, font and help window.
   std::optional<std::string> ask_input(std::string_view prompt) override {
     std::optional<std::string> answer;
-    wait([&](MainWindow* w) { answer = run_input_dialog(w, from_text(prompt)); });
+    wait([&](MainWindow* w) {
+      w->restore_output_window();
+      answer = run_input_dialog(w, from_text(prompt));
+    });
     return answer;
   }
   std::optional<std::string> ask_value(const ValueQuestion& q) override {
     std::optional<std::string> answer;
-    wait([&](MainWindow* w) { answer = run_value_dialog(w, q); });
+    wait([&](MainWindow* w) {
+      w->restore_output_window();
+      answer = run_value_dialog(w, q);
+    });
     return answer;
   }
   bool open_help_block(std::string_view title) override {
@@ -534,7 +570,87 @@ int run_window(const std::string& style, const MenuHandler& on_menu, const std::
   return status;
 }
 
-const WindowModule window_module = {WINDOW_MODULE_VERSION, &run_window};
+// The kit's account of why it could not start, in one line: its first line that names a platform
+// matter ("qt.qpa.xcb: could not connect to display :93"), without the category, or else its
+// first line.
+std::string kit_reason(const std::string& said) {
+  std::string first;
+  std::size_t from = 0;
+  while (from < said.size()) {
+    std::size_t end = said.find('\n', from);
+    if (end == std::string::npos) end = said.size();
+    std::string line = said.substr(from, end - from);
+    from = end + 1;
+    if (line.empty()) continue;
+    if (line.compare(0, 7, "qt.qpa.") == 0) {
+      std::size_t colon = line.find(": ");
+      return colon == std::string::npos ? line : line.substr(colon + 2);
+    }
+    if (first.empty()) first = line;
+  }
+  return first;
+}
+
+// The kit ends the process when it cannot reach its display, so it is tried in a child first:
+// the child makes the kit's application object and ends. What the child says on its standard
+// error gives the reason. A display that does not answer in time counts as unreachable.
+bool display_reachable(std::string& reason) {
+  if (QCoreApplication::instance() != nullptr) return true;
+  constexpr int SECONDS = 10;
+  constexpr std::size_t MOST_SAID = 8192;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return true;  // no way to try: the window is tried itself
+  pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return true;
+  }
+  if (child == 0) {
+    dup2(fds[1], STDERR_FILENO);
+    int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    static char program[] = "kav";
+    static char* kit_argv[] = {program, nullptr};
+    int kit_argc = 1;
+    QGuiApplication kit(kit_argc, kit_argv);
+    _exit(0);
+  }
+  close(fds[1]);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  // The child's end is awaited, not the end of the pipe: a helper the kit starts may keep it.
+  std::string said;
+  auto take_said = [&] {
+    char block[512];
+    ssize_t n = 0;
+    while ((n = read(fds[0], block, sizeof block)) > 0)
+      if (said.size() < MOST_SAID) said.append(block, static_cast<std::size_t>(n));
+  };
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(SECONDS);
+  bool answered = false;
+  int status = 0;
+  while (!answered && std::chrono::steady_clock::now() < until) {
+    pollfd p{fds[0], POLLIN, 0};
+    poll(&p, 1, 10);
+    take_said();
+    pid_t ended = waitpid(child, &status, WNOHANG);
+    answered = ended == child || (ended < 0 && errno != EINTR);
+  }
+  take_said();
+  close(fds[0]);
+  if (!answered) {
+    kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (answered && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  reason =
+      answered ? kit_reason(said) : "no answer from the display in " + std::to_string(SECONDS) + " seconds";
+  if (reason.empty()) reason = "the windowing kit could not start";
+  return false;
+}
+
+const WindowModule window_module = {WINDOW_MODULE_VERSION, &run_window, &display_reachable};
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include <array>
 #include <string>
 
+#include "platform/window/window_dialogs.h"
 #include "platform/window/window_parts.h"
 
 namespace kav::platform {
@@ -122,7 +123,7 @@ QString filter_text(std::string_view name, std::string_view pattern) {
 }
 
 Backend::FileChoice run_file_dialog(QFileDialog& dialog) {
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+  if (exec_centred(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return {Backend::FileChoice::Kind::cancelled, {}};
   return {Backend::FileChoice::Kind::chosen, dialog.selectedFiles().constFirst().toStdString()};
 }

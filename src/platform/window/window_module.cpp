@@ -4,10 +4,13 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/window/shared_object_check.h"
 #include "platform/window/window_front_end.h"
 
 namespace kav::platform {
@@ -43,6 +46,18 @@ const WindowModule* load_window_module(std::string& reason) {
       break;
     }
   }
+  // The loader would map a file cut short past its end (SIGBUS): its headers are looked at first.
+  // A file that cannot be read is left to the loader to name.
+  std::ifstream in(path, std::ios::binary);
+  if (in) {
+    std::ostringstream image;
+    image << in.rdbuf();
+    std::string problem = in.bad() ? std::string() : shared_object_problem(image.str());
+    if (!problem.empty()) {
+      reason = path + ": " + problem;
+      return nullptr;
+    }
+  }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
@@ -52,7 +67,8 @@ const WindowModule* load_window_module(std::string& reason) {
   using Entry = const WindowModule* (*)();
   auto entry = reinterpret_cast<Entry>(dlsym(handle, WINDOW_MODULE_ENTRY));
   const WindowModule* module = entry != nullptr ? entry() : nullptr;
-  if (module == nullptr || module->version != WINDOW_MODULE_VERSION || module->run == nullptr) {
+  if (module == nullptr || module->version != WINDOW_MODULE_VERSION || module->run == nullptr ||
+      module->display_reachable == nullptr) {
     reason = path + ": not the window module of this program";
     return nullptr;
   }
@@ -61,12 +77,13 @@ const WindowModule* load_window_module(std::string& reason) {
 
 }  // namespace
 
-bool run_window_front_end(const std::string& style, const MenuHandler& on_menu,
-                          const std::function<int()>& session, std::string& reason) {
+WindowStart run_window_front_end(const std::string& style, const MenuHandler& on_menu,
+                                 const std::function<int()>& session, std::string& reason) {
   const WindowModule* module = load_window_module(reason);
-  if (module == nullptr) return false;
+  if (module == nullptr) return WindowStart::not_loaded;
+  if (!module->display_reachable(reason)) return WindowStart::no_display;
   module->run(style, on_menu, session, &set_backend);
-  return true;
+  return WindowStart::ran;
 }
 
 }  // namespace kav::platform

@@ -19,7 +19,7 @@ namespace kav::platform {
 // The file name of the module, found beside the program (or in ../lib/kav/ from it).
 inline constexpr char WINDOW_MODULE_FILE[] = "kav-window.so";
 inline constexpr char WINDOW_MODULE_ENTRY[] = "kav_window_module";
-inline constexpr int WINDOW_MODULE_VERSION = 1;
+inline constexpr int WINDOW_MODULE_VERSION = 2;
 
 // The action of a menu item, run on the interpreter's thread while it waits for an input line;
 // true when the action ended the session (Exit), so that no further line is read.
@@ -36,6 +36,10 @@ struct WindowModule {
   // The windowing kit's application object is made for the run unless one exists already.
   int (*run)(const std::string& style, const MenuHandler& on_menu, const std::function<int()>& session,
              BackendInstaller install);
+  // True when the windowing kit can start on the display the environment names; false with the
+  // kit's reason in one line when it cannot (no server, an unknown platform), so that the program
+  // can run at the terminal instead of being ended by the kit. Tried in a child process.
+  bool (*display_reachable)(std::string& reason);
 };
 
 }  // namespace kav::platform

@@ -61,12 +61,15 @@ class MainWindow final : public QMainWindow {
   KeptWindow* help_window() const { return help_window_; }
   QLabel* status_label() const { return status_; }
   QMdiArea* area() const { return area_; }
-  // Lines into the output text region (its window comes to the front), the message region and the
-  // help window (which comes to the front with its end in view); each follows its end unless the
-  // user scrolled up.
+  // Lines into the output text region (its window comes to the front, shown again when it was
+  // minimised), the message region and the help window (which comes to the front with its end in
+  // view, likewise); each follows its end unless the user scrolled up.
   void append_output(const QString& text);
   void append_message(const QString& text);
   void append_help(const QString& text);
+  // A minimised output window is shown again (for a message, or a question that is answered in
+  // it or beside it); its place in the order of windows stays.
+  void restore_output_window();
   // The screen font: the font of the output text region, the input line and the help window.
   void set_screen_font(const QFont& font);
   // Places the output and help windows in their parts of the area.
