@@ -133,7 +133,7 @@ void close_map_work_file(BlockReader& r) {
 // The count line of the variables stored, and the WA taking them as its data.
 void settle_work_area(BlockReader& r) {
   put_int(-7, 1, r.stored_count, 0, "");
-  item_text(-7, 1, r.stored_count);
+  item_text(-7, 1, r.stored_count != 1 ? 1 : 0);  // the plural for none, as for two or more
   put_text(-7, r.appending ? " appended to current WA. " : " read. ");
   put_trimmed_text(7, r.status_text.view());
   session_switches.switches[SW_WA_HAS_DATA] = 1;
@@ -913,8 +913,11 @@ void pass_to_end_record(BlockReader& r) {
 // Step 16 for a read into the WA: the count line and the WA's totals.
 int finish_read(BlockReader& r) {
   settle_work_area(r);
-  if (r.mode == 0) put_text(1, "Read from file " + r.file);
-  show_wa_status();
+  // GET and APPEND show the status line themselves, once the WA has its entry's name.
+  if (r.mode == 0) {
+    put_text(1, "Read from file " + r.file);
+    show_wa_status();
+  }
   if (r.map_file_open) {
     end_file(work_unit());
     close_map_work_file(r);
