@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 
 #include "kernel/file_areas.h"
@@ -11,6 +12,7 @@
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
+#include "platform/system.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
 
@@ -56,7 +58,9 @@ int read_directory_line(int unit, std::string& record) {
 // Opens the directory file of search.path on search.unit and checks it up to "$TABLE".
 void open_directory_table(DirectorySearch& search) {
   int iostat = 0;
-  if (open_file_checked(search.unit, search.path, 5, 1, iostat) != 0) {
+  // A folder opens on some systems, but holds no records: it is refused as a file that does not open.
+  if (platform::is_directory(system_file_path(search.path))) iostat = EISDIR;
+  if (iostat != 0 || open_file_checked(search.unit, search.path, 5, 1, iostat) != 0) {
     write_message(988, "problem with directory file.");
     write_file_error(iostat, search.path);
     close_unit(search.unit);
@@ -84,11 +88,12 @@ void open_directory_table(DirectorySearch& search) {
   if (!starts_with(record, "$TABLE")) reject_directory_file(search, -1, true);
 }
 
-// Failure of an entry read: the file error and the note that the search moves on.
-int entry_read_failure(int io_status, int& status) {
+// Failure of an entry read: the file error (unless a bad record, with its own message, is the
+// cause) and the note that the command stops there, since a damaged table cannot be searched on.
+int entry_read_failure(int io_status, int& status, bool bad_record = false) {
   status = io_status;
-  write_file_error(io_status, "WA_directory: Contact directory manager");
-  put_text(2, ">>> Skip to next directory (in any)");
+  if (!bad_record) write_file_error(io_status, "WA_directory: Contact directory manager");
+  put_text(2, ">>> Damaged directory entry: the command stops here. Contact directory manager.");
   return 1;
 }
 
@@ -143,7 +148,9 @@ void read_directory_file(int mode, DirectorySearch& search) {
   close_unit(search.unit);
   search.folder = path_directory(search.path);
   if (mode == 1) return;
-  if (search.path.empty() || !file_exists(system_file_path(search.path))) {
+  // A folder of that path exists, but is no directory file: the open refuses it (message 988).
+  if (search.path.empty() || (!file_exists(system_file_path(search.path)) &&
+                              !platform::is_directory(system_file_path(search.path)))) {
     if (search.kind != 'U') write_message(202, "No such directory " + std::string(search.name.trimmed()));
     search.unit = 0;
     search.position = -2;
@@ -160,7 +167,7 @@ int read_directory_entry(int unit, int& status) {
   int io = read_directory_line(unit, record);
   if (io == -2) {
     write_message(903, "directory format error, please report");
-    return entry_read_failure(-1, status);
+    return entry_read_failure(-1, status, true);
   }
   if (io != 0) return entry_read_failure(io, status);
   e.append(record);
@@ -172,13 +179,13 @@ int read_directory_entry(int unit, int& status) {
     put_text(0, "<903> Bad directory entry id ($):");
     record_message_number(903);
     put_trimmed_text(2, record);
-    return entry_read_failure(-1, status);
+    return entry_read_failure(-1, status, true);
   }
   for (;;) {
     io = read_directory_line(unit, record);
     if (io == -2) {
       write_message(903, "directory format error, please report");
-      return entry_read_failure(-1, status);
+      return entry_read_failure(-1, status, true);
     }
     if (io != 0) return entry_read_failure(io, status);
     e.records[0] = padded_record(record);

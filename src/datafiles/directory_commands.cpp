@@ -385,6 +385,7 @@ struct PutState {
   DirectorySearch search;
   std::vector<std::string> table;  // the new directory, record by record
   std::string entry_file;          // file name of the entry acted on
+  std::string descriptor;          // PUT, REPLACE: the descriptor written into the entry
   std::string old_file;            // REPLACE: the old WA file, removed after the commit when renamed away
   std::string new_file;            // REPLACE: the WA file as it stands after the commit
   std::string drop_file;           // DROP: the file deleted after the commit
@@ -678,6 +679,7 @@ int put_or_replace(PutState& st, int unit) {
     return 1;
   }
   st.entry_file = file_name;
+  st.descriptor = descriptor;
   std::string stamp = closing_stamp(st);
   if (same) {
     DirectoryEntryBuffer e = directory_entry;
@@ -963,7 +965,8 @@ int cmd_put(int code, std::string_view user_name) {
     std::remove(system_file_path(st.old_file).c_str());
   }
   if (!st.catalog) release_written_variables();
-  set_var_label_descriptor(WA_TOTALS, st.item.wa_name.view(), "");
+  // The WA takes the entry's name and descriptor (the descriptor field keeps its first 48 characters).
+  set_var_label_descriptor(WA_TOTALS, st.item.wa_name.view(), st.descriptor);
   show_wa_status();
   return 0;
 }

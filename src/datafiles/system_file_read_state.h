@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@
 #include "records/text.h"
 
 namespace kav {
+
+// The WA as it was before a read replaced it (system_file_reader.cpp), put back when the read
+// fails before it stored any variable.
+struct KeptWorkArea;
+struct KeptWorkAreaDeleter {
+  void operator()(KeptWorkArea* kept) const;
+};
 
 // How a step of the read ends: go on, or one of the error exits.
 enum ReadExit : int {
@@ -85,6 +93,7 @@ struct BlockReader {
   bool map_file_open = false;                    // the map work file is open on the work unit
   bool had_documents = false;                    // the WA had documents in the scratch files before
   std::vector<FormatTarget> value_targets;       // work space of the value reads
+  std::unique_ptr<KeptWorkArea, KeptWorkAreaDeleter> kept;  // the WA replaced by this read, until it stores
 };
 
 // Sections (system_file_sections.cpp); each returns READ_OK or an exit.

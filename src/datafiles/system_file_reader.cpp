@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,34 @@
 #include "kernel/work_area_reset.h"
 #include "language/parser.h"
 #include "records/case_selection.h"
+#include "records/editor_state.h"
 #include "records/macro_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
 
 namespace kav {
+
+// What the work-area reset and the file header change, as it stood before the read.
+struct KeptWorkArea {
+  WorkArea area;
+  Text<48> ties;
+  CaseSelection selection;
+  int has_data = 0;
+  int links = 0;
+  int changed = 0;
+  int document_status = 0;
+  int wa_modified = 0;
+  int number_width = 0;
+  int number_decimals = 0;
+  std::int32_t current_case = 1;
+  float locate_value = 0.0f;
+  float correction_value = 0.0f;
+};
+
+void KeptWorkAreaDeleter::operator()(KeptWorkArea* kept) const {
+  delete kept;
+}
 
 namespace {
 
@@ -110,7 +133,7 @@ void close_map_work_file(BlockReader& r) {
 // The count line of the variables stored, and the WA taking them as its data.
 void settle_work_area(BlockReader& r) {
   put_int(-7, 1, r.stored_count, 0, "");
-  item_text(-7, 1, r.stored_count);
+  item_text(-7, 1, r.stored_count != 1 ? 1 : 0);  // the plural for none, as for two or more
   put_text(-7, r.appending ? " appended to current WA. " : " read. ");
   put_trimmed_text(7, r.status_text.view());
   session_switches.switches[SW_WA_HAS_DATA] = 1;
@@ -119,8 +142,48 @@ void settle_work_area(BlockReader& r) {
   r.settled = true;
 }
 
+// Keeps the WA that the read is about to replace, for put_back_work_area.
+void keep_work_area(BlockReader& r) {
+  r.kept.reset(new KeptWorkArea);
+  KeptWorkArea& k = *r.kept;
+  k.area = work_area;
+  k.ties = tie_description;
+  k.selection = case_selection;
+  k.has_data = session_switches.switches[SW_WA_HAS_DATA];
+  k.links = session_switches.switches[SW_DOC_LINKS];
+  k.changed = session_switches.switches[SW_WA_CHANGED];
+  k.document_status = session_settings.document_status;
+  k.wa_modified = session_settings.wa_modified;
+  k.number_width = session_settings.number_width;
+  k.number_decimals = session_settings.number_decimals;
+  k.current_case = editor_state.current_case;
+  k.locate_value = editor_state.locate_value;
+  k.correction_value = editor_state.correction_value;
+}
+
+// A read that failed before it stored a variable leaves the WA as it was before the read.
+void put_back_work_area(BlockReader& r) {
+  if (!r.kept || r.stored_count > 0) return;
+  const KeptWorkArea& k = *r.kept;
+  work_area = k.area;
+  tie_description = k.ties;
+  case_selection = k.selection;
+  session_switches.switches[SW_WA_HAS_DATA] = k.has_data;
+  session_switches.switches[SW_DOC_LINKS] = k.links;
+  session_switches.switches[SW_WA_CHANGED] = k.changed;
+  session_settings.document_status = k.document_status;
+  session_settings.wa_modified = k.wa_modified;
+  session_settings.number_width = k.number_width;
+  session_settings.number_decimals = k.number_decimals;
+  editor_state.current_case = k.current_case;
+  editor_state.locate_value = k.locate_value;
+  editor_state.correction_value = k.correction_value;
+  r.kept.reset();
+}
+
 // The error exits E1 (bad structure), E2 (file error) and E3 (close): ZEDEV closed, status 1. The
-// variables stored before the failure stay, and the WA shows them.
+// variables stored before the failure stay, and the WA shows them; when none was stored, the WA
+// is the one before the read.
 int error_exit(BlockReader& r, int exit) {
   if (exit == EXIT_STRUCTURE) {
     write_message(37, "KAV system file has a bad structure. Cannot read.");
@@ -133,6 +196,7 @@ int error_exit(BlockReader& r, int exit) {
   }
   close_map_work_file(r);
   close_zedev();
+  put_back_work_area(r);
   if (!r.listing && r.stored_count > 0 && !r.settled) {
     settle_work_area(r);
     show_wa_status();
@@ -377,6 +441,7 @@ int read_options(BlockReader& r, int listing, int command_code, int& read_scope)
   } else {
     if (!check_wa_content(0, 0, 0)) return 1;
     if (confirm_overwrite_wa(1) != 0) return 1;
+    keep_work_area(r);
     reset_work_area(0, 1, 0);
     for (int v = 1; v <= NVAR; ++v) r.targets[static_cast<std::size_t>(v)] = v;
     r.target_count = NVAR;
@@ -848,8 +913,11 @@ void pass_to_end_record(BlockReader& r) {
 // Step 16 for a read into the WA: the count line and the WA's totals.
 int finish_read(BlockReader& r) {
   settle_work_area(r);
-  if (r.mode == 0) put_text(1, "Read from file " + r.file);
-  show_wa_status();
+  // GET and APPEND show the status line themselves, once the WA has its entry's name.
+  if (r.mode == 0) {
+    put_text(1, "Read from file " + r.file);
+    show_wa_status();
+  }
   if (r.map_file_open) {
     end_file(work_unit());
     close_map_work_file(r);

@@ -211,8 +211,10 @@ int itemize_string(std::string_view value, std::string_view quoted, std::string&
   const std::string_view given = trimmed(quoted);
   if (!given.empty()) {
     if (given.size() > static_cast<std::size_t>(MAX_SEPARATORS)) {
+      // Told, and the value passes unchanged: the command goes on.
       write_message(17, "More than 10 separators.");
-      return 1;
+      result = std::string(value);
+      return 0;
     }
     separators = std::string(given);
     if (euro && separators.find(',') != std::string::npos) {

@@ -22,7 +22,8 @@ bool extract_item(int k, std::string_view list, std::string& item);
 
 // The ITEMIZE conversion of value (ITEMIZE with DATA or KAVDATA, EURO and NSKIP, NSTRING or NKEEP
 // from the option table; quoted the separator list, empty for the default ones). 0 with result
-// set; 1 after its message (nothing to store).
+// set (the value unchanged after message 17 for more than 10 separators); 1 after its message
+// (nothing to store).
 int itemize_string(std::string_view value, std::string_view quoted, std::string& result);
 
 // The modifiers SUBSTRING= .. FNAME/FNPATH/FNEXTENSION, in that order, on value (padded to 132

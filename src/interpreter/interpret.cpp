@@ -43,6 +43,7 @@ namespace {
 constexpr int LAST_COLUMN = static_cast<int>(LINE_LENGTH);
 constexpr int CALCULATION_CODE = 1300;
 constexpr int LEAVE_CODE = 416;
+constexpr int TOOLBOX_CODE = 1101;
 constexpr int MAX_MACRO_PASSES = 4;  // a definition is never expanded again, so two suffice
 
 // How a pass over the line ended.
@@ -190,13 +191,22 @@ Outcome settings_group(int code) {
 }
 
 // The command tail from position; the command of LEAVE DO <command> is that command's own line
-// and is not parsed as options of LEAVE. Status 0 or 1.
+// and is not parsed as options of LEAVE, and the tool code and file names of a toolbox line (up
+// to the control-parameter delimiter) are the toolbox's own, not options. Status 0 or 1.
 int parse_tail_of_line(int& position, int& end) {
-  std::size_t do_at = std::string::npos;
-  if (line_interpreter.current_code == LEAVE_CODE) do_at = upper_copy(line().view()).find(" DO ");
-  if (do_at == std::string::npos) return parse_command_tail(position, end);
+  std::size_t from = 0;  // first column left out of the parse (1-based); 0 none
+  std::size_t to = LINE_LENGTH;
+  if (line_interpreter.current_code == LEAVE_CODE) {
+    const std::size_t do_at = upper_copy(line().view()).find(" DO ");
+    if (do_at != std::string::npos) from = do_at + 4;
+  } else if (line_interpreter.current_code == TOOLBOX_CODE) {
+    const std::size_t delimiter = line().view().find(special(2));
+    from = static_cast<std::size_t>(std::max(position, 1));
+    if (delimiter != std::string::npos) to = delimiter + 1;
+  }
+  if (from == 0 || from > to) return parse_command_tail(position, end);
   const Text<80> whole = line();
-  for (std::size_t q = do_at + 4; q <= LINE_LENGTH; ++q) line().at(q) = ' ';
+  for (std::size_t q = from; q <= to; ++q) line().at(q) = ' ';
   int status = parse_command_tail(position, end);
   line() = whole;
   return status;

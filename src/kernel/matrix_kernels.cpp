@@ -24,6 +24,10 @@ using KernelMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, KE
 
 constexpr int RAISED_FLAGS = FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO;
 constexpr double SMALLEST_PIVOT = 1.0E-19;
+// A pivot that elimination has brought below this fraction of its diagonal element as given is
+// zero up to the rounding of the REAL matrix: the row is a linear combination of the rows before
+// it (for a covariance matrix, the variable is a linear function of the variables before it).
+constexpr double PIVOT_RELATIVE = 1.0E-6;
 // An eigenvalue within this fraction of the largest magnitude is zero up to the rounding of the
 // REAL input: it does not scale its vector.
 constexpr double ZERO_EIGENVALUE = 1.0E-6;
@@ -157,6 +161,8 @@ int invert_matrix(float& det, int n) {
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) at(i, j) = matrix_work.inversion(i, j);
   }
+  std::array<double, KERNEL_ORDER + 1> given_diagonal{};
+  for (int k = 1; k <= n; ++k) given_diagonal[static_cast<std::size_t>(k)] = std::fabs(at(k, k));
   double product = 1.0;
   bool failed = false;
   {
@@ -164,7 +170,9 @@ int invert_matrix(float& det, int n) {
     for (int k = 1; k <= n && !failed; ++k) {
       const double pivot = at(k, k);
       product *= pivot;
-      if (!std::isfinite(pivot) || std::fabs(pivot) < SMALLEST_PIVOT) {
+      const double smallest =
+          std::max(SMALLEST_PIVOT, PIVOT_RELATIVE * given_diagonal[static_cast<std::size_t>(k)]);
+      if (!std::isfinite(pivot) || std::fabs(pivot) < smallest) {
         failed = true;
         break;
       }

@@ -40,7 +40,9 @@ int diagonalize_without_flag_test(std::span<const float> a, int n, int lda, std:
 // Gauss-Jordan inversion in place of the leading n x n block of matrix_work.inversion, pivots
 // taken on the diagonal in order, no exchanges. det := the product of the pivots; $9 := det,
 // $8 := -1.0 when det < 0, else 1.0; with SET CDETAIL ON the line "Determinant of inverse matrix"
-// and det. A pivot below 1.0E-19 in magnitude, a non-finite pivot or a flag raised inside:
+// and det. A pivot below 1.0E-19 in magnitude or below 1.0E-6 of its diagonal element as given
+// (a row that is a linear combination of the rows before it, up to the rounding of REAL values),
+// a non-finite pivot or a flag raised inside:
 // "<85> Matrix inversion not possible.", status 1, the matrix and the result values unchanged.
 int invert_matrix(float& det, int n);
 

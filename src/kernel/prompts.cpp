@@ -180,7 +180,8 @@ bool may_ask_again() {
   return session_settings.run_mode() != 2;
 }
 
-int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit) {
+int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit,
+                 bool echo_answer) {
   if (platform::interrupt_pending()) return 1;
   int u = unit == 0 ? file_units[UE_COMMAND_INPUT] : unit;
   for (int errors = 0;;) {
@@ -196,8 +197,12 @@ int prompt_input(std::string_view prompt, std::string& answer, std::size_t capac
       }
       break;
     }
-    if (put_text(2, prompt) != 0) return 1;
+    if (put_text(echo_answer ? -2 : 2, prompt) != 0) return 1;
     int status = read_record(u, answer);
+    if (echo_answer) {
+      if (status == 0 && put_text(-2, answer) != 0) return 1;
+      if (emit_line(2) != 0) return 1;
+    }
     if (status == -1) return 1;
     if (status > 0) {
       write_file_error(status, "input. Repeat ...");

@@ -39,8 +39,10 @@ bool may_ask_again();
 // Asks one line on unit (0 = the command input entry); 0 with answer set, 1 when cancelled, at
 // the end of input, after a failed substitution or while a stop (SIGINT) is pending. A leading
 // "*" of the prompt is not shown; "**" reads the input line without showing the prompt. answer
-// is cut to capacity.
-int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit = 0);
+// is cut to capacity. With echo_answer a line read from a file (a batch job) is shown after the
+// prompt on the prompt's line, as the terminal shows a typed line.
+int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit = 0,
+                 bool echo_answer = false);
 int prompt_input(int unit, std::string_view prompt, std::string& answer, std::size_t capacity = LINE_LENGTH);
 // The input dialog: 0 with answer (at most 256 characters), 1 when closed any other way.
 int ask_input_line(std::string_view prompt, std::string& answer);

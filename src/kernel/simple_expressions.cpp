@@ -557,7 +557,11 @@ int parse_number(std::string_view text, float& value, int report) {
   bool storable = std::isfinite(d) && std::fabs(d) <= 3.4028234663852886e38;
   float f = storable ? static_cast<float>(d) : 0.0f;
   std::fesetenv(&environment);
-  if (!storable) return bad();
+  if (!storable) {
+    // Well formed, but beyond what a value can hold.
+    if (report != 0) write_message(53, "Number out of range:" + std::string(trimmed(text)));
+    return 1;
+  }
   value = f;
   return 0;
 }

@@ -28,7 +28,8 @@ int letter_variable_value(float& value, std::string_view text, int quiet);
 // or 1 (the letter is then undefined; a letter outside 1..26 changes nothing).
 int set_letter_variable(int skip_options, int letter, float value);
 // A decimal number: sign, digits with an optional point, optional exponent (E or D). Status 0,
-// or 1 ("Badly formed number:" with report non-zero).
+// or 1 with report non-zero after "<4> Badly formed number:" or, for a number beyond the REAL
+// range, "<53> Number out of range:".
 int parse_number(std::string_view text, float& value, int report);
 // var# of the variable labelled label (with or without single quotes). Status 0, or 1 (message
 // 23 with quiet 0).

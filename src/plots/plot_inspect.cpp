@@ -154,12 +154,17 @@ int draw_plot() {
   }
   loaded_axes = current_vlist.count >= 2 ? 1 : 0;
   w.first_build = 0;
+  // A plot that could not be drawn (an axis without variance, ...) takes no sub-commands.
+  auto not_drawn = []() {
+    plot_inspect_words.plot_unavailable = 1;
+    return 1;
+  };
   int window_set = 0;
-  if (set_pi_window(0, window_set) != 0) return 1;
-  if (choose_pi_symbols() != 0 || pi_symbols() != 0) return 1;
+  if (set_pi_window(0, window_set) != 0) return not_drawn();
+  if (choose_pi_symbols() != 0 || pi_symbols() != 0) return not_drawn();
   clear_canvas();
   clear_row_labels();
-  if (compute_point_positions() != 0) return 1;
+  if (compute_point_positions() != 0) return not_drawn();
   place_points();
   set_axis_styles();
   draw_axes();
@@ -207,18 +212,8 @@ int show_values() {
   return 0;
 }
 
-// True when the points are not the cases 1..plot_case_count in order: the plot was drawn under a
-// case selection or the MISSVAL filter.
-bool drawn_under_selection() {
-  const PlotInspectState& s = st();
-  const PlotPointTable& p = plot_inspect().points;
-  if (s.point_count != ses().plot_case_count) return true;
-  for (int i = 1; i <= s.point_count; ++i)
-    if (p.case_number[at(i)] != i) return true;
-  return false;
-}
-
-// The column's values of the shown points; drawn under a selection, each at the point's case.
+// The column's values of the shown points, each at the point's own case; the other cases of the
+// plotted length get the replacement value.
 int save_column() {
   int column = 0;
   if (select_plot_column(1, keyword(2), column) != 0) return 1;
@@ -234,10 +229,8 @@ int save_column() {
   }
   int v = 0;
   const std::string label = std::string(p.name[at(column)].view()).substr(0, 8);
-  if (drawn_under_selection())
-    return store_values_at_cases(v, values, n, cases, ses().plot_case_count, p.descriptor[at(column)].view(),
-                                 label, 1, 0, 1);
-  return store_result_variable(v, values, n, p.descriptor[at(column)].view(), label, 1, 0, 1);
+  return store_values_at_cases(v, values, n, cases, ses().plot_case_count, p.descriptor[at(column)].view(),
+                               label, 1, 0, 1);
 }
 
 int sum_difference() {
@@ -437,29 +430,31 @@ int ladder(bool on_x) {
   return subset_y_range();
 }
 
+// PL, P and DR. Columns that would show X and Y the same leave the plot as it was.
 int redraw_command() {
   PlotInspectSession& w = ses();
   const std::string first = keyword(2);
   const std::string second = keyword(3);
+  int x_column = w.plot_x_column;
+  int y_column = w.plot_y_column;
+  if (!first.empty() && select_plot_column(1, first, x_column) != 0) return 1;
+  if (!second.empty() && select_plot_column(2, second, y_column) != 0) return 1;
+  if (x_column == y_column) {
+    put_text(st().output_channel, "X and Y are the same!");
+    w.redisplay = 0;
+    w.rebuild = 0;
+    return 0;
+  }
+  w.redisplay = 1;
   if (!first.empty()) {
-    int column = 0;
-    if (select_plot_column(1, first, column) != 0) return 1;
-    w.plot_x_column = column;
+    w.plot_x_column = x_column;
     if (subset_x_range() != 0) return 1;
     w.rebuild = 1;
   }
   if (!second.empty()) {
-    int column = 0;
-    if (select_plot_column(2, second, column) != 0) return 1;
-    w.plot_y_column = column;
+    w.plot_y_column = y_column;
     if (subset_y_range() != 0) return 1;
     w.rebuild = 1;
-  }
-  w.redisplay = 1;
-  if (w.plot_x_column == w.plot_y_column) {
-    put_text(st().output_channel, "X and Y are the same!");
-    w.redisplay = 0;
-    w.rebuild = 0;
   }
   return 0;
 }

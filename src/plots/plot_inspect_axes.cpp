@@ -580,9 +580,9 @@ int set_plot_size() {
   if (named_value_given(letter_slot('S')) != 0 &&
       check_int_range(s.symbol_width, named_value(letter_slot('S')), 1, 8, "Symbol_width=") != 0)
     return 1;
-  // The plot area, its margin and the footer fit the line.
+  // Up to the line width (the canvas keeps room for the margin beyond it).
   if (named_value_given(letter_slot('X')) != 0 &&
-      check_int_range(s.plot_width, named_value(letter_slot('X')), 8, s.line_width - 3, "X") != 0)
+      check_int_range(s.plot_width, named_value(letter_slot('X')), 8, s.line_width, "X") != 0)
     return 1;
   if (named_value_given(letter_slot('Y')) != 0 &&
       check_int_range(s.plot_height, named_value(letter_slot('Y')), 8, PI_MAX_LINES, "Y") != 0)

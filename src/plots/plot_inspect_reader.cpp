@@ -100,7 +100,7 @@ int letter_assignment(std::string_view line) {
 int ask_pi_line(std::string& line) {
   const bool keyboard = file_units[UE_COMMAND_INPUT] == session_switches.command_input_unit &&
                         session_settings.screen[SCR_INTERACTION] == 0;
-  if (!keyboard) return prompt_input("**pi:", line, LINE);
+  if (!keyboard) return prompt_input("**pi:", line, LINE, 0, true);
   if (ask_input_line("**pi:", line) != 0) return 1;
   if (line.size() > LINE) line.resize(LINE);
   const std::string cancel = get_cancel_signal();

@@ -253,12 +253,16 @@ void copy_save_area(bool to_save) {
     sa.labels = wa.labels;
     sa.descriptors = wa.descriptors;
     sa.directory = wa.directory;
+    sa.gvar_groups = wa.gvar_groups;
+    sa.gvar_length = wa.gvar_length;
   } else {
     wa.values = sa.values;
     wa.casids = sa.casids;
     wa.labels = sa.labels;
     wa.descriptors = sa.descriptors;
     wa.directory = sa.directory;
+    wa.gvar_groups = sa.gvar_groups;
+    wa.gvar_length = sa.gvar_length;
   }
 }
 

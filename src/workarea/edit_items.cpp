@@ -135,7 +135,13 @@ int locate_command(int column, int immediate) {
       return case_line(immediate);
     }
   }
-  return put_real(EDIT_SCREEN, 8, lv, 1, "Not found ");
+  // The automatic field, unless it is wider than the display format of very big numbers (1e30
+  // would take 34 columns): then that format (VBIG, SET FORMAT).
+  constexpr int VBIG_FORMAT = 6;
+  int width = 0;
+  choose_number_format(0, lv, lv, -1, false, width);
+  const int code = width > output_line.formats.real_width[VBIG_FORMAT] ? VBIG_FORMAT : 8;
+  return put_real(EDIT_SCREEN, code, lv, 1, "Not found ");
 }
 
 int print_command(int column, int immediate) {

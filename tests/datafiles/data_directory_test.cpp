@@ -172,14 +172,17 @@ TEST_F(DirectoryTest, EntriesKeepEveryRecordAndBrokenOnesFail) {
   EXPECT_EQ(directory_entry.records[1].substr(0, 5), "$NEXT");
   EXPECT_TRUE(is_wa_entry(directory_entry));
 
+  // An entry cut off is a file error; a bad record has its own message 903 and no file error.
+  // Either way the note says that the command stops there.
   struct Broken {
     const char* what;
     std::vector<std::string> entry;
+    bool file_error;
   };
   const std::vector<Broken> broken{
-      {"no closing record", {"$A       WA  x", "F   0*A.KB"}},
-      {"not a head", {"F   0*A.KB", "O"}},
-      {"record over 80", {"$A       WA  x", std::string(90, 'F'), "O"}},
+      {"no closing record", {"$A       WA  x", "F   0*A.KB"}, true},
+      {"not a head", {"F   0*A.KB", "O"}, false},
+      {"record over 80", {"$A       WA  x", std::string(90, 'F'), "O"}, false},
   };
   for (const Broken& b : broken) {
     SCOPED_TRACE(b.what);
@@ -193,7 +196,9 @@ TEST_F(DirectoryTest, EntriesKeepEveryRecordAndBrokenOnesFail) {
     ASSERT_NE(t.unit, 0);
     EXPECT_EQ(read_directory_entry(t.unit, status), 1);
     EXPECT_EQ(status, -1);
-    EXPECT_NE(joined_messages().find("WA_directory: Contact directory manager"), std::string::npos);
+    EXPECT_EQ(joined_messages().find("WA_directory: Contact directory manager") != std::string::npos,
+              b.file_error);
+    EXPECT_EQ(joined_messages().find("End of file") != std::string::npos, b.file_error);
   }
 }
 

@@ -1,6 +1,7 @@
 // String variables (SET s$, STATUS s$, the modifiers and ITEMIZE) and the OUT line with its
 // procedures. Expected texts are worked out by hand from the rules of each item, modifier and
 // procedure; the data: variable 1 = 1..9, 30, variable 2 = 1,2,3,9,1,2,3,9,1,2, casids A1..A10.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -193,7 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"SET A$= SUBSTRING=(5,3)", "Substring= 3 not in range 5 to 80"},
                       RefusedCase{"SET A$= ITEM_EXTRACT=0", "item= 0 not in range"},
                       RefusedCase{"SET A$= REMCHARS", "REMCHARS requires \"chars\"."},
-                      RefusedCase{"SET A$= ITEMIZE \";,:/-+*#!?=\"", "<17> More than 10 separators."},
                       RefusedCase{"SET A$= ITEMIZE EURO \",\"", "Cannot use \",\" as separator"},
                       RefusedCase{"SET A$= ITEMIZE \"; ,\"", "Common separator blank may not be specified."},
                       RefusedCase{"SET A$= Q$", "<125> $Q not a valid string variable."},
@@ -204,6 +204,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"SET A$= PATHNAM=11", "PATHNUM= 11 not in range 1 to 10"},
                       RefusedCase{"SET A$= \"x~\"", "Bad control character:"},
                       RefusedCase{"SET A$= &R", "<37> RAWOUT not open."}));
+
+// More than 10 separators: message 17, and the value passes unchanged with status 0. Ten are
+// taken as separators.
+TEST_F(StringOutputTest, ItemizeWithTooManySeparatorsPassesTheValue) {
+  string_variables.values[1] = "x;y z";
+  int status = 1;
+  std::vector<std::string> all = lines_of("SET B$= A$ ITEMIZE \";,:/-+*#!?=\"", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(var(2), "x;y z");
+  EXPECT_NE(std::find(all.begin(), all.end(), "<17> More than 10 separators."), all.end());
+  ASSERT_EQ(go("SET B$= A$ ITEMIZE \";,:/-+*#!?\""), 0);
+  EXPECT_EQ(var(2), "x,y,z");
+}
 
 TEST_F(StringOutputTest, AskedValueAndItsCancel) {
   string_variables.values[3] = "keep";

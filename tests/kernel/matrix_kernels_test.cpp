@@ -178,6 +178,30 @@ TEST_F(MatrixKernelsTest, ZeroFirstPivotIsRefusedAndNothingChanges) {
   EXPECT_FLOAT_EQ(matrix_work.inversion(1, 2), 1.0f);
 }
 
+// A pivot is judged against its diagonal element as given, so the scale of the matrix does not
+// decide: the covariance of x and 2x + 1 (variance v = 8.25e-6, the last element rounded one
+// unit up in single precision) leaves a pivot of about 4e-12, far above 1.0E-19 yet a rounding
+// remainder (1.2e-7 of its diagonal); small but regular matrices are inverted.
+TEST_F(MatrixKernelsTest, PivotsAreJudgedAgainstTheirDiagonal) {
+  constexpr float v = 8.25e-6f;
+  struct Case {
+    const char* what;
+    std::vector<double> cells;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {"x and 2x + 1", {v, 2 * v, 2 * v, std::nextafter(4 * v, 1.0f)}, 1},
+      {"x and 2x + 1 exactly", {v, 2 * v, 2 * v, 4 * v}, 1},
+      {"small diagonal", {1e-10f, 0, 0, 1e-12f}, 0},
+      {"correlation 0.999", {1, 0.999f, 0.999f, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    load_inversion(2, c.cells);
+    float det = 0.0f;
+    EXPECT_EQ(invert_matrix(det, 2), c.status) << c.what;
+  }
+}
+
 TEST_F(MatrixKernelsTest, DetailSettingShowsTheDeterminant) {
   session_settings.switch_words[4].at(2) = 'O';
   load_inversion(2, {1, 2, 2, 2});

@@ -80,7 +80,7 @@ TEST_F(SimpleExpressionsTest, ErrorsGiveTheirMessagesAndLeaveTheValue) {
       {"+5", {"<7> Found + instead of letter A..Z.", "<54> +5 not found or defined."}},
       {"1.2.3", {"<4> Badly formed number:1.2.3"}},
       {"1E", {"<4> Badly formed number:1E"}},
-      {"1E99", {"<4> Badly formed number:1E99"}},
+      {"1E99", {"<53> Number out of range:1E99"}},  // well formed, beyond a REAL
       {"$XYZ", {"<76> Unknown $XYZ"}},
       {"$NOC", {"<76> $NOC requires .argument"}},
       {"$DATA.2", {"<76> $DAT 2nd argument bad or missing"}},

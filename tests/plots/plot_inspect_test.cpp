@@ -391,7 +391,7 @@ TEST_F(PlotInspectTest, AxisVariablesAndRefusals) {
       {"XT ZZ", "<5> Incorrect transformation."},
       {"FOO", "<1> No such inspect command (? for help)"},
       {"TY GVAR", "<57> No GVAR stored."},
-      {"SI X=7", "<5> X 7 not in range 8 to 126"},
+      {"SI X=7", "<5> X 7 not in range 8 to 129"},
       {"TY P=9", "<5> Pos=char# 9 not in range 1 to 8"},
       {"SE FOO", "<1> Invalid SET option (PI)"},
       {"P X X", "X and Y are the same!"},
@@ -429,8 +429,8 @@ TEST_F(PlotInspectTest, LineOnTheShownPoints) {
   EXPECT_EQ(plot_inspect().session.fit_kind, 1);
 }
 
-// SA on a plot drawn under a case list puts each point's value at its case and the replacement
-// value at the other cases; on a plot of all cases it keeps the shown points in order.
+// SA puts each shown point's value at its own case and the replacement value at the other cases,
+// on a plot drawn under a case list and on a plot of all cases alike.
 TEST_F(PlotInspectTest, SavedColumnsAndTheirCases) {
   standard_data();
   const std::array<std::int32_t, 5> cases{9, 2, 5, 7, 1};
@@ -445,8 +445,9 @@ TEST_F(PlotInspectTest, SavedColumnsAndTheirCases) {
   clear_case_selection();
   // Hinges 3 and 8 on both axes keep A3 .. A6.
   ASSERT_EQ(session("PLOT 1,2", {"WI HINGES", "SA Y", ""}), 0);
-  ASSERT_EQ(work_area.directory[5].length, 4);
-  for (int c = 1; c <= 4; ++c) EXPECT_EQ(work_area.x(5, c), work_area.x(2, c + 2)) << c;
+  ASSERT_EQ(work_area.directory[5].length, 10);
+  for (int c = 1; c <= 10; ++c)
+    EXPECT_EQ(work_area.x(5, c), c >= 3 && c <= 6 ? work_area.x(2, c) : -1.0f) << c;
 }
 
 TEST_F(PlotInspectTest, SymbolsOfAThirdVariable) {

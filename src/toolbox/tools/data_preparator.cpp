@@ -24,8 +24,6 @@ namespace kav {
 
 namespace {
 
-constexpr std::size_t ITEM_LENGTH = 60;
-
 constexpr std::array<std::string_view, 12> DP_HELP_1{
     " Syntax:    DP",
     "            DP in out",
@@ -122,7 +120,9 @@ Analysis analyse(const Check& c, const std::string& work) {
       break;
     }
     a.items += 1;
-    if (item.size() > ITEM_LENGTH || !all_numeric(item)) {
+    // An item is judged by its characters only: a long all-digit item is numeric and is placed
+    // whole (the output record's room is checked below).
+    if (!all_numeric(item)) {
       a.code = 3;
       break;
     }

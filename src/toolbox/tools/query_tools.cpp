@@ -79,6 +79,7 @@ constexpr std::array<std::string_view, 8> CF_HELP{
 constexpr int LEVEL = 1, WRITE = 2, DISPLAY = 3, CONSTANT = 4, QUERY = 5, SCREEN = 6, IF = 7, END = 8,
               END_DOCUMENT = 9, ASK = 10, ELSE = 11, RESTART = 12, NODE = 13, JUMP = 14;
 constexpr std::size_t BUFFER_COLUMNS = 79;
+constexpr std::size_t SCRIPT_COLUMNS = 80;  // a script line: what stands beyond is not read
 
 void write_lines(std::span<const std::string_view> lines) {
   for (std::string_view line : lines) put_text(20, line.empty() ? std::string_view(" ") : line);
@@ -336,13 +337,13 @@ int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>
     int status = read_tool_record(in_slot);
     if (status == 0) {
       c.line_number += 1;
-      c.line = tool_records.input;
+      c.line = tool_records.input.substr(0, SCRIPT_COLUMNS);
     }
     return status;
   };
   int status = read();
   if (status == 2) return 1;
-  if (status == 1) c.line = std::string(TOOL_RECORD_LENGTH, ' ');
+  if (status == 1) c.line = std::string(SCRIPT_COLUMNS, ' ');
   if (c.line.compare(0, 8, "$$SCHEMA") != 0) {
     put_text(8, c.line.substr(0, 8) + " incorrect header for script");
     return 1;

@@ -97,7 +97,7 @@ PUT LATER NODESCRIPTOR')
 grep -qx 'a menu' <<< "$out" || fail "menu descriptor: $out"
 grep -qx 'Hello from the menu' <<< "$out" || fail "menu message: $out"
 grep -q 'WA erased' <<< "$out" && fail "declined C record ran: $out"
-grep -q ' 1 variables appended' <<< "$out" || fail "P record VARS=(2,2): $out"
+grep -q ' 1 variable appended' <<< "$out" || fail "P record VARS=(2,2): $out"
 grep -q '^\$LATER' mydata.dir || fail "PUT did not use the user directory"
 cmp -s lib.dir lib.before || fail "library directory changed"
 

@@ -1,0 +1,6 @@
+$$SCHEMA F
+/
+C aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb
+W
+C short
+W
