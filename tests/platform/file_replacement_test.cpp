@@ -263,17 +263,6 @@ TEST_F(FileReplacementTest, TheOwnerAndGroupAreKeptWhereTheProcessMaySetThem) {
   }
 }
 
-// Needs a user other than root: root may write every file.
-TEST_F(FileReplacementTest, ALinkedFileTheUserMayNotWriteIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "needs a user other than root";
-  write_text(at("a.txt"), "old\n");
-  fs::create_hard_link(at("a.txt"), at("b.txt"));
-  ASSERT_EQ(chmod(at("a.txt").c_str(), 0444), 0);
-  for (const Route& route : ROUTES)
-    EXPECT_EQ(route.replace(dir_, at("a.txt"), "new\n"), EACCES) << route.name;
-  EXPECT_EQ(read_text(at("b.txt")), "old\n");
-}
-
 // An ordinary user (nobody) for the cases about permissions, where the tests run as root.
 constexpr uid_t ORDINARY_USER = 65534;
 constexpr gid_t ORDINARY_GROUP = 65534;
@@ -293,6 +282,19 @@ int as_ordinary_user(const std::function<int()>& replace) {
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+// Root may write every file: as root, the case runs as an ordinary user.
+TEST_F(FileReplacementTest, ALinkedFileTheUserMayNotWriteIsRefused) {
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  write_text(at("a.txt"), "old\n");
+  fs::create_hard_link(at("a.txt"), at("b.txt"));
+  ASSERT_EQ(chmod(at("a.txt").c_str(), 0444), 0);
+  for (const Route& route : ROUTES) {
+    auto replace = [&] { return route.replace(dir_, at("a.txt"), "new\n"); };
+    EXPECT_EQ(geteuid() == 0 ? as_ordinary_user(replace) : replace(), EACCES) << route.name;
+  }
+  EXPECT_EQ(read_text(at("b.txt")), "old\n");
 }
 
 // Permissions are the file system's: a file the user may not write is not replaced, though the
