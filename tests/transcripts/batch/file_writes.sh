@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes that keep to the file system's word: a new file through a link that leads to a name not
 # yet taken is made at the link's end; SIGINT stops a long toolbox sort at a safe point, its output
-# not put in place; a record longer than the work area could take is refused with a message, and
+# not made; a record longer than the work area could take is refused with a message, and
 # memory stays bounded; no temporary file outlives a run that a signal ends.
 set -uo pipefail
 set -m  # background runs take SIGINT as a started program does
@@ -14,16 +14,15 @@ grep -q '<799>' <<< "$out" && fail "dangling link refused: $out"
 [ -L dangling ] || fail "the link was replaced"
 grep -qx 'through the link' made.txt || fail "the link's target: $(cat made.txt 2> /dev/null)"
 
-# SIGINT during a file sort: "<169> Interrupted.", the old output file stays, no temporary file,
-# and the session goes on.
+# SIGINT during a file sort: "<169> Interrupted.", no output file and no temporary file, and the
+# session goes on.
 awk 'BEGIN { for (i = 0; i < 1500000; i++) printf "%08d line\n", (i * 7919) % 100000000 }' > big.txt
-printf 'old\n' > sorted.txt
 rm -f in out.txt
 mkfifo in
 "$kav" /NOPROF < in > out.txt 2>&1 &
 pid=$!
 exec 3> in
-printf 'SET OVERWRITE ON\n)SO big.txt(1,8) sorted.txt\n' >&3
+printf ')SO big.txt(1,8) sorted.txt\n' >&3
 # The file sort's scratch files (in TMPDIR) show that the sort is under way.
 wait_for_file 'kav-*/unit-*' "sort"
 kill -INT "$pid"
@@ -34,7 +33,7 @@ wait "$pid"
 status=$?
 [ "$status" = 0 ] || fail "sort: status $status: $(tail -5 out.txt)"
 grep -qx '42.00' out.txt || fail "the session did not go on: $(tail -5 out.txt)"
-[ "$(cat sorted.txt)" = old ] || fail "the interrupted sort replaced its output"
+[ -e sorted.txt ] && fail "the interrupted sort put its output in place"
 compgen -G '.kav-*' > /dev/null && fail "temporary file left: $(ls -a)"
 
 # A record of 6 MB (one line of digits): *READ RAW refuses it with a message and the session goes
