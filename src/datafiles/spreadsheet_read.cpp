@@ -405,6 +405,7 @@ int store_sheet(ReadPlan& p) {
       close_worksheet();
       return 1;
     }
+    note_file_overwritten(p.legend_name);
   }
   if (p.lookup && casid_lookup_store() != 0) return spreadsheet_failure();
   // Only now, with the whole sheet read, is the WA changed.

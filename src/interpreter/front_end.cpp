@@ -241,6 +241,11 @@ int exit_session(bool may_go_on) {
     close_session_output(true);
     return 0;
   }
+  if (answer == platform::Answer::yes) {
+    // The save failed: the session output stays where it is, and the user is told where.
+    s.leftover_kept = true;
+    platform::backend().message_box("Error", "The session output is kept in " + session_output_path() + ".");
+  }
   if (!platform::backend().can_ask()) {
     // The input ended at the question: the session ends normally all the same.
     if (answer == platform::Answer::cancel) close_session_output(!s.leftover_kept);

@@ -23,8 +23,10 @@ struct SessionOutputFile {
   int descriptor = -1;          // the open file (read and append); -1 when the session keeps none
   dev_t device = 0;             // identity of the open file, so that only it is ever deleted
   ino_t inode = 0;
-  bool unattended = false;     // batch run or /DO=: nobody is asked anything
-  bool leftover_kept = false;  // an earlier session's file was found and not deleted: appended to
+  bool unattended = false;  // batch run or /DO=: nobody is asked anything
+  // The file outlives the session: an earlier session's file that was not deleted (appended to),
+  // or a save at Exit failed.
+  bool leftover_kept = false;
 };
 extern SessionOutputFile session_output_file;
 
@@ -63,10 +65,10 @@ platform::Answer ask_front_end_question(std::string_view question, std::string_v
 
 // The Exit action: "Save output file?"; Yes saves through the file-name prompt and deletes the
 // session output file after a successful save; No deletes it. A cancelled question or a
-// cancelled or failed save keeps the file, and when may_go_on is set and a person can still
-// answer the session goes on. Unattended runs ask nothing and delete it, and so does an input
-// that ends at the question; an earlier session's file appended to is kept. Returns 0 when the
-// program is to end, 1 when the session goes on.
+// cancelled or failed save keeps the file (also when the session ends afterwards, and the user is
+// told where it is), and when may_go_on is set and a person can still answer the session goes on. Unattended
+// runs ask nothing and delete it, and so does an input that ends at the question; an earlier session's file
+// appended to is kept. Returns 0 when the program is to end, 1 when the session goes on.
 int exit_session(bool may_go_on);
 
 }  // namespace kav

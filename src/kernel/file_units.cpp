@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kernel/channels.h"
@@ -29,14 +30,15 @@ namespace {
 
 struct UnitFile {
   std::FILE* file = nullptr;
-  std::string path;               // the file on disk
-  std::string name;               // the name as given (shown by unit_file_name)
-  bool formatted = true;          // text records, else length-framed blocks
-  bool scratch = false;           // removed when the unit is closed
-  bool last_read = false;         // the last operation was a read (a write must reposition first)
-  bool deferred_flush = false;    // records stay in the stream's buffer until a flush is needed
-  std::unique_ptr<char[]> block;  // the stream's buffer of a unit opened for reading only
-  bool commit_on_close = false;   // a staged file: close_unit with keep puts it in place
+  std::string path;                 // the file on disk
+  std::string name;                 // the name as given (shown by unit_file_name)
+  bool formatted = true;            // text records, else length-framed blocks
+  bool scratch = false;             // removed when the unit is closed
+  bool last_read = false;           // the last operation was a read (a write must reposition first)
+  bool deferred_flush = false;      // records stay in the stream's buffer until a flush is needed
+  std::unique_ptr<char[]> block;    // the stream's buffer of a unit opened for reading only
+  bool commit_on_close = false;     // a staged file: close_unit with keep puts it in place
+  bool announce_overwrite = false;  // "File overwritten." once the replacement is in place
   // While active: the records go to the replacement's temporary file, which takes the place of
   // path (the file named, links followed) when it is committed.
   platform::FileReplacement replacement{};
@@ -60,19 +62,62 @@ int error_status() {
 // Buffer of a unit opened for reading only: a data file is read in blocks of this size.
 constexpr std::size_t READ_BLOCK = 1u << 18;
 
-// The line buffer of text records: lines are read into it whole, then copied to the caller.
-struct LineBuffer {
-  char* data = nullptr;
-  std::size_t capacity = 0;
-  LineBuffer() = default;
-  LineBuffer(const LineBuffer&) = delete;
-  LineBuffer& operator=(const LineBuffer&) = delete;
-  ~LineBuffer() { std::free(data); }
-};
+// One text line of f into record, the newline and a trailing CR dropped; 0, -1 at the end of the
+// file, or an I/O status. A line longer than MAX_TEXT_RECORD is passed over without being held
+// (IOSTAT_RECORD_TOO_LONG): memory stays bounded whatever the file holds, and the next read
+// starts at the next line.
+int read_text_line(std::FILE* f, std::string& record) {
+  bool any = false;
+  bool too_long = false;
+  for (;;) {
+    int c = getc_unlocked(f);
+    if (c == '\n') break;
+    if (c == EOF) {
+      if (std::ferror(f)) return IOSTAT_FAILED;
+      if (!any) return -1;
+      break;
+    }
+    any = true;
+    if (too_long) continue;
+    // Room for the limit and a trailing CR.
+    if (record.size() > MAX_TEXT_RECORD) {
+      too_long = true;
+      std::string().swap(record);  // the memory is given back at once
+      continue;
+    }
+    record.push_back(static_cast<char>(c));
+  }
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  if (too_long || record.size() > MAX_TEXT_RECORD) {
+    std::string().swap(record);
+    return IOSTAT_RECORD_TOO_LONG;
+  }
+  return 0;
+}
 
-LineBuffer& line_buffer() {
-  static LineBuffer buffer;
-  return buffer;
+// The file (its system path) whose replacement the user confirmed, to be announced as
+// overwritten once its new content is in place; empty when none.
+std::string& confirmed_overwrite() {
+  static std::string path;
+  return path;
+}
+
+// Whether the confirmed overwrite is that of path; it is taken either way.
+bool take_confirmed_overwrite(const std::string& path) {
+  std::string confirmed = std::exchange(confirmed_overwrite(), std::string());
+  return !confirmed.empty() && confirmed == path;
+}
+
+int announce_overwrite() {
+  return put_text(6, "File overwritten.") != 0 ? 1 : 0;
+}
+
+// Puts the replacement of u in place; 0 or an I/O status. A confirmed overwrite is announced then.
+int finish_replacement(UnitFile& u) {
+  int error = u.replacement.finish();
+  if (error == 0 && u.announce_overwrite) announce_overwrite();
+  u.announce_overwrite = false;
+  return error;
 }
 
 int attach(int unit, const std::string& path, std::string_view name, const char* how, bool formatted,
@@ -116,6 +161,7 @@ int attach_scratch(int unit, bool formatted) {
 int attach_replacement(int unit, const std::string& target, std::string_view name, bool formatted,
                        bool commit_on_close, bool deferred_flush) {
   close_unit(unit);
+  bool announce = take_confirmed_overwrite(target);
   platform::FileReplacement replacement{};
   if (int error = replacement.begin(target); error != 0) return error;
   errno = 0;
@@ -129,6 +175,7 @@ int attach_replacement(int unit, const std::string& target, std::string_view nam
   }
   UnitFile u{f, replacement.target(), std::string(name), formatted, false, false, deferred_flush, nullptr};
   u.commit_on_close = commit_on_close;
+  u.announce_overwrite = announce;
   u.replacement = std::move(replacement);
   units()[unit] = std::move(u);
   return 0;
@@ -213,7 +260,9 @@ int confirm_file_replace(std::string_view name, int& iostat) {
       return 1;
     }
   }
-  return put_text(6, "File overwritten.") != 0 ? 1 : 0;
+  // The overwrite is announced once the new content is in place.
+  confirmed_overwrite() = path;
+  return 0;
 }
 
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat) {
@@ -232,6 +281,8 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   if (s == 1 && path_exists(path)) {
     if (confirm_file_replace(given, iostat) != 0) return 1;
     s = replacement ? 7 : 3;
+    // REPLACE empties the file when it opens it: overwritten from then on.
+    if (s == 3 && take_confirmed_overwrite(path) && announce_overwrite() != 0) return 1;
   }
   const char* update = formatted ? "r+" : "r+b";
   const char* read_only = formatted ? "r" : "rb";
@@ -243,9 +294,14 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
     case 5:
       iostat = attach(unit, path, given, read_only, formatted, false);
       break;
-    case 1:
-      iostat = attach(unit, path, given, formatted ? "wx+" : "wx+b", formatted, false);
+    case 1: {
+      // A new file is made exclusively, but where a symbolic link leads to a name not yet taken,
+      // at the end of the link.
+      std::string followed;
+      iostat = platform::follow_links(path, followed);
+      if (iostat == 0) iostat = attach(unit, followed, given, formatted ? "wx+" : "wx+b", formatted, false);
       break;
+    }
     case 2:
       iostat = attach(unit, path, given, update, formatted, false);
       if (iostat == EACCES || iostat == EROFS)
@@ -301,7 +357,7 @@ int commit_unit_file(int unit) {
   errno = 0;
   if (std::fflush(u->file) != 0) return error_status();
   if (!u->replacement.active()) return 0;
-  int error = u->replacement.finish();
+  int error = finish_replacement(*u);
   // Nothing is left to remove when the replacement failed, and a file written in place is never
   // removed by a close that drops the unit's file.
   if (error != 0 || u->replacement.in_place()) u->path.clear();
@@ -347,7 +403,13 @@ int write_text_file(std::string_view name, const std::vector<std::string>& lines
     content += '\n';
   }
   iostat = platform::replace_file_contents(system_file_path(given), content);
-  return iostat != 0 ? 1 : 0;
+  if (iostat != 0) return 1;
+  note_file_overwritten(given);
+  return 0;
+}
+
+void note_file_overwritten(std::string_view name) {
+  if (take_confirmed_overwrite(system_file_path(name))) announce_overwrite();
 }
 
 int write_record(int unit, std::string_view record, bool flush) {
@@ -414,14 +476,7 @@ int read_record(int unit, std::string& record) {
     }
     return 0;
   }
-  LineBuffer& line = line_buffer();
-  const ssize_t got = getline(&line.data, &line.capacity, f);
-  if (got < 0) return std::ferror(f) ? IOSTAT_FAILED : -1;
-  auto n = static_cast<std::size_t>(got);
-  if (n > 0 && line.data[n - 1] == '\n') --n;
-  if (n > 0 && line.data[n - 1] == '\r') --n;
-  record.assign(line.data, n);
-  return 0;
+  return read_text_line(f, record);
 }
 
 int close_unit(int unit, bool keep) {
@@ -433,7 +488,7 @@ int close_unit(int unit, bool keep) {
   int status = std::fclose(u.file) == 0 ? 0 : error_status();
   if (u.replacement.active()) {
     // A staged file replaces its name only when it was written and closed completely.
-    if (u.commit_on_close && keep && status == 0) return u.replacement.finish();
+    if (u.commit_on_close && keep && status == 0) return finish_replacement(u);
     u.replacement.abandon();
     return status;
   }

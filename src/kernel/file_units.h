@@ -11,12 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include "records/limits.h"
+
 namespace kav {
 
 // I/O status of an operation the user cancelled: no system status to report.
 constexpr int IOSTAT_CANCELLED = 9999;
 // I/O status of a failure that the C library did not describe.
 constexpr int IOSTAT_FAILED = 5;
+// I/O status of a text record longer than MAX_TEXT_RECORD, which is not read.
+constexpr int IOSTAT_RECORD_TOO_LONG = 9998;
+// Longest text record read: a whole work area of values of 15 characters with a separator each.
+// No field of the work area can come from a longer one.
+constexpr std::size_t MAX_TEXT_RECORD = static_cast<std::size_t>(NVAR) * MCAS * 16;
 
 enum class OpenMode { read, write_new, replace, append, scratch };
 
@@ -32,8 +39,13 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
 // Asks before the existing file name is replaced ("File exists. Overwrite it?"; SET SECURE's
 // overwrite letter "O" replaces without asking). 0 go on (also when there is no such file); 1
 // when declined (iostat 9999), for a directory (iostat EISDIR) or when the note could not be
-// written.
+// written. "File overwritten." is said only once the new content is in place: by the unit that
+// replaces the file when it is committed, by write_text_file, or by note_file_overwritten; a
+// REPLACE open (status 1 of open_file_checked) says it when it empties the file.
 int confirm_file_replace(std::string_view name, int& iostat);
+// After the new content of name is in place by other means: "File overwritten." on channel 6
+// when its replacement was the one confirmed last.
+void note_file_overwritten(std::string_view name);
 // Opens a new, empty file on unit that is to replace name (form as for open_file_checked; see
 // platform/file_replacement.h for what a replaced file keeps); unit_file_name gives name.
 // commit_unit_file puts the file in place under name; closing the unit before that drops it, so
@@ -67,7 +79,8 @@ int flush_unit(int unit);
 // iostat > 0 (9999 when the user refused to overwrite).
 int write_text_file(std::string_view name, const std::vector<std::string>& lines, int& iostat);
 // Reads one record (a trailing CR dropped from text lines); 0, -1 at the end of the file, or an
-// I/O status > 0.
+// I/O status > 0 (IOSTAT_RECORD_TOO_LONG for a text line longer than MAX_TEXT_RECORD, which is
+// passed over: memory stays bounded).
 int read_record(int unit, std::string& record);
 // Closes unit, keeping or deleting its file (a staged or replacing file is renamed into place or
 // removed); 0 or an I/O status.

@@ -40,6 +40,8 @@ std::string_view io_status_text(int status) {
   static std::string text;
   if (status == -1) {
     text = "End of file.";
+  } else if (status == IOSTAT_RECORD_TOO_LONG) {
+    text = "Record longer than " + std::to_string(MAX_TEXT_RECORD) + " characters.";
   } else {
     const char* description = std::strerror(status);
     text = description != nullptr ? description : "I/O error";

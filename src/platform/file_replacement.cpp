@@ -1,9 +1,11 @@
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -65,9 +67,20 @@ int resolve_target(const std::string& path, std::string& resolved, struct stat& 
   return ELOOP;
 }
 
-// Whether an existing target is written in place: it has further names, or is no regular file.
-bool written_in_place(const struct stat& st) {
-  return !S_ISREG(st.st_mode) || st.st_nlink > 1;
+// How the resolved target (status st) is replaced: 0 with in_place set, or EACCES when the user may
+// not write it. A file the user may not write is never replaced, though a rename would only ask
+// its folder. An existing file is written in place when it has further names, is no regular file
+// or lies in a folder the user may not write (as cp or an editor would write it).
+int how_replaced(const std::string& resolved, const struct stat& st, bool exists, bool& in_place) {
+  in_place = false;
+  if (!exists) return 0;
+  errno = 0;
+  if (faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0) return error_or(EACCES);
+  std::string folder = directory_of(resolved);
+  if (folder.empty()) folder = ".";
+  in_place = !S_ISREG(st.st_mode) || st.st_nlink > 1 ||
+             faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
+  return 0;
 }
 
 int write_all(int fd, std::string_view piece) {
@@ -134,7 +147,94 @@ int write_in_place(int from, const std::string& target) {
   return error;
 }
 
+// The temporary files beside their targets, for a signal handler that ends the program: each one
+// by the folder it lies in (open on a descriptor) and its name there. A slot is taken before its
+// file is made and given back once the file is gone or renamed.
+constexpr std::string_view TEMPORARY_PATTERN = ".kav-XXXXXX";
+constexpr int MAX_TEMPORARIES = 64;
+struct TemporarySlot {
+  volatile sig_atomic_t used = 0;
+  int folder = -1;
+  std::array<char, TEMPORARY_PATTERN.size() + 1> name{};
+};
+std::array<TemporarySlot, MAX_TEMPORARIES> temporaries{};
+
+// The signals whose handlers end the program, blocked while a temporary file is made and noted.
+class EndingSignalsBlocked {
+ public:
+  EndingSignalsBlocked() {
+    sigset_t block;
+    sigemptyset(&block);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&block, s);
+    sigprocmask(SIG_BLOCK, &block, &before_);
+  }
+  ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
+// Makes the temporary file of a target in folder (with its trailing "/"; empty for the current
+// one) and notes it in a slot. The descriptor, or -1 with errno set; name and slot are set.
+int make_temporary(const std::string& folder, std::string& name, int& slot) {
+  EndingSignalsBlocked blocked;
+  slot = -1;
+  for (int k = 0; k < MAX_TEMPORARIES && slot < 0; ++k)
+    if (temporaries[static_cast<std::size_t>(k)].used == 0) slot = k;
+  if (slot < 0) {
+    errno = EMFILE;
+    return -1;
+  }
+  TemporarySlot& t = temporaries[static_cast<std::size_t>(slot)];
+  errno = 0;
+  t.folder = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (t.folder < 0) {
+    slot = -1;
+    return -1;
+  }
+  name = folder + std::string(TEMPORARY_PATTERN);
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    int error = errno;
+    close(t.folder);
+    t.folder = -1;
+    slot = -1;
+    errno = error;
+    return -1;
+  }
+  std::copy_n(name.end() - static_cast<std::ptrdiff_t>(TEMPORARY_PATTERN.size()), TEMPORARY_PATTERN.size(),
+              t.name.begin());
+  t.name.back() = '\0';
+  t.used = 1;
+  return fd;
+}
+
+// Gives the slot back once its file is gone or renamed.
+void release_temporary(int slot) {
+  if (slot < 0) return;
+  TemporarySlot& t = temporaries[static_cast<std::size_t>(slot)];
+  t.used = 0;
+  close(t.folder);
+  t.folder = -1;
+}
+
 }  // namespace
+
+int follow_links(const std::string& path, std::string& resolved) {
+  struct stat st {};
+  bool exists = false;
+  return resolve_target(path, resolved, st, exists);
+}
+
+void remove_temporaries_in_handler() {
+  for (TemporarySlot& t : temporaries)
+    if (t.used != 0) {
+      unlinkat(t.folder, t.name.data(), 0);
+      t.used = 0;
+    }
+}
 
 mode_t new_file_mode() {
   return static_cast<mode_t>(0666 & ~start_umask);
@@ -144,6 +244,7 @@ FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
       fd_(std::exchange(other.fd_, -1)),
+      slot_(std::exchange(other.slot_, -1)),
       in_place_(other.in_place_),
       exists_(other.exists_) {
   other.temporary_.clear();
@@ -155,6 +256,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
     target_ = std::move(other.target_);
     temporary_ = std::exchange(other.temporary_, std::string());
     fd_ = std::exchange(other.fd_, -1);
+    slot_ = std::exchange(other.slot_, -1);
     in_place_ = other.in_place_;
     exists_ = other.exists_;
   }
@@ -171,29 +273,30 @@ int FileReplacement::begin(const std::string& path) {
   struct stat st {};
   bool exists = false;
   if (int e = resolve_target(path, resolved, st, exists); e != 0) return e;
-  bool in_place = exists && written_in_place(st);
-  if (in_place && access(resolved.c_str(), W_OK) != 0) return error_or(EACCES);
+  bool in_place = false;
+  if (int e = how_replaced(resolved, st, exists, in_place); e != 0) return e;
   // A target written in place gets its content from an unnamed file in the session's scratch
   // directory; any other from a file of a unique name beside it, never an existing file or a
   // link someone placed there.
   std::string pattern;
+  int slot = -1;
+  int fd = -1;
+  errno = 0;
   if (in_place) {
     const std::string& scratch = scratch_directory();
     if (scratch.empty()) return EIO;
     pattern = scratch + "replace-XXXXXX";
-  } else {
-    pattern = directory_of(resolved) + ".kav-XXXXXX";
-  }
-  errno = 0;
-  int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return error_or(EIO);
-  if (in_place) {
-    unlink(pattern.c_str());
+    fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(pattern.c_str());
     pattern.clear();
+  } else {
+    fd = make_temporary(directory_of(resolved), pattern, slot);
   }
+  if (fd < 0) return error_or(EIO);
   // The temporary file stays private (mkstemp's mode) until finish gives it its permissions.
   target_ = std::move(resolved);
   temporary_ = std::move(pattern);
+  slot_ = slot;
   fd_ = fd;
   in_place_ = in_place;
   exists_ = exists;
@@ -215,7 +318,10 @@ int FileReplacement::finish() {
     if (error == 0 && fsync(fd_) != 0) error = error_or(EIO);
     errno = 0;
     if (error == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error = error_or(EIO);
-    if (error == 0) temporary_.clear();
+    if (error == 0) {
+      temporary_.clear();
+      release_temporary(std::exchange(slot_, -1));
+    }
   }
   abandon();
   return error;
@@ -226,6 +332,7 @@ void FileReplacement::abandon() {
   fd_ = -1;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
+  release_temporary(std::exchange(slot_, -1));
 }
 
 int replace_with_file(const std::string& from, const std::string& to) {
@@ -242,10 +349,11 @@ int replace_with_file(const std::string& from, const std::string& to) {
     close(in);
     return 0;
   }
-  int error = 0;
-  if (exists && written_in_place(st)) {
+  bool in_place = false;
+  int error = how_replaced(resolved, st, exists, in_place);
+  if (error == 0 && in_place) {
     error = write_in_place(in, resolved);
-  } else {
+  } else if (error == 0) {
     if (exists) error = take_attributes(in, resolved);
     errno = 0;
     if (error == 0 && std::rename(from.c_str(), resolved.c_str()) == 0) {

@@ -6,10 +6,13 @@
 //   its permission bits (and its owner and group where the process may set them);
 // - a symbolic link is followed when the replacement begins: the file it names is replaced and
 //   the link stays a link;
-// - a file with further hard links, or one that is not a regular file (a device, a FIFO, a
-//   socket), is written in place once the content is complete, so that every name sees it;
+// - a file with further hard links, one that is not a regular file (a device, a FIFO, a socket),
+//   or one in a folder the user may not write is written in place once the content is complete,
+//   so that every name sees it;
+// - a file the user may not write is refused (EACCES), though a rename would only ask its folder;
 // - a directory, or a link whose target cannot be found out, is refused and nothing changes.
-// A new file gets new_file_mode().
+// A new file gets new_file_mode(). No temporary file outlives a replacement, nor the program when
+// a signal ends it (remove_temporaries_in_handler).
 #pragma once
 
 #include <sys/types.h>
@@ -57,9 +60,19 @@ class FileReplacement {
   std::string target_;
   std::string temporary_;  // the temporary's name beside the target; empty when it has none
   int fd_ = -1;
+  int slot_ = -1;  // where a signal handler finds the temporary file; -1 when none
   bool in_place_ = false;
   bool exists_ = false;
 };
+
+// The file that path names, symbolic links followed, also where the last link leads to a name not
+// yet taken (a new file is made there). 0 with resolved set, or the errno why the name cannot be
+// followed (ELOOP, EISDIR for a directory, ...).
+int follow_links(const std::string& path, std::string& resolved);
+
+// Removes the temporary file of every replacement going on, with system calls only: for a signal
+// handler that ends the program.
+void remove_temporaries_in_handler();
 
 // Puts the finished file from in the place of to, as a replacement of to would (an existing to
 // keeps its permissions, links are followed, files with further links and devices are written in

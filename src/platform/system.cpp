@@ -77,6 +77,7 @@ void remove_scratch_in_handler() {
 }
 
 extern "C" void end_on_signal(int signal_number) {
+  remove_temporaries_in_handler();
   remove_scratch_in_handler();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -104,6 +105,7 @@ long long monotonic_milliseconds() {
 extern "C" void note_interrupt(int) {
   int saved = errno;
   if (interrupt_ends != 0) {
+    remove_temporaries_in_handler();
     remove_scratch_in_handler();
     _exit(1);
   }

@@ -55,8 +55,9 @@ const std::string& scratch_directory();
 // Removes the scratch directory and everything in it; the next use makes a new one.
 void remove_scratch_directory();
 
-// Removes the scratch directory also when the session is ended by SIGPIPE, SIGTERM or SIGHUP,
-// and then ends as the signal would have. A signal that was ignored at the start stays ignored.
+// Removes the scratch directory and the temporary files of the replacements going on (see
+// file_replacement.h) also when the session is ended by SIGPIPE, SIGTERM or SIGHUP, and then ends
+// as the signal would have. A signal that was ignored at the start stays ignored.
 void remove_scratch_directory_on_signals();
 
 // SIGINT. In an attended run (a terminal, the window, piped input) it asks the running command,
@@ -64,7 +65,7 @@ void remove_scratch_directory_on_signals();
 // the request at a safe point. A second SIGINT within a second while the first is still pending
 // (and the program is not waiting for input) ends the program as SIGTERM does. Once
 // set_interrupt_ends_run(true) (a batch run), SIGINT ends the run at once: the scratch directory
-// is removed and the exit status is 1. A SIGINT ignored at the start stays ignored.
+// and the temporary files are removed and the exit status is 1. A SIGINT ignored at the start stays ignored.
 void handle_interrupts();
 void set_interrupt_ends_run(bool ends);
 bool interrupt_pending();

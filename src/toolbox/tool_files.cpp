@@ -10,6 +10,7 @@
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "kernel/simple_expressions.h"
+#include "platform/system.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
 
@@ -41,7 +42,8 @@ bool unit_taken(int unit, int before) {
   return false;
 }
 
-// One record of the slot's unit, cut or padded to width; 0, 1 end, 2 read error (reported).
+// One record of the slot's unit, cut or padded to width; 0, 1 end, 2 read error (reported) or a
+// stop asked for by SIGINT.
 int read_raw(int slot, std::string& record, int width) {
   int status = 0;
   if (slot == KEYBOARD_SLOT) {
@@ -49,7 +51,7 @@ int read_raw(int slot, std::string& record, int width) {
     if (prompt_input("**", answer, static_cast<std::size_t>(width)) != 0) return 1;
     record = answer;
   } else {
-    status = read_record(t.slot_unit[slot], record);
+    status = read_tool_line(t.slot_unit[slot], record);
     if (status < 0) return 1;
     if (status > 0) {
       write_file_error(status, "input file.");
@@ -82,9 +84,10 @@ int read_limited(int slot, std::string& target, bool full_first) {
   return 0;
 }
 
+// One record to the slot; 0, or 1 after a write error (reported) or a stop asked for by SIGINT.
 int write_text_to_slot(int slot, std::string_view text) {
   if (slot == SCREEN_SLOT) return put_text(2, text) != 0 ? 1 : 0;
-  int status = write_record(t.slot_unit[slot], text, false);
+  int status = write_tool_line(t.slot_unit[slot], text, false);
   if (status != 0) {
     write_file_error(status, "output file.");
     return 1;
@@ -432,6 +435,16 @@ int get_tool_file_name(int kind, int nspec, int apply, int required, std::string
   }
 }
 
+int read_tool_line(int unit, std::string& record) {
+  if (platform::interrupt_pending()) return IOSTAT_CANCELLED;
+  return read_record(unit, record);
+}
+
+int write_tool_line(int unit, std::string_view record, bool flush) {
+  if (platform::interrupt_pending()) return IOSTAT_CANCELLED;
+  return write_record(unit, record, flush);
+}
+
 int read_tool_record(int slot) {
   return read_limited(slot, tool_records.input, false);
 }
@@ -462,7 +475,7 @@ int copy_file_slot(int& source, int target, int keep_position) {
   std::int32_t count = 0;
   std::string record;
   for (;;) {
-    int status = read_record(t.slot_unit[source], record);
+    int status = read_tool_line(t.slot_unit[source], record);
     if (status < 0) break;
     if (status > 0) {
       write_file_error(status, "input file.");
@@ -525,7 +538,7 @@ int write_line_to_unit(int unit, std::string_view text) {
   if (part.empty()) part = " ";
   // Held in the stream's buffer like the records of write_tool_record: a failing write shows at
   // a later record or when the unit is closed, which keeps a staged file from its name.
-  int status = write_record(unit, part, false);
+  int status = write_tool_line(unit, part, false);
   if (status != 0) {
     write_file_error(status, "output file.");
     return 1;

@@ -70,6 +70,11 @@ void discard_file_slot(int slot);
 // keep_files 1: the after-tool steps (files written are put in place); 0: the error path.
 // 1 when an output file could not be put in place (its error written), else 0.
 int close_tool_files(int keep, int keep_files = 1);
+// The records of the tools' files, read and written through these: every record is a safe point,
+// where a stop asked for by SIGINT ends the tool. As read_record and write_record of the kernel,
+// with IOSTAT_CANCELLED once a stop is pending (no output file is then put in place).
+int read_tool_line(int unit, std::string& record);
+int write_tool_line(int unit, std::string_view record, bool flush = true);
 int read_tool_record(int slot);
 int read_second_record(int slot);
 int write_tool_record(int slot);

@@ -206,7 +206,12 @@ TEST_F(FrontEndTest, FailedSaveIsReportedAndKeepsTheOutput) {
   io->answers = {Answer::yes};
   io->input = {"nodir/x"};
   EXPECT_EQ(exit_session(true), 1);
-  EXPECT_EQ(io->messages.back(), "Save failed.");
+  ASSERT_GE(io->messages.size(), 2u);
+  EXPECT_EQ(io->messages[io->messages.size() - 2], "Save failed.");
+  // Where the output stays is said, and it outlives the session's end.
+  EXPECT_EQ(io->messages.back(), "The session output is kept in " + output_file() + ".");
+  EXPECT_TRUE(exists(output_file()));
+  finish_front_end();
   EXPECT_TRUE(exists(output_file()));
 }
 

@@ -2,7 +2,9 @@
 // a file (a tool's output, TED's W, *WRITE, PUT, the print file kept under a name, a spreadsheet)
 // times the files in the way (modes 600 and 755, a link, a file with two hard links, /dev/null,
 // /dev/full, a directory).
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -218,6 +220,8 @@ TEST_F(ReplacingWritesTest, DevNullIsAcceptedAndDevFullIsAFileError) {
       EXPECT_EQ(status, 1);
     }
     EXPECT_TRUE(seen(route.failure));
+    // Nothing was overwritten: the note comes only once the new content is in place.
+    EXPECT_FALSE(seen("File overwritten."));
     EXPECT_TRUE(S_ISCHR(status_of("/dev/full").st_mode));
   }
 }
@@ -241,6 +245,77 @@ TEST_F(ReplacingWritesTest, ADirectoryInTheWayIsRefused) {
     EXPECT_EQ(std::distance(fs::directory_iterator(name), fs::directory_iterator()), 1);
     fs::remove_all(name);
   }
+}
+
+// An ordinary user (nobody) for the cases about permissions, where the tests run as root.
+constexpr uid_t ORDINARY_USER = 65534;
+constexpr gid_t ORDINARY_GROUP = 65534;
+
+// Permissions are the file system's: as an ordinary user, a file he may not write (his own of
+// mode 444, root's of mode 644 in a folder he may write) is not replaced but refused with the
+// system's reason (as a name in the way is: a tool asks again, the print file keeps its name); a
+// file he may write in a folder he may not (root's 755) is written in place.
+TEST_F(ReplacingWritesTest, AnOrdinaryUserReplacesOnlyWhatHeMayWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a case as another user";
+  ASSERT_EQ(chmod(".", 0777), 0);
+  fs::create_directory("locked");
+  ASSERT_EQ(chmod("locked", 0755), 0);
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool own;       // the ordinary user's own file, else root's
+    bool replaced;  // else refused with "Permission denied"
+  };
+  const Case cases[] = {
+      {"mine", 0444, true, false}, {"roots", 0644, false, false}, {"locked/open", 0666, false, true}};
+  for (const Route& route : routes()) {
+    if (!route.replaces_files) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(route.what) + " " + c.name);
+      std::string name = std::string(c.name) + route.ending;
+      std::ofstream(name) << OLD;
+      ASSERT_EQ(chmod(name.c_str(), c.mode), 0);
+      if (c.own) {
+        ASSERT_EQ(chown(name.c_str(), ORDINARY_USER, ORDINARY_GROUP), 0);
+      }
+      ino_t inode = status_of(name).st_ino;
+      pid_t pid = fork();
+      if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(ORDINARY_GROUP, ORDINARY_GROUP, ORDINARY_GROUP) != 0 ||
+            setresuid(ORDINARY_USER, ORDINARY_USER, ORDINARY_USER) != 0)
+          _exit(255);
+        // The session's scratch directory is root's: the user's session makes its own.
+        platform::remove_scratch_directory();
+        io->messages.clear();
+        io->output.clear();
+        int status = run(route, c.name);
+        // The system's reason; the print file keeps its own name and says why.
+        bool refused = seen("Permission denied") || seen(route.refusal);
+        platform::remove_scratch_directory();
+        _exit(status + (refused ? 2 : 0));
+      }
+      int result = 0;
+      ASSERT_EQ(waitpid(pid, &result, 0), pid);
+      ASSERT_TRUE(WIFEXITED(result));
+      int code = WEXITSTATUS(result);
+      ASSERT_NE(code, 255) << "could not become the ordinary user";
+      bool refused = (code & 2) != 0;
+      if (c.replaced) {
+        EXPECT_EQ(code, 0);
+        EXPECT_NE(read_text(name), OLD);
+        EXPECT_EQ(status_of(name).st_ino, inode);
+      } else {
+        EXPECT_TRUE(refused);
+        if (route.status_on_refusal) {
+          EXPECT_EQ(code & 1, 1);
+        }
+        EXPECT_EQ(read_text(name), OLD);
+      }
+      EXPECT_EQ(status_of(name).st_mode & 07777, c.mode);
+      fs::remove(name);
+    }
+  }
+  EXPECT_TRUE(fs::is_empty("locked"));
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "kernel/messages.h"
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -199,6 +201,81 @@ TEST_F(FileUnitsTest, StagedFileReplacesItsNameWhenKept) {
   EXPECT_TRUE(std::filesystem::exists("fresh.txt"));
   EXPECT_NE(std::filesystem::status("fresh.txt").permissions() & std::filesystem::perms::others_read,
             std::filesystem::perms::none);
+}
+
+// "File overwritten." comes once the new content is in place: not at the open, not when the
+// replacement is dropped, and not when putting it in place fails.
+TEST_F(FileUnitsTest, TheOverwriteIsSaidOnceTheNewContentIsInPlace) {
+  session_settings.switch_words[8].at(2) = 'O';  // overwrite without a question
+  auto said = [&] { return std::count(io->output.begin(), io->output.end(), "File overwritten."); };
+  write_file("s.txt", "old\n");
+  int iostat = 0;
+  ASSERT_EQ(open_file_staged(UNIT, "s.txt", iostat), 0);
+  ASSERT_EQ(write_record(UNIT, "new"), 0);
+  EXPECT_EQ(said(), 0);
+  EXPECT_EQ(close_unit(UNIT, true), 0);
+  EXPECT_EQ(said(), 1);
+  ASSERT_EQ(open_file_staged(UNIT, "s.txt", iostat), 0);
+  close_unit(UNIT, false);
+  EXPECT_EQ(said(), 1);
+  // A provisional unit after the question, committed; then one that fails on a full device.
+  ASSERT_EQ(confirm_file_replace("s.txt", iostat), 0);
+  ASSERT_EQ(open_unit_provisional(UNIT, "s.txt", 1, iostat), 0);
+  EXPECT_EQ(said(), 1);
+  ASSERT_EQ(commit_unit_file(UNIT), 0);
+  close_unit(UNIT, true);
+  EXPECT_EQ(said(), 2);
+  std::filesystem::create_symlink("/dev/full", "full");
+  ASSERT_EQ(open_file_staged(UNIT, "full", iostat), 0);
+  ASSERT_EQ(write_record(UNIT, "lost"), 0);
+  EXPECT_NE(close_unit(UNIT, true), 0);
+  EXPECT_EQ(said(), 2);
+  // A text file written whole.
+  ASSERT_EQ(write_text_file("s.txt", {"whole"}, iostat), 0);
+  EXPECT_EQ(said(), 3);
+  EXPECT_EQ(read_file("s.txt"), "whole\n");
+}
+
+// A new file through a symbolic link that leads to a name not yet taken is made at the link's
+// end, as every other writer does; the link stays.
+TEST_F(FileUnitsTest, ANewFileFollowsADanglingLink) {
+  std::filesystem::create_symlink("made.txt", "dangling");
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "dangling", 1, 1, iostat), 0) << iostat;
+  ASSERT_EQ(write_record(UNIT, "through"), 0);
+  close_unit(UNIT);
+  EXPECT_TRUE(std::filesystem::is_symlink("dangling"));
+  EXPECT_EQ(read_file("made.txt"), "through\n");
+  // A link in a loop is still refused.
+  std::filesystem::create_symlink("loop2", "loop1");
+  std::filesystem::create_symlink("loop1", "loop2");
+  EXPECT_EQ(open_file_checked(UNIT, "loop1", 1, 1, iostat), 1);
+  EXPECT_EQ(iostat, ELOOP);
+}
+
+// A text record longer than MAX_TEXT_RECORD is refused without being held, and reading goes on
+// at the next line; one of exactly that length is read.
+TEST_F(FileUnitsTest, ARecordLongerThanTheLimitIsPassedOver) {
+  {
+    std::ofstream out("long.txt", std::ios::binary);
+    out << "first\n"
+        << std::string(MAX_TEXT_RECORD + 1, '7') << "\n"
+        << std::string(MAX_TEXT_RECORD, '8') << "\r\n"
+        << std::string(MAX_TEXT_RECORD + 5, '9');  // the last line without its newline
+  }
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "long.txt", 5, 1, iostat), 0);
+  std::string r;
+  EXPECT_EQ(read_record(UNIT, r), 0);
+  EXPECT_EQ(r, "first");
+  EXPECT_EQ(read_record(UNIT, r), IOSTAT_RECORD_TOO_LONG);
+  EXPECT_LT(r.capacity(), MAX_TEXT_RECORD);
+  EXPECT_EQ(read_record(UNIT, r), 0);
+  EXPECT_EQ(r.size(), MAX_TEXT_RECORD);
+  EXPECT_TRUE(r == std::string(MAX_TEXT_RECORD, '8'));
+  EXPECT_EQ(read_record(UNIT, r), IOSTAT_RECORD_TOO_LONG);
+  EXPECT_EQ(read_record(UNIT, r), -1);
+  EXPECT_EQ(io_status_text(IOSTAT_RECORD_TOO_LONG), "Record longer than 4800000 characters.");
 }
 
 TEST_F(FileUnitsTest, StagedFileRefusals) {

@@ -3,8 +3,11 @@
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -260,15 +263,119 @@ TEST_F(FileReplacementTest, TheOwnerAndGroupAreKeptWhereTheProcessMaySetThem) {
   }
 }
 
-// Needs a user other than root: root may write every file.
+// An ordinary user (nobody) for the cases about permissions, where the tests run as root.
+constexpr uid_t ORDINARY_USER = 65534;
+constexpr gid_t ORDINARY_GROUP = 65534;
+
+// Runs replace as an ordinary user in a child process of root: the result it returns (an errno),
+// or -1 when the child could not become that user.
+int as_ordinary_user(const std::function<int()>& replace) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(ORDINARY_GROUP, ORDINARY_GROUP, ORDINARY_GROUP) != 0 ||
+        setresuid(ORDINARY_USER, ORDINARY_USER, ORDINARY_USER) != 0)
+      _exit(255);
+    int result = replace();
+    remove_scratch_directory();
+    _exit(result);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+// Root may write every file: as root, the case runs as an ordinary user.
 TEST_F(FileReplacementTest, ALinkedFileTheUserMayNotWriteIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "needs a user other than root";
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
   write_text(at("a.txt"), "old\n");
   fs::create_hard_link(at("a.txt"), at("b.txt"));
   ASSERT_EQ(chmod(at("a.txt").c_str(), 0444), 0);
-  for (const Route& route : ROUTES)
-    EXPECT_EQ(route.replace(dir_, at("a.txt"), "new\n"), EACCES) << route.name;
+  for (const Route& route : ROUTES) {
+    auto replace = [&] { return route.replace(dir_, at("a.txt"), "new\n"); };
+    EXPECT_EQ(geteuid() == 0 ? as_ordinary_user(replace) : replace(), EACCES) << route.name;
+  }
   EXPECT_EQ(read_text(at("b.txt")), "old\n");
+}
+
+// Permissions are the file system's: a file the user may not write is not replaced, though the
+// folder would allow the rename; a file the user may write is, also in a folder the user may
+// not write (in place then).
+TEST_F(FileReplacementTest, AnOrdinaryUserReplacesWhatTheFileSystemLetsHimWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make the files of another owner";
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  fs::create_directory(at("locked"));
+  ASSERT_EQ(chmod(at("locked").c_str(), 0755), 0);
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool own;  // the ordinary user's own file, else root's
+    int error;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"mine-444.txt", 0444, true, EACCES, "old\n"},    {"mine-644.txt", 0644, true, 0, "new\n"},
+      {"root-644.txt", 0644, false, EACCES, "old\n"},   {"root-666.txt", 0666, false, 0, "new\n"},
+      {"locked/root-666.txt", 0666, false, 0, "new\n"}, {"locked/root-644.txt", 0644, false, EACCES, "old\n"},
+  };
+  for (const Route& route : ROUTES) {
+    SCOPED_TRACE(route.name);
+    for (const Case& c : cases) {
+      std::string path = at(c.name);
+      write_text(path, "old\n");
+      ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+      if (c.own) {
+        ASSERT_EQ(chown(path.c_str(), ORDINARY_USER, ORDINARY_GROUP), 0);
+      }
+      ino_t inode = status_of(path).st_ino;
+      // The moved route's finished file lies in the folder the user may write.
+      EXPECT_EQ(as_ordinary_user([&] { return route.replace(dir_, path, "new\n"); }), c.error) << c.name;
+      EXPECT_EQ(read_text(path), c.after) << c.name;
+      EXPECT_EQ(status_of(path).st_mode & 07777, c.mode) << c.name;
+      // Written in place in the locked folder: the same file.
+      if (std::string(c.name).rfind("locked/", 0) == 0) {
+        EXPECT_EQ(status_of(path).st_ino, inode) << c.name;
+      }
+      fs::remove(path);
+    }
+    EXPECT_EQ(entries(), 1) << "a temporary file was left";
+    EXPECT_TRUE(fs::is_empty(at("locked")));
+  }
+  // A new file cannot be made in the locked folder.
+  EXPECT_EQ(as_ordinary_user([&] { return replace_file_contents(at("locked/new.txt"), "new\n"); }), EACCES);
+  EXPECT_FALSE(fs::exists(at("locked/new.txt")));
+}
+
+// The temporary file of a replacement going on is removed by the handler of a signal that ends
+// the program.
+TEST_F(FileReplacementTest, ASignalThatEndsTheProgramLeavesNoTemporaryFile) {
+  write_text(at("big.txt"), "old\n");
+  for (int signal_number : {SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(signal_number);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      remove_scratch_directory_on_signals();
+      FileReplacement first;
+      FileReplacement second;
+      if (first.begin(at("big.txt")) != 0 || first.write("partial") != 0 || second.begin(at("new.txt")) != 0)
+        _exit(3);
+      char c = 'r';
+      if (::write(ready[1], &c, 1) != 1) _exit(4);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(entries(), 3) << "two temporary files beside big.txt";
+    kill(pid, signal_number);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(read_text(at("big.txt")), "old\n");
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ int write_help() {
 // file or a record "//" alone), 2 a read error (reported).
 int read_member_record(int unit, Record& record, char marker, int& end) {
   std::string line;
-  int status = read_record(unit, line);
+  int status = read_tool_line(unit, line);
   end = 0;
   if (status < 0) {
     end = 1;
@@ -201,7 +201,7 @@ int tool_ae(int& help, int& announce, int&) {
   } else {
     for (;;) {
       std::string line;
-      int status = read_record(unit, line);
+      int status = read_tool_line(unit, line);
       if (status != 0) {
         write_file_error(status, "during TOC scan/skip");
         put_text(2, "Extract error");
@@ -210,7 +210,7 @@ int tool_ae(int& help, int& announce, int&) {
       if (line.compare(0, 2, "//") == 0) break;
     }
     std::string line;
-    int status = read_record(unit, line);
+    int status = read_tool_line(unit, line);
     if (status > 0) {
       write_file_error(status, "during TOC scan/skip");
       put_text(2, "Extract error");

@@ -103,7 +103,7 @@ int read_search_strings(RecordFilter& filter, bool upper) {
   }
   std::string line;
   int status = 0;
-  while ((status = read_record(unit, line)) == 0) {
+  while ((status = read_tool_line(unit, line)) == 0) {
     std::size_t n = trimmed_length(line);
     if (n == 0) {
       put_text(2, ">>> Blank search strings skipped.");

@@ -117,7 +117,7 @@ int read_reply_line(int slot, std::string& line, std::size_t width) {
   int unit = file_slot_unit(slot, 0);
   std::string record;
   for (;;) {
-    int status = read_record(unit, record);
+    int status = read_tool_line(unit, record);
     if (status < 0) return 1;
     if (status > 0) {
       write_file_error(status, "Form input file.");
@@ -159,7 +159,7 @@ int write_fields(Form& form, const std::vector<std::string>& fields, std::string
   }
   int slot = form.out_slot;
   if (slot == SCREEN_SLOT) return put_text(2, line) != 0 ? 1 : 0;
-  int status = write_record(file_slot_unit(slot, 0), line);
+  int status = write_tool_line(file_slot_unit(slot, 0), line);
   if (status != 0) {
     write_file_error(status, "Output file");
     return 1;

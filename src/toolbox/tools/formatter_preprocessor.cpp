@@ -119,7 +119,7 @@ int write_section_line(const Section& section, std::string_view text) {
   int unit = file_slot_unit(section.slot, 0);
   int status = 0;
   if (section.emitted) status = truncate_unit(unit, unit_position(unit));
-  if (status == 0) status = write_record(unit, trimmed(text), false);
+  if (status == 0) status = write_tool_line(unit, trimmed(text), false);
   if (status != 0) {
     put_text(2, "Error on writing, foot or biblio file");
     return 1;

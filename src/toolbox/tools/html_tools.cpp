@@ -104,7 +104,7 @@ int run_create(const Page& page, std::string_view in_name) {
 int run_kav(const Page& page) {
   int status = 0;
   bool failed = write_html_page(1, 0, page.unit, "KAV Output", "", status) != 0;
-  if (!failed) status = write_record(page.unit, "<pre>", false);
+  if (!failed) status = write_tool_line(page.unit, "<pre>", false);
   for (;;) {
     if (failed || status > 0) break;
     int read = read_tool_record(page.in_slot);
@@ -113,15 +113,15 @@ int run_kav(const Page& page) {
     std::string_view record = trimmed(tool_records.input);
     if (!record.empty() && record[0] == '[') {
       std::string_view inner = record.size() > 2 ? record.substr(1, record.size() - 2) : std::string_view();
-      status = write_record(page.unit, "</pre>", false);
-      if (status == 0) status = write_record(page.unit, "<H6>" + escape_html_line(inner) + "</H6>", false);
-      if (status == 0) status = write_record(page.unit, "<pre>", false);
+      status = write_tool_line(page.unit, "</pre>", false);
+      if (status == 0) status = write_tool_line(page.unit, "<H6>" + escape_html_line(inner) + "</H6>", false);
+      if (status == 0) status = write_tool_line(page.unit, "<pre>", false);
     } else {
       std::string line = escape_html_line(record);
-      status = write_record(page.unit, line.empty() ? std::string(" ") : line, false);
+      status = write_tool_line(page.unit, line.empty() ? std::string(" ") : line, false);
     }
   }
-  if (!failed && status == 0) status = write_record(page.unit, "</pre>", false);
+  if (!failed && status == 0) status = write_tool_line(page.unit, "</pre>", false);
   if (!failed && status == 0) failed = write_html_page(2, 0, page.unit, "KAV Output", "", status) != 0;
   if (failed || status > 0) {
     write_file_error(status, "KAV input file");

@@ -310,7 +310,7 @@ int extract_item(Editor& e) {
   }
   int status = 0;
   for (const std::string& line : lines)
-    if (status == 0) status = write_record(unit, trimmed(line));
+    if (status == 0) status = write_tool_line(unit, trimmed(line));
   close_unit(unit, status == 0);
   tool_file_table.slot_in_use[static_cast<std::size_t>(slot)] = 0;
   if (status != 0) {

@@ -45,7 +45,7 @@ class UnitRecords : public RecordSource {
  public:
   explicit UnitRecords(int unit) : unit_(unit) {}
   int next_record(std::string_view& record) override {
-    int status = read_record(unit_, line_);
+    int status = read_tool_line(unit_, line_);
     if (status < 0) return 1;
     if (status > 0) return 2;
     record = line_;
@@ -147,7 +147,7 @@ int read_file(int unit, int m, int kind, int p, bool labels, const Format& forma
       continue;
     }
     std::string line;
-    int status = read_record(unit, line);
+    int status = read_tool_line(unit, line);
     if (status != 0) {
       write_file_error(status < 0 ? 0 : status, INPUT_NAME);
       return 1;

@@ -139,7 +139,7 @@ int read_input(ModifyRun& r) {
     if (status != 0) return status == 1 ? 1 : 2;
     text = tool_records.input;
   } else {
-    int status = read_record(file_slot_unit(r.input_slot, 0), text);
+    int status = read_tool_line(file_slot_unit(r.input_slot, 0), text);
     if (status < 0) return 1;
     if (status > 0) {
       write_file_error(status, "Input file");

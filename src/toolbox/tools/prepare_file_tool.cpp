@@ -189,7 +189,7 @@ int write_block(int out_unit, const std::vector<std::string>& block, int& scratc
   int unit = file_slot_unit(scratch_slot, 0);
   int status = rewind_unit(unit);
   std::string record;
-  while (status == 0 && (status = read_record(unit, record)) == 0)
+  while (status == 0 && (status = read_tool_line(unit, record)) == 0)
     if (write_line_to_unit(out_unit, record) != 0) return 1;
   close_file_slot(scratch_slot);
   scratch_slot = 0;
@@ -213,7 +213,7 @@ int cut_print_file(int in_unit, int out_unit) {
   bool started = false;
   std::string record;
   for (;;) {
-    int status = read_record(in_unit, record);
+    int status = read_tool_line(in_unit, record);
     if (status > 0) {
       if (scratch_slot != 0) close_file_slot(scratch_slot);
       write_file_error(status, "Input file.");
@@ -239,7 +239,7 @@ int cut_print_file(int in_unit, int out_unit) {
         }
       }
       unit = file_slot_unit(scratch_slot, 0);
-      if ((iostat = write_record(unit, record)) != 0) {
+      if ((iostat = write_tool_line(unit, record)) != 0) {
         close_file_slot(scratch_slot);
         write_file_error(iostat, "Scratch file.");
         return 1;

@@ -57,7 +57,7 @@ struct PrintJob {
   bool control_column = false;
 
   int line(std::string_view text) const {
-    int status = write_record(unit, text, false);
+    int status = write_tool_line(unit, text, false);
     if (status != 0) write_file_error(status, " print file ");
     return status != 0 ? 1 : 0;
   }

@@ -96,7 +96,7 @@ struct SortFile {
 
   // 0, -1 at the end, or an I/O status.
   int read(int length) {
-    int status = read_record(unit, record);
+    int status = read_tool_line(unit, record);
     if (status != 0) {
       ended = true;
       return status;
@@ -104,7 +104,7 @@ struct SortFile {
     record.resize(static_cast<std::size_t>(length), ' ');
     return 0;
   }
-  int write(std::string_view text) const { return write_record(unit, trimmed(text), false); }
+  int write(std::string_view text) const { return write_tool_line(unit, trimmed(text), false); }
 };
 
 struct FileSort {
@@ -340,7 +340,7 @@ int make_biblio_records(int& input) {
     record += key;
     record += right_justified(item, 7);
     record += right_justified(line, 5);
-    status = write_record(unit, record, false);
+    status = write_tool_line(unit, record, false);
     if (status != 0) return sort_failed(status, "sort scratch files");
   }
   put_int(2, 6, item, 1, "Number of biblio items=");

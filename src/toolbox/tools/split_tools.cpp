@@ -131,7 +131,7 @@ int open_new_file(const std::string& name, int& slot, int& unit) {
 }
 
 int write_line(int unit, std::string_view text, std::string_view what) {
-  int status = write_record(unit, text.empty() ? std::string_view(" ") : text, false);
+  int status = write_tool_line(unit, text.empty() ? std::string_view(" ") : text, false);
   if (status != 0) {
     write_file_error(status, what);
     return 1;

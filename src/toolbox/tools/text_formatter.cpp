@@ -788,7 +788,7 @@ int read_tag_file(Formatter& f, std::string_view name, bool only_asked) {
   put_text(2, "Reading tag file");
   std::string record;
   for (;;) {
-    int status = read_record(unit, record);
+    int status = read_tool_line(unit, record);
     if (status < 0) break;
     if (status > 0) {
       write_file_error(status, "Tag definition file.");

@@ -110,7 +110,7 @@ int read_word_list(std::string_view kind, int channel, std::vector<std::string>&
   }
   for (;;) {
     std::string record;
-    int status = read_record(unit, record);
+    int status = read_tool_line(unit, record);
     if (status < 0) break;
     if (status > 0) {
       close_file_slot(slot);

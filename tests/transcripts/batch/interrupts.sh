@@ -9,15 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/session.bash" "$1"
 cp "$here/../documents.files/docs.KS" .
 
-# Waits until file holds a line matching pattern.
-wait_for() {
-  for _ in $(seq 200); do
-    grep -q -- "$2" "$1" 2> /dev/null && return 0
-    sleep 0.05
-  done
-  fail "$3: no \"$2\" in $1: $(tail -5 "$1")"
-}
-
 # A command file that would run for a long time, and a long command.
 for _ in $(seq 20000); do echo 'CALC 1'; done > long.cmd
 printf 'echo started\nsleep 2\n' > long.sh

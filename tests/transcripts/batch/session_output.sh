@@ -2,7 +2,7 @@
 # The session output file C_KAV_OUT.TXT: every line of the output text region is kept in it; a
 # session that ends normally deletes its own; an earlier session's file is appended to (asking
 # first when a person types at a terminal) and stays unless someone chose to delete it; Exit
-# deletes it after No or a successful save and keeps it when the save is cancelled; batch and
+# deletes it after No or a successful save and keeps it when the save is cancelled or fails; batch and
 # /DO= runs ask nothing and leave none; a link is never written through; bad options files get a
 # message.
 set -euo pipefail
@@ -49,6 +49,14 @@ out=$(printf 'QUIT\nY\n//\nQUIT\n//\nSTATUS\n' | "$kav" /NOPROF)
 [ "$(grep -c '^KAV> ' <<< "$out")" = 3 ] || fail "session did not go on: $out"
 [ "$(grep -cx 'KAV terminated 02:01:2026 at 03:04' $out_file)" = 2 ] || fail "cancelled: $(cat $out_file)"
 grep -qx 'Number of variables in WA:   0' $out_file || fail "output after the cancel not kept"
+rm $out_file
+
+# A save that fails keeps the file, says where it is, and the session ends with its input.
+out=$(printf 'STATUS\nQUIT\nY\nmissing/dir/saved\n' | "$kav" /NOPROF)
+grep -qx 'Save failed.' <<< "$out" || fail "failed save: $out"
+grep -qxF "The session output is kept in $(pwd -P)/$out_file." <<< "$out" || fail "where it is kept: $out"
+[ -f $out_file ] || fail "file deleted after a failed save"
+grep -qx 'Number of variables in WA:   0' $out_file || fail "output lost after a failed save"
 rm $out_file
 
 # Input that ends at the Exit question: the program ends, and as a normal end it deletes the

@@ -3,15 +3,6 @@
 # the signal says; the session output file stays for the next start.
 set -uo pipefail
 source "$(dirname "$0")/lib/session.bash" "$1"
-# Waits until the session has made its scratch directory.
-wait_for_scratch() {
-  for _ in $(seq 100); do
-    compgen -G "$work/kav-*" > /dev/null && return 0
-    sleep 0.1
-  done
-  fail "$1: no scratch directory"
-}
-
 # The session waits for input on a pipe that stays open; the signal ends it there.
 for signal in TERM HUP; do
   rm -f C_KAV_OUT.TXT in
@@ -19,7 +10,7 @@ for signal in TERM HUP; do
   "$kav" /NOPROF < in > out.txt 2>&1 &
   pid=$!
   exec 3> in
-  wait_for_scratch "$signal"
+  wait_for_file "$work/kav-*" "$signal"
   kill -s "$signal" "$pid"
   { wait "$pid"; } 2> /dev/null
   status=$?
@@ -38,7 +29,7 @@ exec 3> in
 exec 4< out
 read -r banner <&4
 exec 4<&-
-wait_for_scratch PIPE
+wait_for_file "$work/kav-*" PIPE
 printf 'STATUS\n' >&3
 { wait "$pid"; } 2> /dev/null
 status=$?

@@ -1,5 +1,6 @@
 # What every batch script starts with: the program under test as $kav, a fresh working directory
-# $work (removed at exit) that is also HOME and TMPDIR, the fixed test clock, and fail().
+# $work (removed at exit) that is also HOME and TMPDIR, the fixed test clock, fail(), and waits
+# for a line or a file to appear.
 # Sourced with the program's path as its argument.
 kav=$(realpath "$1")
 work=$(mktemp -d)
@@ -7,3 +8,22 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
 fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits until file holds a line matching pattern; what names the case in the failure.
+wait_for() {
+  for _ in $(seq 400); do
+    grep -q -- "$2" "$1" 2> /dev/null && return 0
+    sleep 0.05
+  done
+  fail "$3: no \"$2\" in $1: $(tail -5 "$1")"
+}
+
+# Waits until a file matching the glob pattern exists (output to a file is buffered: the files
+# a run makes show its work going on); what names the case in the failure.
+wait_for_file() {
+  for _ in $(seq 400); do
+    compgen -G "$1" > /dev/null && return 0
+    sleep 0.05
+  done
+  fail "$2: no $1: $(ls -a)"
+}
