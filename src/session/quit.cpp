@@ -127,6 +127,10 @@ void remove_scratch_files() {
 void close_and_exit() {
   int listing = file_units[UE_PRINT_FILE];
   if (batch_listing() && unit_is_open(listing)) {
+    // The closing line is written whatever the display switch of the last command says; from
+    // here on a signal adds nothing.
+    platform::forget_listing_for_signals();
+    interpreter_state.display_on() = 1;
     if (output_line.next_column > 1) emit_line(2);
     if (keep_listing) {
       std::string name;
@@ -213,7 +217,7 @@ int settle_print_file() {
   if (session_switches.print_file_open == 0 && !batch_listing()) return 0;
   if (unit_is_open(unit)) {
     for (int k = 0; k < 3; ++k) write_record(unit, " ");
-    write_record(unit, " ++++++++++  End of KAV +++++++++" + closing_date());
+    write_record(unit, "! ++++++++++  End of KAV +++++++++" + closing_date());
     // The batch listing still receives the closing line; its end is where it stands.
     if (!batch_listing()) end_file(unit);
   }
