@@ -45,24 +45,24 @@ void end_command_file() {
   put_text(CHANNEL_PRINT_AND_WINDOW, ">>> End of command file.");
 }
 
-void start_command_file() {
+int start_command_file() {
   MacroExecutionState& ms = macro_execution_state;
   if (ms.command_file_mode != 0) {
     write_message(27, "Command file within command file not allowed.");
-    return;
+    return 1;
   }
   reset_command_options();
   int position = 1;
   int end = 0;
-  if (parse_command_tail(position, end) != 0) return;
+  if (parse_command_tail(position, end) != 0) return 1;
   std::string name(option_table.quoted_text.trimmed());
   if (option_table.quoted_length == 0 || name.empty()) {
     write_message(37, "No file name specified (command file)");
-    return;
+    return 1;
   }
   if (!file_exists(name)) {
     write_message(37, "Command file " + name + " does not exist.");
-    return;
+    return 1;
   }
   ms.command_file_mode = global_option_flag(FLAG_DISPLAY_ON) == 0 ? 2 : 1;
   ms.saved_input_unit = file_units[UE_COMMAND_INPUT];
@@ -71,10 +71,11 @@ void start_command_file() {
   if (open_file_checked(file_units[UE_COMMAND_FILE], name, 2, 1, iostat) != 0) {
     write_file_error(iostat, "Command file.");
     end_command_file();
-    return;
+    return 1;
   }
   put_text(CHANNEL_PRINT_AND_WINDOW, ">>> Commands read from command file \"" + name + "\".");
   reset_command_options();
+  return 0;
 }
 
 }  // namespace
@@ -86,16 +87,13 @@ void close_command_file() {
   file_units[UE_COMMAND_INPUT] = ms.saved_input_unit;
 }
 
-void run_command_file(int action) {
+int run_command_file(int action) {
   if (action == 1) {
     end_command_file();
-    return;
+    return 0;
   }
-  if (session_switches.help_request() != 0) {
-    answer_help_request(COMMAND_FILE_HELP);
-    return;
-  }
-  start_command_file();
+  if (session_switches.help_request() != 0) return answer_help_request(COMMAND_FILE_HELP);
+  return start_command_file();
 }
 
 }  // namespace kav

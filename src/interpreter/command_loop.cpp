@@ -16,6 +16,7 @@
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
+#include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/print_file.h"
 #include "kernel/prompts.h"
@@ -66,7 +67,8 @@ int read_batch_line(int& end) {
     int status = read_record(file_units[UE_COMMAND_INPUT], record);
     if (status == 0) {
       command_line.text = record;
-      if (command_line.text.is_blank()) continue;
+      if (command_line.text.is_blank() && overlong_line_column(record) == 0) continue;
+      if (refuse_overlong_line(record) != 0) return 1;
       if (substitute_command_line() != 0) return 1;
       write_log_line('C', command_line.text.trimmed());
       interpreter_state.flags[FLAG_ECHO_CANDIDATE] = 1;
@@ -76,6 +78,9 @@ int read_batch_line(int& end) {
     if (macro_execution_state.command_file_mode != 0) {
       run_command_file(1);
     } else if (!is_interactive() && !macro_execution_state.macro_active()) {
+      // The end of the input ends the session as a QUIT without options: nothing of the last
+      // record is read again as QUIT's options.
+      command_line.text.clear();
       if (cmd_quit(0) != 0) return 1;
     }
     finish_command_status();
@@ -201,6 +206,10 @@ void accept_command_line(int, int& drop) {
     return;
   }
   std::string text = std::move(*line);
+  if (refuse_overlong_line(text) != 0) {
+    drop = 1;
+    return;
+  }
   if (substitute_strings(text) != 0) {
     drop = 1;
     return;
@@ -208,6 +217,13 @@ void accept_command_line(int, int& drop) {
   command_line.text = text;
   write_log_line('C', command_line.text.trimmed());
   drop = 0;
+}
+
+int refuse_overlong_line(std::string_view line) {
+  int column = overlong_line_column(line);
+  if (column == 0) return 0;
+  write_message(26, "Command line too long: text in column " + std::to_string(column) + " (80 at most).");
+  return 1;
 }
 
 void finish_command_status() {

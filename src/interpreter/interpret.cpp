@@ -341,7 +341,8 @@ Outcome interpret_once(bool& help_line) {
   }
   if (interpreter_state.input_mode >= 2 && interpreter_state.input_mode <= 4) return input_mode_line();
   if (column(1) == '"') {
-    run_command_file(0);
+    // A command file that cannot be started is a failed command.
+    if (run_command_file(0) != 0) return {Next::error_path, 1};
     return {Next::final_step, 0};
   }
   if (column(1) == '/') {

@@ -272,7 +272,8 @@ StartArguments analyse_arguments(const std::vector<std::string>& args) {
   return a;
 }
 
-enum class FileKind { none, command, startup, data, get_name };
+// missing: a file argument that names no file and cannot be the name of a saved WA.
+enum class FileKind { none, command, startup, data, get_name, missing };
 
 FileKind file_kind(const StartArguments& a) {
   if (a.file.empty()) return FileKind::none;
@@ -443,6 +444,19 @@ bool write_default_records(const std::string& profile_path, bool exists, const s
   return true;
 }
 
+bool archives_active() {
+  return session_settings.screen[SCR_ARCHIVE_MODE] == 2;
+}
+
+// The command file of the arguments does not exist: start-up is stopped, the session ends at once
+// with status 1.
+void stop_for_missing_command_file(const std::string& name) {
+  write_message(37, "Does not exist:" + name);
+  put_text(8, "Command file error. KAV not started.");
+  platform::mark_run_failed();
+  push_command("QUIT KAV");
+}
+
 // Connects the command file of the arguments (or KAVINI) as the command input. Returns 1 when the
 // program must end.
 int connect_command_file(const StartArguments& a, FileKind kind, bool batch_file) {
@@ -450,12 +464,9 @@ int connect_command_file(const StartArguments& a, FileKind kind, bool batch_file
   ms.command_file_mode = 0;
   int unit = file_units[UE_COMMAND_FILE];
   int iostat = 0;
-  if (kind == FileKind::command || kind == FileKind::startup) {
-    if (!file_exists(a.file)) {
-      write_message(37, "Does not exist:" + a.file);
-      put_text(8, "Command file error. KAV not started.");
-      platform::mark_run_failed();
-      push_command("QUIT KAV");
+  if (kind == FileKind::missing || kind == FileKind::command || kind == FileKind::startup) {
+    if (kind == FileKind::missing || !file_exists(a.file)) {
+      stop_for_missing_command_file(a.file);
       return 0;
     }
     ms.command_file_mode = 2;
@@ -500,6 +511,9 @@ int connect_command_file(const StartArguments& a, FileKind kind, bool batch_file
                       listing);
       file_units[UE_SCREEN] = print_unit;
       route_output_to_listing(print_unit);
+      // A run ended by a signal says so at the end of its listing.
+      platform::note_listing_for_signals(unit_descriptor(print_unit), "KAV interrupted by ",
+                                         " (batch mode) ");
     }
     ms.saved_input_unit = file_units[UE_COMMAND_INPUT];
     file_units[UE_COMMAND_INPUT] = unit;
@@ -668,14 +682,23 @@ int start_session(std::string_view text) {
     show_program_help();
     return 0;
   }
+  // GET takes the name of a saved WA only while WA archives are active, and before it runs only
+  // the commands the profiles queued could turn them on. Otherwise the argument can only have
+  // been a command file, and there is none by that name.
+  if (kind == FileKind::get_name && !archives_active() && command_history.queued_count == 0)
+    kind = FileKind::missing;
   int status = 0;
   bool skip_banner = false;
+  bool do_refused = false;
   if (st.html_mode != 0) {
     st.screen[SCR_INTERACTION] = 2;
     skip_banner = true;
   } else if (args.do_given) {
-    if (push_command(args.do_text) != 0) status = 1;
-    if (!args.do_text.empty() && args.do_text[0] != '"' && push_command("STOP KAV") != 0) status = 1;
+    // A /DO= line with text past the 80 columns is refused once start-up is complete.
+    do_refused = overlong_line_column(args.do_text) != 0;
+    if (!do_refused && push_command(args.do_text) != 0) status = 1;
+    if (!do_refused && !args.do_text.empty() && args.do_text[0] != '"' && push_command("STOP KAV") != 0)
+      status = 1;
     st.screen[SCR_INTERACTION] = 2;
     skip_banner = true;
   } else if (batch_file) {
@@ -714,6 +737,12 @@ int start_session(std::string_view text) {
     put_text(5, "Welcome to KAV. * Type HELP for assistance.");
   }
   if (first && connect_command_file(args, kind, batch_file) != 0) return 0;
+  if (do_refused && refuse_overlong_line(args.do_text) != 0) {
+    // The run's one command failed: the batch run ends as after any failed command.
+    command_line.text = args.do_text;
+    recover_after_error(interpreter_state.flags[FLAG_SPLIT_PENDING], command_history.queued_count);
+    return 1;
+  }
   return status;
 }
 

@@ -547,6 +547,11 @@ std::string unit_file_name(int unit) {
   return u->name.empty() ? u->path : u->name;
 }
 
+int unit_descriptor(int unit) {
+  UnitFile* u = find(unit);
+  return u == nullptr ? -1 : fileno(u->file);
+}
+
 void close_all_units() {
   while (!units().empty()) close_unit(units().begin()->first);
 }

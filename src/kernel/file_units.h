@@ -98,6 +98,8 @@ bool unit_is_open(int unit);
 bool is_formatted_unit(int unit);
 // Name of the file connected to unit as it was given (empty when none).
 std::string unit_file_name(int unit);
+// The system's descriptor of the file connected to unit; -1 when none.
+int unit_descriptor(int unit);
 // True when unit writes to the screen (the help/output window).
 bool is_screen_unit(int unit);
 // Closes every unit connected to a file (the end of the program).

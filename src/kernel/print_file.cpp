@@ -246,7 +246,7 @@ int write_print_file_end_line(int unit) {
   for (int k = 0; k < 3 && status == 0; ++k) status = write_record(unit, " ");
   if (status == 0)
     status =
-        write_record(unit, " ++++++++++  End of KAV +++++++++" + std::string(date_time_text(1).trimmed()));
+        write_record(unit, "! ++++++++++  End of KAV +++++++++" + std::string(date_time_text(1).trimmed()));
   return status;
 }
 

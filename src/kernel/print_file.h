@@ -45,7 +45,7 @@ int write_print_file_frame(std::string_view key, int output_unit, int auxiliary_
 // there is one (an existing file of that name is replaced only after a question, by renaming over
 // it). name := the final name; message := "Print file kept as file " + name. Returns 0.
 int rename_print_file(int unit, std::string& name, std::string& message);
-// The end of a session's print file on unit: three empty lines, then " ++++++++++  End of KAV
+// The end of a session's print file on unit: three empty lines, then "! ++++++++++  End of KAV
 // +++++++++" with the date and time. 0, or the I/O status.
 int write_print_file_end_line(int unit);
 // A write to the print output failed: the print file is closed and kept, the flags cleared, and

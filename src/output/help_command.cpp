@@ -429,10 +429,10 @@ void show_help_hint() {
 }
 
 // RESVARS: the entry of the command named after RESVAR, else of the previous command.
-void show_result_variables() {
+int show_result_variables() {
   Text<KEY_LENGTH> word = option_table.keywords[2];
   if (word.is_blank()) word = command_line.previous_help_word;
-  lookup_glossary("resvars", "glo", word.view(), keyword_given("&I", 2) != 0);
+  return lookup_glossary("resvars", "glo", word.view(), keyword_given("&I", 2) != 0);
 }
 
 }  // namespace
@@ -458,17 +458,20 @@ int pick_help_item(std::string_view prompt, std::span<const std::string_view> ke
 
 int cmd_help(int code) {
   if (session_switches.help_request() != 0 && code == 0) return show_help_syntax();
+  // A document, result-variable list or explanation that could not be shown (a bad option value,
+  // a file that cannot be read) fails the command; leaving the menus does not.
+  int status = 0;
   if (code != 0) {
     // A statement typed with "?": its own options were never parsed, so those in the table are
     // another command's and must not choose a form of HELP.
     show_help_hint();
     show_statement_help(code);
   } else if (option_table.quoted_length > 0 || keyword_given("SECT", 4) != 0) {
-    read_help_document(file_units[UE_GENERAL_INPUT], HELP_CHANNEL, option_table.quoted_text.view());
+    status = read_help_document(file_units[UE_GENERAL_INPUT], HELP_CHANNEL, option_table.quoted_text.view());
   } else if (keyword_given("RESV", 4) != 0) {
-    show_result_variables();
+    status = show_result_variables();
   } else if (keyword_given("ERR", 3) != 0 || named_value_given(letter_slot('E')) != 0) {
-    explain_error();
+    status = explain_error();
   } else if (keyword_given("&MIN", 4) != 0) {
     if (write_mini_manual() != 0) return 1;
     show_help_hint();
@@ -479,7 +482,7 @@ int cmd_help(int code) {
   }
   reset_command_options();
   show_wa_status();
-  return 0;
+  return status;
 }
 
 }  // namespace kav

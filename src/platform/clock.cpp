@@ -7,14 +7,28 @@
 
 namespace kav::platform {
 
+namespace {
+
+// The fixed moment of KAV_TEST_CLOCK; false when it is not set or cannot be read.
+bool fixed_moment(DateTime& t) {
+  const char* fixed = std::getenv("KAV_TEST_CLOCK");
+  if (fixed == nullptr) return false;
+  if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) == 6)
+    return true;
+  t = DateTime{};
+  return false;
+}
+
+}  // namespace
+
+bool clock_is_fixed() {
+  DateTime t;
+  return fixed_moment(t);
+}
+
 DateTime now() {
   DateTime t;
-  if (const char* fixed = std::getenv("KAV_TEST_CLOCK")) {
-    if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) ==
-        6)
-      return t;
-    t = DateTime{};
-  }
+  if (fixed_moment(t)) return t;
   auto tp = std::chrono::system_clock::now();
   std::time_t secs = std::chrono::system_clock::to_time_t(tp);
   std::tm local{};

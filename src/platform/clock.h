@@ -11,6 +11,8 @@ struct DateTime {
 };
 
 DateTime now();
+// True when KAV_TEST_CLOCK fixes the moment.
+bool clock_is_fixed();
 // Hundredths of a second since midnight (from the same clock).
 std::int64_t clock_hundredths();
 

@@ -11,16 +11,19 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "platform/clock.h"
 #include "platform/file_replacement.h"
 
 extern char** environ;
@@ -76,7 +79,86 @@ void remove_scratch_in_handler() {
   scratch_for_signals_set = 0;
 }
 
+// What the handler needs for the listing's last line (note_listing_for_signals), noted beforehand;
+// the descriptor is set last and taken first.
+volatile sig_atomic_t listing_descriptor = -1;
+char listing_lead[64];
+char listing_tail[64];
+char listing_fixed_moment[20];  // the moment of the fixed test clock, or empty
+long long listing_utc_offset = 0;
+
+void copy_noted_text(char (&to)[64], std::string_view text) {
+  std::size_t n = std::min(text.size(), sizeof to - 1);
+  std::memcpy(to, text.data(), n);
+  to[n] = '\0';
+}
+
+// Appends the zero-terminated text to the line a signal handler builds.
+void append_text(char* line, std::size_t& length, std::size_t capacity, const char* text) {
+  while (*text != '\0' && length < capacity) line[length++] = *text++;
+}
+
+const char* signal_name(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGPIPE:
+      return "SIGPIPE";
+    default:
+      return "a signal";
+  }
+}
+
+// dd:mm:yyyy at hh:mm into out (19 characters).
+void fields_text(int day, int month, int year, int hour, int minute, char* out) {
+  auto two = [](int value, char* at) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+  };
+  two(day, out);
+  out[2] = ':';
+  two(month, out + 3);
+  out[5] = ':';
+  two(year / 100, out + 6);
+  two(year, out + 8);
+  std::memcpy(out + 10, " at ", 4);
+  two(hour, out + 14);
+  out[16] = ':';
+  two(minute, out + 17);
+}
+
+// Writes the listing's last line with system calls only, once.
+void write_listing_line_in_handler(int signal_number) {
+  int descriptor = listing_descriptor;
+  if (descriptor < 0) return;
+  listing_descriptor = -1;
+  char line[192];
+  std::size_t length = 0;
+  constexpr std::size_t room = sizeof line - 1;
+  append_text(line, length, room, listing_lead);
+  append_text(line, length, room, signal_name(signal_number));
+  append_text(line, length, room, listing_tail);
+  if (listing_fixed_moment[0] != '\0') {
+    append_text(line, length, room, listing_fixed_moment);
+  } else {
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    char moment[20];
+    moment_text(static_cast<long long>(now.tv_sec) + listing_utc_offset, moment);
+    moment[19] = '\0';
+    append_text(line, length, room, moment);
+  }
+  line[length++] = '\n';
+  ssize_t written = write(descriptor, line, length);
+  static_cast<void>(written);
+}
+
 extern "C" void end_on_signal(int signal_number) {
+  write_listing_line_in_handler(signal_number);
   remove_temporaries_in_handler();
   remove_scratch_in_handler();
   struct sigaction fallback {};
@@ -105,6 +187,7 @@ long long monotonic_milliseconds() {
 extern "C" void note_interrupt(int) {
   int saved = errno;
   if (interrupt_ends != 0) {
+    write_listing_line_in_handler(SIGINT);
     remove_temporaries_in_handler();
     remove_scratch_in_handler();
     _exit(1);
@@ -335,6 +418,53 @@ void handle_interrupts() {
   // Reads and writes go on after the handler: the request is taken at a safe point.
   handler.sa_flags = SA_RESTART;
   sigaction(SIGINT, &handler, nullptr);
+}
+
+void note_listing_for_signals(int descriptor, std::string_view lead, std::string_view tail) {
+  forget_listing_for_signals();
+  if (descriptor < 0) return;
+  int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return;
+  copy_noted_text(listing_lead, lead);
+  copy_noted_text(listing_tail, tail);
+  listing_fixed_moment[0] = '\0';
+  if (clock_is_fixed()) {
+    DateTime t = now();
+    fields_text(t.day, t.month, t.year, t.hour, t.minute, listing_fixed_moment);
+    listing_fixed_moment[19] = '\0';
+  }
+  std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  listing_utc_offset = local.tm_gmtoff;
+  listing_descriptor = copy;
+}
+
+void forget_listing_for_signals() {
+  int descriptor = listing_descriptor;
+  listing_descriptor = -1;
+  if (descriptor >= 0) ::close(descriptor);
+}
+
+void moment_text(long long local_seconds, char* out) {
+  // The civil date of a day count (days from 1970-01-01), in 400-year eras of 146097 days that
+  // start on 1 March.
+  long long days = local_seconds / 86400;
+  long long rest = local_seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    days -= 1;
+  }
+  long long z = days + 719468;
+  long long era = (z >= 0 ? z : z - 146096) / 146097;
+  long long day_of_era = z - era * 146097;
+  long long year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  long long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  long long month_index = (5 * day_of_year + 2) / 153;
+  int day = static_cast<int>(day_of_year - (153 * month_index + 2) / 5 + 1);
+  int month = static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
+  int year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+  fields_text(day, month, year, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), out);
 }
 
 void set_interrupt_ends_run(bool ends) {

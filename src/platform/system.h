@@ -60,6 +60,17 @@ void remove_scratch_directory();
 // as the signal would have. A signal that was ignored at the start stays ignored.
 void remove_scratch_directory_on_signals();
 
+// The listing of a batch run (a descriptor of its file, duplicated here) receives one last line
+// when SIGINT, SIGTERM, SIGHUP or SIGPIPE ends the run: lead, the signal's name, tail and the date
+// and time ("dd:mm:yyyy at hh:mm", of the fixed test clock when one is set). Its records must have
+// reached the file (written unbuffered or flushed) for the line to follow them.
+// forget_listing_for_signals() ends it, before the listing gets its own closing line.
+void note_listing_for_signals(int descriptor, std::string_view lead, std::string_view tail);
+void forget_listing_for_signals();
+// Writes "dd:mm:yyyy at hh:mm" for local_seconds (seconds since 1970-01-01 00:00 of the local
+// clock) into out (19 characters, no terminating zero); only arithmetic, as a signal handler may.
+void moment_text(long long local_seconds, char* out);
+
 // SIGINT. In an attended run (a terminal, the window, piped input) it asks the running command,
 // macro, loop or command file to stop: interrupt_pending() holds until take_interrupt() takes
 // the request at a safe point. A second SIGINT within a second while the first is still pending

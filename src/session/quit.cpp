@@ -132,6 +132,10 @@ void remove_scratch_files() {
 void close_and_exit() {
   int listing = file_units[UE_PRINT_FILE];
   if (batch_listing() && unit_is_open(listing)) {
+    // The closing line is written whatever the display switch of the last command says; from
+    // here on a signal adds nothing.
+    platform::forget_listing_for_signals();
+    interpreter_state.display_on() = 1;
     if (output_line.next_column > 1) emit_line(2);
     if (keep_listing) {
       std::string name;

@@ -135,9 +135,10 @@ TEST_F(MacroCommandTest, ACommandFileAndItsEnd) {
                              ">>> End of command file."}));
   EXPECT_EQ(messages(), (Lines{"<27> Command file within command file not allowed."}));
   EXPECT_EQ(file_units[UE_COMMAND_INPUT], keyboard);
-  EXPECT_EQ(go("\"" + file("none.txt") + "\""), 0);
+  // A command file that cannot be started is a failed command.
+  EXPECT_EQ(go("\"" + file("none.txt") + "\""), 1);
   EXPECT_EQ(messages(), (Lines{"<37> Command file " + file("none.txt") + " does not exist."}));
-  EXPECT_EQ(go("\"\""), 0);
+  EXPECT_EQ(go("\"\""), 1);
   EXPECT_EQ(messages(), (Lines{"<37> No file name specified (command file)"}));
   EXPECT_EQ(macro_execution_state.command_file_mode, 0);
 }

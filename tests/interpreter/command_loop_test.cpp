@@ -70,12 +70,18 @@ TEST_F(CommandLoopTest, EndOfTypedInputEndsTheSession) {
   EXPECT_TRUE(session_ended());
 }
 
-TEST_F(CommandLoopTest, OverlongAndBinaryLinesAreCutToEightyColumns) {
+TEST_F(CommandLoopTest, OverlongLinesAreRefusedAndBinaryLinesKept) {
   std::string line(10000, 'x');
   line[3] = '\0';
   line[5] = '\x01';
-  io->input = {line, std::string("\xff\xfe\xc3", 3)};
+  std::string eighty(80, 'y');
+  eighty[3] = '\0';
+  io->input = {line, eighty + "    ", std::string("\xff\xfe\xc3", 3)};
   int end = 0;
+  EXPECT_EQ(read_command_line(end), 1);
+  EXPECT_EQ(io->messages,
+            (std::vector<std::string>{"<26> Command line too long: text in column 81 (80 at most)."}));
+  EXPECT_EQ(command_history.history_index, 100);  // the refused line is not kept
   ASSERT_EQ(read_command_line(end), 0);
   EXPECT_EQ(command_line.text.view().size(), 80u);
   EXPECT_EQ(command_line.text.at(4), '\0');

@@ -65,7 +65,10 @@ class DispatchTest : public testing::SessionTest {
                   command_history.queued_count > 0;
       if (!more) break;
       int end = 0;
-      if (read_command_line(end) != 0) break;
+      if (read_command_line(end) != 0) {
+        status = 1;  // the reader refused the line
+        break;
+      }
       status = interpret_command_line();
     }
     return status;
@@ -376,7 +379,7 @@ TEST_F(DispatchTest, BadLinesEndInAMessage) {
     received.clear();
     int status = type({line});
     if (status == 0) {
-      // A line the parser can still read runs; it may only have been cut to 80 columns.
+      // A line the parser can still read runs.
       EXPECT_EQ(received.size(), 1u) << line;
     } else {
       EXPECT_FALSE(io->messages.empty()) << line;

@@ -8,7 +8,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/session.bash" "$1"
 cp "$here/../print_review.files/x.txt" .
-end_line=' ++++++++++  End of KAV +++++++++02:01:2026 at 03:04'
+end_line='! ++++++++++  End of KAV +++++++++02:01:2026 at 03:04'
 data='*READ RAW "x.txt" VARS=3\n'
 review="${data}PRINT ALL \"rv\"\nBOXPLOT 1 SHORT\nPRINT REVIEW"
 

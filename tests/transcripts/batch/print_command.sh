@@ -147,14 +147,14 @@ grep -q '^ Boxplot :V00001(1)$' printed.txt || fail "QUICKPRINT image: $(cat pri
 # QUIT KEEP with a name: the end line with the date, then the epilogue, kept under the name.
 out=$(printf 'PRINT ALL "q1"\nQUIT KEEP "final.lst"\nN\n' | session)
 [ ! -e q1.kpf ] && [ -f final.lst ] || fail "QUIT KEEP name: $(ls)"
-[ "$(tail -2 final.lst)" = " ++++++++++  End of KAV +++++++++$date"$'\nThe end' ] || fail "QUIT KEEP: $(tail -5 final.lst)"
+[ "$(tail -2 final.lst)" = "! ++++++++++  End of KAV +++++++++$date"$'\nThe end' ] || fail "QUIT KEEP: $(tail -5 final.lst)"
 grep -qx 'Print file kept as file final.lst' <<< "$out" || fail "QUIT KEEP message: $out"
 
 # QUIT PRINT prints the file; the answer D to the question deletes it.
 out=$(printf 'PRINT ALL "q2"\nQUIT PRINT\nN\n' | session)
 [ "$(cat printer.log)" = $'2\n-x\nq2.kpf' ] || fail "QUIT PRINT: $(cat printer.log)"
 [ -e q2.kpf ] && fail "QUIT PRINT: file left"
-grep -qx ' ++++++++++  End of KAV +++++++++'"$date" printed.txt || fail "QUIT PRINT end line: $(cat printed.txt)"
+grep -qx '! ++++++++++  End of KAV +++++++++'"$date" printed.txt || fail "QUIT PRINT end line: $(cat printed.txt)"
 grep -qx 'File sent to printer' <<< "$out" || fail "QUIT PRINT message: $out"
 out=$(printf 'PRINT ALL "q3"\nQUIT\nD\nN\n' | session)
 [ -e q3.kpf ] && fail "QUIT D: file left"
@@ -188,6 +188,6 @@ for c in P LAST TEXT; do
 done
 printf 'QUIT KEEP\n' > keep.cmd
 "$kav" /P=prof/ keep.cmd < /dev/null > /dev/null
-[ "$(tail -2 keep.LIS)" = " ++++++++++  End of KAV +++++++++$date"$'\n'"KAV terminated $date" ] ||
+[ "$(tail -2 keep.LIS)" = "! ++++++++++  End of KAV +++++++++$date"$'\n'"KAV terminated $date" ] ||
   fail "batch QUIT KEEP: $(cat keep.LIS)"
 echo ok

@@ -37,6 +37,15 @@ cp start.cmd start.ksu
 [ "$(count "$(printf 'STATUS\n' | "$kav" start.ksu /NOPROF)")" = 2 ] || fail "KSU start-up file"
 ls start.LIS start.lis 2> /dev/null && fail "start-up file made a listing"
 
-out=$("$kav" /NOPROF 'x;QUIT' < /dev/null)
-grep -qx '<37> Error on x;QUIT' <<< "$out" || fail "name as command text: $out"
+# Without WA archives a file argument that does not exist can only be a missing command file.
+out=$("$kav" /NOPROF 'x;QUIT' < /dev/null) && fail "missing file argument: status 0"
+grep -qx '<37> Does not exist:x;QUIT' <<< "$out" || fail "name as command text: $out"
+# A profile that turns WA archives on makes the argument the name of a saved WA for GET; a name
+# with ";" is still no command text.
+mkdir archives
+printf '$KAVPRO$\nXQT$SET WAARCHIVE ON\n' > archives/profile.kav
+out=$("$kav" /P=archives/ mywa < /dev/null) || fail "GET of a saved WA: status 1: $out"
+grep -qx '\[GET mywa\]' <<< "$out" || fail "GET of a saved WA: $out"
+out=$("$kav" /P=archives/ 'x;QUIT' < /dev/null)
+grep -qx '<37> Error on x;QUIT' <<< "$out" || fail "name as command text with archives: $out"
 echo ok
