@@ -40,9 +40,15 @@
 
 namespace kav {
 
-// What the work-area reset and the file header change, as it stood before the read.
+// What the work-area reset, the file header and the sections before the first variable change,
+// as it stood before the read.
 struct KeptWorkArea {
   WorkArea area;
+  std::int32_t active_map = 0;
+  bool link_open = false;                 // the link file was open ...
+  std::vector<std::string> link_records;  // ... with these records
+  MacroScratchFile macro;
+  std::int32_t macro_defined = 0;
   Text<48> ties;
   CaseSelection selection;
   int has_data = 0;
@@ -124,10 +130,16 @@ void close_zedev() {
   zedev_state.position = 0;
 }
 
-void close_map_work_file(BlockReader& r) {
-  if (!r.map_file_open) return;
-  close_unit(work_unit());
+// The map work file written by the read: in place of the one before when keep is true (0, or
+// 1 after the file error), else dropped.
+int close_map_work_file(BlockReader& r, bool keep) {
+  if (!r.map_file_open) return 0;
   r.map_file_open = false;
+  int s = keep ? commit_unit_file(work_unit()) : 0;
+  close_unit(work_unit(), keep && s == 0);
+  if (s == 0) return 0;
+  write_file_error(s, "User work (map build)");
+  return 1;
 }
 
 // The count line of the variables stored, and the WA taking them as its data.
@@ -142,11 +154,47 @@ void settle_work_area(BlockReader& r) {
   r.settled = true;
 }
 
-// Keeps the WA that the read is about to replace, for put_back_work_area.
+// The records of the link file, read from its start.
+void keep_link_records(KeptWorkArea& k) {
+  int link = file_units[UE_LINK_FILE];
+  k.link_open = unit_is_open(link);
+  if (!k.link_open) return;
+  rewind_unit(link);
+  std::string record;
+  while (read_record(link, record) == 0) k.link_records.push_back(record);
+}
+
+// The link file as it was before the read: closed, or holding the records kept.
+void put_back_link_records(const KeptWorkArea& k) {
+  int link = file_units[UE_LINK_FILE];
+  if (!k.link_open) {
+    close_unit(link, false);
+    return;
+  }
+  int iostat = 0;
+  if (unit_is_open(link)) {
+    iostat = rewind_unit(link);
+    end_file(link);
+  } else {
+    open_file_checked(link, "", 4, UNFORMATTED, iostat);
+  }
+  for (const std::string& record : k.link_records) {
+    if (iostat != 0) break;
+    iostat = write_record(link, record);
+  }
+  if (iostat != 0) write_file_error(iostat, "link file");
+}
+
+// Keeps the WA and what else the read changes before it stores a variable (the map work file is
+// written beside the one in use), for put_back_work_area.
 void keep_work_area(BlockReader& r) {
   r.kept.reset(new KeptWorkArea);
   KeptWorkArea& k = *r.kept;
   k.area = work_area;
+  k.active_map = map_work_state.active_map;
+  keep_link_records(k);
+  k.macro = macro_scratch_file;
+  k.macro_defined = macro_execution_state.macro_defined;
   k.ties = tie_description;
   k.selection = case_selection;
   k.has_data = session_switches.switches[SW_WA_HAS_DATA];
@@ -165,7 +213,16 @@ void keep_work_area(BlockReader& r) {
 void put_back_work_area(BlockReader& r) {
   if (!r.kept || r.stored_count > 0) return;
   const KeptWorkArea& k = *r.kept;
+  auto results = work_area.result_ints;  // the results stay those of the read
   work_area = k.area;
+  work_area.result_ints = results;
+  map_work_state.active_map = k.active_map;
+  put_back_link_records(k);
+  // A macro the read has started runs on; one only defined gives way to the macro before.
+  if (!macro_execution_state.macro_active()) {
+    macro_scratch_file = k.macro;
+    macro_execution_state.macro_defined = k.macro_defined;
+  }
   tie_description = k.ties;
   case_selection = k.selection;
   session_switches.switches[SW_WA_HAS_DATA] = k.has_data;
@@ -194,7 +251,7 @@ int error_exit(BlockReader& r, int exit) {
     write_file_error(r.iostat, r.file);
     put_text(2, ">>>File disconnected.");
   }
-  close_map_work_file(r);
+  close_map_work_file(r, r.stored_count > 0);
   close_zedev();
   put_back_work_area(r);
   if (!r.listing && r.stored_count > 0 && !r.settled) {
@@ -435,13 +492,13 @@ int read_options(BlockReader& r, int listing, int command_code, int& read_scope)
   r.appending = command_code == 2 || named_value_given(LETTER_A) != 0 || keyword_given("APP", 3) == 1 ||
                 r.select != SELECT_NONE;
   r.had_documents = session_settings.document_status % 10 == 1;
+  keep_work_area(r);
   if (r.appending) {
     if (appending_targets(r) != 0) return 1;
     read_scope = 1;
   } else {
     if (!check_wa_content(0, 0, 0)) return 1;
     if (confirm_overwrite_wa(1) != 0) return 1;
-    keep_work_area(r);
     reset_work_area(0, 1, 0);
     for (int v = 1; v <= NVAR; ++v) r.targets[static_cast<std::size_t>(v)] = v;
     r.target_count = NVAR;
@@ -918,10 +975,7 @@ int finish_read(BlockReader& r) {
     put_text(1, "Read from file " + r.file);
     show_wa_status();
   }
-  if (r.map_file_open) {
-    end_file(work_unit());
-    close_map_work_file(r);
-  }
+  close_map_work_file(r, true);
   if (r.level != 0 && r.not_read) {
     put_text(2, "Some information not read. This KAV file has been written");
     put_text(2, "by a newer version. Consider upgrade.");
@@ -983,7 +1037,7 @@ int read_system_file(int listing, int command_code, int mode, int wa_number, Tex
   if (stopped && r.documents && !r.listing) pass_to_end_record(r);
   if (r.listing) {
     work_area.result_ints[1] = 0;
-    close_map_work_file(r);
+    close_map_work_file(r, false);
     close_zedev();
     return 0;
   }

@@ -5,6 +5,7 @@
 #include "kernel/binary_records.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/messages.h"
 
 namespace kav {
 
@@ -20,9 +21,13 @@ constexpr char MAP_SCRATCH_LETTER = 'M';
 int open_map_work_file(int unit, bool fresh) {
   int number = 0;
   std::string name;
-  if (open_scratch_file(-1, unit, number, UNFORMATTED, MAP_SCRATCH_LETTER, name) != 0) return 1;
-  if (fresh) end_file(unit);
-  return 0;
+  if (!fresh) return open_scratch_file(-1, unit, number, UNFORMATTED, MAP_SCRATCH_LETTER, name) != 0 ? 1 : 0;
+  int iostat = 0;
+  if (open_scratch_file(-2, unit, number, UNFORMATTED, MAP_SCRATCH_LETTER, name) == 0 &&
+      open_unit_provisional(unit, name, UNFORMATTED, iostat) == 0)
+    return 0;
+  write_file_error(iostat, "map work file");
+  return 1;
 }
 
 int write_map_casid_record(int unit, int n, std::string_view kind, std::string_view naming,

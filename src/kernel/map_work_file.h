@@ -40,8 +40,10 @@ struct MapCasidRecord {
   Text<4> map_id;   // the map identifier
 };
 
-// Opens the map work file on unit, emptied when fresh is true, else as it is (positioned at its
-// first record). 0, or 1 after the file error ("KAV system scratch.").
+// Opens the map work file on unit as it is (positioned at its first record): 0, or 1 after the
+// file error ("KAV system scratch."). fresh: a new, empty file written beside it instead, which
+// takes its place only at commit_unit_file (closing the unit before that drops it): 0, or 1
+// after the file error ("map work file").
 int open_map_work_file(int unit, bool fresh);
 
 // Each writer returns 0 or an I/O status > 0.

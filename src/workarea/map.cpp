@@ -197,11 +197,7 @@ int map_read(const Text<4>* casids, int maximum, int map_unit, int work_unit) {
     return 1;
   }
   // The new map is written beside the old map work file and takes its place when complete.
-  int number = 0;
-  std::string work_name;
-  if (open_scratch_file(-2, work_unit, number, UNFORMATTED, 'M', work_name) != 0 ||
-      open_unit_provisional(work_unit, work_name, UNFORMATTED, iostat) != 0) {
-    write_file_error(iostat, "map work file");
+  if (open_map_work_file(work_unit, true) != 0) {
     close_unit(map_unit);
     return 1;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/binary_records.h"
+#include "kernel/file_units.h"
 #include "kernel/map_work_file.h"
 #include "records/matrix_area.h"
 #include "workarea/wa_fixture.h"
@@ -264,6 +265,7 @@ TEST_F(CasidTest, ResetFromTheMapWorkFile) {
   const Text<4> ids[2] = {"m1", "m2"};
   ASSERT_EQ(write_map_casid_record(unit, 2, "MAPK", "region", "ID"), 0);
   ASSERT_EQ(write_map_casids(unit, ids, 2), 0);
+  ASSERT_EQ(commit_unit_file(unit), 0);
   close_unit(unit);
   work_area.casid_state[1] = "MAPK";
   ASSERT_EQ(run("CASID"), 0);
