@@ -30,7 +30,6 @@ namespace kav {
 namespace {
 
 constexpr int FORMATTED = 1;
-constexpr int UNFORMATTED = 2;
 constexpr int RAWOUT_CHANNEL = 11;
 constexpr int MACRO_LINES_SHOWN = 5;  // lines shown before asking to start a macro from a file
 constexpr std::size_t STATUS_GVAR_COLUMN = 13;
