@@ -93,7 +93,6 @@ constexpr int MAX_CUTS = 8;
 constexpr int MAX_CODED = 4;
 constexpr int LIBRARY_UNIT = UE_GENERAL_INPUT;
 constexpr int MAP_WORK_UNIT = UE_REVIEW_SCRATCH;
-constexpr int UNFORMATTED = 2;
 constexpr int OLD = 2;
 constexpr int FORMATTED = 1;
 constexpr int AUTOMATIC = 8;
