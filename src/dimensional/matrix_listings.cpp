@@ -18,6 +18,7 @@
 #include "kernel/utilities.h"
 #include "records/matrix_area.h"
 #include "records/option_table.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace kav {
@@ -125,10 +126,11 @@ int display_order(std::array<std::int32_t, MATRIX_ORDER + 1>& shown) {
 int write_header(const std::array<std::int32_t, MATRIX_ORDER + 1>& shown, int lines) {
   for (int c = 1; c <= lines; ++c) {
     std::string text;
-    for (int j = 1; j <= order(); ++j) {
-      text += matrix_area.row_labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(j)])].at(
+    // Line c holds character c of each label, in its column.
+    for (int j = 1; j <= order(); ++j)
+      text += character_cell(
+          matrix_area.row_labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(j)])].view(),
           static_cast<std::size_t>(c));
-    }
     set_column(LABEL_COLUMN);
     if (put_text(OUT, text) != 0) return 1;
   }
