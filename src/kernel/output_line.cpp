@@ -339,8 +339,8 @@ int item_text(int n, int kind, int i) {
   int fixed_length = 0;
   if (!item_for_kind(k, i, text, fixed_length)) return 0;
   if (kind > 0) return put_text(n, std::string(trimmed(text)) + " ");
-  text.resize(static_cast<std::size_t>(fixed_length), ' ');
-  return put_text(n, text);
+  // A fixed-length item takes its length in columns, whatever bytes its characters take.
+  return put_text(n, fixed_columns(text, static_cast<std::size_t>(fixed_length)));
 }
 
 void put_caption_item(std::string_view caption, int i) {
