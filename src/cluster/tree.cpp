@@ -27,6 +27,7 @@
 #include "records/matrix_area.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace kav {
@@ -328,7 +329,8 @@ int print_canvas(const Header& h) {
   const std::size_t from = d.single_style != 0 ? 1 : 2;
   for (int r = 1; r <= d.placed_count && at(r) < d.canvas.size(); ++r) {
     const std::string& line = d.canvas[at(r)];
-    std::string text = fixed(object_label(d.row_object[at(r)]).view(), at(lw)) + " " + get_plot_symbol(2);
+    std::string text =
+        fixed_columns(object_label(d.row_object[at(r)]).view(), at(lw)) + " " + get_plot_symbol(2);
     text += trimmed_copy(line.substr(from));
     if (put_text(OUT, text) != 0) return 1;
   }
@@ -517,7 +519,7 @@ int store_tree_clusters(const Header& h, bool var_keyword) {
     int number = running;
     // The members' labels in label width + 1 columns, the last without its trailing blanks.
     std::vector<std::string> labels;
-    for (const int o : members) labels.push_back(fixed(object_label(o).view(), at(lw + 1)));
+    for (const int o : members) labels.push_back(fixed_columns(object_label(o).view(), at(lw + 1)));
     if (!labels.empty()) labels.back() = trimmed_copy(labels.back());
     if (size < min_members) {
       if (put_text(-NOTE, ">>> Small group: ") != 0 || put_list_items(-NOTE, labels) != 0) return 1;

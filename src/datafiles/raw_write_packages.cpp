@@ -23,6 +23,7 @@
 #include "kernel/work_area.h"
 #include "records/case_selection.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
 
@@ -139,10 +140,9 @@ std::string right(int value, int width) {
              : s;
 }
 
+// text in a column of n characters (a UTF-8 sequence is one), so that the next column lines up.
 std::string padded(std::string_view text, std::size_t n) {
-  std::string s(text.substr(0, std::min(text.size(), n)));
-  s.resize(n, ' ');
-  return s;
+  return fixed_columns(text, n);
 }
 
 // The display text of a work-area item (item_text), taken off the output line.
@@ -568,10 +568,13 @@ int write_spadn_files(std::vector<std::string>& dictionary, std::vector<std::str
   for (std::string& l : dictionary) l = std::string(trimmed(l));
   for (int k = 1; k <= st.nc; ++k) {
     const int c = selected_case(k);
-    std::string row = "'" + at_least_one(casid_of(c)) + "' ";
+    // An apostrophe of the casid is doubled, as the quoted items of the data file are read.
+    std::string row = "'";
+    for (char ch : at_least_one(casid_of(c))) row += ch == '\'' ? std::string("''") : std::string(1, ch);
+    row += "' ";
     if (gvar_stored()) row += " " + int_text(group_of(c));
     for (int i = 1; i <= st.nv; ++i) {
-      if (static_cast<int>(row.size()) > SPAD_ROW_COLUMN) {
+      if (character_count(row) > static_cast<std::size_t>(SPAD_ROW_COLUMN)) {
         data.push_back(row + " >");
         row.clear();
       }

@@ -179,8 +179,7 @@ int plot_andrews_curves() {
   andrews_work.saved_casids = work_area.casids;
   // Only for the dialogue: the WA is not marked as changed.
   for (int i = 1; i <= c.points; ++i)
-    work_area.casids[static_cast<std::size_t>(i)] =
-        Text<4>(config_point_label(c.kind, i).view().substr(0, 4));
+    work_area.casids[static_cast<std::size_t>(i)] = Text<4>(config_point_label(c.kind, i).view());
   AndrewsPlot plot;
   float low = 1.0e9f;
   float high = -1.0e9f;

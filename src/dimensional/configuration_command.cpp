@@ -215,7 +215,7 @@ int exchange_configurations() {
 std::string loaded_casid(int kind, int i) {
   if (kind / 100 == 1) return std::string(config_case_labels[static_cast<std::size_t>(i)].view());
   if (i > MATRIX_ORDER) return std::to_string(i);
-  return std::string(matrix_area.row_labels[static_cast<std::size_t>(i)].view().substr(0, 4));
+  return std::string(utf8_prefix(matrix_area.row_labels[static_cast<std::size_t>(i)].view(), 4));
 }
 
 std::array<float, MCAS + 1> loaded_values{};

@@ -26,6 +26,7 @@
 #include "kernel/work_area.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
 
@@ -61,9 +62,13 @@ std::string dim_label(int d) {
 
 // A row of the window (ns positions) and of the print file (np positions).
 int write_split_row(const std::string& lead, const std::string& cells, int ns, int np) {
-  if (!printing()) return put_text(OUT, lead + cells.substr(0, static_cast<std::size_t>(ns)));
-  if (put_text(WINDOW, lead + cells.substr(0, static_cast<std::size_t>(ns))) != 0) return 1;
-  return put_text(PRINT, lead + cells.substr(0, static_cast<std::size_t>(np)));
+  // A cell is a character: a label's UTF-8 character takes one.
+  auto first = [&](int n) {
+    return cells.substr(0, character_prefix_length(cells, static_cast<std::size_t>(n)));
+  };
+  if (!printing()) return put_text(OUT, lead + first(ns));
+  if (put_text(WINDOW, lead + first(ns)) != 0) return 1;
+  return put_text(PRINT, lead + first(np));
 }
 
 int top_three(const ConfigView& c) {
@@ -97,15 +102,16 @@ int top_three(const ConfigView& c) {
 int highlight_rows(const ConfigView& c, int ns, int np, int n) {
   float cut = 0.5f;
   if (get_real_option(letter_slot('C'), OPTION_DEFAULT, 0, 0.5f, 0.0f, 0.0f, "C=", cut) != 0) return 1;
-  const int length = static_cast<int>(config_point_labels[1].trimmed_length());
+  const int length = static_cast<int>(character_count(config_point_labels[1].trimmed()));
   if (put_text(APPEND, "Highlighting configuration:") != 0 || put_text(OUT, c.title.view()) != 0) return 1;
   if (put_real(APPEND, 3, cut, 1, "+ means >") != 0 || put_real(OUT, 3, -cut, 1, " - means <") != 0) return 1;
   const std::string lead(8, ' ');
-  std::string cells(static_cast<std::size_t>(n), ' ');
   for (int r = 1; r <= length; ++r) {
+    // Row r holds character r of each label.
+    std::string cells;
     for (int j = 1; j <= n; ++j)
-      cells[static_cast<std::size_t>(j - 1)] =
-          config_point_labels[static_cast<std::size_t>(j)].at(static_cast<std::size_t>(r));
+      cells += character_cell(config_point_labels[static_cast<std::size_t>(j)].view(),
+                              static_cast<std::size_t>(r));
     if (write_split_row(lead, cells, ns, np) != 0) return 1;
   }
   if (!printing()) {
@@ -114,6 +120,7 @@ int highlight_rows(const ConfigView& c, int ns, int np, int n) {
              put_text(PRINT, std::string(static_cast<std::size_t>(np + 8), '_')) != 0) {
     return 1;
   }
+  std::string cells(static_cast<std::size_t>(n), ' ');
   for (int d = 1; d <= c.dims; ++d) {
     for (int j = 1; j <= n; ++j) {
       const float x = c.at(j, d);

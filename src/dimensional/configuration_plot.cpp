@@ -111,7 +111,8 @@ Label point_label(int mode, int label_mode, int i, int split, int max_width) {
       break;
   }
   if (first) return label_mode == LABEL_NUM ? number_label(i, max_width) : cut(case_label(i), max_width);
-  if (label_mode == LABEL_LAB && j <= MATRIX_ORDER) return cut(matrix_label(j).substr(0, 4), max_width);
+  if (label_mode == LABEL_LAB && j <= MATRIX_ORDER)
+    return cut(std::string(utf8_prefix(matrix_label(j), 4)), max_width);
   return number_label(j, max_width);
 }
 

@@ -18,6 +18,7 @@
 #include "kernel/utilities.h"
 #include "records/matrix_area.h"
 #include "records/option_table.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace kav {
@@ -122,13 +123,20 @@ int display_order(std::array<std::int32_t, MATRIX_ORDER + 1>& shown) {
   return 0;
 }
 
+// Label i in its 8 columns before the row's cells, whatever bytes its characters take.
+std::string row_label(int i) {
+  const auto& label = matrix_area.row_labels[static_cast<std::size_t>(i)];
+  return fixed_columns(label.view(), label.capacity);
+}
+
 int write_header(const std::array<std::int32_t, MATRIX_ORDER + 1>& shown, int lines) {
   for (int c = 1; c <= lines; ++c) {
     std::string text;
-    for (int j = 1; j <= order(); ++j) {
-      text += matrix_area.row_labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(j)])].at(
+    // Line c holds character c of each label, in its column.
+    for (int j = 1; j <= order(); ++j)
+      text += character_cell(
+          matrix_area.row_labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(j)])].view(),
           static_cast<std::size_t>(c));
-    }
     set_column(LABEL_COLUMN);
     if (put_text(OUT, text) != 0) return 1;
   }
@@ -227,11 +235,8 @@ int list_matrix() {
   if (write_header(shown, lines) != 0) return 1;
   for (int i = 1; i <= n; ++i) {
     const std::string_view text = trimmed(rows[static_cast<std::size_t>(i)]);
-    if (put_text(
-            APPEND,
-            matrix_area.row_labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(i)])].view()) !=
-            0 ||
-        put_text(APPEND, " ") != 0 || put_text(APPEND, text) != 0 || emit_line(OUT) != 0)
+    if (put_text(APPEND, row_label(shown[static_cast<std::size_t>(i)])) != 0 || put_text(APPEND, " ") != 0 ||
+        put_text(APPEND, text) != 0 || emit_line(OUT) != 0)
       return 1;
   }
   if (scale.mode == ListMode::value) work_area.result_ints[1] = marked;
@@ -276,8 +281,8 @@ int summarize_matrix() {
         ++counts[static_cast<std::size_t>(level + SUMMARY_LEVELS)];
       }
     }
-    if (put_text(APPEND, matrix_area.row_labels[static_cast<std::size_t>(i)].view()) != 0 ||
-        put_text(APPEND, " : ") != 0 || put_int(APPEND, 1, counts[SUMMARY_LEVELS], 2, "") != 0)
+    if (put_text(APPEND, row_label(i)) != 0 || put_text(APPEND, " : ") != 0 ||
+        put_int(APPEND, 1, counts[SUMMARY_LEVELS], 2, "") != 0)
       return 1;
     for (int m = 1; m <= SUMMARY_LEVELS; ++m) {
       if (put_symbols(APPEND, SYMBOL_BAR, 1) != 0 ||

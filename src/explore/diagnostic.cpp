@@ -121,7 +121,7 @@ int copy_curve(const Plot& p, int v, std::string_view what) {
     if (check_var_range(target, named_value(slot_c), "COPY=") != 0) return 1;
   }
   const std::string label(trimmed(get_var_label(v).view()));
-  const std::string name = "g" + label.substr(0, std::min<std::size_t>(label.size(), 7));
+  const std::string name = "g" + std::string(utf8_prefix(label, 7));
   if (store_result_variable(target, p.y, p.m, std::string(what) + label, name, 1, 0, 1) != 0) return 1;
   work_area.result_ints[1] = target;  // $0
   return 0;

@@ -36,6 +36,7 @@
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 
 namespace kav {
@@ -195,11 +196,10 @@ std::string item_string(int kind, int i) {
 }
 
 // Writes text into line from column (from 1); what falls beyond the line is dropped.
+// Writes text into line from column on; columns count characters, so that a UTF-8 casid or label
+// leaves the columns after it where an ASCII one does.
 void place(std::string& line, int column, std::string_view text) {
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const std::size_t at = static_cast<std::size_t>(column - 1) + k;
-    if (column >= 1 && at < line.size()) line[at] = text[k];
-  }
+  if (column >= 1) put_at_column(line, static_cast<std::size_t>(column), text);
 }
 
 float key_at(const float* keys, int leading, int row, int key) {
@@ -495,7 +495,8 @@ int list_top(int n) {
                   work_area
                       .labels[static_cast<std::size_t>(current_vlist.variables[static_cast<std::size_t>(l)])]
                       .view());
-    if (put_text(-channel, head_text + ":") != 0) return 1;
+    // Texts in columns of their width in characters, so that a UTF-8 text keeps the line in step.
+    if (put_text(-channel, fixed_columns(head_text, head_text.size()) + ":") != 0) return 1;
     for (int k = 1; k <= std::min(shown, count); ++k) {
       const int at = order[static_cast<std::size_t>(k)];
       const std::string name =
@@ -504,7 +505,7 @@ int list_top(int n) {
                                             current_vlist.variables[static_cast<std::size_t>(at)])]
                                         .view())
                       : std::string(work_area.casids[static_cast<std::size_t>(selected_case(at))].view());
-      if (put_text(-channel, name.substr(0, static_cast<std::size_t>(length)) + " ") != 0) return 1;
+      if (put_text(-channel, fixed_columns(name, static_cast<std::size_t>(length)) + " ") != 0) return 1;
     }
     if (emit_line(channel) != 0) return 1;
   }
@@ -819,14 +820,14 @@ void place_label(std::string& line1, std::string& line2, const Column& column, s
   const int start = end - lw + 1;
   const std::string full = fixed(label, LABEL_LENGTH);
   if (lw >= static_cast<int>(LABEL_LENGTH)) {
-    place(line1, start, justify_text(1, trimmed(full), static_cast<std::size_t>(lw)));
+    place(line1, start, justify_columns(1, trimmed(full), static_cast<std::size_t>(lw)));
     return;
   }
-  // The split between the two lines never falls inside a UTF-8 sequence.
-  const std::size_t cut = utf8_cut_length(full, static_cast<std::size_t>(lw));
-  place(line1, start, justify_text(1, trimmed(full.substr(0, cut)), static_cast<std::size_t>(lw)));
+  // The first lw characters on line 1, the rest on line 2.
+  const std::size_t cut = character_prefix_length(full, static_cast<std::size_t>(lw));
+  place(line1, start, justify_columns(1, trimmed(full.substr(0, cut)), static_cast<std::size_t>(lw)));
   const std::string rest = full.substr(cut);
-  if (!trimmed(rest).empty()) place(line2, start, justify_text(3, rest, static_cast<std::size_t>(lw)));
+  if (!trimmed(rest).empty()) place(line2, start, justify_columns(3, rest, static_cast<std::size_t>(lw)));
 }
 
 int write_headers(const Listing& listing) {
@@ -928,8 +929,7 @@ int write_data_lines(const Listing& listing) {
   for (int position = listing.first; position <= listing.last; ++position) {
     const int c = index_buffer.index[static_cast<std::size_t>(position)];
     if (c < 1 || c > MCAS) continue;
-    std::string line = case_part(listing, c);
-    line.resize(static_cast<std::size_t>(listing.line_end), ' ');
+    std::string line = fixed_columns(case_part(listing, c), static_cast<std::size_t>(listing.line_end));
     for (std::size_t k = 0; k < listing.columns.size(); ++k) {
       const Column& column = listing.columns[k];
       const float v = work_area.x(column.variable, c);

@@ -24,6 +24,7 @@
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
 
@@ -354,9 +355,10 @@ int write_header_rows(int start, int shown, int rows, int channel) {
     std::string row;
     for (int i = start; i < start + shown; ++i) {
       const int c = case_at(i);
-      row += c >= 1 && c <= MCAS
-                 ? work_area.casids[static_cast<std::size_t>(c)].at(static_cast<std::size_t>(r))
-                 : ' ';
+      // Row r holds character r of each casid.
+      row += c >= 1 && c <= MCAS ? character_cell(work_area.casids[static_cast<std::size_t>(c)].view(),
+                                                  static_cast<std::size_t>(r))
+                                 : std::string_view(" ");
     }
     if (trimmed(row).empty()) break;
     if (put_text(channel, std::string(HEAD_COLUMNS, ' ') + row) != 0) return 1;

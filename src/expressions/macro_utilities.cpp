@@ -365,7 +365,7 @@ int cmd_load() {
       values[static_cast<std::size_t>(k)] =
           static_cast<float>(case_selection.selected_cases[static_cast<std::size_t>(k)]);
     label = "index";
-    descriptor = "case selec:" + std::string(session_settings.selection_text.str().substr(0, 30));
+    descriptor = "case selec:" + std::string(utf8_prefix(session_settings.selection_text.view(), 30));
   } else if (keyword_given("GR", 2) != 0) {
     if (!check_gvar_stored()) return 1;
     static std::array<std::int32_t, MCAS + 1> groups;

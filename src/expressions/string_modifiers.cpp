@@ -16,6 +16,7 @@
 #include "kernel/utilities.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace kav {
@@ -261,7 +262,11 @@ int apply_string_modifiers(std::string& value, int limit, std::string_view quote
     int end = limit;
     if (check_int_range(st, range[1], 1, limit, "SubString=") != 0) return 1;
     if (count >= 2 && check_int_range(end, range[2], st, limit, "Substring=") != 0) return 1;
-    value = padded(value.substr(static_cast<std::size_t>(st - 1), static_cast<std::size_t>(end - st + 1)));
+    // Positions count characters: a UTF-8 sequence is one.
+    const std::string_view rest =
+        std::string_view(value).substr(character_prefix_length(value, static_cast<std::size_t>(st - 1)));
+    value = padded(
+        std::string(rest.substr(0, character_prefix_length(rest, static_cast<std::size_t>(end - st + 1)))));
   }
   const std::size_t length = trimmed_length(value);
   if (keyword_given("UPPERCASE", 3) != 0) {
@@ -275,9 +280,16 @@ int apply_string_modifiers(std::string& value, int limit, std::string_view quote
       write_message(5, "REMCHARS requires \"chars\".");
       return 1;
     }
+    // Whole characters are compared and removed.
+    auto among = [&](std::string_view c) {
+      for (std::size_t i = 0; i < chars.size(); i += character_length(chars, i))
+        if (chars.substr(i, character_length(chars, i)) == c) return true;
+      return false;
+    };
     std::string kept;
-    for (char c : value) {
-      if (chars.find(c) == std::string_view::npos) kept.push_back(c);
+    for (std::size_t i = 0; i < value.size(); i += character_length(value, i)) {
+      const std::string_view c = std::string_view(value).substr(i, character_length(value, i));
+      if (!among(c)) kept += c;
     }
     value = padded(kept);
   }
@@ -317,9 +329,11 @@ void justify_string_result(std::string& result, int width) {
     const std::size_t first = t.find_first_not_of(' ');
     t = first == std::string_view::npos ? std::string_view() : t.substr(first);
     if (t.empty()) t = " ";
-    if (t.size() >= w) return;
-    result =
-        padded(std::string(before == SIZE_MAX ? w - t.size() : (w - t.size()) / 2, ' ') + std::string(t));
+    // Placed by characters, so far as the target's w bytes hold the blanks and the whole text.
+    const std::size_t length = character_count(t);
+    if (length >= w || t.size() >= w) return;
+    const std::size_t blanks = std::min(before == SIZE_MAX ? w - length : (w - length) / 2, w - t.size());
+    result = padded(std::string(blanks, ' ') + std::string(t));
   };
   if (keyword_given("CENTER", 3) != 0) placed(0);
   if (keyword_given("LEFTJUSTIFY", 3) != 0) {

@@ -85,8 +85,8 @@ int emit_line(int n) {
     return 1;
   }
   int length = std::max(output_line.next_column - 1, 1);
-  std::string line(output_line.line_text.columns(1, static_cast<std::size_t>(std::min(length, 130))));
-  if (length > 130) line.resize(static_cast<std::size_t>(length), ' ');
+  std::string line(composed_columns(std::min(length, 130)));
+  if (length > 130) line = fixed_columns(line, static_cast<std::size_t>(length));
   int channel = std::abs(n);
   if (channel > 20) channel = 19;
   switch (channel) {

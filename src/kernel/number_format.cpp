@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "records/text.h"
+
 namespace kav {
 
 namespace {
@@ -929,8 +931,9 @@ bool parse_integer(std::string_view text, std::int32_t& value) {
   return true;
 }
 
+// A free-field text into its target: cut (never inside a UTF-8 sequence) or padded with blanks.
 void assign_text(const FormatTarget& target, std::string_view s) {
-  std::size_t n = std::min(s.size(), target.text_length);
+  const std::size_t n = utf8_cut_length(s, target.text_length);
   std::memcpy(target.text, s.data(), n);
   std::memset(target.text + n, ' ', target.text_length - n);
 }
@@ -1234,12 +1237,12 @@ FreeFieldStatus read_free_field(std::string_view record, FreeFieldState& state,
           continue;
         }
         // Doubled quotes stand for one.
-        std::size_t out = 0;
-        for (std::size_t k = 0; k < token.size() && out < target.text_length; ++k, ++out) {
-          target.text[out] = token[k];
+        std::string text;
+        for (std::size_t k = 0; k < token.size(); ++k) {
+          text.push_back(token[k]);
           if (token[k] == quote) ++k;
         }
-        std::memset(target.text + out, ' ', target.text_length - out);
+        assign_text(target, text);
         continue;
       }
       if (quote) return fail(ReadError::text_for_number, start);

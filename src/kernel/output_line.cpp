@@ -20,23 +20,32 @@ namespace {
 
 constexpr int LINE_CAP = static_cast<int>(OUTPUT_LENGTH);
 
-// Writes piece at the next column; blanks the rest of the line; advances the column.
+// Bytes of the line being composed before column col.
+std::size_t bytes_before(int col) {
+  return character_prefix_length(output_line.line_text.view(),
+                                 static_cast<std::size_t>(std::max(col - 1, 0)));
+}
+
+// Writes piece at the next column; blanks the rest of the line; advances the column. A column is
+// a character; what falls outside columns 1..LINE_CAP is dropped.
 void place_piece(std::string_view piece) {
   OutputLine& ol = output_line;
-  int col = ol.next_column;
-  for (int c = std::max(col, 1); c <= LINE_CAP; ++c) ol.line_text.at(static_cast<std::size_t>(c)) = ' ';
-  for (std::size_t k = 0; k < piece.size(); ++k) {
-    long c = static_cast<long>(col) + static_cast<long>(k);
-    if (c >= 1 && c <= LINE_CAP) ol.line_text.at(static_cast<std::size_t>(c)) = piece[k];
-  }
-  ol.next_column = col + static_cast<int>(piece.size());
+  const int col = ol.next_column;
+  const std::size_t count = character_count(piece);
+  std::string line(ol.line_text.view().substr(0, bytes_before(col)));
+  if (col > 1) line = fixed_columns(line, static_cast<std::size_t>(col - 1));
+  line += piece.substr(col < 1 ? character_prefix_length(piece, static_cast<std::size_t>(1 - col)) : 0);
+  if (character_count(line) > static_cast<std::size_t>(LINE_CAP))
+    line.resize(character_prefix_length(line, static_cast<std::size_t>(LINE_CAP)));
+  ol.line_text = line;
+  ol.next_column = col + static_cast<int>(count);
 }
 
 // The text as placed: cut to line_width - 2 characters ending in ">" when it cannot fit even
 // from the start of a line.
 std::string shortened(std::string_view text) {
   int keep = std::max(output_line.line_width - 3, 0);
-  std::string out(text.substr(0, static_cast<std::size_t>(keep)));
+  std::string out(text.substr(0, character_prefix_length(text, static_cast<std::size_t>(keep))));
   out.push_back('>');
   return out;
 }
@@ -156,7 +165,7 @@ bool item_for_kind(int k, int i, std::string& text, int& fixed_length) {
 int place_number_field(int n, int mode, int item_kind, std::string_view field, std::string_view text,
                        std::int64_t item_index) {
   int an = std::abs(n);
-  long extra = mode != 0 ? static_cast<long>(text.size()) : 0;
+  long extra = mode != 0 ? static_cast<long>(character_count(text)) : 0;
   if (static_cast<long>(output_line.next_column) + static_cast<long>(field.size()) + extra >
       output_line.line_width) {
     if (emit_line(an) != 0) return 1;
@@ -209,10 +218,10 @@ int put_text_repeated(int n, std::string_view text, int count) {
   }
   std::string piece(text);
   for (int r = 0; r < count; ++r) {
-    if (!fits(piece.size()) && output_line.next_column > 1) {
+    if (!fits(character_count(piece)) && output_line.next_column > 1) {
       if (emit_line(n) != 0) return 1;
     }
-    if (!fits(piece.size())) piece = shortened(piece);
+    if (!fits(character_count(piece))) piece = shortened(piece);
     place_piece(piece);
   }
   return n > 0 ? emit_line(n) : 0;
@@ -224,12 +233,13 @@ int put_trimmed_text(int n, std::string_view text) {
 }
 
 int put_char_after_text(int n, char c) {
-  int last = static_cast<int>(output_line.line_text.trimmed_length());
+  const std::size_t bytes = output_line.line_text.trimmed_length();
+  const int last = static_cast<int>(character_count(output_line.line_text.view().substr(0, bytes)));
   if (last + 1 > output_line.line_width) {
     if (emit_line(std::abs(n)) != 0) return 1;
     return n > 0 ? emit_line(n) : 0;
   }
-  output_line.line_text.at(static_cast<std::size_t>(last + 1)) = c;
+  output_line.line_text.put(bytes + 1, std::string_view(&c, 1));
   output_line.next_column = last + 2;
   return n > 0 ? emit_line(n) : 0;
 }
@@ -243,7 +253,7 @@ int put_list_items(int n, std::span<const std::string> items) {
 std::string composed_apart(const std::function<int(int)>& compose, int& status) {
   constexpr int DISCARD = 9;
   OutputLine& ol = output_line;
-  const Text<OUTPUT_LENGTH> saved_text = ol.line_text;
+  const Text<OUTPUT_BYTES> saved_text = ol.line_text;
   const int saved_column = ol.next_column;
   const int saved_margin = ol.left_margin;
   ol.line_text.clear();
@@ -252,8 +262,8 @@ std::string composed_apart(const std::function<int(int)>& compose, int& status) 
   status = compose(-DISCARD);
   std::string text;
   int end_column = 1;
-  take_line_text(text, OUTPUT_LENGTH, end_column, 1);
-  text.resize(static_cast<std::size_t>(std::clamp(end_column - 1, 0, LINE_CAP)));
+  take_line_text(text, OUTPUT_BYTES, end_column, 1);
+  text.resize(static_cast<std::size_t>(std::clamp(end_column - 1, 0, static_cast<int>(OUTPUT_BYTES))));
   ol.line_text = saved_text;
   ol.next_column = saved_column;
   ol.left_margin = saved_margin;
@@ -329,8 +339,8 @@ int item_text(int n, int kind, int i) {
   int fixed_length = 0;
   if (!item_for_kind(k, i, text, fixed_length)) return 0;
   if (kind > 0) return put_text(n, std::string(trimmed(text)) + " ");
-  text.resize(static_cast<std::size_t>(fixed_length), ' ');
-  return put_text(n, text);
+  // A fixed-length item takes its length in columns, whatever bytes its characters take.
+  return put_text(n, fixed_columns(text, static_cast<std::size_t>(fixed_length)));
 }
 
 void put_caption_item(std::string_view caption, int i) {
@@ -355,10 +365,21 @@ int show_item_line(std::string_view text1, std::int64_t value, int kind, std::st
   return item_line(2, text1, value, kind, text2);
 }
 
+std::string_view composed_columns(int columns) {
+  return output_line.line_text.view().substr(0, bytes_before(columns + 1));
+}
+
 void take_line_text(std::string& text, std::size_t length, int& old_column, int col) {
   col = std::clamp(col, 1, LINE_CAP + 1);
-  text = fixed(output_line.line_text.columns(static_cast<std::size_t>(col), OUTPUT_LENGTH), length);
-  old_column = output_line.next_column;
+  const std::size_t from = bytes_before(col);
+  text = fixed(output_line.line_text.view().substr(from), length);
+  // Past the line's LINE_CAP columns the blanks count one byte each.
+  const std::size_t end = bytes_before(output_line.next_column);
+  const std::size_t beyond = static_cast<std::size_t>(
+      std::max(output_line.next_column - 1 -
+                   static_cast<int>(character_count(output_line.line_text.view().substr(0, end))),
+               0));
+  old_column = static_cast<int>(end + beyond) + 1;
   output_line.line_text.clear();
   output_line.next_column = 1;
 }

@@ -19,6 +19,9 @@
 namespace kav {
 
 constexpr int WORK_FIELD = 40;  // widest formatted number field
+// The composed line holds OUTPUT_LENGTH columns; a column is a character, and a UTF-8 character
+// takes up to four bytes.
+constexpr std::size_t OUTPUT_BYTES = 4 * OUTPUT_LENGTH;
 
 struct NumberFormats {
   std::array<Text<12>, 8> real_format{};     // [1..7] REAL formats; [0] the OUT format text
@@ -29,8 +32,8 @@ struct NumberFormats {
 };
 
 struct OutputLine {
-  Text<OUTPUT_LENGTH> line_text;      // the line being composed
-  std::int32_t next_column = 1;       // column where the next piece starts
+  Text<OUTPUT_BYTES> line_text;       // the line being composed
+  std::int32_t next_column = 1;       // column (character) where the next piece starts
   std::int32_t line_width = 129;      // last column a piece may occupy
   std::int32_t left_margin = 1;       // column where a new line starts
   std::int32_t id_item_kinds = 1210;  // 100 x case kind + variable kind for listings
@@ -76,7 +79,10 @@ void put_caption_item(std::string_view caption, int i);
 int write_item_line(std::string_view text1, std::int64_t value, int kind, std::string_view text2);
 int show_item_line(std::string_view text1, std::int64_t value, int kind, std::string_view text2);
 
-// Line control.
+// Line control. The first columns of the line being composed (its bytes up to that column).
+std::string_view composed_columns(int columns);
+// text := the line from column col on, cut or padded to length bytes; old_column := one past the
+// composed part's last byte (the column itself when the line is ASCII). The line is cleared.
 void take_line_text(std::string& text, std::size_t length, int& old_column, int col);
 void set_column(int col);
 void set_line_width(int kind);

@@ -62,7 +62,7 @@ bool is_help_answer(std::string_view answer) {
 
 // The range text of a value dialog: composed apart from the caller's output line.
 std::string range_text(int kind, bool integer, double lo, double hi) {
-  Text<OUTPUT_LENGTH> text = output_line.line_text;
+  Text<OUTPUT_BYTES> text = output_line.line_text;
   std::int32_t next = output_line.next_column;
   std::int32_t margin = output_line.left_margin;
   output_line.line_text.clear();

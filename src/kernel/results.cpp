@@ -54,7 +54,7 @@ class SavedOutputLine {
   SavedOutputLine& operator=(const SavedOutputLine&) = delete;
 
  private:
-  Text<OUTPUT_LENGTH> text_;
+  Text<OUTPUT_BYTES> text_;
   std::int32_t next_;
   std::int32_t margin_;
 };

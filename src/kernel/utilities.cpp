@@ -208,6 +208,13 @@ std::string justify_text(int mode, std::string_view src, std::size_t w) {
   return dst;
 }
 
+std::string justify_columns(int mode, std::string_view src, std::size_t columns) {
+  // A byte field wider by the bytes that src's characters take beyond one each places the text
+  // by characters; the cut or padding to the columns then follows.
+  const std::size_t extra = src.size() - character_count(src);
+  return fixed_columns(justify_text(mode, src, columns + extra), columns);
+}
+
 void vector_min_max(const float* x, int n, float& min, float& max) {
   min = max = n >= 1 ? x[0] : 0.0f;
   for (int i = 1; i < n; ++i) {

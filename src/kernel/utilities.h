@@ -38,6 +38,9 @@ void strop1(int loc, std::string& text, std::string_view add);
 // Places src into a field of dst_length by mode (1 right, 2 centre, 3 no leading blanks, 4 no
 // blanks, 5 single blanks, other plain copy).
 std::string justify_text(int mode, std::string_view src, std::size_t dst_length);
+// The same for a field of columns characters on the screen (a UTF-8 sequence is one): what lines
+// up a column of texts in a listing.
+std::string justify_columns(int mode, std::string_view src, std::size_t columns);
 void vector_min_max(const float* x, int n, float& min, float& max);
 
 std::string get_cancel_signal();

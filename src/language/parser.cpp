@@ -145,7 +145,7 @@ void global_option(char c) {
 
 void read_quoted_string(std::string_view line, int& position, std::string& text, int& length, int& count,
                         int& end, std::size_t capacity) {
-  text.assign(capacity, ' ');
+  std::string whole;
   count = 0;
   const int last = static_cast<int>(std::min(line.size(), LINE_LENGTH));
   int p = position + 1;
@@ -164,15 +164,17 @@ void read_quoted_string(std::string_view line, int& position, std::string& text,
       ++p;
     }
     ++count;
-    if (static_cast<std::size_t>(count) <= capacity) text[static_cast<std::size_t>(count - 1)] = c;
+    whole.push_back(c);
   }
+  // The kept string ends before a character that the capacity would split.
+  text = fixed(whole, capacity);
   length = static_cast<int>(trimmed_length(text));
   if (!closed) {
     end = 1;
     count = length;
   }
   if (static_cast<std::size_t>(count) > capacity) {
-    if (text.back() != ' ') put_text(2, ">>> String truncated.");
+    if (capacity > 0 && whole[capacity - 1] != ' ') put_text(2, ">>> String truncated.");
     count = static_cast<int>(capacity);
   }
   position = p;

@@ -228,7 +228,7 @@ int save_column() {
     cases[at(n)] = p.case_number[at(i)];
   }
   int v = 0;
-  const std::string label = std::string(p.name[at(column)].view()).substr(0, 8);
+  const std::string label(utf8_prefix(p.name[at(column)].view(), 8));
   return store_values_at_cases(v, values, n, cases, ses().plot_case_count, p.descriptor[at(column)].view(),
                                label, 1, 0, 1);
 }
@@ -275,8 +275,8 @@ int fit_shown_points(bool lowess) {
   } else {
     plot_inspect_words.axes_show_loaded_columns =
         loaded_axes != 0 && w.plot_x_column == 1 && w.plot_y_column == 2 ? 1 : 0;
-    Text<8> xl(x_name.substr(0, 8));
-    Text<8> yl(y_name.substr(0, 8));
+    Text<8> xl(x_name);
+    Text<8> yl(y_name);
     if (cmd_line(n, s.output_channel, xl, yl) != 0) return 1;
   }
   int k = 0;
@@ -289,15 +289,15 @@ int fit_shown_points(bool lowess) {
   const std::string on = x_name + " on " + y_name;
   if (lowess) {
     p.name[5] = "LResid";
-    p.descriptor[5] = ("Lowess residuals from " + on).substr(0, 48);
+    p.descriptor[5] = "Lowess residuals from " + on;
     p.name[6] = "Smooth";
-    p.descriptor[6] = ("Lowess from " + on).substr(0, 48);
+    p.descriptor[6] = "Lowess from " + on;
     w.fit_kind = 2;
   } else {
     p.name[5] = "Resid";
-    p.descriptor[5] = ("Residuals from " + on).substr(0, 48);
+    p.descriptor[5] = "Residuals from " + on;
     p.name[6] = "Fit";
-    p.descriptor[6] = ("Fit from " + on).substr(0, 48);
+    p.descriptor[6] = "Fit from " + on;
     w.fit_kind = 1;
   }
   return 0;

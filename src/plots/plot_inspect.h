@@ -76,6 +76,7 @@ struct PlotCanvas {
   int width = 137;
   std::vector<std::string> lines;
   std::vector<std::string> row_labels;
+  std::vector<std::string> row_names;  // the character of the y name in the margin of row r, if any
   char& cell(int line, int column);
   char cell_at(int line, int column) const;
   std::string& line(int r);

@@ -720,9 +720,9 @@ int step_plot_ladder(std::string_view word, int& step, Text<10>& ladder_name, in
   for (int i = 1; i <= n; ++i) p.value[at(target)][at(i)] = copy[at(i - 1)];
   std::string prefix = abbreviation;
   prefix.resize(4, ' ');
-  p.name[at(target)] = (prefix + std::string(p.name[at(column)].view())).substr(0, 12);
+  p.name[at(target)] = prefix + std::string(p.name[at(column)].view());  // cut to whole characters
   p.descriptor[at(target)] =
-      ("(" + std::string(name.view()) + ")" + std::string(p.descriptor[at(column)].view())).substr(0, 48);
+      "(" + std::string(name.view()) + ")" + std::string(p.descriptor[at(column)].view());
   column = target;
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "records/case_selection.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace kav {
@@ -59,6 +60,7 @@ void PlotCanvas::ensure(int count, int w) {
   if (lines.size() < n) {
     lines.resize(n);
     row_labels.resize(n, std::string(5, ' '));
+    row_names.resize(n);
   }
   for (auto& l : lines) l.resize(at(width), ' ');
 }
@@ -134,7 +136,10 @@ void clear_canvas() {
 void clear_row_labels() {
   PlotInspectState& s = the_plot.state;
   the_plot.canvas.ensure(s.plot_height + 3, s.line_width + 8);
-  for (int r = 1; r <= s.plot_height; ++r) the_plot.canvas.label(r) = std::string(5, ' ');
+  for (int r = 1; r <= s.plot_height; ++r) {
+    the_plot.canvas.label(r) = std::string(5, ' ');
+    the_plot.canvas.row_names[at(r)].clear();
+  }
   s.last_print_row = s.plot_height;
   s.margin_width = 1;
 }
@@ -277,9 +282,13 @@ void draw_axes() {
   const int half = (h - 8) / 2;
   const int top = std::min(h - half, h);
   const int bottom = std::max(half, 1);
-  const std::string_view name = the_plot.points.name[at(the_plot.session.plot_y_column)].view();
-  std::size_t k = 0;
-  for (int r = top; r >= bottom && k < name.size(); --r, ++k) c.label(r)[0] = name[k];
+  const std::string_view name = the_plot.points.name[at(the_plot.session.plot_y_column)].trimmed();
+  // One character of the name a row, down the margin.
+  std::size_t k = 1;
+  for (int r = top; r >= bottom && k <= character_count(name); --r, ++k) {
+    c.label(r);  // the row exists
+    c.row_names[at(r)] = std::string(character_at(name, k));
+  }
 }
 
 int print_canvas() {
@@ -298,10 +307,12 @@ int print_canvas() {
   const int shown = std::max(s.plot_width - 1 + s.symbol_width, 0);
   auto print_row = [&](int r) -> int {
     std::string text = c.label(r).substr(0, at(s.margin_width));
+    const std::string& name = c.row_names[at(r)];
+    if (!name.empty() && !text.empty()) text.replace(0, 1, name);
     text += c.line(r).substr(0, std::min(at(shown), c.line(r).size()));
     // A printed row stops at the line width.
     const std::size_t room = at(std::max(output_line.line_width - output_line.next_column + 1, 0));
-    if (text.size() > room) text.resize(room);
+    text.resize(character_prefix_length(text, room));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (!text.empty() && put_text(-ch, text) != 0) return 1;
     return emit_line(ch);

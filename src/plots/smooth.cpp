@@ -308,7 +308,7 @@ int store_series(int& v, const std::vector<float>& values, int n, std::string_vi
 }
 
 std::string smooth_label(const SmoothCommand& c, char first) {
-  std::string label = std::string(1, first) + "_" + std::string(c.label.view().substr(0, 6));
+  std::string label = std::string(1, first) + "_" + std::string(utf8_prefix(c.label.view(), 6));
   return label;
 }
 
@@ -512,9 +512,7 @@ std::string smoother_name(const SmoothCommand& c) {
 }
 
 std::string padded(std::string_view text, std::size_t length) {
-  std::string out(text.substr(0, std::min(text.size(), length)));
-  out.resize(length, ' ');
-  return out;
+  return fixed(text, length);
 }
 
 int store_results(SmoothCommand& c) {
@@ -529,7 +527,7 @@ int store_results(SmoothCommand& c) {
     v = current_vlist.variables[2];
   }
   const std::string half = padded(c.descriptor.view(), DESCRIPTOR_HALF);
-  const std::string second = "smooth:" + name.substr(0, std::min(name.size(), NAME_IN_DESCRIPTOR));
+  const std::string second = "smooth:" + std::string(utf8_prefix(name, NAME_IN_DESCRIPTOR));
   if (store_series(v, c.s.v, c.s.n, half + second, smooth_label(c, 'S'), c) != 0) return 1;
   work_area.result_ints[1] = v;
   const bool rough =

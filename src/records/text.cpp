@@ -63,6 +63,60 @@ void blank_split_edges(char* text, std::size_t size, std::string_view before, st
   }
 }
 
+std::size_t character_length(std::string_view text, std::size_t i) {
+  if (i >= text.size()) return 0;
+  const std::size_t length = sequence_length(text[i]);
+  return length > 1 && sequence_start(text, i) == i ? length : 1;
+}
+
+std::size_t character_count(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); i += character_length(text, i)) ++n;
+  return n;
+}
+
+std::size_t character_prefix_length(std::string_view text, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < n && i < text.size(); ++k) i += character_length(text, i);
+  return i;
+}
+
+std::string_view character_at(std::string_view text, std::size_t k) {
+  if (k < 1) return {};
+  const std::size_t i = character_prefix_length(text, k - 1);
+  return text.substr(std::min(i, text.size()), character_length(text, i));
+}
+
+std::string_view whole_characters(std::string_view text, std::size_t from, std::size_t to) {
+  if (from < 1) from = 1;
+  to = std::min(to, text.size());
+  if (from > to) return {};
+  std::size_t i = 0;
+  while (i < from - 1) i += character_length(text, i);  // skip what starts before from
+  if (i >= to) return {};
+  std::string_view rest = text.substr(i);
+  return rest.substr(0, utf8_cut_length(rest, to - i));
+}
+
+std::string fixed_columns(std::string_view text, std::size_t n) {
+  const std::size_t bytes = character_prefix_length(text, n);
+  std::string out(text.substr(0, bytes));
+  out.append(n - character_count(out), ' ');
+  return out;
+}
+
+void put_at_column(std::string& line, std::size_t column, std::string_view text) {
+  if (column < 1 || text.empty()) return;
+  const std::size_t count = character_count(line);
+  if (column > count) return;
+  const std::size_t start = character_prefix_length(line, column - 1);
+  const std::size_t room = count - column + 1;
+  const std::size_t taken = character_prefix_length(text, room);
+  const std::size_t covered =
+      character_prefix_length(std::string_view(line).substr(start), character_count(text.substr(0, taken)));
+  line.replace(start, covered, text.substr(0, taken));
+}
+
 bool blank_padded_equal(std::string_view a, std::string_view b) {
   std::size_t n = std::max(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {

@@ -35,11 +35,40 @@ inline std::string_view trimmed(std::string_view text) {
 
 // How many bytes of text fit into n bytes without splitting a UTF-8 sequence at the cut.
 std::size_t utf8_cut_length(std::string_view text, std::size_t n);
+// The first n bytes of text, ending before a UTF-8 sequence that the cut would split.
+inline std::string_view utf8_prefix(std::string_view text, std::size_t n) {
+  return text.substr(0, utf8_cut_length(text, n));
+}
 
 // Blanks what an overwrite of text[from, to) left of the UTF-8 sequences it cut into at either
 // edge (before is the text as it was); bytes that are not UTF-8 stay as they are.
 void blank_split_edges(char* text, std::size_t size, std::string_view before, std::size_t from,
                        std::size_t to);
+
+// The characters of a text, as the screen shows them: a whole UTF-8 sequence is one character and
+// takes one column; any other byte is one character of its own.
+
+// Bytes of the character that starts at text[i] (1 for a byte that starts no whole sequence).
+std::size_t character_length(std::string_view text, std::size_t i);
+// How many characters text holds.
+std::size_t character_count(std::string_view text);
+// Bytes of the first n characters of text (all of it when it holds fewer).
+std::size_t character_prefix_length(std::string_view text, std::size_t n);
+// Character k of text (from 1); empty past its end.
+std::string_view character_at(std::string_view text, std::size_t k);
+// The same as one cell of a text written down the page: a blank past its end.
+inline std::string_view character_cell(std::string_view text, std::size_t k) {
+  const std::string_view c = character_at(text, k);
+  return c.empty() ? std::string_view(" ") : c;
+}
+// Bytes from..to of text (from 1, inclusive, clipped) narrowed to the characters that lie wholly
+// inside them.
+std::string_view whole_characters(std::string_view text, std::size_t from, std::size_t to);
+// text padded with blanks, or cut, to exactly n characters.
+std::string fixed_columns(std::string_view text, std::size_t n);
+// Writes text over line from column (from 1) on, a column a character; the line keeps its number
+// of characters (what falls past its end is dropped).
+void put_at_column(std::string& line, std::size_t column, std::string_view text);
 
 // a == b with the shorter one taken as padded with blanks.
 bool blank_padded_equal(std::string_view a, std::string_view b);

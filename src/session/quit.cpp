@@ -325,7 +325,7 @@ void request_program_exit(int do_flag, std::string_view do_command) {
   }
   if (output_line.next_column > 1) {
     int n = output_line.next_column - 1;
-    write_output_line(file_units[UE_SCREEN], output_line.line_text.columns(1, static_cast<std::size_t>(n)));
+    write_output_line(file_units[UE_SCREEN], composed_columns(n));
     output_line.line_text.clear();
     output_line.next_column = output_line.left_margin;
   }

@@ -27,6 +27,7 @@
 #include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/text_value_table.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
@@ -352,19 +353,27 @@ void apply_rename(Rename rule, int v, int doc_check, int part, bool nodel) {
       d.put(DESCRIPTOR_WIDTH - LABEL_WIDTH + 1, l);
       next = d.str().substr(0, LABEL_WIDTH);
       break;
-    case Rename::invert:
-      next = l.substr(4, 4) + l.substr(0, 4);
+    case Rename::invert: {
+      // The halves change places; a character across the middle goes with the second half.
+      const std::size_t half = utf8_cut_length(l, static_cast<std::size_t>(LABEL_WIDTH / 2));
+      next = l.substr(half) + l.substr(0, half);
       break;
+    }
     case Rename::transpose: {
       Text<4>& casid = work_area.casids[static_cast<std::size_t>(v)];
       const std::string old = casid.str();
-      casid = l.substr(0, 4);
-      next = nodel ? old + l.substr(4, 4) : old + "    ";
+      casid = l;
+      next =
+          old +
+          (nodel ? std::string(whole_characters(l, casid.capacity + 1, static_cast<std::size_t>(LABEL_WIDTH)))
+                 : "    ");
       break;
     }
-    case Rename::rotate:
-      next = l.substr(1) + l.substr(0, 1);
+    case Rename::rotate: {
+      const std::size_t first = character_length(l, 0);
+      next = l.substr(first) + l.substr(0, first);
       break;
+    }
     case Rename::insert:
       next =
           l.substr(0, LABEL_WIDTH - 1) +

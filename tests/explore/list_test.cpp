@@ -342,13 +342,19 @@ TEST_F(ListTest, IntegerDisplayShowsWholeNumbersPastThirtyTwoBits) {
 }
 
 TEST_F(ListTest, HeadingSplitsALabelBetweenCharacters) {
-  // "abcß" is five bytes: the heading's first line takes "abc", the second the whole "ß".
-  make_var(5, {1, 2, 3}, "abcß");
+  // "abcßxy" is six characters in seven bytes: the heading's first line takes four characters
+  // ("abcß", five bytes), the second the rest; both end in the column of the values.
+  // The lines are those of the ASCII label "abcdxy" with the "d" as "ß".
+  make_var(5, {1, 2, 3}, "abcdxy");
   ASSERT_EQ(list("LIST 5"), 0);
-  ASSERT_GE(io->output.size(), 4u);
-  EXPECT_NE(io->output[2].find("abc"), std::string::npos) << io->output[2];
-  EXPECT_EQ(io->output[2].find('\xC3'), std::string::npos) << io->output[2];
-  EXPECT_NE(io->output[3].find("ß"), std::string::npos) << io->output[3];
+  std::vector<std::string> ascii = io->output;
+  ASSERT_GE(ascii.size(), 4u);
+  ASSERT_NE(ascii[2].find("abcd"), std::string::npos) << ascii[2];
+  ASSERT_NE(ascii[3].find("xy"), std::string::npos) << ascii[3];
+  ascii[2].replace(ascii[2].find("abcd") + 3, 1, "ß");
+  make_var(5, {1, 2, 3}, "abcßxy");
+  ASSERT_EQ(list("LIST 5"), 0);
+  EXPECT_EQ(io->output, ascii);
 }
 
 TEST_F(ListTest, StreamWrapsAtItemsPerLine) {

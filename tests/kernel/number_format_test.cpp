@@ -616,6 +616,25 @@ TEST(FreeField, NullRepeatsAreEmptyPlaces) {
   }
 }
 
+TEST(FreeFieldTest, TextsKeepWholeCharactersInTheirField) {
+  // A 4-byte text field: "日" is 3 bytes, "é" 2; what does not fit whole becomes blanks.
+  struct {
+    const char* record;
+    const char* text;
+  } const cases[] = {
+      {"'日本語' 3", "日 "}, {"'aéé' 5", "aé "},  {"'xx日' 11", "xx  "}, {"'xxx日' 12", "xxx "},
+      {"xxé 1", "xxé"},      {"'a''é' 1", "a'é"}, {"'ab' 1", "ab  "},
+  };
+  for (const auto& c : cases) {
+    char casid[4];
+    float v = 0;
+    FormatTarget t[] = {FormatTarget::of_text(casid, 4), FormatTarget::of_real(v)};
+    FreeFieldState state;
+    EXPECT_EQ(read_free_field(c.record, state, t), FreeFieldStatus::done) << c.record;
+    EXPECT_EQ(std::string(casid, 4), c.text) << c.record;
+  }
+}
+
 // ---- INTEGER input (the header records of the system's own files) ----
 
 // The header record format read into a tag, three counts, a text and two integers; checked with

@@ -67,5 +67,78 @@ TEST(TextTest, JustifiedCutsKeepWholeCharacters) {
   EXPECT_EQ(justify_text(3, "  abß", 4), "abß");
 }
 
+// "é" is 2 bytes, "日" 3 and "𝄞" 4; "\xC3" alone and "\x97" alone are bytes of no character.
+TEST(TextTest, CharactersAreWholeSequences) {
+  struct {
+    std::string text;
+    std::size_t count;
+    std::string second;  // character 2
+  } const cases[] = {
+      {"aé日𝄞", 4, "é"},
+      {"日本", 2, "本"},
+      {"𝄞x", 2, "x"},
+      {"a\xC3", 2, "\xC3"},
+      {"\x97\x97", 2, "\x97"},
+      {"\xE6\x97x", 3, "\x97"},  // a sequence cut short: its bytes count one each
+      {"a", 1, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(character_count(c.text), c.count) << c.text;
+    EXPECT_EQ(std::string(character_at(c.text, 2)), c.second) << c.text;
+  }
+  EXPECT_EQ(character_prefix_length("aé日𝄞", 3), 6u);
+  EXPECT_EQ(character_prefix_length("aé", 9), 3u);
+}
+
+TEST(TextTest, ColumnsPadAndCutByCharacters) {
+  struct {
+    std::string text;
+    std::size_t n;
+    std::string result;
+  } const cases[] = {
+      {"aé", 4, "aé  "}, {"日本語", 2, "日本"}, {"ab", 2, "ab"}, {"𝄞", 3, "𝄞  "}, {"", 2, "  "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fixed_columns(c.text, c.n), c.result) << c.text;
+  // Bytes 3..8 of "ab日本" ("日" is bytes 3-5, "本" 6-8), narrowed to whole characters.
+  EXPECT_EQ(std::string(whole_characters("ab日本", 3, 8)), "日本");
+  EXPECT_EQ(std::string(whole_characters("ab日本", 4, 8)), "本");
+  EXPECT_EQ(std::string(whole_characters("ab日本", 3, 7)), "日");
+  EXPECT_EQ(std::string(whole_characters("ab日本", 1, 4)), "ab");
+}
+
+TEST(TextTest, PutAtColumnCountsCharacters) {
+  struct {
+    std::string line;
+    std::size_t column;
+    std::string text;
+    std::string result;
+  } const cases[] = {
+      {"......", 2, "é", ".é...."},       // one column, two bytes
+      {"日本語...", 2, "xy", "日xy..."},  // over "本" and "語"
+      {"ab", 2, "日本", "a日"},           // what falls past the end is dropped
+      {"ab", 3, "x", "ab"},
+      {"a日c", 2, "é", "aéc"},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.line;
+    put_at_column(line, c.column, c.text);
+    EXPECT_EQ(line, c.result) << c.line << " @" << c.column;
+  }
+}
+
+TEST(TextTest, JustifiedByColumnsLineUpUtf8) {
+  struct {
+    int mode;
+    std::string text;
+    std::size_t columns;
+    std::string result;
+  } const cases[] = {
+      {1, "aé", 4, "  aé"},   {1, "ab", 4, "  ab"},     {2, "日本", 6, "  日本  "},
+      {3, "  é", 3, "é  "},   {1, "日本語", 2, "日本"},  // too long: cut to the columns
+      {0, "x日本", 2, "x日"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(justify_columns(c.mode, c.text, c.columns), c.result) << c.text;
+}
+
 }  // namespace
 }  // namespace kav

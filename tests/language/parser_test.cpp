@@ -167,6 +167,24 @@ TEST_F(ParserTest, QuotedStrings) {
   EXPECT_EQ(io->output.back(), ">>> String truncated.");
 }
 
+TEST_F(ParserTest, QuotedStringsKeepWholeCharacters) {
+  // The string is kept to 60 bytes; a character across byte 60 is left out whole. "é" is two
+  // bytes, "日" three, "𝄞" four; the prefix puts the character's first byte at byte 60.
+  struct {
+    std::string prefix, character;
+  } const cases[] = {{std::string(59, 'd'), "é"},
+                     {std::string(58, 'd'), "日"},
+                     {std::string(59, 'd'), "日"},
+                     {std::string(57, 'd'), "𝄞"},
+                     {std::string(59, 'd'), "𝄞"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(parse("X \"" + c.prefix + c.character + c.character + "\""), 0);
+    EXPECT_EQ(option_table.quoted_text.trimmed(), c.prefix) << c.prefix.size() << c.character;
+  }
+  ASSERT_EQ(parse("X \"" + std::string(56, 'd') + "日日\""), 0);  // 62 bytes: one "日" fits
+  EXPECT_EQ(option_table.quoted_text.trimmed(), std::string(56, 'd') + "日");
+}
+
 TEST_F(ParserTest, ExpressionsAndComments) {
   ASSERT_EQ(parse("STEM SPLIT(X>3) CODED"), 0);
   EXPECT_EQ(option_table.expression_word, "SPLI");

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,14 +167,22 @@ TEST_F(PlotInspectTest, NoAxisStyles) {
 }
 
 TEST_F(PlotInspectTest, YNameRunsDownTheMiddle) {
-  // Height 20: half = 6, the name runs from line 14 down to line 6 (9 characters at most).
-  PlotInspect& p = bare(20, 20, 0.0f, 10.0f, 0.0f, 10.0f);
-  p.points.name[2] = "ABCDEFGHIJKL";
-  draw_axes();
-  EXPECT_EQ(p.canvas.label(14)[0], 'A');
-  EXPECT_EQ(p.canvas.label(6)[0], 'I');
-  EXPECT_EQ(p.canvas.label(5)[0], ' ');
-  EXPECT_EQ(p.canvas.label(15)[0], ' ');
+  // Height 20: half = 6, the name runs from line 14 down to line 6 (9 characters at most), one
+  // character a line: "x日本" is three characters in seven bytes.
+  struct {
+    const char* name;
+    std::map<int, std::string> rows;  // line: its character ("" none)
+  } const cases[] = {
+      {"ABCDEFGHIJKL", {{15, ""}, {14, "A"}, {13, "B"}, {6, "I"}, {5, ""}}},
+      {"x日本", {{15, ""}, {14, "x"}, {13, "日"}, {12, "本"}, {11, ""}}},
+  };
+  for (const auto& c : cases) {
+    PlotInspect& p = bare(20, 20, 0.0f, 10.0f, 0.0f, 10.0f);
+    p.points.name[2] = c.name;
+    draw_axes();
+    for (const auto& [line, character] : c.rows)
+      EXPECT_EQ(p.canvas.row_names[static_cast<std::size_t>(line)], character) << c.name << " line " << line;
+  }
 }
 
 TEST_F(PlotInspectTest, LabelsCountCollideAndCut) {

@@ -72,19 +72,21 @@ TEST_P(RenameTest, Rule) {
 }
 
 // Worked out by hand from the rules.
-INSTANTIATE_TEST_SUITE_P(Rules, RenameTest,
-                         ::testing::Values(RenameCase{"LABEL 2 SIMPLE", "2nd-try", "V2ndtry "},
-                                           RenameCase{"LABEL 2 SIMPLE", "a_b.c", "abc     "},
-                                           RenameCase{"LABEL 2 SIMPLE", "", "V       "},
-                                           RenameCase{"LABEL 2 ROTATE", "abcd", "bcd    a"},
-                                           RenameCase{"LABEL 2 INVERT", "ABCDEFGH", "EFGHABCD"},
-                                           RenameCase{"LABEL 2 INSERT \"x\"", "ABCDEFGH", "ABCDEFGx"},
-                                           RenameCase{"LABEL 2 UPPERCASE", "abc", "ABC     "},
-                                           RenameCase{"LABEL 2 STANDARD", "x", "VAR0002 "},
-                                           RenameCase{"LABEL 2 STANDARD \"X\"", "x", "X0002   "},
-                                           RenameCase{"LABEL 2 STANDARD WIDTH=5", "x", "VAR00002"},
-                                           RenameCase{"LABEL 2 STANDARD \"ABCDEFG\" WIDTH=1", "x",
-                                                      "ABCDEFG2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RenameTest,
+    ::testing::Values(
+        RenameCase{"LABEL 2 SIMPLE", "2nd-try", "V2ndtry "},
+        RenameCase{"LABEL 2 SIMPLE", "a_b.c", "abc     "}, RenameCase{"LABEL 2 SIMPLE", "", "V       "},
+        RenameCase{"LABEL 2 ROTATE", "abcd", "bcd    a"},
+        RenameCase{"LABEL 2 INVERT", "ABCDEFGH", "EFGHABCD"},
+        // Characters move whole: "Ä" is two bytes, "日" three.
+        RenameCase{"LABEL 2 ROTATE", "Äbcdef", "bcdef Ä"}, RenameCase{"LABEL 2 ROTATE", "日本", "本  日"},
+        RenameCase{"LABEL 2 INVERT", "Äbcdef", "def Äbc"}, RenameCase{"LABEL 2 INVERT", "ab日本", "日本ab"},
+        RenameCase{"LABEL 2 INSERT \"x\"", "ABCDEFGH", "ABCDEFGx"},
+        RenameCase{"LABEL 2 UPPERCASE", "abc", "ABC     "}, RenameCase{"LABEL 2 STANDARD", "x", "VAR0002 "},
+        RenameCase{"LABEL 2 STANDARD \"X\"", "x", "X0002   "},
+        RenameCase{"LABEL 2 STANDARD WIDTH=5", "x", "VAR00002"},
+        RenameCase{"LABEL 2 STANDARD \"ABCDEFG\" WIDTH=1", "x", "ABCDEFG2"}));
 
 TEST_F(LabelTest, StandardWidthFitsTheRoot) {
   // WIDTH= may take the 8 - r columns the root leaves: 5 after VAR, 1 after a 7-character root.
@@ -106,6 +108,13 @@ TEST_F(LabelTest, TransposeExchangesLabelAndCasid) {
   work_area.casids[3] = "c003";
   ASSERT_EQ(run("LABEL 3 TRANSPOSE NODEL"), 0);
   EXPECT_EQ(label(3), "c003ROUP");
+  // "ab日本": the casid takes the characters that fit its 4 bytes ("ab"); NODEL keeps the
+  // characters that start after them ("本", bytes 6-8).
+  work_area.labels[3] = "ab日本";
+  work_area.casids[3] = "c003";
+  ASSERT_EQ(run("LABEL 3 TRANSPOSE NODEL"), 0);
+  EXPECT_EQ(work_area.casids[3].str(), "ab  ");
+  EXPECT_EQ(label(3), "c003本");
 }
 
 TEST_F(LabelTest, ExchangeDuplicateClear) {

@@ -265,7 +265,7 @@ int tool_mu(int& help) {
   matrix_area.order = m;
   matrix_area.cases = static_cast<std::int32_t>(std::min<std::int64_t>(s.n, 2147483647));
   matrix_area.kind = kind == 1 ? 120 : kind == 2 ? 101 : 202;
-  matrix_area.title = descriptor.substr(0, 23);
+  matrix_area.title = utf8_prefix(descriptor, 23);
   matrix_area.type = kind == 1 ? 'D' : 'S';
   renew_matrix_stamp();
   put_int(0, 1, m, 1, " ");
