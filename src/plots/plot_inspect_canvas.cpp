@@ -136,10 +136,9 @@ void clear_canvas() {
 void clear_row_labels() {
   PlotInspectState& s = the_plot.state;
   the_plot.canvas.ensure(s.plot_height + 3, s.line_width + 8);
-  for (int r = 1; r <= s.plot_height; ++r) {
-    the_plot.canvas.label(r) = std::string(5, ' ');
-    the_plot.canvas.row_names[at(r)].clear();
-  }
+  for (int r = 1; r <= s.plot_height; ++r) the_plot.canvas.label(r) = std::string(5, ' ');
+  // Every row: a plot drawn higher before may have left a character of its name below this one.
+  for (std::string& name : the_plot.canvas.row_names) name.clear();
   s.last_print_row = s.plot_height;
   s.margin_width = 1;
 }

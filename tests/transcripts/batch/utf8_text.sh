@@ -21,7 +21,9 @@ for n in 2 3 4; do
     # Casids of 4 bytes: the character at every place of the cut, and a plain one to compare.
     printf "'%s' 3 12 1\n'%s' 5 14 2\n'%s' 11 19 3\n'%s' 12 -50 4\n'ab' 7 1 5\n'z''y' 2 3 6\n" \
       "$x$x$x" "$p$x$x" "$p$x" "$x$p" > d.txt
-    long=$(printf '%s' "$p"; for _ in $(seq 30); do printf '%s' "$x"; done)
+    # The quoted string of LABEL 1 SET is longer than its 60 bytes, its line within 80 bytes.
+    m=$(((66 - 2 * k - 4 * n - 2) / n))
+    long=$(printf '%s' "$p"; for _ in $(seq "$m"); do printf '%s' "$x"; done)
     cat > s.kav << EOF
 *READ RAW "d.txt" VARS=3 FREEFIELD CASID
 LABEL 1 SET "$p$x$x$x$x d$long"
