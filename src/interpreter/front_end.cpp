@@ -99,7 +99,7 @@ std::string error_text(int error) {
   return std::string(" (") + std::strerror(error) + ")";
 }
 
-// Deletes the file at path when it is still the file that descriptor fd has open.
+// Deletes the file at path when it is still the file this session opened (its device and inode).
 void delete_if_same(const std::string& path, const SessionOutputFile& s) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
@@ -209,8 +209,10 @@ void write_session_output_line(std::string_view line) {
     ssize_t n = write(s.descriptor, record.data() + done, record.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      // The file keeps what it holds (it is not deleted at the end) and the run ends with status 1.
       int error = n < 0 ? errno : EIO;
       close_session_output(false);
+      platform::report_write_failure(session_output_path(), error);
       report(" could not be written" + error_text(error) + ": the session output is no longer kept.");
       return;
     }
@@ -221,10 +223,15 @@ void write_session_output_line(std::string_view line) {
 void close_session_output(bool remove) {
   SessionOutputFile& s = session_output_file;
   if (s.descriptor < 0) return;
-  if (remove) delete_if_same(session_output_path(), s);
-  close(s.descriptor);
+  int fd = s.descriptor;
   s.descriptor = -1;
   s.leftover_kept = false;
+  // A file whose last writes the system could not complete is kept as it stands, and said so.
+  if (close(fd) != 0 && errno != EINTR) {
+    platform::report_write_failure(session_output_path(), errno);
+    return;
+  }
+  if (remove) delete_if_same(session_output_path(), s);
 }
 
 int exit_session(bool may_go_on) {

@@ -50,12 +50,13 @@ void show_welcome_banner();
 // 0 when the file is open, 1 when the session keeps none.
 int open_session_output();
 // Appends one line (and a line feed) to the session output file; a failed write is reported once
-// and the file is given up (kept as it stands).
+// (a message box, and on standard error with the file's path and the system's reason, which ends
+// the run with status 1) and the file is given up: kept as it stands, never deleted at the end.
 void write_session_output_line(std::string_view line);
 // Path of the session output file: the start directory and "C_KAV_OUT.TXT".
 std::string session_output_path();
-// Closes the session output file; with remove it is deleted first, when the name still leads to
-// the file this session wrote.
+// Closes the session output file; with remove it is then deleted, when the name still leads to
+// the file this session wrote. A failed close is reported as a failed write and keeps the file.
 void close_session_output(bool remove);
 
 // A front-end question: question with Yes, No and help ("?" shows the help lines and asks

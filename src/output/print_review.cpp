@@ -625,14 +625,16 @@ int end_dialog(ReviewState& r) {
     }
   }
   // The reviewed file stays when told so, and when the review did not run to its end.
-  if (!r.delete_input || r.cancelled || r.failed) {
+  bool input_kept = !r.delete_input || r.cancelled || r.failed;
+  if (input_kept) {
     close_unit(print_unit, true);
     put_text(SCREEN, "Input file " + print_name + " kept.");
   } else {
     close_unit(print_unit, false);
   }
   if (answer == 'D') {
-    put_text(SCREEN, ">>> Print file deleted.");
+    // With nothing kept no output file was made: only the reviewed file's deletion is news.
+    if (r.lines_on_output != 0 || !input_kept) put_text(SCREEN, ">>> Print file deleted.");
     show_wa_status();
     return 0;
   }

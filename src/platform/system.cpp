@@ -502,6 +502,10 @@ void report_write_failure(std::string_view file, int error) {
   std::fflush(stderr);
 }
 
+bool write_failed(std::string_view file) {
+  return reported_files().count(std::string(file)) != 0;
+}
+
 void write_standard_output(std::string_view text) {
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::ferror(stdout))

@@ -91,6 +91,8 @@ int exit_status();
 // Writes one line on standard error saying that file could not be written and why (error is an
 // errno value), once per file, and marks the run as failed.
 void report_write_failure(std::string_view file, int error);
+// True once a failure to write file has been reported.
+bool write_failed(std::string_view file);
 // Standard output: writes text (no newline added) and flushes; a failure is reported once.
 void write_standard_output(std::string_view text);
 void flush_standard_output();

@@ -138,8 +138,14 @@ void close_and_exit() {
     interpreter_state.display_on() = 1;
     if (output_line.next_column > 1) emit_line(2);
     if (keep_listing) {
+      std::string listing_name = unit_file_name(listing);
+      int status = flush_unit(listing);
+      if (status > 0) platform::report_write_failure(listing_name, status);
       std::string name;
       rename_print_file(listing, name, closing_message);
+      // A listing that could not be written whole is not announced as kept: standard error has
+      // said why.
+      if (platform::write_failed(listing_name)) closing_message.clear();
       command_line.text = closing_message;
     }
   }

@@ -52,8 +52,10 @@ done
 [ "$(tail -1 bad.LIS)" = 'KAV aborted (batch mode) 02:01:2026 at 03:04' ] || fail "bad.LIS: $(cat bad.LIS)"
 "$kav" /NOPROF full.cmd < /dev/null > out.txt 2> err.txt
 [ "$(cat err.txt)" = 'kav: cannot write full.LIS: No space left on device' ] || fail "listing error: $(cat err.txt)"
+grep -q 'Print file kept' out.txt && fail "unwritten listing announced as kept: $(cat out.txt)"
 "$kav" clean.cmd < /dev/null > out.txt 2> err.txt
 [ -s err.txt ] && fail "clean job wrote on standard error: $(cat err.txt)"
+grep -qx 'Print file kept as file clean.LIS' out.txt || fail "clean job's listing: $(cat out.txt)"
 
 # Output that cannot be written: status 1 and one line on standard error.
 printf 'QUIT\n' | "$kav" /NOPROF > /dev/full 2> err.txt

@@ -59,6 +59,13 @@ for c in "${cases[@]}"; do
   fi
 done
 
+# The input ending at REVIEW's image question ends the review with nothing kept: the reviewed
+# file is kept and said so, and no deletion is claimed.
+printf "$review\n" | timeout 20 "$kav" /NOPROF > out.txt 2>&1
+grep -qx 'Input file rv.kpf kept.' out.txt || fail "REVIEW cancelled: $(tail -5 out.txt)"
+grep -q 'deleted' out.txt && fail "REVIEW cancelled: a deletion claimed: $(tail -5 out.txt)"
+[ -f rv.kpf ] || fail "REVIEW cancelled: rv.kpf is gone"
+
 # QUIT given up at its question leaves the print file as it was: no end line in the middle, and
 # the next commands are written after the last.
 printf 'PRINT ALL "q2"\nCALC 1\nQUIT\n//\nCALC 2\nPRINT KEEP\n\n' | "$kav" /NOPROF > out.txt 2>&1

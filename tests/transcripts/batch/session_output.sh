@@ -3,10 +3,11 @@
 # session that ends normally deletes its own; an earlier session's file is appended to (asking
 # first when a person types at a terminal) and stays unless someone chose to delete it; Exit
 # deletes it after No or a successful save and keeps it when the save is cancelled or fails; batch and
-# /DO= runs ask nothing and leave none; a link is never written through; bad options files get a
-# message.
+# /DO= runs ask nothing and leave none; a link is never written through; a file that cannot be
+# written whole is reported and kept; bad options files get a message.
 set -euo pipefail
-source "$(dirname "$0")/lib/session.bash" "$1"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.bash" "$1"
 out_file=C_KAV_OUT.TXT
 banner='KAV (WA= 100x3000) Date: 02:01:2026 at 03:04. Linux (64bit) 1.00.'
 
@@ -97,6 +98,40 @@ grep -q 'Save output file' <<< "$out" && fail "asked about a file it does not ke
 [ "$(cat target)" = secret ] || fail "written through the link"
 [ -L $out_file ] || fail "link removed"
 rm $out_file
+
+# A session output file that cannot be written whole (a file-size limit; a full device where a
+# small one can be mounted): the screen output goes on, one line on standard error names the file
+# and the reason, the status is 1, and the file is kept with what it holds.
+cp "$here/../boxplot.files/x.txt" .
+{
+  printf '*READ RAW "x.txt" VARS=3\n'
+  for _ in $(seq 30); do printf 'LIST 1-3\n'; done
+  printf 'CALC 77\nQUIT\n'
+} > long.txt
+# case name | folder | reason | how the session runs there
+cut_short() {
+  local name=$1 dir=$2 reason=$3 status=0
+  shift 3
+  (cd "$dir" && "$@" < "$work/long.txt" 2> "$work/err.txt" | cat > "$work/out.txt") || status=$?
+  [ "$status" = 1 ] || fail "$name: status $status"
+  [ "$(cat "$work/err.txt")" = "kav: cannot write $(cd "$dir" && pwd -P)/$out_file: $reason" ] ||
+    fail "$name: standard error: $(cat "$work/err.txt")"
+  [ "$(grep -c '^77.00$' "$work/out.txt")" = 1 ] || fail "$name: output stopped: $(tail -3 "$work/out.txt")"
+  [ "$(grep -c '^   3 A3' "$work/out.txt")" = 30 ] || fail "$name: listings lost"
+  [ "$(tail -1 "$work/out.txt")" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "$name: end: $(tail -1 "$work/out.txt")"
+  [ -s "$dir/$out_file" ] || fail "$name: session output file not kept"
+  [ "$(head -1 "$dir/$out_file")" = "$banner" ] || fail "$name: kept file: $(head -1 "$dir/$out_file")"
+  grep -q '^77.00$' "$dir/$out_file" && fail "$name: the file was not cut short"
+  rm "$dir/$out_file"
+}
+limited() { (ulimit -f 4 && trap '' XFSZ && exec "$kav" /NOPROF); }
+cut_short "file-size limit" . "File too large" limited
+mkdir full
+trap 'umount "$work/full" 2> /dev/null; rm -rf "$work"' EXIT
+if mount -t tmpfs -o size=8k tmpfs full 2> /dev/null; then
+  cp x.txt full/
+  cut_short "full device" full "No space left on device" "$kav" /NOPROF
+fi
 
 # Options files that cannot be used: a message, and the session runs.
 mkdir kav_win.opt
