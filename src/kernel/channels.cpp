@@ -79,14 +79,18 @@ void status_bar(std::string_view line) {
 }  // namespace
 
 int emit_line(int n) {
+  int length = std::max(output_line.next_column - 1, 1);
+  std::string line(composed_columns(std::min(length, 130)));
+  if (length > 130) line = fixed_columns(line, static_cast<std::size_t>(length));
+  return emit_text_line(n, line);
+}
+
+int emit_text_line(int n, std::string_view line) {
   // A stop asked for by SIGINT: every output line reports it until the interpreter takes it.
   if (platform::interrupt_pending()) {
     clear_line();
     return 1;
   }
-  int length = std::max(output_line.next_column - 1, 1);
-  std::string line(composed_columns(std::min(length, 130)));
-  if (length > 130) line = fixed_columns(line, static_cast<std::size_t>(length));
   int channel = std::abs(n);
   if (channel > 20) channel = 19;
   switch (channel) {

@@ -9,6 +9,9 @@ namespace kav {
 // Emits the output line on channel n (|n| 0..20); 0, or 1 when a print-file or RAWOUT write failed
 // or when a stop has been asked for (SIGINT) and not yet taken: the line is then dropped.
 int emit_line(int n);
+// Emits line in place of the output line, on channel n as emit_line does, whatever its length:
+// for the few outputs (a character plot wider than the screen line) whose rows must not be cut.
+int emit_text_line(int n, std::string_view line);
 // Emits the line when it holds pieces past the left margin; resets the left margin to 1.
 int end_pending_line(int n);
 // Emits the line first when fewer than m columns are left.

@@ -428,4 +428,11 @@ bool equal_within_tolerance(float x, float y, float lo, float hi, int use_given,
   return dx - t <= dy && dy <= dx + t;
 }
 
+bool within_tolerance(float x, float centre, float t, bool strict) {
+  // The distance of two floats is exact in double (or far beyond any tolerance), so equal values
+  // are at distance 0 at every magnitude; centre +- t would round back to centre even in double.
+  const double distance = std::fabs(static_cast<double>(x) - static_cast<double>(centre));
+  return strict ? distance < t : distance <= t;
+}
+
 }  // namespace kav

@@ -108,5 +108,10 @@ bool compare_reals(float x, int mode, float y, float z);
 // y within x - t .. x + t; t the given tolerance (use_given non-zero) or the FUZZ setting; a
 // negative t stands for |t| x (hi - lo).
 bool equal_within_tolerance(float x, float y, float lo, float hi, int use_given, float given);
+// x within centre - t .. centre + t (strict: the two ends left out), taken as the distance of x
+// from centre against t: centre +- t itself rounds back to centre once t is below half the
+// spacing of numbers there (0.01 from 262144 on in single precision), and a strict test would then
+// miss the very value sought.
+bool within_tolerance(float x, float centre, float t, bool strict);
 
 }  // namespace kav

@@ -302,6 +302,8 @@ int print_canvas() {
                std::fabs(s.window_y_low - s.window_y_high) * (1.0f / static_cast<float>(s.plot_height)), 1,
                " units, on y =") != 0)
     return 0;
+  // Rows and footer are emitted whole: a plot as wide as the line takes the margin and the
+  // symbol room beyond it, and its X maximum stays on the footer line.
   PlotCanvas& c = the_plot.canvas;
   const int shown = std::max(s.plot_width - 1 + s.symbol_width, 0);
   auto print_row = [&](int r) -> int {
@@ -309,25 +311,35 @@ int print_canvas() {
     const std::string& name = c.row_names[at(r)];
     if (!name.empty() && !text.empty()) text.replace(0, 1, name);
     text += c.line(r).substr(0, std::min(at(shown), c.line(r).size()));
-    // A printed row stops at the line width.
-    const std::size_t room = at(std::max(output_line.line_width - output_line.next_column + 1, 0));
-    text.resize(character_prefix_length(text, room));
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (!text.empty() && put_text(-ch, text) != 0) return 1;
-    return emit_line(ch);
+    return emit_text_line(ch, text);
   };
   for (int r = s.plot_height; r >= 1; --r)
     if (print_row(r) != 0) return 0;
   for (int r = s.plot_height + 1; r <= s.last_print_row; ++r)
     if (print_row(r) != 0) return 0;
-  output_line.next_column = std::max(output_line.next_column, s.margin_width);
-  if (put_real(-ch, 8, s.window_x_low, 1, " ") != 0) return 0;
-  const int k = output_line.formats.real_width[8];
-  output_line.next_column = std::max(output_line.next_column, k + 5);
-  const std::string x_name(the_plot.points.name[at(the_plot.session.plot_x_column)].trimmed());
-  if (put_text(-ch, " " + x_name) != 0) return 0;
-  output_line.next_column = std::max(output_line.next_column, s.plot_width + 3 - k);
-  if (put_real(ch, 8, s.window_x_high, 1, " ") != 0) return 0;
+  int status = 0;
+  int k = 0;
+  const std::string x_low = composed_apart(
+      [&](int n) {
+        const int put = put_real(n, 8, s.window_x_low, 1, " ");
+        k = output_line.formats.real_width[8];
+        return put;
+      },
+      status);
+  const std::string x_high =
+      composed_apart([&](int n) { return put_real(n, 8, s.window_x_high, 1, " "); }, status);
+  std::string footer;
+  auto go_to = [&footer](int column) {
+    if (column > 1 && footer.size() < at(column - 1)) footer.resize(at(column - 1), ' ');
+  };
+  go_to(s.margin_width);
+  footer += x_low;
+  go_to(k + 5);
+  footer += " " + std::string(the_plot.points.name[at(the_plot.session.plot_x_column)].trimmed());
+  go_to(s.plot_width + 3 - k);
+  footer += x_high;
+  if (emit_text_line(ch, footer) != 0) return 0;
   put_real(ch, 8, s.window_y_low, 1, " ");
   return 0;
 }

@@ -130,7 +130,7 @@ int locate_command(int column, int immediate) {
   int n = current_length();
   for (int c = std::max(es.current_case, 0) + 1; c <= n; ++c) {
     float x = work_area.x(es.current_var, c);
-    if (lv - fuzz < x && x < lv + fuzz) {
+    if (within_tolerance(x, lv, fuzz, true)) {
       es.current_case = c;
       return case_line(immediate);
     }

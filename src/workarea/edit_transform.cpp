@@ -46,9 +46,9 @@ struct Condition {
       case 12:
         return s < crit;
       case 5:
-        return crit - fuzz <= s && s <= crit + fuzz;
+        return within_tolerance(s, crit, fuzz, false);
       default:
-        return s < crit - fuzz || s > crit + fuzz;
+        return !within_tolerance(s, crit, fuzz, false);
     }
   }
 };
@@ -115,7 +115,7 @@ int recode(float newval, float oldval) {
   int count = 0;
   for (int i = 1; i <= n; ++i) {
     const float s = edit_save_area.x(v, i);
-    if (oldval - fuzz <= s && s <= oldval + fuzz) {
+    if (within_tolerance(s, oldval, fuzz, false)) {
       work_area.x(v, i) = newval;
       ++count;
     }

@@ -238,7 +238,7 @@ int different_values(const CountRule& rule, std::vector<float>& list, const floa
   for (int j = 0; j < n; ++j) {
     const float x = xs[j];
     const bool known = std::any_of(list.begin(), list.end(), [&](float e) {
-      return rule.integer ? e == x : (e - rule.fuzz < x && x < e + rule.fuzz);
+      return rule.integer ? e == x : within_tolerance(x, e, rule.fuzz, true);
     });
     if (!known) list.push_back(x);
   }

@@ -517,6 +517,47 @@ TEST_F(PlotInspectTest, PrintTheCanvas) {
   EXPECT_TRUE(header);
 }
 
+// Every width that SI takes (up to the line width, 129) draws every point, the ones in the last
+// columns too, and keeps the X maximum on the footer line. x = 1, 2, 30 over 1..30, y = 1, 9, 5
+// over 1..9 on 19 lines: a at (1,1); b at column trunc(w / 29) + 1 = 5, line 19; c at (w, 10).
+TEST_F(PlotInspectTest, WidthsUpToTheLineWidthShowEveryPoint) {
+  make_var(1, {1, 2, 30}, "X");
+  make_var(2, {1, 9, 5}, "Y");
+  work_area.casids[1] = "a";
+  work_area.casids[2] = "b";
+  work_area.casids[3] = "c";
+  for (int w = 125; w <= 129; ++w) {
+    const std::string si = "SI X=" + std::to_string(w);
+    ASSERT_EQ(session("PLOT 1,2", {si, "ID", ""}), 0) << si;
+    ASSERT_EQ(plot_inspect().state.plot_height, 19) << si;
+    // ID's line of c, its number fields without their blanks.
+    bool identified = false;
+    for (std::string line : io->output) {
+      if (!line.starts_with("c ")) continue;
+      std::erase(line, ' ');
+      identified = identified || line.ends_with("(" + std::to_string(w) + ",10)");
+    }
+    EXPECT_TRUE(identified) << si;
+    // The last display: its header, 19 rows (line 19 first), the X axis and the footer.
+    std::size_t header = io->output.size();
+    for (std::size_t i = 0; i < io->output.size(); ++i)
+      if (io->output[i].find("One tick on x =") != std::string::npos) header = i;
+    ASSERT_LT(header + 21, io->output.size()) << si;
+    auto row = [&](int r) -> const std::string& {
+      return io->output[header + 1 + static_cast<std::size_t>(19 - r)];
+    };
+    // Two margin characters (the Y axis is in the row labels), then the canvas columns.
+    EXPECT_EQ(row(1).substr(2), "*") << si;
+    EXPECT_EQ(row(19).substr(2), "    *") << si;
+    EXPECT_EQ(row(10).size(), static_cast<std::size_t>(w) + 2) << si;
+    EXPECT_EQ(row(10).back(), '*') << si;
+    EXPECT_EQ(io->output[header + 20].substr(2), std::string(static_cast<std::size_t>(w), '-')) << si;
+    const std::string& footer = io->output[header + 21];
+    EXPECT_NE(footer.find(" X "), std::string::npos) << si << ": " << footer;
+    EXPECT_TRUE(footer.ends_with(" 30.00")) << si << ": " << footer;
+  }
+}
+
 TEST_F(PlotInspectTest, BadData) {
   make_var(1, {1, 1, 1});
   make_var(2, {1, 2, 3});

@@ -479,6 +479,16 @@ TEST_F(DeriveTest, CountCriteria) {
   EXPECT_EQ(last_message(), "<5> Criterion required.");
 }
 
+// Equal values are one value however large, also where the fuzz is far below the spacing of
+// single-precision numbers.
+TEST_F(DeriveTest, CountDifferentValuesOfLargeMagnitudes) {
+  fill(1, {300000, 1e30f, 12345678});
+  fill(2, {300000, 1e30f, 12345679});
+  fill(3, {300001, 1e30f, 12345678});
+  ASSERT_EQ(go("COUNT 1,2,3 DIFFERENT_VALUES NOINTEGER NOLABEL_QUERY"), 0);
+  expect_values(result(0), {2, 1, 2});
+}
+
 // --- REVERT, CENTER --------------------------------------------------------------------------
 
 TEST_F(DeriveTest, RevertAndCenter) {

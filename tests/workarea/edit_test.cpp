@@ -521,5 +521,47 @@ TEST_F(EditTest, MovementRunsOffTheVariable) {
   EXPECT_EQ(work_area.directory[1].type_code, 1);
 }
 
+// A value held in the data is found at every magnitude, also where the fuzz (0.01) is far below
+// the spacing of single-precision numbers (from 262144 = 2^18 on).
+TEST_F(EditTest, LocateFindsAnEqualValueAtEveryMagnitude) {
+  const std::vector<float> held{0.0f, 1.0f, 1000.0f, 262144.0f, 300000.0f, 12345678.0f, 1e10f, 1e20f, 1e30f};
+  fill(1, held, "BIG");
+  ASSERT_EQ(run("EDIT 1"), 0);
+  struct Case {
+    const char* line;
+    int found;  // case found, 0 = not found
+  };
+  const std::vector<Case> cases{
+      {"L 1", 2},    {"L 1000", 3}, {"L 262144", 4}, {"L 300000", 5},   {"L 12345678", 6}, {"L 1e10", 7},
+      {"L 1e20", 8}, {"L 1e30", 9}, {"L 300001", 0}, {"L 12345679", 0}, {"L 1000.005", 3}, {"L 1000.02", 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(go("P 1"), 0);
+    io->output.clear();
+    ASSERT_EQ(go(c.line), 0) << c.line;
+    EXPECT_EQ(output_seen("Not found "), c.found == 0) << c.line;
+    EXPECT_EQ(editor_state.current_case, c.found == 0 ? 1 : c.found) << c.line;
+  }
+}
+
+// RECODE, PUT EQUAL= and NOTEQUAL= take the fuzz around the value exactly: at 2^25 (spacing 4) a
+// fuzz of 3 keeps the neighbour 4 away out, where v + 3 rounded in single precision would take it in.
+TEST_F(EditTest, FuzzRangesOfRecodeAndPutAreExact) {
+  fill(1, {33554432.0f, 33554436.0f, 1e30f}, "BIG");
+  fill(2, {0, 0, 0}, "OUT");
+  ASSERT_EQ(run("EDIT 1"), 0);
+  session_settings.fuzz = 3.0f;
+  ASSERT_EQ(go("RECODE 33554432 INTO 5"), 0);
+  EXPECT_EQ(values(1), (std::vector<float>{5, 33554436.0f, 1e30f}));
+  ASSERT_EQ(go("EDIT 2"), 0);
+  ASSERT_EQ(go("PUT 7 IF 1 EQUAL=33554432"), 0);
+  EXPECT_EQ(values(2), (std::vector<float>{7, 0, 0}));
+  ASSERT_EQ(go("PUT 8 IF 1 NOTEQUAL=33554432"), 0);
+  EXPECT_EQ(values(2), (std::vector<float>{7, 8, 8}));
+  session_settings.fuzz = 0.01f;
+  ASSERT_EQ(go("PUT 9 IF 1 EQUAL=1e30"), 0);
+  EXPECT_EQ(values(2), (std::vector<float>{7, 8, 9}));
+}
+
 }  // namespace
 }  // namespace kav
