@@ -63,12 +63,23 @@ std::string casid_of(int c) {
   return std::string(work_area.casids[static_cast<std::size_t>(std::clamp(c, 1, MCAS))].trimmed());
 }
 
+// The format code of a value the editor shows: the automatic field, unless it is wider than the
+// display format of very big numbers (1e30 would take 34 columns): then that format (VBIG, SET
+// FORMAT).
+int shown_value_code(float value) {
+  constexpr int VBIG_FORMAT = 6;
+  int width = 0;
+  choose_number_format(0, value, value, -1, false, width);
+  return width > output_line.formats.real_width[VBIG_FORMAT] ? VBIG_FORMAT : 8;
+}
+
 // The case line of the current case.
 int case_line(int immediate) {
   int v = editor_state.current_var;
   int c = pointer();
   if (put_text(-EDIT_SCREEN, casid_of(c) + "(") != 0 || put_int(-EDIT_SCREEN, 1, c, 0, "") != 0 ||
-      put_text(-EDIT_SCREEN, ") = ") != 0 || put_real(-EDIT_SCREEN, 8, work_area.x(v, c), 0, "") != 0)
+      put_text(-EDIT_SCREEN, ") = ") != 0 ||
+      put_real(-EDIT_SCREEN, shown_value_code(work_area.x(v, c)), work_area.x(v, c), 0, "") != 0)
     return 1;
   if (edit_modified(v, c, immediate) && put_text(-EDIT_SCREEN, " * ") != 0) return 1;
   return emit_line(EDIT_SCREEN);
@@ -135,13 +146,7 @@ int locate_command(int column, int immediate) {
       return case_line(immediate);
     }
   }
-  // The automatic field, unless it is wider than the display format of very big numbers (1e30
-  // would take 34 columns): then that format (VBIG, SET FORMAT).
-  constexpr int VBIG_FORMAT = 6;
-  int width = 0;
-  choose_number_format(0, lv, lv, -1, false, width);
-  const int code = width > output_line.formats.real_width[VBIG_FORMAT] ? VBIG_FORMAT : 8;
-  return put_real(EDIT_SCREEN, code, lv, 1, "Not found ");
+  return put_real(EDIT_SCREEN, shown_value_code(lv), lv, 1, "Not found ");
 }
 
 int print_command(int column, int immediate) {

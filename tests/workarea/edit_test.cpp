@@ -542,6 +542,13 @@ TEST_F(EditTest, LocateFindsAnEqualValueAtEveryMagnitude) {
     EXPECT_EQ(output_seen("Not found "), c.found == 0) << c.line;
     EXPECT_EQ(editor_state.current_case, c.found == 0 ? 1 : c.found) << c.line;
   }
+  // The case line of 1e30 is in the display format of very big numbers (G15.4, checked with
+  // gfortran: "     0.1000E+31"), not a fixed-point field of 31 digits.
+  ASSERT_EQ(go("P 1"), 0);
+  io->output.clear();
+  ASSERT_EQ(go("L 1e30"), 0);
+  EXPECT_TRUE(output_seen("(   9) =      0.1000E+31")) << ::testing::PrintToString(io->output);
+  EXPECT_FALSE(output_seen("000000000000"));
 }
 
 // RECODE, PUT EQUAL= and NOTEQUAL= take the fuzz around the value exactly: at 2^25 (spacing 4) a
