@@ -78,6 +78,9 @@ struct PlotCanvas {
   std::vector<std::string> row_labels;
   std::vector<std::string> row_names;  // the character of the y name in the margin of row r, if any
   char& cell(int line, int column);
+  // Writes ch into a cell that may hold part of a UTF-8 label: the bytes left of a character it cut
+  // into are blanked, so that no row holds half a character.
+  void put(int line, int column, char ch);
   char cell_at(int line, int column) const;
   std::string& line(int r);
   std::string& label(int r);

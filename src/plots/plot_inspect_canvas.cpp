@@ -84,6 +84,14 @@ char& PlotCanvas::cell(int r, int c) {
   return lines[at(r)][at(c - 1)];
 }
 
+void PlotCanvas::put(int r, int c, char ch) {
+  if (r < 1 || at(r) >= lines.size() || c < 1 || c > width) return;
+  std::string& l = lines[at(r)];
+  const std::string before = l;
+  l[at(c - 1)] = ch;
+  blank_split_edges(l.data(), l.size(), before, at(c - 1), at(c));
+}
+
 char PlotCanvas::cell_at(int r, int c) const {
   if (r < 1 || at(r) >= lines.size() || c < 1 || c > width) return ' ';
   return lines[at(r)][at(c - 1)];
@@ -356,7 +364,7 @@ int rebuild_canvas() {
 // ---- points, marks, traces, lines
 
 int place_plot_label(int column, int line, int placement, int length, int room, std::string_view text) {
-  std::string t(text.substr(0, at(std::clamp(length, 0, static_cast<int>(text.size())))));
+  std::string t(utf8_prefix(text, at(std::clamp(length, 0, static_cast<int>(text.size())))));
   while (!t.empty() && t.back() == ' ') t.pop_back();
   int l = static_cast<int>(t.size());
   if (l > room) {
@@ -364,7 +372,13 @@ int place_plot_label(int column, int line, int placement, int length, int room, 
       t = std::string(1, the_plot.text.long_label_symbol);
       l = 1;
     } else {
-      l = std::max(room, 0);
+      // Whole characters only; a first character wider than the room gives the mark of a long
+      // label, so that the point is still drawn.
+      l = static_cast<int>(utf8_cut_length(t, at(std::max(room, 0))));
+      if (l == 0 && room > 0) {
+        t = std::string(1, the_plot.text.long_label_symbol);
+        l = 1;
+      }
     }
   }
   if (l == 0) return 0;
@@ -376,14 +390,14 @@ int place_plot_label(int column, int line, int placement, int length, int room, 
     for (int k = 0; k < l; ++k) c.cell(line, column + k) = t[at(k)];
     return 0;
   }
-  char& cell = c.cell(line, column);
+  const char cell = c.cell_at(line, column);
   if (placement == 0) {
     const std::string& counts = the_plot.text.count_symbols;
     const std::size_t pos = counts.find(cell);
     const int k = pos == std::string::npos ? 0 : static_cast<int>(pos) + 1;
-    if (k >= 1 && k <= 9) cell = counts[at(k)];
+    if (k >= 1 && k <= 9) c.put(line, column, counts[at(k)]);
   } else {
-    cell = the_plot.text.collision_symbol;
+    c.put(line, column, the_plot.text.collision_symbol);
   }
   return 1;
 }
@@ -438,7 +452,7 @@ int print_pi_position(int case_number, int point, int column, int line, int& cou
         case_number >= 1 && case_number <= work_area.gvar_length ? work_area.gvar_groups[at(case_number)] : 0;
     if (put_text(-ch, ":") != 0 || put_int(-ch, 1, g, 2, "") != 0) return 1;
   }
-  std::string sym(p.symbol[at(point)].view().substr(0, at(std::clamp(s.symbol_width, 0, 8))));
+  std::string sym(utf8_prefix(p.symbol[at(point)].view(), at(std::clamp(s.symbol_width, 0, 8))));
   if (put_text(-ch, " " + sym) != 0) return 1;
   if (put_real(-ch, 1, p.value[at(the_plot.session.plot_x_column)][at(point)], 1, " at=(") != 0) return 1;
   if (put_real(-ch, 1, p.value[at(the_plot.session.plot_y_column)][at(point)], 1, ",") != 0) return 1;
@@ -464,7 +478,7 @@ int mark_case(int case_number) {
   const int col = the_plot.points.column[at(p)];
   const int row = the_plot.points.row[at(p)];
   if (print_pi_position(case_number, p, col, row, count) != 0) return 0;
-  the_plot.canvas.cell(row, col) = put_plot_symbol(get_plot_symbol(6));
+  the_plot.canvas.put(row, col, put_plot_symbol(get_plot_symbol(6)));
   return 0;
 }
 
@@ -532,7 +546,7 @@ int add_line_marks(float a, float b) {
   for (const auto& [px, py] : found) {
     const int col = held_position(px, s.x_scale, s.window_x_low, s.plot_width);
     const int row = held_position(py, s.y_scale, s.window_y_low, s.plot_height);
-    the_plot.canvas.cell(row, col) = m;
+    the_plot.canvas.put(row, col, m);
   }
   return 0;
 }
@@ -542,7 +556,7 @@ void mark_point(float x, float y) {
   const char m = put_plot_symbol('+');
   const int col = raw_position(x, s.x_scale, s.window_x_low);
   const int row = raw_position(y, s.y_scale, s.window_y_low);
-  if (col >= 1 && col <= s.plot_width && row >= 1 && row <= s.plot_height) the_plot.canvas.cell(row, col) = m;
+  if (col >= 1 && col <= s.plot_width && row >= 1 && row <= s.plot_height) the_plot.canvas.put(row, col, m);
 }
 
 // ---- IDentify and DCases
