@@ -245,16 +245,12 @@ int confirm_file_replace(std::string_view name, int& iostat) {
   }
   if (put_text(2, "already exists:" + given) != 0) return 1;
   if (session_settings.switch_words[8].at(2) != 'O') {
-    bool yes = false;
     // The help lines show with the question; asking for them asks again.
-    platform::Answer answer = platform::Answer::help;
-    while (is_interactive() && answer == platform::Answer::help) {
-      answer = platform::backend().ask_yes_no(
-          "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
-          "No cancels the current operation.",
-          "File exists. Overwrite it?");
-      yes = answer == platform::Answer::yes;
-    }
+    constexpr std::string_view help =
+        "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
+        "No cancels the current operation.";
+    const bool yes =
+        is_interactive() && ask_past_help(help, "File exists. Overwrite it?") == platform::Answer::yes;
     if (!yes) {
       iostat = IOSTAT_CANCELLED;
       return 1;

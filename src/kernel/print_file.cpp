@@ -60,11 +60,7 @@ bool can_ask() {
 // A Yes/No question with its text lines shown first; help answers ask again. false for No, for a
 // cancel and when nobody can answer.
 bool ask_yes(std::string_view lines, std::string_view question) {
-  if (!can_ask()) return false;
-  for (;;) {
-    platform::Answer a = platform::backend().ask_yes_no(lines, question);
-    if (a != platform::Answer::help) return a == platform::Answer::yes;
-  }
+  return can_ask() && ask_past_help(lines, question) == platform::Answer::yes;
 }
 
 // The profile entry of key for the current printer (columns 5-12 equal to the printer name, a

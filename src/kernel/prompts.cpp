@@ -242,6 +242,13 @@ void show_dos_prefix_hint() {
   platform::backend().write_output(" Use $ prefix to execute a DOS command.");
 }
 
+platform::Answer ask_past_help(std::string_view lines, std::string_view question) {
+  for (;;) {
+    const platform::Answer answer = platform::backend().ask_yes_no(lines, question);
+    if (answer != platform::Answer::help) return answer;
+  }
+}
+
 void confirm_dialog(int& answer, std::string_view question, int style, std::string_view help1,
                     std::string_view help2, std::string_view help3, std::string_view title) {
   (void)style;  // every question is laid out alike

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "records/limits.h"
 #include "records/text.h"
 
@@ -50,6 +51,10 @@ int ask_input_line(std::string_view prompt, std::string& answer);
 int read_window_line();
 // " Use $ prefix to execute a DOS command." on the standard output.
 void show_dos_prefix_hint();
+
+// The Yes/No question with its text lines shown first, asked again while the answer is Help:
+// Yes, No or a cancel.
+platform::Answer ask_past_help(std::string_view lines, std::string_view question);
 
 // The Yes/No question titled "Confirm or cancel": answer := 2 Yes, 1 No, 0 Help when help1
 // starts with "?" (the caller gives its own help). Help otherwise shows help1, a blank line,

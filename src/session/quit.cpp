@@ -85,10 +85,7 @@ bool exit_from_quit = false;
 // A question whose help lines are shown with it; asking for help asks again, so that only No
 // (and a question nobody can answer) says no.
 bool confirm(std::string_view question, std::string_view help) {
-  for (;;) {
-    platform::Answer answer = platform::backend().ask_yes_no(help, question);
-    if (answer != platform::Answer::help) return answer != platform::Answer::no;
-  }
+  return ask_past_help(help, question) != platform::Answer::no;
 }
 
 int show_help() {
