@@ -423,12 +423,10 @@ bool compare_reals(float x, int mode, float y, float z) {
 bool equal_within_tolerance(float x, float y, float lo, float hi, int use_given, float given) {
   double t = use_given != 0 ? given : session_settings.fuzz;
   if (t < 0.0) t = std::fabs(t) * (static_cast<double>(hi) - static_cast<double>(lo));
-  double dx = x;
-  double dy = y;
-  return dx - t <= dy && dy <= dx + t;
+  return within_tolerance(y, x, t, false);
 }
 
-bool within_tolerance(float x, float centre, float t, bool strict) {
+bool within_tolerance(float x, float centre, double t, bool strict) {
   // The distance of two floats is exact in double (or far beyond any tolerance), so equal values
   // are at distance 0 at every magnitude; centre +- t would round back to centre even in double.
   const double distance = std::fabs(static_cast<double>(x) - static_cast<double>(centre));

@@ -112,6 +112,6 @@ bool equal_within_tolerance(float x, float y, float lo, float hi, int use_given,
 // from centre against t: centre +- t itself rounds back to centre once t is below half the
 // spacing of numbers there (0.01 from 262144 on in single precision), and a strict test would then
 // miss the very value sought.
-bool within_tolerance(float x, float centre, float t, bool strict);
+bool within_tolerance(float x, float centre, double t, bool strict);
 
 }  // namespace kav
