@@ -14,6 +14,9 @@ int cmd_doc(int code, std::int32_t& input_mode);
 int cmd_ted();
 // TED: every line while the input mode is 3; sets it back to 1 on leaving.
 int run_ted(std::int32_t& input_mode);
+// TED's "Buffer modified. Quit?" when the buffer holds modifications: true when there are none or
+// the user gives them up (Yes), false when TED is to go on.
+bool ted_may_quit();
 
 // DOC EDIT (mode 1; 0 when TED is to take over) and DWB (mode 2), which commits the edit.
 int edit_document(int mode);

@@ -249,9 +249,12 @@ int exit_session(bool may_go_on) {
     return 0;
   }
   if (answer == platform::Answer::yes) {
-    // The save failed: the session output stays where it is, and the user is told where.
+    // The save failed or was given up: the session output stays where it is, the user is told
+    // where, and the session ends all the same (the question was answered).
     s.leftover_kept = true;
     platform::backend().message_box("Error", "The session output is kept in " + session_output_path() + ".");
+    close_session_output(false);
+    return 0;
   }
   if (!platform::backend().can_ask()) {
     // The input ended at the question: the session ends normally all the same.

@@ -65,11 +65,12 @@ platform::Answer ask_front_end_question(std::string_view question, std::string_v
                                         std::string_view help2, std::string_view help3);
 
 // The Exit action: "Save output file?"; Yes saves through the file-name prompt and deletes the
-// session output file after a successful save; No deletes it. A cancelled question or a
-// cancelled or failed save keeps the file (also when the session ends afterwards, and the user is
-// told where it is), and when may_go_on is set and a person can still answer the session goes on. Unattended
-// runs ask nothing and delete it, and so does an input that ends at the question; an earlier session's file
-// appended to is kept. Returns 0 when the program is to end, 1 when the session goes on.
+// session output file after a successful save; No deletes it. A cancelled or failed save keeps
+// the file, the user is told where it is, and the program ends all the same: the question was
+// answered. Only a question nobody answered (a cancel) lets the session go on, when may_go_on is
+// set and a person can still answer. Unattended runs ask nothing and delete it, and so does an
+// input that ends at the question; an earlier session's file appended to is kept. Returns 0 when
+// the program is to end, 1 when the session goes on.
 int exit_session(bool may_go_on);
 
 }  // namespace kav

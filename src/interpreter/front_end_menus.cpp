@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/documents_commands.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/front_end.h"
 #include "interpreter/front_end_clipboard.h"
@@ -31,6 +32,7 @@
 #include "platform/file_replacement.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "records/command_state.h"
 #include "records/macro_state.h"
 #include "records/session_records.h"
 
@@ -40,6 +42,7 @@ FrontEndOptions front_end_options;
 
 namespace {
 
+constexpr int TED_MODE = 3;  // interpreter_state.input_mode while TED takes the typed lines
 constexpr std::size_t BROWSER_PATH_LENGTH = OPTIONS_RECORD_LENGTH - 8;  // after "Browser="
 constexpr std::string_view OOPS = "!oh-oh!";
 constexpr std::string_view READONLY_TEXT = "Problem with options file! Probably readonly";
@@ -429,7 +432,17 @@ void run_gui_command_lines(std::string_view file) {
     interpret_command_line();
     // Without a running command file the next line would have to be typed: the run is over.
     if (ended_now() || macro_execution_state.command_file_mode == 0) return;
-    if (read_command_line(end) != 0 || end != 0 || ended_now()) return;
+    // A line refused on reading (too long, a failed substitution) ends only that line, as in a
+    // command file run from the prompt: the file goes on with its next line.
+    int status = 0;
+    while ((status = read_command_line(end)) != 0) {
+      if (ended_now()) return;
+      if (session_switches.help_request() == 0)
+        recover_after_error(interpreter_state.flags[FLAG_SPLIT_PENDING], command_history.queued_count);
+      finish_command_status();
+      if (ended_now() || macro_execution_state.command_file_mode == 0) return;
+    }
+    if (end != 0 || ended_now()) return;
   }
 }
 
@@ -466,6 +479,8 @@ int handle_menu_command(int number) {
     case MENU_SAVE_HTML:
       return save_output(number - MENU_SAVE_OUTPUT);
     case MENU_EXIT:
+      // Leaving the program leaves TED too: its own question about a modified buffer comes first.
+      if (interpreter_state.input_mode == TED_MODE && !ted_may_quit()) return 1;
       if (exit_session(true) != 0) return 1;
       end_session();
       return 0;

@@ -2,6 +2,7 @@
 
 #include "interpreter/command_loop.h"
 #include "interpreter/front_end_menus.h"
+#include "kernel/command_queue.h"
 #include "platform/platform.h"
 
 namespace kav {
@@ -18,9 +19,11 @@ bool window_menu_action(int number) {
     waiting = false;
     handle_menu_command(number);
     waiting = true;
-    return false;
+    // The clipboard's lines may have ended the session (QUIT KAV, STOP KAV).
+    return session_ended();
   }
-  return handle_menu_command(number) == 0 && number == MENU_EXIT;
+  handle_menu_command(number);
+  return session_ended();
 }
 
 }  // namespace kav

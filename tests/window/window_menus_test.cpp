@@ -371,6 +371,33 @@ TEST_F(WindowMenusTest, RunClipboardRunsItsLines) {
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("3.00")); }));
 }
 
+// A line of the clipboard that is refused on reading (past column 80) ends only that line, as in a
+// command file: the lines after it run at once, the file ends, and the next typed command and the
+// next clipboard run their own lines.
+TEST_F(WindowMenusTest, RunClipboardGoesOnPastARefusedLine) {
+  start_session();
+  // "CALC " and 44 ones joined by "+": 92 columns.
+  std::string sum = "CALC 1";
+  for (int k = 1; k < 44; ++k) sum += "+1";
+  ASSERT_EQ(sum.size(), 92U);
+  QGuiApplication::clipboard()->setText(QString::fromStdString("CALC 11\n" + sum + "\nCALC 12\n"));
+  choose(36);
+  ASSERT_TRUE(
+      pump_until([this] { return region_text().contains(QStringLiteral(">>> End of command file.")); }));
+  EXPECT_TRUE(window().message_region()->toPlainText().contains(QStringLiteral("<26>")));
+  QString text = region_text();
+  EXPECT_TRUE(text.contains(QStringLiteral("11.00")));
+  EXPECT_TRUE(text.indexOf(QStringLiteral("12.00")) <
+              text.indexOf(QStringLiteral(">>> End of command file.")));
+  EXPECT_FALSE(text.contains(QStringLiteral("44.00")));
+  type_line(QStringLiteral("CALC 13"));
+  ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("13.00")); }));
+  EXPECT_FALSE(region_text().contains(QStringLiteral("->CALC 13")));
+  QGuiApplication::clipboard()->setText(QStringLiteral("CALC 21\n"));
+  choose(36);
+  ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("21.00")); }));
+}
+
 // Bad input: 10,000 pasted lines and binary bytes, in the input line and through Run Clipboard.
 // Each gives the system's answer, and the session goes on.
 TEST_F(WindowMenusTest, PastedFloodsAndBinaryBytesLeaveTheSessionGoingOn) {

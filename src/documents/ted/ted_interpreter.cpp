@@ -110,13 +110,7 @@ int leave(std::int32_t& input_mode) {
 }
 
 int quit(std::int32_t& input_mode) {
-  if (ted_state.modified != 0) {
-    int answer = CONFIRM_NO;
-    confirm_dialog(answer, "Buffer modified. Quit?", 0, "You have modified text in the current buffer.",
-                   "Yes means that you accept to loose the modifications.",
-                   "No means that you do not want to quit TED now.");
-    if (answer != CONFIRM_YES) return 0;
-  }
+  if (!ted_may_quit()) return 0;
   if (ted_state.source_kind == 4) {
     // The document files stay as they were: the edit is dropped.
     document_edit_state = DocumentEditState{};
@@ -1005,6 +999,18 @@ int enter(std::int32_t& input_mode) {
 }
 
 }  // namespace
+
+bool ted_may_quit() {
+  if (ted_state.modified == 0) return true;
+  int answer = CONFIRM_NO;
+  confirm_dialog(answer, "Buffer modified. Quit?", 0, "You have modified text in the current buffer.",
+                 "Yes means that you accept to loose the modifications.",
+                 "No means that you do not want to quit TED now.");
+  if (answer != CONFIRM_YES) return false;
+  // The modifications are given up: the question is not asked again on the way out.
+  ted_state.modified = 0;
+  return true;
+}
 
 int run_ted(std::int32_t& input_mode) {
   if (input_mode != 3) return enter(input_mode);
