@@ -1,15 +1,18 @@
 // The window front end on Qt's offscreen platform: start-up to a shown main window must stay under
-// 300 ms, and 10,000 output lines written by a command must be shown in under 1 s while the window
-// keeps answering (max_stall_ms: the longest time the window's thread spent without serving its
-// events).
+// 300 ms, 10,000 output lines written by a command must be shown in under 1 s and a flood of
+// 1,000,000 taken at the interpreter's rate in under 100 MB, while the window keeps answering
+// (max_stall_ms: the longest time the window's thread spent without serving its events).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QWindow>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,8 +23,6 @@
 #include "platform/window/window_parts.h"
 
 namespace {
-
-constexpr int LINES = 10000;
 
 double application_ms = 0.0;  // making the kit's application object, once per program
 
@@ -96,9 +97,27 @@ void BM_SessionStartToFirstPrompt(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionStartToFirstPrompt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A command's 10,000 result lines (channel 1) on the interpreter's thread, until the output text
-// region holds them all.
-void BM_TenThousandOutputLines(benchmark::State& state) {
+// The process's peak resident memory in MB since the last reset_peak_memory (VmHWM).
+double peak_memory_mb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0.0;
+}
+void reset_peak_memory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A command's result lines (channel 1) on the interpreter's thread, until the output text region
+// shows the last of them: 10,000 lines must be shown in under 1 s, and a flood of 1,000,000 (a
+// LOOP that writes a line a pass) is taken at the interpreter's rate or faster
+// (region_lines_per_s against writer_lines_per_s; lag_ms, how long after the writer's last line
+// the region shows it). The window keeps answering (max_stall_ms) and the process's memory stays
+// bounded (peak_mb; goal under 100 MB for the flood): the region keeps its last lines as a
+// terminal keeps its scrollback.
+void BM_OutputLines(benchmark::State& state) {
+  const auto lines = static_cast<int>(state.range(0));
   application();
   bench::start_session();
   kav::platform::WindowFrontEnd front_end;
@@ -106,31 +125,50 @@ void BM_TenThousandOutputLines(benchmark::State& state) {
   front_end.window().show();
   QCoreApplication::processEvents();
   double worst_stall = 0.0;
+  double writer_seconds = 0.0;
+  double region_seconds = 0.0;
+  double peak = 0.0;
+  const QString last = QStringLiteral("  line %1 of the listing").arg(lines);
+  QPlainTextEdit* region = front_end.window().output_region();
   for (auto _ : state) {
     state.PauseTiming();
-    front_end.window().output_region()->clear();
+    region->clear();
     QCoreApplication::processEvents();
+    reset_peak_memory();
     state.ResumeTiming();
+    QElapsedTimer whole;
+    whole.start();
     std::atomic<bool> done{false};
-    std::thread writer([&done] {
-      for (int k = 1; k <= LINES; ++k) kav::put_text(1, "  line " + std::to_string(k) + " of the listing");
+    std::thread writer([&done, &writer_seconds, lines] {
+      QElapsedTimer t;
+      t.start();
+      for (int k = 1; k <= lines; ++k) kav::put_text(1, "  line " + std::to_string(k) + " of the listing");
+      writer_seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
       done = true;
     });
     QElapsedTimer turn;
     turn.start();
-    while (!done.load() || front_end.window().output_region()->blockCount() < LINES) {
+    while (!done.load() || region->document()->lastBlock().text() != last) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       double gap = static_cast<double>(turn.nsecsElapsed()) / 1e6;
       if (gap > worst_stall) worst_stall = gap;
       turn.restart();
     }
+    region_seconds = static_cast<double>(whole.nsecsElapsed()) / 1e9;
     writer.join();
+    peak = peak_memory_mb();
   }
+  state.counters["writer_lines_per_s"] = lines / writer_seconds;
+  state.counters["region_lines_per_s"] = lines / region_seconds;
+  state.counters["lag_ms"] = (region_seconds - writer_seconds) * 1e3;
   state.counters["max_stall_ms"] = worst_stall;
+  state.counters["peak_mb"] = peak;
+  state.counters["region_lines"] = region->blockCount();
   kav::platform::set_backend(std::move(previous));
   front_end.end_input();
   front_end.window().allow_close = true;
 }
-BENCHMARK(BM_TenThousandOutputLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OutputLines)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OutputLines)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "interpreter/front_end.h"
@@ -170,6 +172,43 @@ TEST_F(WindowTest, NewOutputScrollsIntoViewUnlessTheUserScrolledUp) {
   out->verticalScrollBar()->setValue(out->verticalScrollBar()->maximum());
   write("at the end again");
   EXPECT_TRUE(last_line_visible(out));
+}
+
+// A flood of lines from the interpreter's thread into each region (the output text region, the
+// message region, the help window): the region keeps its last 20,000 lines, in order and none lost
+// among them, as a terminal keeps its scrollback.
+TEST_F(WindowTest, EveryRegionKeepsTheLastLinesOfAFlood) {
+  constexpr int FLOOD = 50000;
+  constexpr int KEPT = 20000;
+  struct Region {
+    const char* name;
+    void (*write)(const std::string&);
+    QPlainTextEdit* (platform::MainWindow::*region)() const;
+  };
+  const std::vector<Region> regions = {
+      {"output", [](const std::string& l) { platform::backend().write_output(l); },
+       &platform::MainWindow::output_region},
+      {"messages", [](const std::string& l) { platform::backend().write_message(l); },
+       &platform::MainWindow::message_region},
+      {"help", [](const std::string& l) { platform::backend().write_screen_record(l); },
+       &platform::MainWindow::help_region},
+  };
+  for (const Region& r : regions) {
+    SCOPED_TRACE(r.name);
+    std::thread writer([&r] {
+      for (int k = 1; k <= FLOOD; ++k) r.write("line " + std::to_string(k));
+    });
+    QPlainTextEdit* region = (window().*r.region)();
+    const QString last = QStringLiteral("line %1").arg(FLOOD);
+    ASSERT_TRUE(pump_until([&] { return region->document()->lastBlock().text() == last; }));
+    writer.join();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(region->document()->blockCount(), KEPT);
+    int k = FLOOD - KEPT;
+    for (QTextBlock b = region->document()->firstBlock(); b.isValid(); b = b.next())
+      ASSERT_EQ(b.text().toStdString(), "line " + std::to_string(++k));
+  }
+  EXPECT_EQ(platform::backend().output_line_count(), KEPT);
 }
 
 // Every region of the output window and the input line lie inside the main window's area, and the

@@ -40,6 +40,10 @@ namespace kav::platform {
 namespace {
 
 constexpr int MENU_EXIT = 29;
+// The lines each region keeps, as a terminal keeps its scrollback (the session output file keeps
+// them all), and the most lines the window adds to a region in one turn of its events.
+constexpr qsizetype REGION_LINES = 20000;
+constexpr qsizetype SHOWN_PER_TURN = 2000;
 
 QString from_text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -162,7 +166,10 @@ MainWindow::MainWindow() {
   // The screen font (fixed pitch, so that tables line up) until the options file sets another.
   set_screen_font(font_from_screen_font(""));
   messages_->setMinimumHeight(lines_high(messages_, 1));
-  for (QPlainTextEdit* region : {output_, messages_, help_}) keep_following(region);
+  for (QPlainTextEdit* region : {output_, messages_, help_}) {
+    region->setMaximumBlockCount(static_cast<int>(REGION_LINES));
+    keep_following(region);
+  }
 
   output_window_ = new KeptWindow;
   output_window_->setWidget(body);
@@ -255,19 +262,64 @@ struct WindowFrontEnd::Shared {
 
 namespace {
 
-// Output lines written but not yet shown.
-struct PendingOutput {
+// Lines written to a region (the output text region, the message region, the help window) but
+// not yet shown. Each region keeps its last REGION_LINES lines, so no more than those are kept
+// waiting either: a flood of lines costs the window a bounded amount of memory and work. The window
+// takes at most SHOWN_PER_TURN lines of a region a turn and serves its other events (keys, menus,
+// painting) between turns.
+struct PendingLines {
+  explicit PendingLines(void (MainWindow::*append)(const QString&)) : append(append) {}
+
+  void (MainWindow::*append)(const QString&);  // shows lines joined by newlines in the region
   std::mutex mutex;
   QStringList lines;
-  void show(MainWindow* w) {
+  bool posted = false;  // a turn to show lines is on its way to the window
+
+  // Adds a line; true when a turn must be posted to show it.
+  bool add(QString line) {
+    std::lock_guard lock(mutex);
+    lines.append(std::move(line));
+    if (lines.size() > REGION_LINES) lines.removeFirst();
+    return !std::exchange(posted, true);
+  }
+  // Shows up to most waiting lines; true when more are waiting (posted stays set for them).
+  bool show(MainWindow* w, qsizetype most) {
     QStringList taken;
+    bool more = false;
     {
       std::lock_guard lock(mutex);
-      taken.swap(lines);
+      if (lines.size() <= most) {
+        taken.swap(lines);
+      } else {
+        taken = lines.mid(0, most);
+        lines.remove(0, most);
+      }
+      more = !lines.isEmpty();
+      posted = more;
     }
-    if (!taken.isEmpty()) w->append_output(taken.join(QLatin1Char('\n')));
+    if (!taken.isEmpty()) (w->*append)(taken.join(QLatin1Char('\n')));
+    return more;
+  }
+  // Shows every waiting line at once: before a question, a dialog or a look at the region.
+  void show_all(MainWindow* w) { show(w, REGION_LINES); }
+};
+
+// The waiting lines of the three regions.
+struct PendingRegions {
+  std::shared_ptr<PendingLines> output = std::make_shared<PendingLines>(&MainWindow::append_output);
+  std::shared_ptr<PendingLines> messages = std::make_shared<PendingLines>(&MainWindow::append_message);
+  std::shared_ptr<PendingLines> help = std::make_shared<PendingLines>(&MainWindow::append_help);
+  void show_all(MainWindow* w) {
+    for (const auto& region : {output, messages, help}) region->show_all(w);
   }
 };
+
+// Shows a turn's worth of waiting lines and posts the next turn while more are waiting.
+void show_turn(const std::shared_ptr<PendingLines>& pending, MainWindow* w) {
+  if (!pending->show(w, SHOWN_PER_TURN)) return;
+  QMetaObject::invokeMethod(
+      w, [pending, w] { show_turn(pending, w); }, Qt::QueuedConnection);
+}
 
 class WindowBackend final : public Backend {
  public:
@@ -277,23 +329,15 @@ class WindowBackend final : public Backend {
 
   // Lines of the output text region are gathered and shown together at the window's next turn,
   // so that a command writing thousands of lines costs the window one update, not thousands.
-  void write_output(std::string_view line) override {
-    bool first = false;
-    {
-      std::lock_guard lock(pending_->mutex);
-      first = pending_->lines.isEmpty();
-      pending_->lines.append(from_text(line));
-    }
-    if (first) post([p = pending_](MainWindow* w) { p->show(w); });
-  }
-  void write_message(std::string_view line) override {
-    post([text = from_text(line)](MainWindow* w) { w->append_message(text); });
-  }
+  void write_output(std::string_view line) override { add_line(pending_->output, line); }
+  void write_message(std::string_view line) override { add_line(pending_->messages, line); }
   void set_status(std::string_view text) override {
     post([t = from_text(text)](MainWindow* w) { w->status_label()->setText(t); });
   }
   std::optional<std::string> read_line(std::string_view prompt) override {
-    post([p = from_text(prompt)](MainWindow* w) {
+    post([p = from_text(prompt), pending = pending_](MainWindow* w) {
+      // What the command that ended wrote comes before the prompt for the next one.
+      pending->show_all(w);
       w->restore_output_window();
       w->prompt_label()->setText(p);
       w->input_line()->setEnabled(true);
@@ -435,7 +479,7 @@ class WindowBackend final : public Backend {
     post([](MainWindow* w) { close_help_block_window(w); });
   }
   bool write_screen_record(std::string_view line) override {
-    post([t = from_text(line)](MainWindow* w) { w->append_help(t); });
+    add_line(pending_->help, line);
     return true;
   }
   std::optional<std::string> choose_font(std::string_view title, std::string_view current) override {
@@ -465,22 +509,34 @@ class WindowBackend final : public Backend {
         w, [w, a = std::forward<F>(action)]() { a(w); }, Qt::QueuedConnection);
   }
   // Runs action on the window's thread and waits for it; nothing is run when the window is gone.
+  // What was written before is shown first, so that a question comes after the output that leads
+  // to it and a look at the region finds every line written.
   template <class F>
   void wait(F&& action) {
     MainWindow* w = window_;
     if (w == nullptr) return;
     if (QThread::currentThread() == w->thread()) {
+      pending_->show_all(w);
       action(w);
       return;
     }
     QMetaObject::invokeMethod(
-        w, [w, &action]() { action(w); }, Qt::BlockingQueuedConnection);
+        w,
+        [w, &action, pending = pending_]() {
+          pending->show_all(w);
+          action(w);
+        },
+        Qt::BlockingQueuedConnection);
+  }
+
+  void add_line(const std::shared_ptr<PendingLines>& pending, std::string_view line) {
+    if (pending->add(from_text(line))) post([pending](MainWindow* w) { show_turn(pending, w); });
   }
 
   QPointer<MainWindow> window_;
   std::shared_ptr<WindowFrontEnd::Shared> shared_;
   std::function<bool(int)> on_menu_;
-  std::shared_ptr<PendingOutput> pending_ = std::make_shared<PendingOutput>();
+  std::shared_ptr<PendingRegions> pending_ = std::make_shared<PendingRegions>();
   bool help_block_open_ = false;  // a question's help block was opened and not closed since
 };
 
