@@ -169,10 +169,10 @@ TEST_F(FrontEndTest, ExitDeletesOnlyAfterNoOrASuccessfulSave) {
       {"yes and a name", {Answer::yes}, {"kept"}, true, 0, false, "kept.txt"},
       {"yes, name with extension", {Answer::yes}, {"out.lst"}, true, 0, false, "out.lst"},
       {"yes, backslash path", {Answer::yes}, {"sub\\x"}, true, 0, false, "sub/x.txt"},
-      {"yes, prompt cancelled", {Answer::yes}, {"//"}, true, 1, true, nullptr},
-      {"yes, empty name", {Answer::yes}, {""}, true, 1, true, nullptr},
-      {"yes, into a missing directory", {Answer::yes}, {"nodir/x"}, true, 1, true, nullptr},
-      {"yes, onto the session file", {Answer::yes}, {"C_KAV_OUT.TXT"}, true, 1, true, nullptr},
+      {"yes, prompt cancelled", {Answer::yes}, {"//"}, true, 0, true, nullptr},
+      {"yes, empty name", {Answer::yes}, {""}, true, 0, true, nullptr},
+      {"yes, into a missing directory", {Answer::yes}, {"nodir/x"}, true, 0, true, nullptr},
+      {"yes, onto the session file", {Answer::yes}, {"C_KAV_OUT.TXT"}, true, 0, true, nullptr},
       {"cancelled question", {Answer::cancel}, {}, true, 1, true, nullptr},
       {"cancelled, start-up end", {Answer::cancel}, {}, false, 0, true, nullptr},
   };
@@ -205,7 +205,8 @@ TEST_F(FrontEndTest, FailedSaveIsReportedAndKeepsTheOutput) {
   start_and_write({"x"});
   io->answers = {Answer::yes};
   io->input = {"nodir/x"};
-  EXPECT_EQ(exit_session(true), 1);
+  // The question was answered: the program ends, with the file kept.
+  EXPECT_EQ(exit_session(true), 0);
   ASSERT_GE(io->messages.size(), 2u);
   EXPECT_EQ(io->messages[io->messages.size() - 2], "Save failed.");
   // Where the output stays is said, and it outlives the session's end.
