@@ -619,8 +619,10 @@ TEST_F(DialogsTest, ManyOutputLinesArriveWholeAndInOrder) {
       if (k % 700 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }));
-  EXPECT_EQ(window().output_region()->blockCount(), LINES);
-  EXPECT_TRUE(window().output_region()->toPlainText() == expected);
+  // The window takes the lines in turns: the last turn may still be on its way.
+  QPlainTextEdit* region = window().output_region();
+  EXPECT_TRUE(pump_until([region] { return region->blockCount() == LINES; }));
+  EXPECT_TRUE(region->toPlainText() == expected);
 }
 
 // A whole session starts in a directory with the options file as given; it shows what it must and
