@@ -14,6 +14,9 @@ int cmd_doc(int code, std::int32_t& input_mode);
 int cmd_ted();
 // TED: every line while the input mode is 3; sets it back to 1 on leaving.
 int run_ted(std::int32_t& input_mode);
+// The end of an unattended run's input while TED edits (input mode 3): TED ends and the mode is
+// set back to 1. 1 when changed text was dropped unsaved (said in one line), else 0.
+int end_ted_at_input_end(std::int32_t& input_mode);
 
 // DOC EDIT (mode 1; 0 when TED is to take over) and DWB (mode 2), which commits the edit.
 int edit_document(int mode);
