@@ -303,15 +303,19 @@ int cmd_skip() {
   if (named_value_given(letter_slot('C')) != 0)
     n = std::trunc(static_cast<double>(named_value(letter_slot('C'))));
   if (!std::isfinite(n)) n = 0.0;
-  // The jump must land within the macro: on one of its lines, or just after the last (the
-  // macro ends there). A jump further back would run the first lines again for ever, and one
-  // further ahead is a wrong count as well.
   std::size_t& position = macro_scratch_file.position;
   const double target = static_cast<double>(position) + n;
-  if (target < 0.0 || target > static_cast<double>(macro_scratch_file.lines.size())) {
-    write_message(5, "SKIP in line " + std::to_string(position) +
-                         (n < 0 ? " goes back past the first line of the macro."
-                                : " goes past the last line of the macro."));
+  const auto end = static_cast<double>(macro_scratch_file.lines.size());
+  if (target > end) {
+    // The end of the macro reached while skipping ends the command at once.
+    position = macro_scratch_file.lines.size();
+    reset_command_options();
+    return 0;
+  }
+  if (target < 0.0) {
+    // There is no line that far back: the jump would run the first lines again for ever.
+    write_message(
+        5, "SKIP in line " + std::to_string(position) + " goes back past the first line of the macro.");
     return 1;
   }
   position = static_cast<std::size_t>(target);
