@@ -196,7 +196,7 @@ void recode(CodeState& s) {
   s.bin.assign(static_cast<std::size_t>(s.n) + 1, 0);
   s.code.assign(static_cast<std::size_t>(s.n) + 1, 0);
   if (s.exact) {
-    // The bin size is a REAL, and so are its multiples.
+    // The bin size is held in single precision, and so are its multiples.
     const float per_bin = static_cast<float>(s.n) / static_cast<float>(nb);
     long limit = std::lround(per_bin);
     int k = 1;
