@@ -17,6 +17,9 @@ int run_ted(std::int32_t& input_mode);
 // TED's "Buffer modified. Quit?" when the buffer holds modifications: true when there are none or
 // the user gives them up (Yes), false when TED is to go on.
 bool ted_may_quit();
+// The end of an unattended run's input while TED edits (input mode 3): TED ends and the mode is
+// set back to 1. 1 when changed text was dropped unsaved (said in one line), else 0.
+int end_ted_at_input_end(std::int32_t& input_mode);
 
 // DOC EDIT (mode 1; 0 when TED is to take over) and DWB (mode 2), which commits the edit.
 int edit_document(int mode);

@@ -17,6 +17,9 @@ int advance_macro_loop(int level);
 // supplied (or the macro started); 1 none at this call: a pass or the level ended, or the macro
 // was abandoned ("&END missing.").
 int get_next_macro_line(int start, int level);
+// The message number of a macro abandoned by the line supply itself: a block still open at the end
+// of a pass ("&END missing."). The line that was asked for then failed.
+constexpr int MESSAGE_BLOCK_LEFT_OPEN = 167;
 // Abandons the running macro and every loop level after an error, unless SET ERROR is OFF; 1 when
 // writing "Macro aborted." was interrupted.
 int abort_macro();

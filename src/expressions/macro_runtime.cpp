@@ -86,7 +86,7 @@ int end_pass(int level, bool advanced) {
   l.end_pending = 1;
   // The macro's own block, or one opened in the body of this loop, must be closed by now.
   if (level == 1 ? ms.if_do_state != 0 : ms.if_do_state < 0) {
-    write_message(167, "&END missing.");
+    write_message(MESSAGE_BLOCK_LEFT_OPEN, "&END missing.");
     abandon_macro_and_loops();
     return 1;
   }

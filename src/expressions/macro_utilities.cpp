@@ -303,21 +303,22 @@ int cmd_skip() {
   if (named_value_given(letter_slot('C')) != 0)
     n = std::trunc(static_cast<double>(named_value(letter_slot('C'))));
   if (!std::isfinite(n)) n = 0.0;
-  const double lines = static_cast<double>(macro_scratch_file.lines.size());
-  n = std::clamp(n, -lines - 1.0, lines + 1.0);
-  if (n > 0) {
-    Text<80> line;
-    for (int k = 0; k < static_cast<int>(n); ++k) {
-      if (read_macro_line(line) != 0) {
-        reset_command_options();
-        return 0;
-      }
-    }
-  } else if (n < 0) {
-    const auto back = static_cast<std::size_t>(-n);
-    std::size_t& position = macro_scratch_file.position;
-    position = back >= position ? 0 : position - back;
+  std::size_t& position = macro_scratch_file.position;
+  const double target = static_cast<double>(position) + n;
+  const auto end = static_cast<double>(macro_scratch_file.lines.size());
+  if (target > end) {
+    // The end of the macro reached while skipping ends the command at once.
+    position = macro_scratch_file.lines.size();
+    reset_command_options();
+    return 0;
   }
+  if (target < 0.0) {
+    // There is no line that far back: the jump would run the first lines again for ever.
+    write_message(
+        5, "SKIP in line " + std::to_string(position) + " goes back past the first line of the macro.");
+    return 1;
+  }
+  position = static_cast<std::size_t>(target);
   if (quoted_string_given() && put_text(SCREEN, quoted_string()) != 0) return 1;
   reset_command_options();
   return 0;

@@ -24,6 +24,7 @@
 #include "records/option_table.h"
 #include "records/out_buffer.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace kav {
@@ -88,6 +89,12 @@ bool any_named_value() {
 
 // ---- STATUS s$ -------------------------------------------------------------------------------
 
+// The character position (from 1) at which part first stands in text; 0 when it is absent.
+int character_position(std::string_view text, std::string_view part) {
+  const std::size_t p = text.find(part);
+  return p == std::string_view::npos ? 0 : static_cast<int>(character_count(text.substr(0, p))) + 1;
+}
+
 int lookup(std::string_view value) {
   std::string_view key = trimmed(value);
   const std::size_t first = key.find_first_not_of(' ');
@@ -144,8 +151,7 @@ int lookup(std::string_view value) {
     return 0;
   }
   if (anywhere) {
-    const std::size_t p = k.find(text);
-    result_int(0) = p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+    result_int(0) = character_position(k, text);
     return 0;
   }
   result_int(0) = k.compare(0, text.size(), text) == 0 ? 1 : 0;
@@ -153,7 +159,8 @@ int lookup(std::string_view value) {
 }
 
 int analyse(std::string_view value) {
-  result_int(0) = static_cast<int>(trimmed_length(value));
+  // Lengths and positions count characters, as SUBSTRING= does.
+  result_int(0) = static_cast<int>(character_count(trimmed(value)));
   const char c = value.empty() ? ' ' : value[0];
   const bool number = c == '-' || c == '.' || (c >= '0' && c <= '9');
   result_int(1) = number && c != special_characters.chars.at(1) ? 1 : 0;
@@ -162,8 +169,8 @@ int analyse(std::string_view value) {
   result_int(3) = c == ' ' ? 2 : 0;
   std::string list = quoted_string();
   if (trimmed(list).empty()) list = ",;'\"";
-  const std::size_t p = trimmed(list).find(c);
-  result_int(4) = p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+  result_int(4) =
+      character_position(trimmed(list), value.empty() ? std::string_view(" ") : character_at(value, 1));
   return 0;
 }
 

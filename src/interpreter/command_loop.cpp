@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "documents/documents_commands.h"
 #include "expressions/command_files.h"
 #include "expressions/macro_loops.h"
 #include "expressions/string_commands.h"
@@ -75,6 +76,12 @@ int read_batch_line(int& end) {
       return 0;
     }
     if (status > 0) write_file_error(status, "Command file.");
+    // An unattended run whose input ends inside TED ends TED; changed text dropped there fails
+    // the run instead of leaving TED to refuse the closing QUIT for ever.
+    if (session_settings.run_mode() == 2 && end_ted_at_input_end(interpreter_state.input_mode) != 0) {
+      cmd_quit(1);
+      return 1;
+    }
     if (macro_execution_state.command_file_mode != 0) {
       run_command_file(1);
     } else if (!is_interactive() && !macro_execution_state.macro_active()) {
@@ -168,6 +175,9 @@ int read_command_line(int& end) {
   while (macro_execution_state.loop_mode != 0 || macro_execution_state.macro_active()) {
     int level = macro_execution_state.loop_mode != 0 ? 2 : 1;
     if (get_next_macro_line(0, level) == 0) return substitute_command_line();
+    // A macro abandoned while its next line was sought fails as a failing line does: a batch run
+    // ends there.
+    if (interpreter_state.last_message_number == MESSAGE_BLOCK_LEFT_OPEN) return 1;
   }
   macro_execution_state.macro_restarts = 0;
   if (!is_interactive()) return read_batch_line(end);

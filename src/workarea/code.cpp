@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,13 +196,14 @@ void recode(CodeState& s) {
   s.bin.assign(static_cast<std::size_t>(s.n) + 1, 0);
   s.code.assign(static_cast<std::size_t>(s.n) + 1, 0);
   if (s.exact) {
-    const double per_bin = static_cast<double>(s.n) / nb;
+    // The bin size is held in single precision, and so are its multiples.
+    const float per_bin = static_cast<float>(s.n) / static_cast<float>(nb);
     long limit = std::lround(per_bin);
     int k = 1;
     for (int j = 1; j <= s.n; ++j) {
       if (j > limit) {
         ++k;
-        limit = k > ncut ? s.n : std::lround(k * per_bin);
+        limit = k > ncut ? s.n : std::lround(static_cast<float>(k) * per_bin);
       }
       const int i = s.idx[static_cast<std::size_t>(j)];
       s.bin[static_cast<std::size_t>(i)] = k;
@@ -337,6 +337,29 @@ int read_destination(int& dest, bool play) {
   return 0;
 }
 
+namespace {
+
+// REPLACE (or VAR= naming the coded variable) under a selection: 1 after a message when a case
+// left out holds a value that the codes would stand beside.
+int refuse_replace_under_selection(const CodeState& s, int dest) {
+  if (dest != s.v) return 0;
+  // Codes in place under a selection would leave the other cases' values beside the codes.
+  std::vector<bool> coded(static_cast<std::size_t>(s.length) + 1, false);
+  for (int i = 1; i <= s.n; ++i) {
+    const int c = case_selection.selected_cases[static_cast<std::size_t>(i)];
+    if (c >= 1 && c <= s.length) coded[static_cast<std::size_t>(c)] = true;
+  }
+  for (int c = 1; c <= s.length; ++c) {
+    if (!coded[static_cast<std::size_t>(c)] && work_area.x(s.v, c) != session_settings.replacement_value) {
+      write_message(5, "REPLACE under a case selection would lose the values of the other cases.");
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 int store_codes(CodeState& s) {
   const std::string label = label_of(s.v);
   std::string descriptor = label;
@@ -371,8 +394,8 @@ int store_codes(CodeState& s) {
       if (store_gvar(groups, s.length, descriptor) != 0) return 1;
       dest = 0;
     } else if (dest == s.v) {
-      // In place: the coded cases get their codes, the others keep their values and the length.
-      if (!check_var_writable(dest, 1)) return 1;
+      // In place: the coded cases get their codes; the others hold the replacement value already.
+      if (refuse_replace_under_selection(s, dest) != 0 || !check_var_writable(dest, 1)) return 1;
       for (int i = 1; i <= s.n; ++i)
         wa.x(dest, case_selection.selected_cases[static_cast<std::size_t>(i)]) =
             static_cast<float>(s.code[static_cast<std::size_t>(i)]);
@@ -382,10 +405,13 @@ int store_codes(CodeState& s) {
       refresh_wa_summary();
       show_wa_status();
     } else {
+      // Each code goes to its case, as WEIGHT stores its weights: the cases outside a selection
+      // get the replacement value.
       std::array<float, MCAS + 1>& y = scratch_vectors.work1;
       for (int i = 1; i <= s.n; ++i)
         y[static_cast<std::size_t>(i)] = static_cast<float>(s.code[static_cast<std::size_t>(i)]);
-      if (store_result_variable(dest, y, s.n, descriptor, code_label, 3, wa.directory[s.v].tie, 1) != 0)
+      if (store_case_result_variable(dest, y, s.n, s.length, descriptor, code_label, 3, wa.directory[s.v].tie,
+                                     1) != 0)
         return 1;
     }
   }
@@ -404,12 +430,10 @@ int code_command() {
   s.n = n;
   s.x.assign(scratch_vectors.analysis_values.begin(), scratch_vectors.analysis_values.begin() + 1 + n);
   vector_min_max(&s.x[1], n, s.xmin, s.xmax);
-  s.idx.resize(static_cast<std::size_t>(n) + 1, 0);
-  std::iota(s.idx.begin() + 1, s.idx.end(), 1);
-  std::stable_sort(s.idx.begin() + 1, s.idx.end(), [&](std::int32_t a, std::int32_t b) {
-    return s.x[static_cast<std::size_t>(a)] < s.x[static_cast<std::size_t>(b)];
-  });
-  if (read_destination(s.dest, false) != 0) return 1;
+  // The Shell sort's order: exact fractiles split ties by it, as every EXACT coding does.
+  s.idx.assign(static_cast<std::size_t>(n) + 1, 0);
+  sort_index(0, n, n, s.x.data() + 1, 0, s.idx.data() + 1);
+  if (read_destination(s.dest, false) != 0 || refuse_replace_under_selection(s, s.dest) != 0) return 1;
   if (named_value_given(letter_slot('S')) != 0) {
     if (get_int_option(letter_slot('S'), OPTION_DEFAULT, 3, 0, 1, NVAR, "SAV", s.scp) != 0) return 1;
   } else if (keyword_given("SAV", 3) == 1) {

@@ -56,6 +56,23 @@ std::string group_text(int g) {
   return text;
 }
 
+// Ascending var#s as ranges ("5-6, 9"); a list too long for one message line ends in "and more".
+std::string number_ranges(const std::vector<int>& numbers) {
+  constexpr std::size_t ROOM = 22;  // the message stays within 80 columns
+  std::string text;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    std::string range = std::to_string(numbers[i]);
+    if (j > i) range += "-" + std::to_string(numbers[j]);
+    if (!text.empty()) range = ", " + range;
+    if (text.size() + range.size() > ROOM) return text + " and more";
+    text += range;
+    i = j + 1;
+  }
+  return text;
+}
+
 }  // namespace
 
 int cmd_reshape() {
@@ -131,12 +148,15 @@ int cmd_reshape() {
     write_message(36, "Not enough free variable locations.");
     return 1;
   }
+  // The copies go to nv + 1 .. K * nv: variables there would be overwritten, which is said.
+  std::vector<int> occupied;
   for (int t = nv + 1; t <= k_groups * nv; ++t) {
     int length = 0;
-    if (var_exists_with_length(t, length)) {
-      write_message(36, "Not enough free variable locations.");
-      return 1;
-    }
+    if (var_exists_with_length(t, length)) occupied.push_back(t);
+  }
+  if (!occupied.empty()) {
+    write_message(36, "The group copies would overwrite variables " + number_ranges(occupied) + ".");
+    return 1;
   }
 
   std::vector<float> values(static_cast<std::size_t>(nv) * static_cast<std::size_t>(n));

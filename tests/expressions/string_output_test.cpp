@@ -329,6 +329,47 @@ TEST_F(StringOutputTest, AnalyseAndShow) {
   EXPECT_EQ(last_message(), "<83> Cannot look up in empty string.");
 }
 
+// Lengths and positions count characters, as SUBSTRING= does: a UTF-8 sequence is one
+// character (counted by hand), and ASCII is unchanged.
+struct PositionCase {
+  const char* value;
+  const char* command;
+  int result;  // k of $k
+  int expected;
+};
+
+class CharacterPositionTest : public StringOutputTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(CharacterPositionTest, CountsCharacters) {
+  const PositionCase& c = GetParam();
+  string_variables.values[1] = c.value;
+  ASSERT_EQ(go(c.command), 0) << c.command;
+  EXPECT_EQ(work_area.result_ints[static_cast<std::size_t>(c.result) + 1], c.expected)
+      << c.value << " " << c.command;
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, CharacterPositionTest,
+                         ::testing::Values(PositionCase{"aéb", "STATUS A$ ANALYSE", 0, 3},
+                                           PositionCase{"ééééé", "STATUS A$ ANALYSE", 0, 5},
+                                           PositionCase{"日本語テキスト  ", "STATUS A$ ANALYSE", 0, 7},
+                                           PositionCase{"abc  ", "STATUS A$ ANALYSE", 0, 3},
+                                           PositionCase{"é;x", "STATUS A$ ANALYSE \"xé\"", 4, 2},
+                                           PositionCase{"ÄÖx", "STATUS A$ ANALYSE \"ÖÄ\"", 4, 2},
+                                           PositionCase{"Öx", "STATUS A$ ANALYSE \"ÄÖ\"", 4, 2},
+                                           PositionCase{"x;", "STATUS A$ ANALYSE \"é,x\"", 4, 3},
+                                           PositionCase{"ééabc", "STATUS A$ LOOKUP ANYWHERE \"c\"", 0, 5},
+                                           PositionCase{"xéa", "STATUS A$ LOOKUP ANYWHERE \"éa\"", 0, 2},
+                                           PositionCase{"abcd", "STATUS A$ LOOKUP ANYWHERE \"cd\"", 0, 3}));
+
+TEST_F(StringOutputTest, TheAnalysedLengthCutsAtTheLastCharacter) {
+  for (const char* value : {"aéb", "ééééb", "abcdb"}) {
+    string_variables.values[1] = value;
+    ASSERT_EQ(go("STATUS A$ ANALYSE"), 0);
+    ASSERT_EQ(go("SET F$= A$ SUBSTRING=($0)"), 0);
+    EXPECT_EQ(string_variables.values[6].trimmed(), "b") << value;
+  }
+}
+
 // ---- list helpers ----------------------------------------------------------------------------
 
 TEST(ListHelpers, SeparatorOutsideQuotes) {

@@ -222,6 +222,38 @@ TEST_F(DeriveTest, CodeMethods) {
   }
 }
 
+// R's airquality Temp (datasets package), the 153 days in their order.
+const Values AIRQUALITY_TEMP{
+    67, 72, 74, 62, 56, 66, 65, 59, 61, 69, 74, 69, 66, 68, 58, 64, 66, 57, 68, 62, 59, 73, 61, 61, 57, 58,
+    57, 67, 81, 79, 76, 78, 74, 67, 84, 85, 79, 82, 87, 90, 87, 93, 92, 82, 80, 79, 77, 72, 65, 73, 76, 77,
+    76, 76, 76, 75, 78, 73, 80, 77, 83, 84, 85, 81, 84, 83, 83, 88, 92, 92, 89, 82, 73, 81, 91, 80, 81, 82,
+    84, 87, 85, 74, 81, 82, 86, 85, 82, 86, 88, 86, 83, 81, 81, 81, 82, 86, 85, 87, 89, 90, 90, 92, 86, 86,
+    82, 80, 79, 77, 79, 76, 78, 78, 77, 72, 75, 79, 81, 86, 88, 97, 94, 96, 94, 91, 92, 93, 93, 87, 84, 80,
+    78, 75, 73, 81, 76, 77, 71, 71, 78, 67, 76, 68, 82, 64, 71, 81, 69, 63, 70, 77, 75, 76, 68};
+
+TEST_F(DeriveTest, ExactFractilesSplitTiesInTheShellSortOrder) {
+  // Ties fall on both sides of a bin limit; they are split by their place in the index Shell
+  // sort (gaps 76, 38, ..., 1), not in case order. Worked out by a separate script of that sort:
+  // CODE's limits round(k * 153 / 4) = 38, 77, 115 and CASID's truncated running bounds 38, 76,
+  // 114. A stable sort would give cases 30 and 37 (Temp 79) code 2, 107 and 116 code 3, 36
+  // (Temp 85) code 3, 97 code 4, 48 (Temp 72) code 1 and 114 code 2.
+  const std::string code_digits =
+      "1121111111211111111112111111332221343344444332221222222222323343333444432343333442334434443333"
+      "34344444443322322221223444444444443322232211212131131112221";
+  const std::string casid_symbols =
+      "..:.......:..........:......**:::.*#**#####**:::.:::::::::*:**#****####*:*#****##:**##*###**"
+      "***#########**::*::::.:**###########**:::*::..:.:.*..*...:::.";
+  fill(4, AIRQUALITY_TEMP, "Temp");
+  ASSERT_EQ(go("CODE 4 EXACT NBINS=3 VAR=7 NOREPORT"), 0);
+  const Values codes = values(7);
+  ASSERT_EQ(codes.size(), code_digits.size());
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    EXPECT_EQ(codes[i], static_cast<float>(code_digits[i] - '0')) << "case " << i + 1;
+  ASSERT_EQ(go("CASID 4 CODE EXACT"), 0);
+  for (std::size_t i = 0; i < casid_symbols.size(); ++i)
+    EXPECT_EQ(casid(static_cast<int>(i) + 1), std::string(1, casid_symbols[i])) << "case " << i + 1;
+}
+
 TEST_F(DeriveTest, CodeCutpointsAndGaps) {
   fill(1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, "X");
   ASSERT_EQ(go("CODE 1 NOCOPY SAVECUTPOINTS=7"), 0);
@@ -275,8 +307,33 @@ TEST_F(DeriveTest, CodeUnderASelectionWritesTheSelectedCases) {
   ASSERT_EQ(go("CODE 1 GVAR"), 0);
   EXPECT_EQ(gvar_groups(), (std::vector<std::int32_t>{0, 0, 0, 1, 1, 2, 2, 3, 3}));
   EXPECT_EQ(result(0), 0);
+  // Into another variable each code goes to its case; the cases left out get the replacement
+  // value (-1), so the variable keeps its length and its cases.
+  ASSERT_EQ(go("CODE 1 VAR=5"), 0);
+  expect_values(5, {-1, -1, -1, 1, 1, 2, 2, 3, 3});
+  EXPECT_EQ(result(0), 5);
+  ASSERT_EQ(go("CODE 1"), 0);
+  EXPECT_EQ(result(0), 2);
+  expect_values(2, {-1, -1, -1, 1, 1, 2, 2, 3, 3});
+  // In place the codes would stand beside the raw values of cases 1-3: refused, nothing changed,
+  // by REPLACE and by VAR= naming the variable itself.
+  for (const char* line : {"CODE 1 REPLACE", "CODE 1 VAR=1", "CODE 1 PLAY"}) {
+    if (std::string(line) == "CODE 1 PLAY") {
+      session_settings.screen[SCR_INTERACTION] = -1;
+      io->input = {"RES REPLACE", "S"};
+    }
+    io->messages.clear();
+    EXPECT_EQ(go(line), 1) << line;
+    EXPECT_TRUE(message_seen("REPLACE under a case selection would lose the values of the other cases."))
+        << line;
+    expect_values(1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    EXPECT_EQ(label(1), "X");
+  }
+  // Cases left out that hold the replacement value lose nothing: in place is taken.
+  fill(1, {-1, -1, -1, 4, 5, 6, 7, 8, 9}, "X");
+  ASSERT_EQ(go("ANALYSE 1 START=4 END=9"), 0);
   ASSERT_EQ(go("CODE 1 REPLACE"), 0);
-  expect_values(1, {1, 2, 3, 1, 1, 2, 2, 3, 3});
+  expect_values(1, {-1, -1, -1, 1, 1, 2, 2, 3, 3});
 }
 
 TEST_F(DeriveTest, CodePlayMode) {

@@ -233,8 +233,43 @@ TEST_F(ReorganiseTest, ReshapeRefusesWithoutRoom) {
   EXPECT_EQ(last_message(), "<36> Not enough free variable locations.");
   EXPECT_EQ(work_area.gvar_length, 3);
   fill(60, {1, 2, 3});
-  EXPECT_EQ(go("RESHAPE 1-2 BYGROUPS"), 1);  // location 3 holds variable 3
+  EXPECT_EQ(go("RESHAPE 1-2 BYGROUPS"), 1);  // the copies would go to 3-6, which hold variables
+  EXPECT_EQ(last_message(), "<36> The group copies would overwrite variables 3-6.");
   EXPECT_EQ(values(3), (Values{1, 2, 3}));
+}
+
+TEST_F(ReorganiseTest, ReshapeNamesTheVariablesItWouldOverwrite) {
+  // Two groups: the copies of 1-4 go to 5-8; of three groups, the copies of 1-2 go to 3-6.
+  struct Case {
+    std::vector<int> filled;
+    const char* line;
+    Values groups;
+    const char* message;
+  };
+  const std::vector<Case> cases{
+      {{1, 2, 3, 4, 5, 6},
+       "RESHAPE 1-4 BYGROUPS",
+       {1, 2, 1},
+       "<36> The group copies would overwrite variables 5-6."},
+      {{1, 2, 4, 6},
+       "RESHAPE 1-2 BYGROUPS",
+       {1, 2, 3},
+       "<36> The group copies would overwrite variables 4, 6."},
+      {{1, 2, 3, 4, 6, 7, 8, 10, 11, 13, 15, 17, 19, 20},
+       "RESHAPE 1-2 BYGROUPS",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "<36> The group copies would overwrite variables 3-4, 6-8, 10-11, 13 and more."},
+  };
+  for (const Case& c : cases) {
+    for (int v = 1; v <= NVAR; ++v) set_var_entry(v, 0, 0, 0, 0);
+    for (const int v : c.filled) fill(v, Values(c.groups.size(), static_cast<float>(v)));
+    std::vector<std::int32_t> g(c.groups.begin(), c.groups.end());
+    gvar(g);
+    EXPECT_EQ(go(c.line), 1) << c.line;
+    EXPECT_EQ(last_message(), c.message) << c.line;
+    for (const int v : c.filled) EXPECT_EQ(values(v), Values(c.groups.size(), static_cast<float>(v)));
+    EXPECT_EQ(work_area.gvar_length, static_cast<int>(c.groups.size()));
+  }
 }
 
 struct MatchCase {

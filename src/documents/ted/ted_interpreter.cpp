@@ -1017,4 +1017,15 @@ int run_ted(std::int32_t& input_mode) {
   return command_line_ted(input_mode);
 }
 
+int end_ted_at_input_end(std::int32_t& input_mode) {
+  if (input_mode != 3) return 0;
+  const bool lost = ted_state.modified != 0;
+  // A document edit is dropped as Q drops it: the document files stay as they were.
+  if (ted_state.source_kind == 4) document_edit_state = DocumentEditState{};
+  ted_state.modified = 0;
+  if (lost) ted_window(">>> TED ended at the end of the input: the changed text was not saved.");
+  leave(input_mode);
+  return lost ? 1 : 0;
+}
+
 }  // namespace kav
