@@ -32,6 +32,8 @@ int read_lookup_file(CasidLookup& l) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A UTF-8 byte-order mark that an editor put at the start is no text of the file.
+    if (l.lines.empty() && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     l.lines.push_back(line);
   }
   if (in.bad()) unit_status = IOSTAT_FAILED;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "kernel/channels.h"
+#include "kernel/command_lines.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
@@ -346,10 +347,13 @@ int prompt_value_list(std::span<float> values, int capacity, int& n, int empty_r
   int count = 0;
   for (;;) {
     std::string answer;
-    if (ask_padded("*d:", answer, ENTRY_ANSWER_LENGTH) != 0) {
-      put_text(7, ">>> cancelled");
+    // A line past its 80 columns is refused whole, not cut.
+    if (const int status = prompt_bounded_line("*d:", answer, ENTRY_ANSWER_LENGTH, LineKind::text);
+        status != 0) {
+      if (status == 1) put_text(7, ">>> cancelled");
       return 1;
     }
+    answer = fixed(answer, ENTRY_ANSWER_LENGTH);
     if (is_help_answer(answer)) {
       put_text(20, "Enter a list of data values (simple expressions).");
       put_text(20, "Terminate with a blank line or cancel with " + get_cancel_signal());
