@@ -41,10 +41,10 @@ TEST_F(CommandLinesTest, OverlongLineColumn) {
       // A separator ends the comment: what follows it is a command of its own.
       {"CALC 5 ! note;CALC " + std::string(81, '1'), C, 81},
       {"CALC 5 ! note;" + std::string(70, ' ') + "CALC 1", C, 85},
-      {"CALC 5 ! \"a;b\" " + std::string(80, 'x'), C, 0},  // a separator inside quotes does not
-      {"CALC 5;! note" + std::string(80, 'x'), C, 0},      // a comment right after a separator
-      {"CALC 5;!" + std::string(80, 'x') + ";CALC 6", C, 90},
-      {fixed("> text ! more", 85) + "x", C, 86},  // a print line writes its "!" too
+      {"CALC 5 ! \"a;b\" " + std::string(80, 'x'), C, 0},      // a separator inside quotes does not
+      {"CALC 5;! note" + std::string(80, 'x'), C, 0},          // a comment right after a separator
+      {"CALC 5;!" + std::string(80, 'x') + ";CALC 6", C, 89},  // the separator is text
+      {fixed("> text ! more", 85) + "x", C, 86},               // a print line writes its "!" too
       {fixed("1 text ! more", 85) + "x", LineKind::text, 86},
       // Columns count characters, the limit bytes: 8 + 69 letters of 2 bytes pass byte 80 at
       // the 37th letter, column 45; a letter in bytes 79-80 fits, one in bytes 80-81 does not.

@@ -90,9 +90,12 @@ printf 'NEWVAR\n%s\n1 2 3\n\n\n\nCALC 7\n' "$values" > newvar.cmd
 "$kav" /NOPROF newvar.cmd < /dev/null > /dev/null 2>&1
 status=$?
 [ "$status" = 1 ] && [ "$(tail -1 newvar.LIS)" = "$aborted" ] || fail "NEWVAR batch: $status: $(cat newvar.LIS)"
-out=$(printf 'TED "nn.txt" NEW\n%s\n//\nLIST\nQ\nY\n' "$(printf 'x%.0s' $(seq 100))" | "$kav" /NOPROF 2>&1)
+# A line typed in input mode, and one entered by its number in edit mode.
+out=$(printf 'TED "nn.txt" NEW\n%s\n//\n5 %s\nQ\nY\n' "$(printf 'x%.0s' $(seq 100))" \
+  "$(printf 'y%.0s' $(seq 70))zz" | "$kav" /NOPROF 2>&1)
 grep -qx ">>> Line cut to the window's 70 bytes; dropped: $(printf 'x%.0s' $(seq 30))" <<< "$out" ||
   fail "TED input mode: $out"
+grep -qx ">>> Line cut to the window's 70 bytes; dropped: zz" <<< "$out" || fail "TED numbered line: $out"
 
 # A tab outside quotes is a blank on every route; inside quotes it stays.
 tabs='CALC\t5+1\nCALC 2+\t3\nSET A$ "x\ty"\nSTATUS A$'  # escapes, as the tables hold lines
@@ -141,5 +144,5 @@ done
 "$kav" /NOPROF bom.cmd < /dev/null > /dev/null 2>&1 || fail "byte-order mark, batch job: $(cat bom.LIS)"
 grep -qx '11.00' bom.LIS || fail "byte-order mark, batch job: $(cat bom.LIS)"
 out=$(printf 'CALC 1\n' | "$kav" /P=prof/ 2>&1)
-grep -q 'Not a profile' <<< "$out" && fail "byte-order mark, profile: $out"
+grep -q -e 'Not a profile' -e 'header check fails' <<< "$out" && fail "byte-order mark, profile: $out"
 echo ok
