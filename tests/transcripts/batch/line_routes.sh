@@ -8,6 +8,7 @@
 # take a tab outside quotes as a blank, and every reader of text files skips a UTF-8 byte-order
 # mark at the start of the file.
 set -uo pipefail
+transcripts=$(cd "$(dirname "$0")/.." && pwd)
 source "$(dirname "$0")/lib/session.bash" "$1"
 
 moment='02:01:2026 at 03:04'
@@ -79,6 +80,12 @@ grep -qx '<26> Command line too long: text in column 45 (80 bytes at most).' <<<
 # The comment's exemption ends at a separator inside it, not at one inside quotes.
 out=$(printf 'CALC 5 ! "a;b" %s\nCALC 7\n' "$(printf 'x%.0s' $(seq 80))" | "$kav" /NOPROF)
 [ "$(grep -Ex '[0-9]+\.00' <<< "$out" | tr '\n' ' ')" = '5.00 7.00 ' ] || fail "quoted separator: $out"
+
+# DOC REPLACE counts its 80 in bytes, and says so: 80 letters of two bytes are too long.
+cp "$transcripts/document_marker_line.files/docs.KS" .
+printf '%s\n' "$(printf 'é%.0s' $(seq 80))" > e80.txt
+out=$(printf '*READ KAV "docs"\nDOC 3 REPLACE\ne80.txt\n' | "$kav" /NOPROF 2>&1)
+grep -qx '<5> Line 1 is longer than 80 bytes.' <<< "$out" || fail "DOC REPLACE: $out"
 
 # Lines of data and text. NEWVAR refuses a value line past column 80 and asks again (piped); in a
 # batch job the job fails. TED's input mode says what it cuts from a line wider than its window.
