@@ -381,7 +381,12 @@ int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>
     int lines = 0;
     for (;;) {
       std::string answer;
-      if (prompt_input("*hdr:", answer, 80) != 0) break;
+      // A line past its 80 columns is refused, not cut; in a job that fails the tool.
+      if (const int status = prompt_bounded_line("*hdr:", answer, SCRIPT_COLUMNS, LineKind::text);
+          status != 0) {
+        if (status == 2) return 1;
+        break;
+      }
       if (!answer.empty() && answer[0] == '?') {
         put_text(2, "Enter header information: this is a text displayed");
         put_text(2, "on the screen when DOC HEADER is used");

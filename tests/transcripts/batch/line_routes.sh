@@ -87,16 +87,31 @@ printf '%s\n' "$(printf 'é%.0s' $(seq 80))" > e80.txt
 out=$(printf '*READ KAV "docs"\nDOC 3 REPLACE\ne80.txt\n' | "$kav" /NOPROF 2>&1)
 grep -qx '<5> Line 1 is longer than 80 bytes.' <<< "$out" || fail "DOC REPLACE: $out"
 
-# Lines of data and text. NEWVAR refuses a value line past column 80 and asks again (piped); in a
-# batch job the job fails. TED's input mode says what it cuts from a line wider than its window.
+# Lines of data and text typed at a prompt: a line past its 80 columns is refused whole with a
+# message that names the limit, and the prompt asks again (piped); in a batch job the job fails.
+# name | lines ("@" the long line) | the line that shows the prompt asked again
 values=$(seq -s ' ' 1 40)  # 110 columns: 30 values fit into 80
-out=$(printf 'NEWVAR\n%s\n1 2 3\n\n\n\nSHOW 1 FULL\n' "$values" | "$kav" /NOPROF 2>&1)
-grep -qx '<22> Input line too long: text in column 82 (80 bytes at most).' <<< "$out" || fail "NEWVAR: $out"
-grep -q '^case 4(4):$' <<< "$out" || fail "NEWVAR: not asked again or values kept: $out"
-printf 'NEWVAR\n%s\n1 2 3\n\n\n\nCALC 7\n' "$values" > newvar.cmd
-"$kav" /NOPROF newvar.cmd < /dev/null > /dev/null 2>&1
-status=$?
-[ "$status" = 1 ] && [ "$(tail -1 newvar.LIS)" = "$aborted" ] || fail "NEWVAR batch: $status: $(cat newvar.LIS)"
+printf '$$SCHEMA F\n/\nD hello\n' > hello.ql
+data_routes=(
+  "NEWVAR values|NEWVAR\n@\n1 2 3\n\n\n|case 1(1):1 2 3"
+  "TEXT into the print file|PRINT ALL \"pf.lst\"\nTEXT\n@\nok line\n//\nPRINT KEEP\n|txt:ok line"
+  "CD header lines|TO\nCD hello.ql d.doc\n@\nheader ok\n//\n\nQ|hdr:header ok"
+)
+for r in "${data_routes[@]}"; do
+  IFS='|' read -r name lines again <<< "$r"
+  lines=$(printf '%b' "${lines//@/$values}")
+  out=$(printf '%s\n' "$lines" | "$kav" /NOPROF 2>&1)
+  grep -qx '<22> Input line too long: text in column 82 (80 bytes at most).' <<< "$out" || fail "$name: $out"
+  grep -qx -- "$again" <<< "$out" || fail "$name: not asked again: $out"
+  rm -f job.LIS
+  printf '%s\nCALC 7\n' "$lines" > job.cmd
+  "$kav" /NOPROF job.cmd < /dev/null > /dev/null 2>&1
+  status=$?
+  [ "$status" = 1 ] && [ "$(tail -1 job.LIS)" = "$aborted" ] || fail "$name, batch job: $status: $(cat job.LIS)"
+done
+out=$(printf 'NEWVAR\n%s\n1 2 3\n\n\n\nCOUNT 1\n' "$values" | "$kav" /NOPROF 2>&1)
+grep -q '^case 4(4):$' <<< "$out" || fail "NEWVAR: values of the refused line kept: $out"
+
 # A line typed in input mode, and one entered by its number in edit mode.
 out=$(printf 'TED "nn.txt" NEW\n%s\n//\n5 %s\nQ\nY\n' "$(printf 'x%.0s' $(seq 100))" \
   "$(printf 'y%.0s' $(seq 70))zz" | "$kav" /NOPROF 2>&1)
