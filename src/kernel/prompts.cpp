@@ -28,6 +28,7 @@ namespace {
 constexpr int READ_RETRIES = 3;  // read errors tolerated on one prompt before it gives up
 constexpr int CASE_WORD = 2;     // naming word of cases
 constexpr std::size_t ENTRY_ANSWER_LENGTH = 80;
+constexpr std::size_t MAX_SUBSTITUTED_ANSWER = 1u << 16;  // room string substitution gives an answer
 constexpr std::size_t LABEL_ANSWER_LENGTH = 56;
 constexpr int IDS_PER_LINE = 10;
 constexpr double LARGEST_DIALOG_REAL = 3.4e38;  // the largest REAL the value dialog takes
@@ -215,7 +216,8 @@ int prompt_input(std::string_view prompt, std::string& answer, std::size_t capac
   if (platform::interrupt_pending()) return 1;
   if (answer.size() > capacity) answer.resize(utf8_cut_length(answer, capacity));
   if (starts_with_cancel(answer)) return 1;
-  if (substitute_strings(answer) != 0) return 1;
+  // Substitution keeps what the answer may hold: a longer answer is the caller's to judge.
+  if (substitute_strings(answer, std::clamp(capacity, LINE_LENGTH, MAX_SUBSTITUTED_ANSWER)) != 0) return 1;
   write_log_line('O', answer);
   return 0;
 }
