@@ -10,6 +10,7 @@
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
+#include "platform/system.h"
 #include "records/text.h"
 
 namespace kav {
@@ -32,8 +33,7 @@ int read_lookup_file(CasidLookup& l) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    // A UTF-8 byte-order mark that an editor put at the start is no text of the file.
-    if (l.lines.empty() && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    if (l.lines.empty()) platform::drop_byte_order_mark(line);
     l.lines.push_back(line);
   }
   if (in.bad()) unit_status = IOSTAT_FAILED;

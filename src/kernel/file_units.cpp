@@ -55,7 +55,6 @@ constexpr int SCREEN_UNIT = 6;
 // Largest unformatted record accepted on reading; a longer length word marks a damaged file.
 constexpr std::uint32_t MAX_BLOCK = 1u << 24;
 constexpr std::string_view SCRATCH_PREFIX = "K&A&V&S.";
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 int error_status() {
   return errno != 0 ? errno : IOSTAT_FAILED;
@@ -477,8 +476,7 @@ int read_record(int unit, std::string& record) {
   const bool first = !u->past_start && std::ftell(f) == 0;
   u->past_start = true;
   const int status = read_text_line(f, record);
-  // A file saved by an editor may begin with a UTF-8 byte-order mark: it is no text of the file.
-  if (status == 0 && first && record.starts_with(UTF8_BOM)) record.erase(0, UTF8_BOM.size());
+  if (status == 0 && first) platform::drop_byte_order_mark(record);
   return status;
 }
 

@@ -148,8 +148,7 @@ class TerminalBackend final : public Backend {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // Input from a file saved by an editor may begin with a UTF-8 byte-order mark.
-    if (!in_tty_ && std::exchange(first_piped_line_, false) && line.starts_with("\xEF\xBB\xBF"))
-      line.erase(0, 3);
+    if (!in_tty_ && std::exchange(first_piped_line_, false)) drop_byte_order_mark(line);
     if (!in_tty_) {
       put_raw(prompt);
       put(line);
