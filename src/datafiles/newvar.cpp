@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/channels.h"
+#include "kernel/command_lines.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
@@ -31,6 +32,7 @@ namespace kav {
 namespace {
 
 constexpr int STATUS_BAR = 5;
+constexpr std::size_t VALUE_LINE = 80;  // bytes of a line of values
 
 constexpr std::array<std::string_view, 19> NEWVAR_HELP{
     " Read data from the keyboard.",
@@ -156,9 +158,11 @@ int enter_variable_values(std::span<float> values, int maximum, int& count, int 
   count = 0;
   for (;;) {
     std::string answer;
-    if (prompt_input(case_prompt(count + 1), answer, 80) != 0) {
-      put_text(7, ">>> cancelled.");
-      return 1;
+    // A line past its 80 columns is refused whole; where it cannot be typed again the command fails.
+    if (const int status = prompt_bounded_line(case_prompt(count + 1), answer, VALUE_LINE, LineKind::text);
+        status != 0) {
+      if (status == 1) put_text(7, ">>> cancelled.");
+      return status;
     }
     std::string line = justify_text(3, answer, 81);
     if (!line.empty() && line.front() == '?') {
@@ -249,7 +253,10 @@ int cmd_newvar() {
     int count = n;
     if (data) {
       put_text(STATUS_BAR, "Enter data values. Type a blank line to signal end of variable.");
-      if (enter_variable_values(values, MCAS, count, empty_mode, 1, 1, 0) != 0) break;
+      if (const int status = enter_variable_values(values, MCAS, count, empty_mode, 1, 1, 0); status != 0) {
+        cancelled = cancelled || status == 2;  // a refused line in a job: the command fails
+        break;
+      }
       if (count == 0) {
         write_message(23, "No data, variable not created.");
         put_text(2, ">>> Skip to next variable (if any).");

@@ -10,6 +10,7 @@
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
+#include "platform/system.h"
 #include "records/text.h"
 
 namespace kav {
@@ -32,6 +33,7 @@ int read_lookup_file(CasidLookup& l) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (l.lines.empty()) platform::drop_byte_order_mark(line);
     l.lines.push_back(line);
   }
   if (in.bad()) unit_status = IOSTAT_FAILED;

@@ -134,7 +134,7 @@ int read_text_file(const std::string& name, std::vector<std::string>& lines) {
     }
     if (trimmed(record).size() > DOC_LINE) {
       close_unit(unit);
-      write_message(5, "Line " + std::to_string(lines.size() + 1) + " is longer than 80 characters.");
+      write_message(5, "Line " + std::to_string(lines.size() + 1) + " is longer than 80 bytes.");
       return 1;
     }
     lines.push_back(doc_fit(record));

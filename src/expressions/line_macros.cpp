@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/command_lines.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
 #include "kernel/line_correction.h"
@@ -115,7 +116,7 @@ bool is_token_end(char c) {
 }
 
 // One record of a line-macro file into the table being built. 0 goes on, 1 ends the reading
-// (no slot left for an ordinary name).
+// (no slot left for an ordinary name), 2 fails it (a definition past the 80 columns, refused).
 int read_macro_record(const std::string& record, MacroNames& names, MacroDefinitions& definitions) {
   if (!record.empty() && record[0] == comment_char()) return 0;
   std::string_view r(record);
@@ -132,6 +133,11 @@ int read_macro_record(const std::string& record, MacroNames& names, MacroDefinit
     put_text(SCREEN, ">>> Macro without definition skipped:" + std::string(trimmed(r)));
     return 0;
   }
+  // The definition is a command line of its own: one past the 80 columns is refused, not cut.
+  if (refuse_overlong_line(r.substr(definition), LineKind::command,
+                           " of the definition of " + std::string(trimmed(r.substr(start, stop - start)))) !=
+      0)
+    return 2;
   std::string field(trimmed(r.substr(start, definition - start)));
   if (field.size() > NAME_LENGTH) put_text(SCREEN, ">>> Long name truncated to 4 chars:" + field);
   Text<4> name(upper_copy(field.substr(0, std::min(field.size(), NAME_LENGTH))));
@@ -163,7 +169,9 @@ int read_line_macros() {
   for (Text<4>& n : names) n = std::string(1, comment_char());
   MacroDefinitions definitions{};
   auto take = [&](std::string& record) {
-    return read_macro_record(record, names, definitions) != 0 ? RecordStep::stop : RecordStep::next;
+    blank_tabs_outside_quotes(record);
+    const int status = read_macro_record(record, names, definitions);
+    return status == 0 ? RecordStep::next : status == 1 ? RecordStep::stop : RecordStep::fail;
   };
   if (read_text_records(file_units[UE_GENERAL_INPUT], name, name, true, take) != 0) return 1;
   line_macro_table.names = names;
@@ -240,7 +248,7 @@ bool quoted_definition(Text<80>& definition) {
 int asked_definition(Text<80>& definition) {
   for (;;) {
     std::string answer;
-    if (prompt_input("*Definition?:", answer, DEFINITION_LENGTH) != 0) return 1;
+    if (prompt_bounded_line("*Definition?:", answer, DEFINITION_LENGTH, LineKind::command) != 0) return 1;
     if (trimmed(answer) == "?") {
       if (put_text(SCREEN, "Enter the command line the macro stands for") != 0) return 1;
       continue;

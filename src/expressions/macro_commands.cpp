@@ -9,6 +9,7 @@
 
 #include "expressions/expressions_commands.h"
 #include "expressions/line_macros.h"
+#include "kernel/command_lines.h"
 #include "kernel/command_queue.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
@@ -118,26 +119,37 @@ int list_macro() {
   return 0;
 }
 
-// The lines of the text file name, each cut or padded to 80 columns. 0, or 1 after the message.
+// The lines of the text file name, each padded to 80 columns. A line with text past them is
+// refused (message 26 with its line number) and no line is taken. 0, or 1 after the message.
 int read_macro_text_file(const std::string& name, std::vector<Text<80>>& lines) {
   if (!file_exists(name)) {
     write_message(79, "Macro file " + name + " not found.");
     return 1;
   }
-  return read_text_records(file_units[UE_GENERAL_INPUT], name, "input file for MACRO.", true,
-                           [&](std::string& record) {
-                             lines.emplace_back(record);
-                             return RecordStep::next;
-                           });
+  std::size_t number = 0;
+  int status = read_text_records(
+      file_units[UE_GENERAL_INPUT], name, "input file for MACRO.", true, [&](std::string& record) {
+        ++number;
+        blank_tabs_outside_quotes(record);
+        if (refuse_overlong_line(record, LineKind::command, " of line " + std::to_string(number)) != 0)
+          return RecordStep::fail;
+        lines.emplace_back(record);
+        return RecordStep::next;
+      });
+  if (status != 0) lines.clear();
+  return status;
 }
 
-// Lines typed at "*m:" up to the cancel signal; &Z$ is stored as $Z$.
-void enter_macro_lines(std::vector<Text<80>>& lines) {
+// Lines typed at "*m:" up to the cancel signal; &Z$ is stored as $Z$. A line with text past the
+// 80 columns is refused and asked again; 1 when it cannot be (a batch job or command file).
+int enter_macro_lines(std::vector<Text<80>>& lines) {
   const std::string cancel(special_characters.chars.columns(5, 6));
-  if (put_text(SCREEN, "Enter commands for macro, terminate with " + cancel) != 0) return;
+  if (put_text(SCREEN, "Enter commands for macro, terminate with " + cancel) != 0) return 0;
   for (;;) {
     std::string answer;
-    if (prompt_input("*m:", answer, LINE_WIDTH) != 0) return;
+    // A refused line ends the entry as a failed command; the cancel signal ends it normally.
+    if (const int status = prompt_bounded_line("*m:", answer, LINE_WIDTH, LineKind::command); status != 0)
+      return status == 2 ? 1 : 0;
     Text<80> line(answer);
     for (std::size_t j = 1; j + 2 <= LINE_WIDTH; ++j) {
       if (line.at(j) == '&' && line.at(j + 2) == '$') line.at(j) = '$';
@@ -152,8 +164,8 @@ int define_current_macro() {
   std::vector<Text<80>> lines;
   if (option_table.quoted_length > 0) {
     if (read_macro_text_file(std::string(option_table.quoted_text.trimmed()), lines) != 0) return 1;
-  } else {
-    enter_macro_lines(lines);
+  } else if (enter_macro_lines(lines) != 0) {
+    return 1;
   }
   if (lines.empty()) {
     if (macro_defined()) {

@@ -14,6 +14,7 @@
 #include "interpreter/invariants.h"
 #include "interpreter/session_start.h"
 #include "kernel/channels.h"
+#include "kernel/command_lines.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
@@ -39,12 +40,10 @@ namespace {
 
 constexpr std::string_view COMMAND_PROMPT = "KAV> ";
 
-// Substitutes the current command line in place; 1 when substitution failed.
+// The current command line (a queued, macro or loop line) as the interpreter is to see it; 1
+// when it is refused or its substitution failed.
 int substitute_command_line() {
-  std::string line(command_line.text.view());
-  if (substitute_strings(line) != 0) return 1;
-  command_line.text = line;
-  return 0;
+  return take_command_line(command_line.text.str());
 }
 
 // The per-command resets that run before every line but the one after a ">" print line.
@@ -67,10 +66,9 @@ int read_batch_line(int& end) {
     std::string record;
     int status = read_record(file_units[UE_COMMAND_INPUT], record);
     if (status == 0) {
-      command_line.text = record;
-      if (command_line.text.is_blank() && overlong_line_column(record) == 0) continue;
-      if (refuse_overlong_line(record) != 0) return 1;
-      if (substitute_command_line() != 0) return 1;
+      blank_tabs_outside_quotes(record);
+      if (trimmed_length(record) == 0) continue;
+      if (take_command_line(std::move(record)) != 0) return 1;
       write_log_line('C', command_line.text.trimmed());
       interpreter_state.flags[FLAG_ECHO_CANDIDATE] = 1;
       return 0;
@@ -180,6 +178,11 @@ int read_command_line(int& end) {
     if (interpreter_state.last_message_number == MESSAGE_BLOCK_LEFT_OPEN) return 1;
   }
   macro_execution_state.macro_restarts = 0;
+  if (command_history.stop_when_done != 0 && macro_execution_state.command_file_mode == 0) {
+    command_history.stop_when_done = 0;
+    command_line.text = "STOP KAV";
+    return 0;
+  }
   if (!is_interactive()) return read_batch_line(end);
 
   int drop = 0;
@@ -215,25 +218,12 @@ void accept_command_line(int, int& drop) {
     end_session();
     return;
   }
-  std::string text = std::move(*line);
-  if (refuse_overlong_line(text) != 0) {
+  if (take_command_line(std::move(*line)) != 0) {
     drop = 1;
     return;
   }
-  if (substitute_strings(text) != 0) {
-    drop = 1;
-    return;
-  }
-  command_line.text = text;
   write_log_line('C', command_line.text.trimmed());
   drop = 0;
-}
-
-int refuse_overlong_line(std::string_view line) {
-  int column = overlong_line_column(line);
-  if (column == 0) return 0;
-  write_message(26, "Command line too long: text in column " + std::to_string(column) + " (80 at most).");
-  return 1;
 }
 
 void finish_command_status() {

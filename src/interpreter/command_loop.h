@@ -23,9 +23,6 @@ int read_command_line(int& end);
 void finish_command_status();
 void recover_after_error(std::int32_t& split_flag, std::int32_t& queue_count);
 void accept_command_line(int input_mode, int& drop);
-// A line with text past the 80 columns of the command line (outside a comment) is refused whole:
-// message 26 names the column and the result is 1. 0 for a line that keeps to 80 columns.
-int refuse_overlong_line(std::string_view line);
 // True while the command prompt waits for a typed line (no command is running); a front end's
 // menu action that runs commands sets it false while they run.
 bool& waiting_at_command_prompt();

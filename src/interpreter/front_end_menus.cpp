@@ -193,6 +193,11 @@ void take_options_record(std::string_view record) {
 bool read_options_records(std::FILE* f, bool& too_long) {
   std::string record;
   bool overlong = false;
+  // A UTF-8 byte-order mark that an editor put at the start is no text of the file.
+  char mark[platform::UTF8_BYTE_ORDER_MARK.size()] = {};
+  if (std::fread(mark, 1, sizeof mark, f) != sizeof mark ||
+      std::string_view(mark, sizeof mark) != platform::UTF8_BYTE_ORDER_MARK)
+    std::rewind(f);
   for (;;) {
     int c = std::getc(f);
     if (c == EOF || c == '\n') {

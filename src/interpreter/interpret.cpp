@@ -12,6 +12,7 @@
 #include "interpreter/dispatch.h"
 #include "interpreter/file_dispatch.h"
 #include "kernel/channels.h"
+#include "kernel/command_lines.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
@@ -251,9 +252,7 @@ Outcome line_macro(int code) {
   line() = line_macro_table.definitions[static_cast<std::size_t>(entry)];
   if (flag(FLAG_ECHO_CANDIDATE) == 1) echo_command_line(session_switches.print_file_active());
   flag(FLAG_ECHO_CANDIDATE) = 0;
-  std::string text = line().str();
-  if (substitute_strings(text) != 0) return {Next::error_path, 1};
-  line() = text;
+  if (take_command_line(line().str()) != 0) return {Next::error_path, 1};
   return {Next::restart, 0};
 }
 

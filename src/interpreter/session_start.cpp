@@ -11,6 +11,7 @@
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
 #include "kernel/channels.h"
+#include "kernel/command_lines.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
@@ -239,6 +240,7 @@ StartArguments analyse_arguments(const std::vector<std::string>& args) {
     if (name.compare(0, 3, "DO=") == 0) {
       a.do_given = true;
       a.do_text = join_from(args, k + 1, value);
+      blank_tabs_outside_quotes(a.do_text);
       break;
     }
     if (name == "?" || name[0] == 'H' || name == "-HELP") {
@@ -697,8 +699,8 @@ int start_session(std::string_view text) {
     // A /DO= line with text past the 80 columns is refused once start-up is complete.
     do_refused = overlong_line_column(args.do_text) != 0;
     if (!do_refused && push_command(args.do_text) != 0) status = 1;
-    if (!do_refused && !args.do_text.empty() && args.do_text[0] != '"' && push_command("STOP KAV") != 0)
-      status = 1;
+    // The run stops once everything its line started is done (a RUN's macro, queued lines).
+    if (!do_refused && !args.do_text.empty() && args.do_text[0] != '"') command_history.stop_when_done = 1;
     st.screen[SCR_INTERACTION] = 2;
     skip_banner = true;
   } else if (batch_file) {

@@ -1,5 +1,6 @@
 #include "kernel/command_queue.h"
 
+#include "kernel/command_lines.h"
 #include "kernel/messages.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
@@ -18,6 +19,8 @@ int history_slot(std::int64_t number) {
 }
 
 int push_command(std::string_view line) {
+  // A line past the 80 columns would be cut in the queue: it is refused as any command line is.
+  if (refuse_overlong_line(line) != 0) return 1;
   if (command_history.queued_count + 1 > command_history.ring_size) {
     write_message(173, "Command stack full.");
     return 1;

@@ -9,7 +9,8 @@ namespace kav {
 
 // Slot of the history ring that holds line number.
 int history_slot(std::int64_t number);
-// Queues a line to run after the current command; 1 after "<173> Command stack full.".
+// Queues a line to run after the current command; 1 after "<173> Command stack full.", or after
+// "<26>" for a line with text past the 80 columns (kernel/command_lines.h).
 int push_command(std::string_view line);
 // Pages the coming listing when on is 1, unless paging is set to NEVER.
 void arm_listing_paging(int on);

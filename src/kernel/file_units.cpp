@@ -37,6 +37,7 @@ struct UnitFile {
   bool last_read = false;           // the last operation was a read (a write must reposition first)
   bool deferred_flush = false;      // records stay in the stream's buffer until a flush is needed
   std::unique_ptr<char[]> block;    // the stream's buffer of a unit opened for reading only
+  bool past_start = false;          // a text record was read since the file was opened or rewound
   bool commit_on_close = false;     // a staged file: close_unit with keep puts it in place
   bool announce_overwrite = false;  // "File overwritten." once the replacement is in place
   // While active: the records go to the replacement's temporary file, which takes the place of
@@ -472,7 +473,11 @@ int read_record(int unit, std::string& record) {
     }
     return 0;
   }
-  return read_text_line(f, record);
+  const bool first = !u->past_start && std::ftell(f) == 0;
+  u->past_start = true;
+  const int status = read_text_line(f, record);
+  if (status == 0 && first) platform::drop_byte_order_mark(record);
+  return status;
 }
 
 int close_unit(int unit, bool keep) {
@@ -515,6 +520,7 @@ int rewind_unit(int unit) {
   if (std::fseek(u->file, 0, SEEK_SET) != 0) return error_status();
   std::clearerr(u->file);
   u->last_read = false;
+  u->past_start = false;
   return 0;
 }
 

@@ -283,21 +283,6 @@ void next_token(std::string_view line, int& position, int& end) {
   if (at(position) == special_characters.chars.at(3)) end = 1;
 }
 
-int overlong_line_column(std::string_view line) {
-  const char comment = special_characters.chars.at(3);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == comment && (i == 0 || is_blank_or_comma(line[i - 1]))) {
-      return 0;
-    }
-    if (i >= LINE_LENGTH && c != ' ' && c != '\t') return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
-
 Text<8> time_of_day_text() {
   platform::DateTime t = platform::now();
   char buf[16];

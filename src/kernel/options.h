@@ -56,10 +56,6 @@ void split_first_word(std::string_view text, std::string& work, std::string& wor
 // Moves position (from 1) over the token there and the blanks and commas after it; end := 1 at
 // the end of the line or before a comment.
 void next_token(std::string_view line, int& position, int& end);
-// The first column past the 80 of a command line that holds anything but a blank or tab, outside double
-// quotes and before a comment (the comment character at column 1 or after a blank or comma); 0
-// when the line keeps to 80 columns.
-int overlong_line_column(std::string_view line);
 
 // "hh:mm:ss" of the session clock.
 Text<8> time_of_day_text();

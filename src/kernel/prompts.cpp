@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "kernel/channels.h"
+#include "kernel/command_lines.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int READ_RETRIES = 3;  // read errors tolerated on one prompt before it gives up
 constexpr int CASE_WORD = 2;     // naming word of cases
 constexpr std::size_t ENTRY_ANSWER_LENGTH = 80;
+constexpr std::size_t MAX_SUBSTITUTED_ANSWER = 1u << 16;  // room string substitution gives an answer
 constexpr std::size_t LABEL_ANSWER_LENGTH = 56;
 constexpr int IDS_PER_LINE = 10;
 constexpr double LARGEST_DIALOG_REAL = 3.4e38;  // the largest REAL the value dialog takes
@@ -214,7 +216,8 @@ int prompt_input(std::string_view prompt, std::string& answer, std::size_t capac
   if (platform::interrupt_pending()) return 1;
   if (answer.size() > capacity) answer.resize(utf8_cut_length(answer, capacity));
   if (starts_with_cancel(answer)) return 1;
-  if (substitute_strings(answer) != 0) return 1;
+  // Substitution keeps what the answer may hold: a longer answer is the caller's to judge.
+  if (substitute_strings(answer, std::clamp(capacity, LINE_LENGTH, MAX_SUBSTITUTED_ANSWER)) != 0) return 1;
   write_log_line('O', answer);
   return 0;
 }
@@ -346,10 +349,13 @@ int prompt_value_list(std::span<float> values, int capacity, int& n, int empty_r
   int count = 0;
   for (;;) {
     std::string answer;
-    if (ask_padded("*d:", answer, ENTRY_ANSWER_LENGTH) != 0) {
-      put_text(7, ">>> cancelled");
+    // A line past its 80 columns is refused whole, not cut.
+    if (const int status = prompt_bounded_line("*d:", answer, ENTRY_ANSWER_LENGTH, LineKind::text);
+        status != 0) {
+      if (status == 1) put_text(7, ">>> cancelled");
       return 1;
     }
+    answer = fixed(answer, ENTRY_ANSWER_LENGTH);
     if (is_help_answer(answer)) {
       put_text(20, "Enter a list of data values (simple expressions).");
       put_text(20, "Terminate with a blank line or cancel with " + get_cancel_signal());

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kernel/channels.h"
+#include "kernel/command_lines.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
@@ -308,7 +309,12 @@ int cmd_text() {
   if (put_text(SCREEN, "Enter any text, terminate with " + get_cancel_signal()) != 0) return 1;
   for (;;) {
     std::string answer;
-    if (prompt_input("*txt:", answer, TEXT_LINE_LENGTH) != 0) break;
+    // A line past its 80 columns is refused, not cut; in a job that fails the command.
+    if (const int status = prompt_bounded_line("*txt:", answer, TEXT_LINE_LENGTH, LineKind::text);
+        status != 0) {
+      if (status == 2) return 1;
+      break;
+    }
     if (text_line(answer) != 0) return 1;
   }
   if (rules && write_rule() != 0) return 1;

@@ -31,6 +31,15 @@ bool copy_file(const std::string& from, const std::string& to);
 // the errno of the failure (the old file then stays as it was).
 int replace_file_contents(const std::string& path, std::string_view content);
 bool delete_file(const std::string& path);
+// The UTF-8 byte-order mark that editors may write at the start of a text file. It is no text of
+// the file: every reader drops it from the file's first line (drop_byte_order_mark).
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// Drops the mark from the start of first_line (the first line of a text file); true when it was there.
+inline bool drop_byte_order_mark(std::string& first_line) {
+  if (!first_line.starts_with(UTF8_BYTE_ORDER_MARK)) return false;
+  first_line.erase(0, UTF8_BYTE_ORDER_MARK.size());
+  return true;
+}
 // Value of an environment variable; empty when it is not set.
 std::string environment_value(const std::string& name);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -146,6 +147,8 @@ class TerminalBackend final : public Backend {
       return std::nullopt;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Input from a file saved by an editor may begin with a UTF-8 byte-order mark.
+    if (!in_tty_ && std::exchange(first_piped_line_, false)) drop_byte_order_mark(line);
     if (!in_tty_) {
       put_raw(prompt);
       put(line);
@@ -207,6 +210,7 @@ class TerminalBackend final : public Backend {
   bool in_tty_;
   bool out_tty_;
   bool ended_ = false;
+  bool first_piped_line_ = true;  // no line read yet from input that is not a terminal
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ struct CommandHistory {
   std::int32_t history_index = 100;             // number of the most recent line
   std::int32_t queued_count = 0;                // lines waiting in the replay queue
   std::int32_t ring_size = HISTORY_SLOTS;       // slots in use (LOOP lowers it while it keeps a body)
+  // 1 for a /DO= run: STOP KAV is the next line once the lines its command queued, the rest of a
+  // split line and the macros and loops it started are done.
+  std::int32_t stop_when_done = 0;
 };
 
 // Flag words of `InterpreterState::flags`.

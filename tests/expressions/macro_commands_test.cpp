@@ -56,7 +56,7 @@ class MacroCommandTest : public testing::WaTest {
 };
 
 TEST_F(MacroCommandTest, AMacroFromAFile) {
-  write_bytes("m.kav", "CALC A\r\nCALC A*10\n" + std::string(100, 'X') + "\n\n");
+  write_bytes("m.kav", "CALC A\r\nCALC A*10\n" + std::string(80, 'X') + "  \t\n\n");
   EXPECT_EQ(go("EXECUTE"), 1);
   EXPECT_EQ(messages(), (Lines{"<79> No macro defined."}));
   ASSERT_EQ(go("MACRO \"" + file("m.kav") + "\""), 0);
@@ -68,6 +68,18 @@ TEST_F(MacroCommandTest, AMacroFromAFile) {
   ASSERT_EQ(go("MACRO WRITE \"" + file("out.kav") + "\""), 0);
   EXPECT_EQ(screen(), (Lines{"Macro written to file:" + file("out.kav")}));
   EXPECT_EQ(read_file("out.kav"), "CALC A\nCALC A*10\n" + std::string(80, 'X') + "\n \n");
+}
+
+// A line with text past its 80 columns would be cut: the file is refused, naming the line, and the
+// current macro stays as it was.
+TEST_F(MacroCommandTest, AMacroFileLinePastColumn80IsRefused) {
+  write_bytes("m.kav", "CALC 1\n");
+  ASSERT_EQ(go("MACRO \"" + file("m.kav") + "\""), 0);
+  write_bytes("long.kav", "CALC 5\nCALC 1" + std::string(75, '1') + "+1\nCALC 7\n");
+  EXPECT_EQ(go("MACRO \"" + file("long.kav") + "\""), 1);
+  EXPECT_EQ(messages(),
+            (Lines{"<26> Command line too long: text in column 81 of line 2 (80 bytes at most)."}));
+  EXPECT_EQ(macro_lines(), (Lines{"CALC 1"}));
 }
 
 TEST_F(MacroCommandTest, AFailedDefinitionKeepsTheCurrentMacro) {

@@ -80,7 +80,7 @@ TEST_F(CommandLoopTest, OverlongLinesAreRefusedAndBinaryLinesKept) {
   int end = 0;
   EXPECT_EQ(read_command_line(end), 1);
   EXPECT_EQ(io->messages,
-            (std::vector<std::string>{"<26> Command line too long: text in column 81 (80 at most)."}));
+            (std::vector<std::string>{"<26> Command line too long: text in column 81 (80 bytes at most)."}));
   EXPECT_EQ(command_history.history_index, 100);  // the refused line is not kept
   ASSERT_EQ(read_command_line(end), 0);
   EXPECT_EQ(command_line.text.view().size(), 80u);

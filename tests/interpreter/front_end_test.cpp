@@ -331,6 +331,9 @@ TEST_F(FrontEndTest, OptionsFileEntries) {
       {"browser=/usr/bin/b", "009,F,Terminal", ""},  // case counts
       {"Browser /usr/bin/b", "009,F,Terminal", ""},  // no "="
       {"Browser=/usr/bin/b\r", "009,F,Terminal", "/usr/bin/b"},
+      {"\xEF\xBB\xBF"
+       "Browser=/usr/bin/b",
+       "009,F,Terminal", "/usr/bin/b"},  // an editor's byte-order mark
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);

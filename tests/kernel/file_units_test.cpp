@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "kernel/messages.h"
 #include "support/session_fixture.h"
@@ -52,6 +54,39 @@ TEST_F(FileUnitsTest, NegativeStatusFiveReadsShared) {
   EXPECT_EQ(r, "two");
   EXPECT_EQ(read_record(UNIT, r), -1);
   EXPECT_NE(write_record(UNIT, "x"), 0);  // read-only
+}
+
+// A UTF-8 byte-order mark that an editor wrote at the start of a text file is no part of its
+// first record, whenever the file is read from its start; elsewhere the bytes stay.
+TEST_F(FileUnitsTest, ByteOrderMarkAtTheStartIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string file;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {bom + "CALC 1\r\nCALC 2\n", {"CALC 1", "CALC 2"}},
+      {bom + "\n", {""}},
+      {bom, {""}},
+      {"CALC 1\n" + bom + "CALC 2\n", {"CALC 1", bom + "CALC 2"}},  // only at the start
+      {"\xEF\xBB"
+       "CALC\n",
+       {"\xEF\xBB"
+        "CALC"}},  // part of a mark is text
+  };
+  for (const Case& c : cases) {
+    write_file("bom.txt", c.file);
+    int iostat = 0;
+    ASSERT_EQ(open_file_checked(UNIT, "bom.txt", 5, 1, iostat), 0);
+    for (int pass = 0; pass < 2; ++pass) {  // read again after a rewind
+      std::vector<std::string> got;
+      std::string r;
+      while (read_record(UNIT, r) == 0) got.push_back(r);
+      EXPECT_EQ(got, c.records) << c.file << " pass " << pass;
+      ASSERT_EQ(rewind_unit(UNIT), 0);
+    }
+    close_unit(UNIT);
+  }
 }
 
 TEST_F(FileUnitsTest, NewOnExistingFileWithOverwriteSetting) {

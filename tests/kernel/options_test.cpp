@@ -213,28 +213,6 @@ TEST_F(OptionsTest, NextTokenStepsOverTokensAndStopsAtComments) {
   EXPECT_EQ(end, 0);
 }
 
-TEST_F(OptionsTest, OverlongLineColumn) {
-  struct Case {
-    std::string line;
-    int column;
-  };
-  const std::string eighty = "CALC 1" + std::string(74, '1');
-  const Case cases[] = {
-      {"CALC 1", 0},
-      {eighty, 0},                                  // exactly 80 columns
-      {eighty + "   \t ", 0},                       // only blanks and tabs after column 80
-      {eighty + "+1", 81},                          // text right after column 80
-      {fixed("STATUS", 85) + "WAP", 86},            // an option far past the end
-      {fixed("CALC 5", 90) + "! note", 0},          // a comment past column 80
-      {"CALC 5 ! note" + std::string(80, 'x'), 0},  // a comment that starts early
-      {fixed("!", 100) + "x", 0},                   // a comment line
-      {fixed("TEXT \"a !b", 85) + "c\"", 86},       // "!" inside quotes is no comment
-      {fixed("CALC 5!", 85) + "x", 86},             // "!" inside a word is no comment
-      {fixed("CALC 5,!", 85) + "x", 0},             // after a comma it is
-  };
-  for (const Case& c : cases) EXPECT_EQ(overlong_line_column(c.line), c.column) << c.line;
-}
-
 TEST_F(OptionsTest, DateAndTimeTexts) {
   const char* before = std::getenv("KAV_TEST_CLOCK");
   std::string kept = before != nullptr ? before : "";

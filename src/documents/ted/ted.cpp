@@ -117,7 +117,7 @@ int load_lines(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (ted_rtrim(lines[i]).size() > static_cast<std::size_t>(line_length())) {
       ted_window("Line " + std::to_string(i + 1) + " is longer than " + std::to_string(line_length()) +
-                 " characters.");
+                 " bytes.");
       return not_entered();
     }
   }

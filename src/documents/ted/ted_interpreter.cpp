@@ -12,6 +12,7 @@
 #include "documents/documents_commands.h"
 #include "documents/ted/ted_buffer.h"
 #include "kernel/channels.h"
+#include "kernel/command_lines.h"
 #include "kernel/command_queue.h"
 #include "kernel/file_units.h"
 #include "kernel/macro_file.h"
@@ -34,6 +35,19 @@
 namespace kav {
 
 namespace {
+
+// Puts text into the window columns of a buffer line. What does not fit into the window's width
+// is dropped, and that is said in one line.
+void put_window_text(std::string& slot, std::string_view text) {
+  const TedState& st = ted_state;
+  const std::size_t width = static_cast<std::size_t>(st.window_right - st.window_left + 1);
+  const std::string_view kept = utf8_prefix(text, width);
+  const std::string_view rest = trimmed(text.substr(kept.size()));
+  if (!rest.empty())
+    ted_window(">>> Line cut to the window's " + std::to_string(width) +
+               " bytes; dropped: " + std::string(rest));
+  slot.replace(static_cast<std::size_t>(st.window_left - 1), width, ted_fit(std::string(kept), width));
+}
 
 constexpr int STATUS = 5;
 
@@ -237,8 +251,14 @@ int write_back(std::int32_t& input_mode) {
     if (write_print_image(lines_of_buffer(false, 0)) != 0) return 1;
   } else if (kind == 1) {
     if (st.source_name == "MACRO") {
+      // A macro line holds 80 columns as any command line: a longer one is refused, not cut, and
+      // the buffer stays for it to be changed.
       std::vector<Text<80>> m;
-      for (const std::string& l : lines_of_buffer(true, 80)) m.emplace_back(l);
+      for (const std::string& l : lines_of_buffer(false, 0)) {
+        const int number = ted_buffer.line_numbers[m.size() + 1];
+        if (refuse_overlong_line(l, LineKind::command, " of line " + std::to_string(number)) != 0) return 1;
+        m.emplace_back(l);
+      }
       if (define_macro(std::move(m)) != 0) return 1;
     } else if (write_profile(lines_of_buffer(true, 80)) != 0) {
       return 1;
@@ -419,7 +439,7 @@ int input_mode_at(int number) {
     if (st.text_type == 4) prompt += level;
     prompt += "!";
     std::string answer;
-    bool cancelled = prompt_input(prompt, answer, LINE_LENGTH) != 0;
+    bool cancelled = prompt_input(prompt, answer, MAX_TEXT_RECORD) != 0;
     if (cancelled || answer.rfind(cancel_signal(), 0) == 0) {
       status_bar("TED :" + ted_rtrim(st.source_name));
       ted_window("edit");
@@ -440,11 +460,8 @@ int input_mode_at(int number) {
     ted_buffer.current_line = number;
     int slot = 0;
     if (ted_insert_line(slot) != 0) return 0;
-    if (st.text_type == 4)
-      answer = std::string(1, level) + answer.substr(0, std::min<std::size_t>(answer.size(), 79));
-    std::string& t = ted_buffer.text_slots[slot];
-    int width = st.window_right - st.window_left + 1;
-    t.replace(st.window_left - 1, width, ted_fit(answer, width));
+    if (st.text_type == 4) answer = std::string(1, level) + answer;
+    put_window_text(ted_buffer.text_slots[slot], answer);
     st.modified = 1;
     ++number;
   }
@@ -735,9 +752,7 @@ int command_line_ted(std::int32_t& input_mode) {
     b.current_line = number;
     int slot = 0;
     if (ted_insert_line(slot) != 0) return 1;
-    std::string text = rest_of(line, p);
-    int width = st.window_right - st.window_left + 1;
-    b.text_slots[slot].replace(st.window_left - 1, width, ted_fit(text, width));
+    put_window_text(b.text_slots[slot], rest_of(line, p));
     st.modified = 1;
     return 0;
   }

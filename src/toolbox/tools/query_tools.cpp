@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/channels.h"
+#include "kernel/command_lines.h"
 #include "kernel/messages.h"
 #include "kernel/number_format.h"
 #include "kernel/options.h"
@@ -338,6 +339,10 @@ int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>
     if (status == 0) {
       c.line_number += 1;
       c.line = tool_records.input.substr(0, SCRIPT_COLUMNS);
+      // Text past the 80 columns is not read: that is an error of the script, never dropped unsaid.
+      if (const int column = overlong_line_column(tool_records.input, LineKind::text, SCRIPT_COLUMNS);
+          column != 0)
+        syntax_error(c, "Line too long: text in column " + std::to_string(column) + " (80 bytes at most)");
     }
     return status;
   };
@@ -376,7 +381,12 @@ int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>
     int lines = 0;
     for (;;) {
       std::string answer;
-      if (prompt_input("*hdr:", answer, 80) != 0) break;
+      // A line past its 80 columns is refused, not cut; in a job that fails the tool.
+      if (const int status = prompt_bounded_line("*hdr:", answer, SCRIPT_COLUMNS, LineKind::text);
+          status != 0) {
+        if (status == 2) return 1;
+        break;
+      }
       if (!answer.empty() && answer[0] == '?') {
         put_text(2, "Enter header information: this is a text displayed");
         put_text(2, "on the screen when DOC HEADER is used");
@@ -757,9 +767,10 @@ int tool_cd(int mode, int& help, int& announce, int& result) {
     return 1;
   }
   if (errors > 0) {
+    // Nothing was made of the script: a failed tool, so that a job does not go on as if it ran.
     put_text(8, ">>> schema not processed due to errors");
     discard_file_slot(result);
-    return 0;
+    return 1;
   }
   if (run_document_query(mode, result, records, get_special_character(1)) != 0) return 1;
   put_text(2, "Done.");

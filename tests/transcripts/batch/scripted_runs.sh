@@ -55,9 +55,9 @@ typo.cmd"
   "/BATCH and a file argument that does not exist|1|/dev/null|-|<37> Does not exist:typo.cmd\nCommand file error. KAV not started.\n$terminated|/NOPROF
 /BATCH
 typo.cmd"
-  "/DO= line of 106 columns|1|/dev/null|-|<26> Command line too long: text in column 81 (80 at most).\n${long_calc:0:80}\n$aborted|/NOPROF
+  "/DO= line of 106 columns|1|/dev/null|-|<26> Command line too long: text in column 81 (80 bytes at most).\n${long_calc:0:80}\n$aborted|/NOPROF
 /DO=$long_calc"
-  "batch line of 106 columns|1|/dev/null|long_line.LIS|7.00\n \n \n<26> Command line too long: text in column 81 (80 at most).\n$aborted|/NOPROF
+  "batch line of 106 columns|1|/dev/null|long_line.LIS|7.00\n \n \n<26> Command line too long: text in column 81 (80 bytes at most).\n$aborted|/NOPROF
 long_line.cmd"
 )
 
@@ -106,7 +106,7 @@ out=$(printf '"by_name.cmd"\nCALC 4\n' | "$kav" /NOPROF)
 grep -qx '<27> Command file within command file not allowed.' <<< "$out" || fail "by name: $out"
 grep -qx '3.00' <<< "$out" || fail "by name: the command file stopped: $out"
 out=$(printf '%s\nCALC 7\n%-85s/D\nQUIT\n' "$long_calc" 'CALC 9' | "$kav" /NOPROF)
-[ "$(grep -c '^<26> Command line too long: text in column 8[16] (80 at most)\.$' <<< "$out")" = 2 ] ||
+[ "$(grep -c '^<26> Command line too long: text in column 8[16] (80 bytes at most)\.$' <<< "$out")" = 2 ] ||
   fail "piped long lines: $out"
 grep -q -e '^38.00$' -e '^9.00$' <<< "$out" && fail "piped long line ran: $out"
 grep -qx '7.00' <<< "$out" || fail "piped: the session did not go on: $out"
