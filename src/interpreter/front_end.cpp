@@ -258,6 +258,9 @@ int exit_session(bool may_go_on) {
     if (answer == platform::Answer::cancel) close_session_output(!s.leftover_kept);
   } else if (may_go_on) {
     return 1;
+  } else if (answer == platform::Answer::cancel) {
+    // The session has ended: a cancelled question keeps the output where it is.
+    platform::backend().message_box("", "The session output is kept in " + session_output_path() + ".");
   }
   close_session_output(false);
   return 0;
