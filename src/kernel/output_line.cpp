@@ -161,6 +161,19 @@ bool item_for_kind(int k, int i, std::string& text, int& fixed_length) {
   }
 }
 
+constexpr int MESSAGE_CHANNEL = 8;
+
+// A message starts a line of its own: text of another channel still being composed (a heading
+// whose line a refusal interrupts) goes out on that channel first. 1 when that output stopped.
+int separate_message(int n) {
+  OutputLine& ol = output_line;
+  if (std::abs(n) != MESSAGE_CHANNEL || ol.next_column <= ol.left_margin) return 0;
+  const int pending = ol.pending_channel;
+  // Channel 4 keeps its line; 9 and 12 show nothing.
+  if (pending < 0 || pending == MESSAGE_CHANNEL || pending == 4 || pending == 9 || pending == 12) return 0;
+  return emit_line(pending);
+}
+
 // Field, item and text of a formatted number, placed as put_int and put_real place them.
 int place_number_field(int n, int mode, int item_kind, std::string_view field, std::string_view text,
                        std::int64_t item_index) {
@@ -211,6 +224,8 @@ int put_text(int n, std::string_view text) {
 }
 
 int put_text_repeated(int n, std::string_view text, int count) {
+  if (separate_message(n) != 0) return 1;
+  output_line.pending_channel = std::abs(n);
   if (count <= 0) return n > 0 ? emit_line(n) : 0;
   if (text.empty()) {
     place_piece("");
@@ -256,6 +271,7 @@ std::string composed_apart(const std::function<int(int)>& compose, int& status) 
   const Text<OUTPUT_BYTES> saved_text = ol.line_text;
   const int saved_column = ol.next_column;
   const int saved_margin = ol.left_margin;
+  const int saved_channel = ol.pending_channel;
   ol.line_text.clear();
   ol.next_column = 1;
   ol.left_margin = 1;
@@ -267,6 +283,7 @@ std::string composed_apart(const std::function<int(int)>& compose, int& status) 
   ol.line_text = saved_text;
   ol.next_column = saved_column;
   ol.left_margin = saved_margin;
+  ol.pending_channel = saved_channel;
   return text;
 }
 

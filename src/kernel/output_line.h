@@ -38,6 +38,7 @@ struct OutputLine {
   std::int32_t left_margin = 1;       // column where a new line starts
   std::int32_t id_item_kinds = 1210;  // 100 x case kind + variable kind for listings
   std::int32_t saved_column = 1;      // column remembered by set_column
+  std::int32_t pending_channel = 0;   // channel of the last piece appended to the line being composed
   Text<70> saved_status_text;         // last text shown in the status bar
   std::int32_t saved_status_length = 0;
   char message_mode_letter = ' ';                        // SET EMESSAGE: blank, "B" or "O"
