@@ -67,6 +67,11 @@ int put_composed_item(int n, const std::function<int(int)>& compose);
 // one), taken back; the line being built is left as it was. status := compose's status.
 std::string composed_apart(const std::function<int(int)>& compose, int& status);
 
+// Value in format (a field of width characters); a finite value that the format cannot hold is
+// shown in the display format of very big numbers (VBIG) at the right of the field, when that
+// fits; otherwise the field keeps its marks.
+std::string field_or_very_big(std::string_view format, double value, int width);
+
 // Appending numbers. put_int: code 1..7 table, 8 automatic; |mode| 2 blanks a zero, > 2 adds
 // the item of kind |mode| - 2; the sign of mode places text after (< 0) or before (> 0) the field.
 int put_int(int n, int code, std::int64_t value, int mode, std::string_view text);
