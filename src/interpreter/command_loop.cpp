@@ -231,6 +231,7 @@ void accept_command_line(int, int& drop) {
     line = std::string(e->leave_line);
   if (!line) {
     // Nothing more can be typed: the session ends here, an open print file kept.
+    platform::backend().end_input();
     drop = 1;
     keep_print_file_at_input_end();
     end_session();

@@ -196,6 +196,10 @@ class TerminalBackend final : public Backend {
     return in_tty_ && !ended_;
   }
 
+  void end_input() override {
+    ended_ = true;
+  }
+
   void beep() override {
     if (out_tty_) put_raw("\a");
   }
