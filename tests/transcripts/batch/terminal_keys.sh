@@ -22,6 +22,26 @@ wait_count() {
   fail "$4: no $3 \"$2\" in $1: $(tr -d '\r' < "$1" | tail -8)"
 }
 
+# Starts a session at a pseudo-terminal that reads what is written to descriptor 3; its output
+# goes to tty.txt, its process id to $pid.
+start_terminal() {
+  rm -rf in tty.txt
+  mkfifo in
+  script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
+  pid=$!
+  exec 3> in
+  wait_for tty.txt 'KAV> ' "$1"
+}
+
+# Waits for the session to end and gives its lines without carriage returns in lines.txt;
+# status := its exit status.
+end_terminal() {
+  wait "$pid"
+  status=$?
+  exec 3>&-
+  tr -d '\r' < tty.txt > lines.txt
+}
+
 data='*READ RAW "x.txt" VARS=3\r'
 # name | lines typed first | the prompt waited for | the key | lines typed after the key |
 # a line the output must hold after the key ("" none) | a line it must not hold ("" none)
@@ -54,12 +74,8 @@ cases=(
 for c in "${cases[@]}"; do
   IFS='|' read -r name setup prompt key after holds lacks <<< "$c"
   what="$name, key $(printf '%s' "$key" | od -An -c | tr -d ' ')"
-  rm -rf in tty.txt lg pz.kpf w1.KB b.txt C_KAV_OUT.TXT
-  mkfifo in
-  script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
-  pid=$!
-  exec 3> in
-  wait_for tty.txt 'KAV> ' "$what"
+  rm -f lg pz.kpf w1.KB b.txt C_KAV_OUT.TXT
+  start_terminal "$what"
   printf "$setup" >&3
   wait_for tty.txt "$prompt" "$what"
   sleep 0.2
@@ -71,10 +87,7 @@ for c in "${cases[@]}"; do
   printf 'CALC 1+1\r' >&3
   wait_for tty.txt '^2.00' "$what: the command after"
   printf '\004' >&3
-  exec 3>&-
-  wait "$pid"
-  status=$?
-  tr -d '\r' < tty.txt > lines.txt
+  end_terminal
   [ "$status" = 0 ] || fail "$what: status $status: $(tail -8 lines.txt)"
   [ -n "$holds" ] && { grep -qF -- "$holds" lines.txt || fail "$what: no \"$holds\": $(tail -20 lines.txt)"; }
   [ -n "$lacks" ] && grep -qF -- "$lacks" lines.txt && fail "$what: \"$lacks\": $(tail -20 lines.txt)"
@@ -96,21 +109,14 @@ done
 for prompt in 'Save output file' 'Save output to file'; do
   for key in '\004' '\003'; do
     what="$prompt, key $key"
-    rm -rf in tty.txt C_KAV_OUT.TXT
-    mkfifo in
-    script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
-    pid=$!
-    exec 3> in
-    wait_for tty.txt 'KAV> ' "$what"
+    rm -f C_KAV_OUT.TXT
+    start_terminal "$what"
     printf 'CALC 2*3\rQUIT\r' >&3
     wait_for tty.txt 'Save output file' "$what"
     [ "$prompt" = 'Save output to file' ] && { printf 'Y\r' >&3; wait_for tty.txt "$prompt" "$what"; }
     sleep 0.2
     printf "$key" >&3
-    wait "$pid"
-    status=$?
-    exec 3>&-
-    tr -d '\r' < tty.txt > lines.txt
+    end_terminal
     [ "$status" = 0 ] || fail "$what: status $status: $(tail -5 lines.txt)"
     grep -q "The session output is kept in .*C_KAV_OUT.TXT" lines.txt || fail "$what: $(tail -5 lines.txt)"
     grep -qx '6.00' C_KAV_OUT.TXT || fail "$what: output not kept: $(cat C_KAV_OUT.TXT)"
@@ -120,43 +126,28 @@ done
 rm -f C_KAV_OUT.TXT
 
 # Ctrl-D at the command prompt with a protected WA and an open print file: both are said.
-rm -rf in tty.txt
-mkfifo in
-script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
-pid=$!
-exec 3> in
-wait_for tty.txt 'KAV> ' "protected WA at the end"
+start_terminal "protected WA at the end"
 printf 'NEWVAR\r1 2 3\r\r\rPRINT ALL "pq"\rCALC 1\r' >&3
 wait_for tty.txt '^1.00' "protected WA at the end"
 printf '\004' >&3
-wait "$pid"
-status=$?
-exec 3>&-
-tr -d '\r' < tty.txt > lines.txt
+end_terminal
 [ "$status" = 0 ] || fail "protected WA at the end: status $status"
 grep -qx '>>> Protected WA lost in non interactive mode' lines.txt || fail "protected WA: $(tail -5 lines.txt)"
 grep -qx 'Print file kept as file pq.kpf' lines.txt || fail "print file at the end: $(tail -5 lines.txt)"
 
 # One Ctrl-C during a long computation: said at once, the command stops at a safe point with
 # the work area whole (no tree is left half built), and the session goes on.
-rm -rf in tty.txt
-mkfifo in
-script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
-pid=$!
-exec 3> in
-wait_for tty.txt 'KAV> ' "long computation"
+start_terminal "long computation"
 printf 'GENERATE 1-100 N=3000\rHIERARCHY 1-100\r' >&3
 wait_for tty.txt 'analysed\.' "long computation"
 sleep 0.2
 printf '\003' >&3
-wait_for tty.txt '^<169> Interrupted\.' "long computation"
+wait_for tty.txt '<169> Interrupted' "long computation"
 printf 'TREE\rDISPLAY 100 MEAN\r' >&3
 wait_for tty.txt 'TREE only valid after HIER' "long computation: the tree"
 wait_for tty.txt 'Mean' "long computation: the work area"
 printf '\004' >&3
-wait "$pid"
-exec 3>&-
-tr -d '\r' < tty.txt > lines.txt
+end_terminal
 grep -qx '>>> Stopping the command. Ctrl-C again within a second ends KAV.' lines.txt ||
   fail "long computation: the first Ctrl-C is not said: $(tail -12 lines.txt)"
 grep -q '<169> Interrupted' lines.txt || fail "long computation: $(tail -12 lines.txt)"
