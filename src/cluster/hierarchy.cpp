@@ -21,6 +21,7 @@
 #include "kernel/results.h"
 #include "kernel/substitution.h"
 #include "kernel/work_area.h"
+#include "platform/system.h"
 #include "records/case_selection.h"
 #include "records/hierarchy_tree.h"
 #include "records/matrix_area.h"
@@ -142,6 +143,7 @@ void agglomerate_hierarchy(HierarchyWork& w) {
   tree.start(n);
   int m = n;
   for (int i = 2; i <= n; ++i) {
+    if (platform::interrupt_pending()) return;
     for (int j = 1; j < i; ++j) {
       const double d = w.criterion(i, j);
       if (d < distance[at(i)]) {
@@ -165,6 +167,8 @@ void agglomerate_hierarchy(HierarchyWork& w) {
     }
   };
   for (int level = 1; level <= n - 1; ++level) {
+    // A stop asked for (Ctrl-C) is taken between levels; the caller drops the unfinished tree.
+    if (platform::interrupt_pending()) return;
     int chosen = 2;
     double smallest = std::numeric_limits<double>::infinity();
     for (int q = 2; q <= m; ++q) {
@@ -325,6 +329,10 @@ int cmd_hierarchy(std::int32_t& tree_level_count, std::int32_t& tree_object_kind
   }
   if (report_hierarchy_classification(w, object_kind) != 0) return 1;
   agglomerate_hierarchy(w);
+  if (platform::interrupt_pending()) {
+    tree_level_count = 0;
+    return 1;
+  }
   for (int level = 1; level < w.n; ++level) {
     if (!(std::fabs(hierarchy_tree.merge_coefficient[at(level)]) <= std::numeric_limits<float>::max())) {
       write_message(83, "Fusion level beyond the range of numbers: no tree.");

@@ -27,6 +27,7 @@
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "platform/system.h"
 #include "records/case_selection.h"
 #include "records/cluster_partition.h"
 #include "records/session_records.h"
@@ -385,6 +386,7 @@ int run_kmeans_pass(Run& r, const KMeansSetup& s) {
     r.start_from_objects(s);
   }
   for (int t = 1;; ++t) {
+    if (platform::interrupt_pending()) return 1;
     r.clear_sums();
     int moved = 0;
     double deviation = 0.0;
@@ -432,6 +434,7 @@ int run_convergent_kmeans(Run& r, const KMeansSetup& s) {
     for (int j = 1; j <= r.k; ++j) r.mean_step(j);
   }
   for (int t = 1;; ++t) {
+    if (platform::interrupt_pending()) return 1;
     int moved = 0;
     double deviation = 0.0;
     for (int i = 1; i <= r.n; ++i) {

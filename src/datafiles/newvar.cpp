@@ -23,6 +23,7 @@
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 #include "records/session_records.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
@@ -134,12 +135,14 @@ int label_step(bool dictionary, Text<8>& label, Text<48>& descriptor) {
   for (int round = 1;; ++round) {
     put_text(STATUS_BAR, "Type label and descriptor for this variable.");
     if (prompt_label_descriptor(descriptor, label) == 0) return 0;
+    // A stop (Ctrl-C) is the cancel itself: nothing to confirm, nothing stored.
+    if (platform::interrupt_pending()) return 1;
     int answer = 0;
     confirm_dialog(answer, "Do you really want to cancel", 1,
                    " Confirm that you do not care about the already entered data.",
                    " Yes cancel data entry. No further variables will be read.",
                    " No, continue data entry for current variable.");
-    if (answer == CONFIRM_YES) return 1;
+    if (answer == CONFIRM_YES || platform::interrupt_pending()) return 1;
     // Nobody can answer (input ended): the defaults stand.
     if (!is_interactive() || !platform::backend().can_ask() || round == MOST_ROUNDS) return 0;
   }

@@ -117,6 +117,9 @@ int explanation_ratios(const ConfigView& c, const Layout& l, int lv, int include
     }
     total += ss[static_cast<std::size_t>(d)];
   }
+  // Shares of nothing: an all-zero configuration is said so, without ratios.
+  if (!(total > 0.0) || included <= 0)
+    return put_text(OUT, ">>> The configuration is all zero: no explanation ratios.");
   std::string head = "Explanation ratios:";
   if (lv - 19 > 2) {
     head += std::string(static_cast<std::size_t>(lv - 19), get_plot_symbol(1));

@@ -26,6 +26,7 @@
 #include "kernel/output_line.h"
 #include "kernel/results.h"
 #include "kernel/utilities.h"
+#include "platform/system.h"
 #include "records/limits.h"
 #include "records/matrix_area.h"
 #include "records/session_records.h"
@@ -387,6 +388,7 @@ int iterate(const MdsOptions& o, int ndim, MdsRun& run) {
   }
   const auto m = static_cast<std::size_t>(work.m);
   for (int iteration = 0;; ++iteration) {
+    if (platform::interrupt_pending()) return 1;
     const double f = normalise(n, ndim);
     if (f == 0.0) return refuse(83, "Configuration has no spread.");
     const double c = f * s.sfgr;

@@ -10,6 +10,7 @@
 
 #include "dimensional/minissa.h"
 #include "kernel/output_line.h"
+#include "platform/system.h"
 
 namespace kav {
 
@@ -334,6 +335,7 @@ int run_minissa_iteration(MinissaState& s) {
   const int count = s.ordered_count;
   const bool kruskal = s.single_phase_flag == 1;
   while (true) {
+    if (platform::interrupt_pending()) return 1;
     if (start_counted_iteration(s) != 0) return 1;
     normalise(s);
     compute_distances(s);

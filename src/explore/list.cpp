@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,7 @@ constexpr int MAX_CASE_KEYS = 100;  // key columns of a case sort (the table fil
 constexpr int MAX_KEY_VALUES = 8;   // values of KEYS=
 constexpr int CASID_KEYS = 4;       // a casid sorts on its four character codes
 constexpr int CODED_BAR = 8;        // width of a coded bar
+constexpr int VBIG_FORMAT = 6;      // format code of the display format of very big numbers
 constexpr int SHOW_CODED_CLASSES = 7;
 constexpr int FLAG_TEXT_LENGTH = 6;
 constexpr int MAX_FIXED_WIDTH = 20;
@@ -678,10 +680,15 @@ void lay_out_numeric(Listing& listing, const std::vector<int>& variables, int ro
     float maximum = 0.0f;
     float center = 0.0f;
     get_var_summary(v, minimum, maximum, center);
-    const float low = minimum >= 0.0f ? minimum : std::min(10.0f * minimum, -10.0f);
-    const float high = std::max(10.0f * maximum, 10.0f);
+    // A tenfold range in double, held within REAL: a field wider than the display format of very
+    // big numbers takes that width, and its very big values that format.
+    constexpr double REAL_LIMIT = std::numeric_limits<float>::max();
+    const double low = minimum >= 0.0f ? minimum : std::min(10.0 * minimum, -10.0);
+    const double high = std::max(10.0 * maximum, 10.0);
     int w = 0;
-    choose_number_format(0, low, high, listing.decimals, false, w);
+    choose_number_format(0, static_cast<float>(std::max(low, -REAL_LIMIT)),
+                         static_cast<float>(std::min(high, REAL_LIMIT)), listing.decimals, false, w);
+    w = std::min(w, output_line.formats.real_width[VBIG_FORMAT] + 1);
     Column column;
     column.variable = v;
     column.field_start = cursor;
@@ -868,8 +875,8 @@ std::string integer_field(const Listing& listing, const Column& column, float v)
   // Past the integers the edit takes: the digits of a whole-number F edit, without its point.
   const int w = column.field_width;
   const std::string field = format_field("(F" + std::to_string(w + 1) + ".0)", k, false, w + 1);
-  return field.back() == '.' ? field.substr(0, static_cast<std::size_t>(w))
-                             : std::string(static_cast<std::size_t>(std::max(w, 0)), '*');
+  if (field.back() == '.') return field.substr(0, static_cast<std::size_t>(w));
+  return field_or_very_big("(F" + std::to_string(w) + ".0)", k, w);
 }
 
 // The text of value v in a numeric or integer column: blanked, flagged or formatted.
@@ -883,7 +890,7 @@ std::string numeric_field(const Listing& listing, const Column& column, float v)
     return field + justify_text(1, flag, static_cast<std::size_t>(lw));
   }
   if (listing.integer_display) return integer_field(listing, column, v);
-  return format_field(column.format, v, false, column.field_width);
+  return field_or_very_big(column.format, v, column.field_width);
 }
 
 // The class symbol of SHOW CODED in a column of the coded width.

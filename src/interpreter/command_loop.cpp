@@ -94,6 +94,30 @@ int read_batch_line(int& end) {
   }
 }
 
+// The input modes in which every line goes to one processor: the line that leaves the mode, and
+// what a stop or a cancel at the prompt says about it.
+struct InputModeExit {
+  std::int32_t mode;
+  std::string_view leave_line;
+  std::string_view still_in;
+};
+constexpr InputModeExit INPUT_MODE_EXITS[] = {
+    {2, "EXIT", ">>> Still in EDIT mode: EXIT returns to KAV."},
+    {3, "QUIT", ">>> Still in TED mode: QUIT returns to KAV."},
+    {4, "Q", ">>> Still in toolbox mode: Q returns to KAV."},
+};
+
+const InputModeExit* current_input_mode_exit() {
+  for (const InputModeExit& e : INPUT_MODE_EXITS)
+    if (e.mode == interpreter_state.input_mode) return &e;
+  return nullptr;
+}
+
+// After a stop, the user is told which mode the next typed line still goes to.
+void say_input_mode() {
+  if (const InputModeExit* e = current_input_mode_exit()) put_text(2, e->still_in);
+}
+
 // A stop asked for by SIGINT, taken before the next line: the macro and loop levels, the queued
 // and split lines and a command file stop; the work area stays as it is. Status 1.
 int stop_on_interrupt() {
@@ -103,6 +127,7 @@ int stop_on_interrupt() {
   if (file_mode == 1 || file_mode == 2) close_command_file();
   command_history.queued_count = 0;
   interpreter_state.flags[FLAG_SPLIT_PENDING] = 0;
+  say_input_mode();
   return 1;
 }
 
@@ -209,10 +234,17 @@ void accept_command_line(int, int& drop) {
   // SIGINT at the prompt drops the typed line and the session goes on.
   if (platform::take_interrupt() && !line) {
     drop = 1;
+    say_input_mode();
     return;
   }
+  // The end of input typed at a terminal (Ctrl-D) in the editor's or the toolbox's mode leaves
+  // that mode as its own leaving line does; the session goes on at the command prompt.
+  if (const InputModeExit* e = current_input_mode_exit();
+      !line && e != nullptr && platform::backend().can_ask())
+    line = std::string(e->leave_line);
   if (!line) {
     // Nothing more can be typed: the session ends here, an open print file kept.
+    platform::backend().end_input();
     drop = 1;
     keep_print_file_at_input_end();
     end_session();

@@ -65,6 +65,7 @@ class SessionOutputMirror final : public platform::Backend {
   void beep() override { inner_->beep(); }
   void show_welcome(std::string_view text) override { inner_->show_welcome(text); }
   bool input_typed() const override { return inner_->input_typed(); }
+  void end_input() override { inner_->end_input(); }
   // Dialogs, font and help window.
   std::optional<std::string> ask_input(std::string_view prompt) override { return inner_->ask_input(prompt); }
   std::optional<std::string> ask_value(const ValueQuestion& q) override { return inner_->ask_value(q); }
@@ -261,6 +262,9 @@ int exit_session(bool may_go_on) {
     if (answer == platform::Answer::cancel) close_session_output(!s.leftover_kept);
   } else if (may_go_on) {
     return 1;
+  } else if (answer == platform::Answer::cancel) {
+    // The session has ended: a cancelled question keeps the output where it is.
+    platform::backend().message_box("", "The session output is kept in " + session_output_path() + ".");
   }
   close_session_output(false);
   return 0;

@@ -320,6 +320,7 @@ class ListingBackend final : public platform::Backend {
     write_listing(text);
   }
   bool can_ask() const override { return false; }
+  void end_input() override { inner_->end_input(); }
 
  private:
   // A listing that cannot be written is reported on standard error: nobody sees the listing.

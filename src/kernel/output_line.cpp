@@ -161,6 +161,19 @@ bool item_for_kind(int k, int i, std::string& text, int& fixed_length) {
   }
 }
 
+constexpr int MESSAGE_CHANNEL = 8;
+
+// A message starts a line of its own: text of another channel still being composed (a heading
+// whose line a refusal interrupts) goes out on that channel first. 1 when that output stopped.
+int separate_message(int n) {
+  OutputLine& ol = output_line;
+  if (std::abs(n) != MESSAGE_CHANNEL || ol.next_column <= ol.left_margin) return 0;
+  const int pending = ol.pending_channel;
+  // Channel 4 keeps its line; 9 and 12 show nothing.
+  if (pending < 0 || pending == MESSAGE_CHANNEL || pending == 4 || pending == 9 || pending == 12) return 0;
+  return emit_line(pending);
+}
+
 // Field, item and text of a formatted number, placed as put_int and put_real place them.
 int place_number_field(int n, int mode, int item_kind, std::string_view field, std::string_view text,
                        std::int64_t item_index) {
@@ -185,7 +198,59 @@ int place_number_field(int n, int mode, int item_kind, std::string_view field, s
   return n > 0 ? emit_line(n) : 0;
 }
 
+// Whether a formatted field is the mark of a number its field cannot hold.
+bool overflowed(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const std::string_view shown = trimmed(field.substr(first));
+  return shown.find_first_not_of('*') == std::string_view::npos ||
+         shown.find_first_not_of('!') == std::string_view::npos;
+}
+
+// The decimals of a fixed-point format text ("(F5.2)": 2); -1 when the text is no such format.
+int fixed_point_decimals(std::string_view format) {
+  const std::size_t f = format.find_first_of("Ff");
+  if (f == std::string_view::npos) return -1;
+  const std::size_t dot = format.find('.', f);
+  if (dot == std::string_view::npos || dot + 1 >= format.size()) return -1;
+  int d = 0;
+  std::size_t p = dot + 1;
+  for (; p < format.size() && format[p] >= '0' && format[p] <= '9'; ++p) d = d * 10 + (format[p] - '0');
+  return p == dot + 1 ? -1 : d;
+}
+
+// A finite number that the field of a table format (sized from the data's range) cannot hold gets
+// a field that holds it: the same decimals, as wide as the number needs; wider than the display
+// format of very big numbers (VBIG), that format. Other fields are kept as they are.
+std::string widened_field(std::string_view format, double value, bool integer, std::string field) {
+  constexpr int VBIG_FORMAT = 6;
+  if (!overflowed(field) || !std::isfinite(value)) return field;
+  const int d = integer ? 0 : fixed_point_decimals(format);
+  if (d < 0) return field;
+  int width = 0;
+  const std::string wide =
+      choose_number_format(1, static_cast<float>(value), static_cast<float>(value), d, integer, width);
+  if (integer || width <= output_line.formats.real_width[VBIG_FORMAT]) {
+    std::string held = format_field(wide, value, integer, width);
+    return overflowed(held) ? field : held;
+  }
+  const std::string vbig(output_line.formats.real_format[VBIG_FORMAT].view());
+  std::string held = format_field(vbig, value, false, output_line.formats.real_width[VBIG_FORMAT]);
+  return overflowed(held) ? field : held;
+}
+
 }  // namespace
+
+std::string field_or_very_big(std::string_view format, double value, int width) {
+  std::string field = format_field(format, value, false, width);
+  constexpr int VBIG_FORMAT = 6;
+  const int vbig_width = output_line.formats.real_width[VBIG_FORMAT];
+  if (!overflowed(field) || !std::isfinite(value) || vbig_width > width) return field;
+  std::string held =
+      format_field(output_line.formats.real_format[VBIG_FORMAT].view(), value, false, vbig_width);
+  if (overflowed(held)) return field;
+  return std::string(static_cast<std::size_t>(width - vbig_width), ' ') + held;
+}
 
 std::string trimmed_copy(std::string_view s) {
   return std::string(trimmed(s));
@@ -211,6 +276,8 @@ int put_text(int n, std::string_view text) {
 }
 
 int put_text_repeated(int n, std::string_view text, int count) {
+  if (separate_message(n) != 0) return 1;
+  output_line.pending_channel = std::abs(n);
   if (count <= 0) return n > 0 ? emit_line(n) : 0;
   if (text.empty()) {
     place_piece("");
@@ -256,6 +323,7 @@ std::string composed_apart(const std::function<int(int)>& compose, int& status) 
   const Text<OUTPUT_BYTES> saved_text = ol.line_text;
   const int saved_column = ol.next_column;
   const int saved_margin = ol.left_margin;
+  const int saved_channel = ol.pending_channel;
   ol.line_text.clear();
   ol.next_column = 1;
   ol.left_margin = 1;
@@ -267,6 +335,7 @@ std::string composed_apart(const std::function<int(int)>& compose, int& status) 
   ol.line_text = saved_text;
   ol.next_column = saved_column;
   ol.left_margin = saved_margin;
+  ol.pending_channel = saved_channel;
   return text;
 }
 
@@ -297,6 +366,7 @@ int put_int(int n, int code, std::int64_t value, int mode, std::string_view text
     field.assign(static_cast<std::size_t>(std::max(width, 0)), ' ');
   else
     field = format_field(format, static_cast<double>(value), true, width);
+  if (code >= 1 && code <= 7) field = widened_field(format, static_cast<double>(value), true, field);
   int item_kind = std::abs(mode) > 2 ? std::abs(mode) - 2 : 0;
   return place_number_field(n, mode, item_kind, field, text, value - 1);
 }
@@ -324,6 +394,7 @@ int put_real(int n, int code, float value, int d, std::string_view text) {
     nf.real_width[8] = width;
   }
   std::string field = format_field(format, static_cast<double>(value), false, width);
+  if (code >= 1 && code <= 7) field = widened_field(format, static_cast<double>(value), false, field);
   return place_number_field(n, d, 0, field, text, 0);
 }
 

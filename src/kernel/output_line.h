@@ -38,6 +38,7 @@ struct OutputLine {
   std::int32_t left_margin = 1;       // column where a new line starts
   std::int32_t id_item_kinds = 1210;  // 100 x case kind + variable kind for listings
   std::int32_t saved_column = 1;      // column remembered by set_column
+  std::int32_t pending_channel = 0;   // channel of the last piece appended to the line being composed
   Text<70> saved_status_text;         // last text shown in the status bar
   std::int32_t saved_status_length = 0;
   char message_mode_letter = ' ';                        // SET EMESSAGE: blank, "B" or "O"
@@ -65,6 +66,11 @@ int put_composed_item(int n, const std::function<int(int)>& compose);
 // The text that compose puts on a line of its own (compose gets the channel to use, a discarding
 // one), taken back; the line being built is left as it was. status := compose's status.
 std::string composed_apart(const std::function<int(int)>& compose, int& status);
+
+// Value in format (a field of width characters); a finite value that the format cannot hold is
+// shown in the display format of very big numbers (VBIG) at the right of the field, when that
+// fits; otherwise the field keeps its marks.
+std::string field_or_very_big(std::string_view format, double value, int width);
 
 // Appending numbers. put_int: code 1..7 table, 8 automatic; |mode| 2 blanks a zero, > 2 adds
 // the item of kind |mode| - 2; the sign of mode places text after (< 0) or before (> 0) the field.

@@ -67,6 +67,7 @@ std::string range_text(int kind, bool integer, double lo, double hi) {
   Text<OUTPUT_BYTES> text = output_line.line_text;
   std::int32_t next = output_line.next_column;
   std::int32_t margin = output_line.left_margin;
+  std::int32_t channel = output_line.pending_channel;
   output_line.line_text.clear();
   output_line.next_column = 1;
   output_line.left_margin = 1;
@@ -93,6 +94,7 @@ std::string range_text(int kind, bool integer, double lo, double hi) {
   output_line.line_text = text;
   output_line.next_column = next;
   output_line.left_margin = margin;
+  output_line.pending_channel = channel;
   return result;
 }
 

@@ -40,7 +40,10 @@ void mark_wa_changed() {
 class SavedOutputLine {
  public:
   SavedOutputLine()
-      : text_(output_line.line_text), next_(output_line.next_column), margin_(output_line.left_margin) {
+      : text_(output_line.line_text),
+        next_(output_line.next_column),
+        margin_(output_line.left_margin),
+        channel_(output_line.pending_channel) {
     output_line.line_text.clear();
     output_line.next_column = 1;
     output_line.left_margin = 1;
@@ -49,6 +52,7 @@ class SavedOutputLine {
     output_line.line_text = text_;
     output_line.next_column = next_;
     output_line.left_margin = margin_;
+    output_line.pending_channel = channel_;
   }
   SavedOutputLine(const SavedOutputLine&) = delete;
   SavedOutputLine& operator=(const SavedOutputLine&) = delete;
@@ -57,6 +61,7 @@ class SavedOutputLine {
   Text<OUTPUT_BYTES> text_;
   std::int32_t next_;
   std::int32_t margin_;
+  std::int32_t channel_;
 };
 
 // Work copy of one variable for its summary.

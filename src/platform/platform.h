@@ -40,6 +40,9 @@ class Backend {
   // True when a person types the input (a terminal or a window), not a pipe or a file, so that a
   // question that no command asked for may be put.
   virtual bool input_typed() const { return can_ask(); }
+  // The session ends at an end of input typed at the command prompt (Ctrl-D): from here on
+  // nothing is asked, as after the end of piped input.
+  virtual void end_input() {}
 
   // Dialogs, font and help window. Each default keeps the terminal's way: a question on the input
   // line, a message box for the options.

@@ -177,6 +177,7 @@ std::atomic<long long> interrupt_time{0};  // milliseconds of the monotonic cloc
 static_assert(std::atomic<long long>::is_always_lock_free);
 
 constexpr long long SECOND_INTERRUPT_WINDOW = 1000;
+constexpr char STOP_NOTICE[] = "\n>>> Stopping the command. Ctrl-C again within a second ends KAV.\n";
 
 long long monotonic_milliseconds() {
   struct timespec now {};
@@ -200,6 +201,12 @@ extern "C" void note_interrupt(int) {
     end_on_signal(SIGINT);
     errno = saved;
     return;
+  }
+  // The first request while a command runs is said at once: the command stops at its next safe
+  // point, and a second request ends the program.
+  if (interrupt_flag == 0 && interrupt_waiting == 0) {
+    ssize_t written = write(STDERR_FILENO, STOP_NOTICE, sizeof STOP_NOTICE - 1);
+    static_cast<void>(written);
   }
   interrupt_time.store(now);
   interrupt_flag = 1;

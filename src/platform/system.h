@@ -82,7 +82,8 @@ void moment_text(long long local_seconds, char* out);
 
 // SIGINT. In an attended run (a terminal, the window, piped input) it asks the running command,
 // macro, loop or command file to stop: interrupt_pending() holds until take_interrupt() takes
-// the request at a safe point. A second SIGINT within a second while the first is still pending
+// the request at a safe point; the first request while no input is awaited says so at once on
+// standard error. A second SIGINT within a second while the first is still pending
 // (and the program is not waiting for input) ends the program as SIGTERM does. Once
 // set_interrupt_ends_run(true) (a batch run), SIGINT ends the run at once: the scratch directory
 // and the temporary files are removed and the exit status is 1. A SIGINT ignored at the start stays ignored.

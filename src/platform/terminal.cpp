@@ -3,7 +3,8 @@
 // (status texts marked "== "). Input comes from standard input, with line editing and history when
 // it is a terminal; piped input lines are echoed after the prompt so that a transcript reads as a
 // session does. A SIGINT while a line is typed with line editing drops the line: read_line then
-// has no line, and the request stays for the caller to take.
+// has no line, and the request stays for the caller to take. Ctrl-D at a terminal gives no line
+// either, without a request: it cancels that prompt, and the input goes on.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@ namespace {
 #ifdef KAV_HAVE_EDITLINE
 constexpr int INTERRUPTED = -2;
 bool line_interrupted = false;
+bool terminal_lost = false;  // the terminal gave an end or an error: nothing more can be typed
 
 // One byte typed at the terminal: EOF at the end of input or on an error, INTERRUPTED when a
 // SIGINT asks to stop. The request is tested with SIGINT blocked and the wait lets it in, so
@@ -50,12 +52,14 @@ int read_typed_byte() {
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (ready < 0) {
       if (error == EINTR) continue;
+      terminal_lost = true;
       return EOF;
     }
     unsigned char c = 0;
     ssize_t n = read(STDIN_FILENO, &c, 1);
     if (n == 1) return c;
     if (n < 0 && errno == EINTR) continue;
+    terminal_lost = true;
     return EOF;
   }
 }
@@ -126,10 +130,11 @@ class TerminalBackend final : public Backend {
       }
       if (got == nullptr) {
         // What is written next starts a line of its own, not behind the prompt.
-        ended_ = true;
         put_raw("\n");
-        return std::nullopt;
+        if (terminal_lost) ended_ = true;
+        return end_typed();
       }
+      typed_ends_ = 0;
       std::string line(got);
       std::free(got);
       if (!line.empty()) add_history(line.c_str());
@@ -142,10 +147,15 @@ class TerminalBackend final : public Backend {
     }
     std::string line;
     if (!std::getline(std::cin, line)) {
-      ended_ = true;
       put_raw("\n");
-      return std::nullopt;
+      if (!in_tty_ || std::cin.bad()) {
+        ended_ = true;
+        return std::nullopt;
+      }
+      std::cin.clear();
+      return end_typed();
     }
+    typed_ends_ = 0;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // Input from a file saved by an editor may begin with a UTF-8 byte-order mark.
     if (!in_tty_ && std::exchange(first_piped_line_, false)) drop_byte_order_mark(line);
@@ -189,6 +199,10 @@ class TerminalBackend final : public Backend {
     return in_tty_ && !ended_;
   }
 
+  void end_input() override {
+    ended_ = true;
+  }
+
   void beep() override {
     if (out_tty_) put_raw("\a");
   }
@@ -199,6 +213,14 @@ class TerminalBackend final : public Backend {
   }
 
  private:
+  // An end of input typed at the terminal (Ctrl-D) cancels the prompt it was typed at; the caller
+  // decides what it ends (at the command prompt, the session). A terminal that keeps giving ends
+  // without a line in between is taken as gone, so that no question asked again can spin.
+  std::optional<std::string> end_typed() {
+    if (++typed_ends_ >= TYPED_ENDS_LIMIT) ended_ = true;
+    return std::nullopt;
+  }
+
   static void put_raw(std::string_view s) {
     write_standard_output(s);
   }
@@ -211,6 +233,8 @@ class TerminalBackend final : public Backend {
   bool out_tty_;
   bool ended_ = false;
   bool first_piped_line_ = true;  // no line read yet from input that is not a terminal
+  static constexpr int TYPED_ENDS_LIMIT = 100;
+  int typed_ends_ = 0;  // ends typed one after another without a line
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "kernel/work_area.h"
 #include "plots/plot_commands.h"
 #include "records/case_selection.h"
+#include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
@@ -75,6 +76,19 @@ int loaded_axes = 0;
 
 bool print_file_open() {
   return session_switches.print_file_open != 0 && session_switches.print_file_active() != 0;
+}
+
+// The second word of the sub-command line as typed (case kept): DCases compares a casid with it.
+std::string typed_second_word() {
+  std::string_view line = command_line.text.trimmed();
+  auto separator = [](char c) { return c == ' ' || c == ','; };
+  std::size_t p = 0;
+  while (p < line.size() && separator(line[p])) ++p;
+  while (p < line.size() && !separator(line[p])) ++p;
+  while (p < line.size() && separator(line[p])) ++p;
+  std::size_t q = p;
+  while (q < line.size() && !separator(line[q])) ++q;
+  return std::string(line.substr(p, q - p));
 }
 
 std::string keyword(int k) {
@@ -395,18 +409,26 @@ int list_variables() {
   return 1;
 }
 
-int new_axis_variable(int column) {
+// X (axis 1) and Y (axis 2) put a new variable on the horizontal or the vertical axis, also after
+// RE swapped them: the loaded column (1 or 2) the axis shows takes it, or, when the axis shows a
+// derived column, the loaded column the other axis does not show. That axis's window is then
+// recomputed from the new values.
+int new_axis_variable(int axis) {
   PlotInspectState& s = st();
+  PlotInspectSession& w = ses();
+  int& shown_column = axis == 1 ? w.plot_x_column : w.plot_y_column;
+  const int other = axis == 1 ? w.plot_y_column : w.plot_x_column;
+  int column = shown_column;
+  if (column != 1 && column != 2) column = other == 1 ? 2 : 1;
   if (change_plot_variable(column) != 0) return 1;
   loaded_axes = 0;
-  if (column == 1) {
-    if (subset_x_range() != 0) return 1;
+  shown_column = column;
+  if (axis == 1) {
     s.x_ladder_step = 0;
-  } else {
-    if (subset_y_range() != 0) return 1;
-    s.y_ladder_step = 0;
+    return subset_x_range();
   }
-  return 0;
+  s.y_ladder_step = 0;
+  return subset_y_range();
 }
 
 int ladder(bool on_x) {
@@ -488,7 +510,9 @@ int run_subcommand() {
   }
   if (code == "DC" || code == "ID") {
     no_display();
-    return identify_pi_cases(code == "DC" ? 2 : 1, std::string(option_table.keywords[2].view()));
+    return identify_pi_cases(code == "DC" ? 2 : 1, code == "DC"
+                                                       ? typed_second_word()
+                                                       : std::string(option_table.keywords[2].view()));
   }
   if (code == "DI") {
     w.rebuild = 1;
@@ -660,6 +684,11 @@ int run_plot_inspect(int mode, int previous_code) {
     int failed = 0;
     if (read_pi_subcommand(result, failed) != 0) return finish(1);
     if (result == 1) {
+      // A plot that could not be drawn has no shown cases to select.
+      if (pi_leave_selects != 0 && plot_inspect_words.plot_unavailable != 0) {
+        write_message(46, "do a PLOT before a subcommand");
+        continue;
+      }
       select_shown_cases(pi_leave_selects != 0);
       return finish(0);
     }

@@ -267,10 +267,19 @@ int set_pi_window(int mode, int& window_set) {
     static constexpr std::array<int, 3> lower{LOWER_OUTER_FENCE, LOWER_HINGE, LOWER_INNER_FENCE};
     if (put_text(ch, messages[at(kind)]) != 0) return 1;
     const int lo = lower[at(kind)] - 1;
-    s.window_x_low = std::max(fx[at(lo)], s.global_x_low);
-    s.window_x_high = std::min(fx[at(lo + 1)], s.global_x_high);
-    s.window_y_low = std::max(fy[at(lo)], s.global_y_low);
-    s.window_y_high = std::min(fy[at(lo + 1)], s.global_y_high);
+    s.window_x_low = fx[at(lo)];
+    s.window_x_high = fx[at(lo + 1)];
+    s.window_y_low = fy[at(lo)];
+    s.window_y_high = fy[at(lo + 1)];
+    // The fences are clamped to the loaded variables' range only where the plot shows those
+    // variables (column 1 across, column 2 up, as loaded): a re-expressed, derived or swapped
+    // axis has a range of its own.
+    if (ses().plot_x_column == 1 && ses().plot_y_column == 2) {
+      s.window_x_low = std::max(s.window_x_low, s.global_x_low);
+      s.window_x_high = std::min(s.window_x_high, s.global_x_high);
+      s.window_y_low = std::max(s.window_y_low, s.global_y_low);
+      s.window_y_high = std::min(s.window_y_high, s.global_y_high);
+    }
     window_set = 0;
     select_window_points();
     ses().window_description = descriptions[at(kind)];

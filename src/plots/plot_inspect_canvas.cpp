@@ -575,14 +575,20 @@ bool shown(int i) {
 int list_casids(std::string_view word) {
   const PlotInspectState& s = the_plot.state;
   const int ch = s.output_channel;
+  // The word as typed. A name without wildcards is one casid, compared as stored, case included,
+  // whether it is quoted ('ab1) or not; a wildcard pattern matches whatever the case.
   std::string pattern(word);
-  if (!pattern.empty() && pattern[0] == '\'') pattern = pattern.substr(1, 3);
+  if (!pattern.empty() && pattern[0] == '\'') {
+    pattern.erase(0, 1);
+    if (!pattern.empty() && pattern.back() == '\'') pattern.pop_back();
+  }
+  pattern.resize(utf8_cut_length(pattern, CASID_LENGTH));
   while (!pattern.empty() && pattern.back() == ' ') pattern.pop_back();
   bool wild = false;
   if (pattern.empty()) {
     if (put_text(ch, "List all cases in current window.") != 0) return 1;
   } else {
-    wild = set_wildcard_pattern(pattern);
+    wild = set_wildcard_pattern(upper_copy(pattern));
   }
   int listed = 0;
   for (int i = 1; i <= s.point_count; ++i) {

@@ -234,6 +234,11 @@ int plot_series(const SmoothCommand& c, int channel, const std::vector<float>& v
     std::swap(x, y);
     ranges = {0.0f, c.data_min, c.data_max, 1.0f, static_cast<float>(c.cases)};
   }
+  // A series without spread cannot be drawn: said in one line, and the smooth goes on.
+  const float x_range = ranges[2] - ranges[1];
+  const float y_range = ranges[4] - ranges[3];
+  if (!(x_range != 0.0f) || !(y_range != 0.0f))
+    return put_text(channel, ">>> Plot not drawn: X or Y has no variance.");
   std::vector<std::string> lines(at(c.plot_height) + 1);
   ScatterCanvas canvas{lines, 1, 1};
   return draw_scatter_plot(channel, 11, x, y, c.plot_width, n, canvas, get_plot_symbol(POINT_SYMBOL), ranges,
@@ -665,6 +670,8 @@ int play_plot(SmoothCommand& c, char which) {
 int run_play_module(SmoothCommand& c) {
   arm_listing_paging(0);
   if (c.twice && put_text(SCREEN, ">>> TWICE is ignored in the play module.") != 0) return 1;
+  // What the module does is what it shows and what it names: a smooth without twicing.
+  c.twice = false;
   if (play_next_step(c) != 0) return 1;
   for (;;) {
     std::string answer;

@@ -78,14 +78,24 @@ std::string closing_message;
 // line is in it.
 bool keep_listing = false;
 bool exit_requested = false;
-// Set while QUIT itself asks for the program end: the front end's Exit may then keep the session
-// going (a cancelled save). An end asked for by start-up always ends the program.
-bool exit_from_quit = false;
 
-// A question whose help lines are shown with it; asking for help asks again, so that only No
-// (and a question nobody can answer) says no.
-bool confirm(std::string_view question, std::string_view help) {
-  return ask_past_help(help, question) != platform::Answer::no;
+// A question whose help lines are shown with it; asking for help asks again. A question nobody
+// can answer any more (the input has ended) counts as Yes. A cancel typed at the terminal
+// (Ctrl-C, Ctrl-D, "//") gives QUIT up: nothing has been closed yet.
+enum class Reply { yes, no, give_up };
+Reply confirm(std::string_view question, std::string_view help) {
+  const platform::Answer answer = ask_past_help(help, question);
+  if (answer == platform::Answer::no) return Reply::no;
+  if (answer == platform::Answer::yes) return Reply::yes;
+  return platform::interrupt_pending() || platform::backend().can_ask() ? Reply::give_up : Reply::yes;
+}
+
+bool wa_protected() {
+  return session_settings.switch_words[8].at(1) != ' ' || session_switches.switches[SW_WA_PROTECTED] != 0;
+}
+
+void say_protected_wa_lost() {
+  put_text(2, ">>> Protected WA lost in non interactive mode");
 }
 
 int show_help() {
@@ -149,9 +159,7 @@ void close_and_exit() {
   keep_listing = false;
   close_session_files();
   platform::remove_scratch_directory();
-  exit_from_quit = true;
   request_program_exit(after_command.given ? 1 : 0, after_command.shell_line);
-  exit_from_quit = false;
 }
 
 void settle_log(bool keep) {
@@ -340,8 +348,9 @@ void request_program_exit(int do_flag, std::string_view do_command) {
       platform::run_shell_command(std::string(trimmed(do_command)));
   }
   after_command = AfterCommand{};
-  // The front end's Exit command; the session goes on when it was taken back.
-  if (upper_services.exit_session(exit_from_quit) != 0) return;
+  // The front end's last question (the session output): QUIT and start-up have closed the
+  // session's files by now, so the program ends whatever the answer.
+  if (upper_services.exit_session(false) != 0) return;
   exit_requested = true;
   end_session();
 }
@@ -355,6 +364,7 @@ void clear_program_exit() {
 }
 
 void keep_print_file_at_input_end() {
+  if (wa_protected()) say_protected_wa_lost();
   int unit = file_units[UE_PRINT_FILE];
   if (session_switches.print_file_open == 0 || batch_listing() || !unit_is_open(unit)) return;
   write_print_file_end_line(unit);
@@ -412,29 +422,32 @@ int cmd_quit(int mode) {
     write_message(27, "QUIT/STOP ignored in macro mode.");
     return 1;
   }
-  bool secure = session_settings.switch_words[8].at(1) != ' ';
-  if ((secure || session_switches.switches[SW_WA_PROTECTED] != 0) && keyword_given("PROT", 4) == 0) {
+  // Every question comes before anything is closed: a cancel gives QUIT up with the session whole.
+  if (wa_protected() && keyword_given("PROT", 4) == 0) {
     if (is_interactive()) {
-      if (!confirm(
+      if (confirm(
               "Leave protected WA",
               "WA contains unsaved data or SECURITY is ON to protect valuable data\nYes means that you do "
-              "not care.\nNo  returns you to KAV (do not QUIT)."))
+              "not care.\nNo  returns you to KAV (do not QUIT).") != Reply::yes)
         return 1;
     } else {
-      put_text(2, ">>> Protected WA lost in non interactive mode");
+      say_protected_wa_lost();
     }
   }
+  bool keep_log = true;
   if (interpreter_state.log_unit != 0) {
-    bool keep = true;
-    if (keyword_given("DL", 2) != 0)
-      keep = false;
-    else if (keyword_given("KL", 2) == 0 && is_interactive())
-      keep =
+    if (keyword_given("DL", 2) != 0) {
+      keep_log = false;
+    } else if (keyword_given("KL", 2) == 0 && is_interactive()) {
+      Reply reply =
           confirm("Keep the log file?", "There is an active log file.\nYes to keep it.\nNo to discard it.");
-    settle_log(keep);
+      if (reply == Reply::give_up) return 1;
+      keep_log = reply == Reply::yes;
+    }
   }
-  remove_scratch_files();
   if (settle_print_file() != 0) return 1;
+  settle_log(keep_log);
+  remove_scratch_files();
   if (keyword_given("DO", 2) != 0) {
     if (after_command.given) {
       write_message(3, "DO and EDIT options are incompatible.");

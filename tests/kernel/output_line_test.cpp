@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/messages.h"
 #include "kernel/work_area.h"
 #include "support/session_fixture.h"
 
@@ -171,6 +172,59 @@ TEST_F(OutputLineTest, TakeLineTextClearsTheLine) {
   EXPECT_EQ(old, 12);
   EXPECT_EQ(output_line.next_column, 1);
   EXPECT_TRUE(output_line.line_text.is_blank());
+}
+
+struct HeldCase {
+  bool integer;
+  double value;
+  const char* expected;
+};
+
+// The table formats sized from data in 0..9: (F4.2) and (I4). A value inside the range keeps the
+// field; one that the field cannot hold gets the field it needs, with the same decimals, and past
+// the width of the display format of very big numbers that format (G15.4). Checked with gfortran:
+// F5.2 of -1.5 is "-1.50", F6.2 of 12.5 " 12.50" (9.999 rounds to 10.00, a column more too), G15.4 of 1e30 "
+// 0.1000E+31", I5 of 18000 "18000" and of -1234 "-1234".
+constexpr HeldCase HELD[] = {
+    {false, 3.14159, "3.14"}, {false, 0.0, "0.00"},    {false, -1.5, "-1.50"},
+    {false, 12.5, "12.50"},   {false, 9.999, "10.00"}, {false, 1.0e30, "     0.1000E+31"},
+    {true, 3000, "3000"},     {true, -123, "-123"},    {true, 18000, "18000"},
+    {true, -1234, "-1234"},
+};
+
+TEST_F(OutputLineTest, TableFieldsHoldValuesOutsideTheirRange) {
+  output_line.formats.real_format[1] = "(F4.2)";
+  output_line.formats.real_width[1] = 4;
+  output_line.formats.int_format[1] = "(I4)";
+  output_line.formats.int_width[1] = 4;
+  for (const HeldCase& c : HELD) {
+    output_line.line_text.clear();
+    output_line.next_column = 1;
+    if (c.integer)
+      ASSERT_EQ(put_int(0, 1, static_cast<std::int64_t>(c.value), 0, ""), 0);
+    else
+      ASSERT_EQ(put_real(0, 1, static_cast<float>(c.value), 0, ""), 0);
+    EXPECT_EQ(pending_line(), c.expected) << c.value;
+  }
+}
+
+// A message interrupting a line still being composed (a heading) starts a line of its own: the
+// heading goes out first on the channel it was composed for, on every route a message takes.
+TEST_F(OutputLineTest, MessageStartsItsOwnLine) {
+  ASSERT_EQ(put_text(0, "Plot of:"), 0);
+  write_message(76, "Variable length mismatch.");
+  ASSERT_EQ(io->output.size(), 1u);
+  EXPECT_EQ(io->output[0], "Plot of:");
+  ASSERT_FALSE(io->messages.empty());
+  EXPECT_EQ(io->messages.back(), "<76> Variable length mismatch.");
+  io->output.clear();
+  // A message composed piece by piece, as the range messages are.
+  ASSERT_EQ(put_text(-2, "Plot of:dim1 against "), 0);
+  ASSERT_EQ(put_int(-8, 8, 5, 1, "<"), 0);
+  ASSERT_EQ(put_text(8, "> Xdim 3 not in range 1 to 2"), 0);
+  ASSERT_EQ(io->output.size(), 1u);
+  EXPECT_EQ(io->output[0], "Plot of:dim1 against ");
+  EXPECT_EQ(io->messages.back(), "<5> Xdim 3 not in range 1 to 2");
 }
 
 TEST_F(OutputLineTest, DefaultFormatsFollowMcas) {

@@ -3,7 +3,7 @@
 # is a QUIT without options; a batch listing always ends with a line that says how the job ended
 # (also after /D and after a signal); a command file that cannot be started, a HELP option out of
 # range and a command line with text past column 80 are failed commands; a file argument that does
-# not exist stops start-up by its name.
+# not exist stops start-up by its name. A plot that cannot be drawn does not fail its command.
 set -uo pipefail
 source "$(dirname "$0")/lib/session.bash" "$1"
 
@@ -23,6 +23,8 @@ printf 'HELP "sections" P=11\nCALC 2\n' > help_range.cmd
 printf 'CALC 2+3\n' > sum.txt
 printf 'CALC 2+3\n! then DO touch pwned\n' > comment_do.txt
 printf 'PRINT ALL "pf.lst"\nCALC 1\n! then DELETE it\n' > comment_delete.txt
+printf "'A1' 5\n'A2' 5\n'A3' 5\n'A4' 5\n'A5' 5\n'A6' 5\n" > flat.txt
+printf '*READ RAW "flat.txt" VARS=1\nSMOOTH 1 "3R"\nCALC $0\n' > smooth_flat.cmd
 
 # name | expected status | standard input | where the run ends: the listing file, or "-" for
 # standard output | the end of that output (lines joined by "\n", empty lines at the very end
@@ -57,6 +59,8 @@ typo.cmd"
 typo.cmd"
   "/DO= line of 106 columns|1|/dev/null|-|<26> Command line too long: text in column 81 (80 bytes at most).\n${long_calc:0:80}\n$aborted|/NOPROF
 /DO=$long_calc"
+  "SMOOTH whose plot cannot be drawn|0|/dev/null|smooth_flat.LIS|>>> Plot not drawn: X or Y has no variance.\n>>> V#   2 is constant: 5.00\nS_V00001 copied into var#   2\n \n \n2.00\n \n \n \n \n \n! ++++++++++  End of KAV +++++++++$moment\n$terminated|/NOPROF
+smooth_flat.cmd"
   "batch line of 106 columns|1|/dev/null|long_line.LIS|7.00\n \n \n<26> Command line too long: text in column 81 (80 bytes at most).\n$aborted|/NOPROF
 long_line.cmd"
 )

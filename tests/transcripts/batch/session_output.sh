@@ -43,17 +43,19 @@ out=$(printf 'STATUS\nQUIT\nY\nsaved\n' | "$kav" /NOPROF)
 [ "$(head -1 saved.txt)" = "$banner" ] || fail "saved file: $(head -1 saved.txt)"
 [ "$(tail -1 saved.txt)" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "saved file end: $(tail -1 saved.txt)"
 
-# A save given up keeps the file, says where it is, and the program ends all the same: the
-# question was answered, and nothing after it runs. (An earlier session's file, so that it stays
-# to be looked at.)
-printf 'old line\n' > $out_file
-out=$(printf 'STATUS\nQUIT\nY\n//\nCALC 7+7\n' | "$kav" /NOPROF)
-[ "$(grep -c '^KAV> ' <<< "$out")" = 2 ] || fail "session went on after a given-up save: $out"
-grep -q '14.00' <<< "$out" && fail "a line after the end ran: $out"
-grep -qxF "The session output is kept in $(pwd -P)/$out_file." <<< "$out" || fail "where it is kept: $out"
-[ "$(grep -cx 'KAV terminated 02:01:2026 at 03:04' $out_file)" = 1 ] || fail "given up: $(cat $out_file)"
-grep -qx 'Number of variables in WA:   0' $out_file || fail "output before the end not kept"
-rm $out_file
+# QUIT has closed the session's files when it asks about the output: a cancelled save, or a
+# cancelled question, ends the program all the same (never a session half closed), with the file
+# kept where it is and said so. (An earlier session's file, so that it stays to be looked at.)
+for answers in 'Y\n//' '//'; do
+  printf 'old line\n' > $out_file
+  out=$(printf "STATUS\nQUIT\n$answers\nCALC 7+7\n" | "$kav" /NOPROF)
+  [ "$(grep -c '^KAV> ' <<< "$out")" = 2 ] || fail "cancel $answers: the session went on: $out"
+  grep -q '14.00' <<< "$out" && fail "cancel $answers: a line after the end ran: $out"
+  grep -qxF "The session output is kept in $(pwd -P)/$out_file." <<< "$out" || fail "cancel $answers: $out"
+  [ "$(grep -cx 'KAV terminated 02:01:2026 at 03:04' $out_file)" = 1 ] || fail "cancelled: $(cat $out_file)"
+  grep -qx 'Number of variables in WA:   0' $out_file || fail "cancel $answers: output not kept"
+  rm $out_file
+done
 
 # A save that fails keeps the file, says where it is, and the session ends with its input.
 out=$(printf 'STATUS\nQUIT\nY\nmissing/dir/saved\n' | "$kav" /NOPROF)

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Keys typed at a terminal (sent through a pseudo-terminal as a person types them). Ctrl-D at any
+# prompt but the command prompt cancels that prompt and its command, Ctrl-C stops it, and the
+# session goes on: the next command runs. In EDIT, TED and the toolbox Ctrl-D leaves the mode and
+# Ctrl-C says which mode is still on. At QUIT's questions either key gives QUIT up with nothing
+# closed; at the last one (the session output) the program ends cleanly, the output kept. Ctrl-D
+# at the command prompt ends the session. One Ctrl-C during a long computation stops it with the
+# work area whole; a second one while the first is not taken ends the program as SIGTERM does.
+set -uo pipefail
+set -m
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.bash" "$1"
+command -v script > /dev/null || { echo "ok (no script)"; exit 0; }
+cp "$here/../print_review.files/x.txt" .
+
+# Waits until file holds at least count lines matching pattern.
+wait_count() {
+  for _ in $(seq 600); do
+    [ "$(grep -c -- "$2" "$1" 2> /dev/null)" -ge "$3" ] && return 0
+    sleep 0.05
+  done
+  fail "$4: no $3 \"$2\" in $1: $(tr -d '\r' < "$1" | tail -8)"
+}
+
+# Starts a session at a pseudo-terminal that reads what is written to descriptor 3; its output
+# goes to tty.txt, its process id to $pid.
+start_terminal() {
+  rm -rf in tty.txt
+  mkfifo in
+  script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
+  pid=$!
+  exec 3> in
+  wait_for tty.txt 'KAV> ' "$1"
+}
+
+# Waits for the session to end and gives its lines without carriage returns in lines.txt;
+# status := its exit status.
+end_terminal() {
+  wait "$pid"
+  status=$?
+  exec 3>&-
+  tr -d '\r' < tty.txt > lines.txt
+}
+
+data='*READ RAW "x.txt" VARS=3\r'
+# name | lines typed first | the prompt waited for | the key | lines typed after the key |
+# a line the output must hold after the key ("" none) | a line it must not hold ("" none)
+cases=(
+  "Plot Inspect|${data}PLOT 1,3\rPI\r|pi:|\004||Plot_Inspect|"
+  "Plot Inspect|${data}PLOT 1,3\rPI\r|pi:|\003||Interrupted|"
+  "SMOOTH play|${data}SMOOTH 1 PLAY \"3RH\"\r|^Smooth:|\004|||copied into"
+  "SMOOTH play|${data}SMOOTH 1 PLAY \"3RH\"\r|^Smooth:|\003||Interrupted|copied into"
+  "SMOOTH smoother|${data}SMOOTH 1 PLAY\r|Smoother?:|\004|||copied into"
+  "SMOOTH smoother|${data}SMOOTH 1 PLAY\r|Smoother?:|\003||Interrupted|copied into"
+  "PUT descriptor|${data}PUT \"w1\"\r|Enter descriptor|\004|||WA written"
+  "PUT descriptor|${data}PUT \"w1\"\r|Enter descriptor|\003||Interrupted|WA written"
+  "EDIT mode|${data}EDIT 1\r|Mode : ALL|\004||Return to KAV.|"
+  "EDIT mode|${data}EDIT 1\r|Mode : ALL|\003|EXIT\r|>>> Still in EDIT mode: EXIT returns to KAV.|"
+  "TED mode|TED \"b.txt\" NEW\rfirst\r//\r|^edit|\004|Y\r|Buffer modified. Quit?|"
+  "TED mode|TED \"b.txt\" NEW\rfirst\r//\r|^edit|\003|QUIT\rY\r|>>> Still in TED mode: QUIT returns to KAV.|"
+  "TED input|TED \"b.txt\" NEW\r|0001|\004|QUIT\rY\r|Buffer modified. Quit?|"
+  "toolbox mode|TOOL\r|select a tool|\004||End toolbox.|"
+  "toolbox mode|TOOL\r|select a tool|\003|Q\r|>>> Still in toolbox mode: Q returns to KAV.|"
+  "NEWVAR label|NEWVAR\r1 2 3\r\r|Label|\003|LIST 1\r|WA empty|Do you really want to cancel"
+  "NEWVAR label|NEWVAR\r1 2 3\r\r|Label|\004|Y\rLIST 1\r|WA empty|"
+  "NEWVAR values|NEWVAR\r1 2\r|case 3|\004|LIST 1\r|WA empty|"
+  "QUIT protected WA|${data}SET SECURITY ON\rQUIT\r|Leave protected WA|\004||42.00|KAV terminated"
+  "QUIT protected WA|${data}SET SECURITY ON\rQUIT\r|Leave protected WA|\003||Interrupted|KAV terminated"
+  "QUIT log file|SET LOG \"lg\"\rQUIT\r|Keep the log file|\004||42.00|KAV terminated"
+  "QUIT log file|SET LOG \"lg\"\rQUIT\r|Keep the log file|\003||Interrupted|KAV terminated"
+  "QUIT print file|PRINT ALL \"pz\"\rCALC 1\rQUIT\r|Printfile P|\004||42.00|KAV terminated"
+  "QUIT print file|PRINT ALL \"pz\"\rCALC 1\rQUIT\r|Printfile P|\003||Interrupted|KAV terminated"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name setup prompt key after holds lacks <<< "$c"
+  what="$name, key $(printf '%s' "$key" | od -An -c | tr -d ' ')"
+  rm -f lg pz.kpf w1.KB b.txt C_KAV_OUT.TXT
+  start_terminal "$what"
+  printf "$setup" >&3
+  wait_for tty.txt "$prompt" "$what"
+  sleep 0.2
+  printf "$key" >&3
+  sleep 0.3
+  printf "${after}CALC 6*7\r" >&3
+  wait_for tty.txt '^42.00' "$what: the next command"
+  # Ctrl-D at the command prompt ends the session; a protected WA is said lost.
+  printf 'CALC 1+1\r' >&3
+  wait_for tty.txt '^2.00' "$what: the command after"
+  printf '\004' >&3
+  end_terminal
+  [ "$status" = 0 ] || fail "$what: status $status: $(tail -8 lines.txt)"
+  [ -n "$holds" ] && { grep -qF -- "$holds" lines.txt || fail "$what: no \"$holds\": $(tail -20 lines.txt)"; }
+  [ -n "$lacks" ] && grep -qF -- "$lacks" lines.txt && fail "$what: \"$lacks\": $(tail -20 lines.txt)"
+  compgen -G "$work/kav-*" > /dev/null && fail "$what: scratch directory left behind"
+  [ -e C_KAV_OUT.TXT ] && fail "$what: session output left behind"
+  # A QUIT given up leaves the log logging and the print file whole.
+  if [ -e lg ]; then
+    grep -qx 'CALC 6\*7' lg || fail "$what: the log stopped: $(cat lg)"
+    sed -n '/^CALC 6\*7$/q;p' lg | grep -q 'Terminated' && fail "$what: the log was closed: $(cat lg)"
+  fi
+  if [ -e pz.kpf ]; then
+    grep -q 'I/O status' lines.txt && fail "$what: print file broken: $(tail -8 lines.txt)"
+    [ "$(grep -c 'End of KAV' pz.kpf)" = 1 ] || fail "$what: print file end: $(cat pz.kpf)"
+  fi
+done
+
+# The last of QUIT's questions (the session output) and its file name: either key ends the
+# program, the output kept where it is and said so.
+for prompt in 'Save output file' 'Save output to file'; do
+  for key in '\004' '\003'; do
+    what="$prompt, key $key"
+    rm -f C_KAV_OUT.TXT
+    start_terminal "$what"
+    printf 'CALC 2*3\rQUIT\r' >&3
+    wait_for tty.txt 'Save output file' "$what"
+    [ "$prompt" = 'Save output to file' ] && { printf 'Y\r' >&3; wait_for tty.txt "$prompt" "$what"; }
+    sleep 0.2
+    printf "$key" >&3
+    end_terminal
+    [ "$status" = 0 ] || fail "$what: status $status: $(tail -5 lines.txt)"
+    grep -q "The session output is kept in .*C_KAV_OUT.TXT" lines.txt || fail "$what: $(tail -5 lines.txt)"
+    grep -qx '6.00' C_KAV_OUT.TXT || fail "$what: output not kept: $(cat C_KAV_OUT.TXT)"
+    compgen -G "$work/kav-*" > /dev/null && fail "$what: scratch directory left behind"
+  done
+done
+rm -f C_KAV_OUT.TXT
+
+# Ctrl-D at the command prompt with a protected WA and an open print file: both are said.
+start_terminal "protected WA at the end"
+printf 'NEWVAR\r1 2 3\r\r\rPRINT ALL "pq"\rCALC 1\r' >&3
+wait_for tty.txt '^1.00' "protected WA at the end"
+printf '\004' >&3
+end_terminal
+[ "$status" = 0 ] || fail "protected WA at the end: status $status"
+grep -qx '>>> Protected WA lost in non interactive mode' lines.txt || fail "protected WA: $(tail -5 lines.txt)"
+grep -qx 'Print file kept as file pq.kpf' lines.txt || fail "print file at the end: $(tail -5 lines.txt)"
+
+# One Ctrl-C during a long computation: said at once, the command stops at a safe point with
+# the work area whole (no tree is left half built), and the session goes on.
+start_terminal "long computation"
+printf 'GENERATE 1-100 N=3000\rHIERARCHY 1-100\r' >&3
+wait_for tty.txt 'analysed\.' "long computation"
+sleep 0.2
+printf '\003' >&3
+wait_for tty.txt '<169> Interrupted' "long computation"
+printf 'TREE\rDISPLAY 100 MEAN\r' >&3
+wait_for tty.txt 'TREE only valid after HIER' "long computation: the tree"
+wait_for tty.txt 'Mean' "long computation: the work area"
+printf '\004' >&3
+end_terminal
+grep -qx '>>> Stopping the command. Ctrl-C again within a second ends KAV.' lines.txt ||
+  fail "long computation: the first Ctrl-C is not said: $(tail -12 lines.txt)"
+grep -q '<169> Interrupted' lines.txt || fail "long computation: $(tail -12 lines.txt)"
+
+# A second Ctrl-C within a second, while the command has not come to a safe point (it waits for
+# a program of its own), ends KAV as SIGTERM does: no scratch directory, no temporaries.
+rm -f in out.txt
+mkfifo in
+"$kav" /NOPROF < in > out.txt 2>&1 &
+pid=$!
+exec 3> in
+printf 'CALC 1\n$ sleep 2\n' >&3
+wait_for out.txt '^1.00' "second Ctrl-C"
+sleep 0.3
+kill -INT "$pid"
+sleep 0.2
+kill -INT "$pid"
+wait "$pid"
+status=$?
+exec 3>&-
+[ "$status" = 130 ] || fail "second Ctrl-C: status $status: $(tail -5 out.txt)"
+grep -qx '>>> Stopping the command. Ctrl-C again within a second ends KAV.' out.txt ||
+  fail "second Ctrl-C: the first is not said: $(cat out.txt)"
+compgen -G "$work/kav-*" > /dev/null && fail "second Ctrl-C: scratch directory left behind"
+echo ok
