@@ -545,6 +545,126 @@ TEST_F(SystemFileTest, MacroSavedHoweverDefined) {
   }
 }
 
+// Every section of a block holding lines that look like a section end or a block start: labels,
+// casids, group names, descriptors, macro, map and document lines. Each form writes two blocks;
+// the second is read back whole.
+TEST_F(SystemFileTest, LinesLikeSectionEndsReadBackWhole) {
+  const std::vector<std::string> macro{"CALC 1", "//x", "//", "KAV$KAV$", "KAV$FILS   0    8   2", "CALC 2"};
+  const std::vector<std::string> map_lines{"//", "// map", "KAV$KAV$"};
+  const std::vector<std::string> documents{
+      "#KAV$KAV$", " text",     "KAV$KAV$ tail", "//", "KAV$FILS   0    8   2      0  1",
+      "KAV$FILB",  "#KAV$FILS", "KAV$KAV$"};
+  auto prepare = [&] {
+    load_data();
+    work_area.labels[1] = "KAV$KAV$";
+    work_area.labels[2] = "KAV$FILS";
+    work_area.descriptors[1] = "//";
+    work_area.descriptors[2] = "KAV$KAV$";
+    work_area.casids[1] = "KAV$";
+    work_area.casids[2] = "FILS";
+    work_area.casids[3] = "//";
+    work_area.gvar_length = 3;
+    work_area.gvar_groups[1] = 1;
+    work_area.gvar_groups[2] = 2;
+    work_area.gvar_groups[3] = 1;
+    work_area.gvar_description = "//";
+    work_area.group_labels[1] = "//";
+    work_area.group_labels[2] = "KAV$KAV$";
+    work_area.group_label_count = 2;
+    std::vector<Text<80>> lines(macro.begin(), macro.end());
+    ASSERT_EQ(define_macro(std::move(lines)), 0);
+    int unit = file_units[UE_TEXT_SCRATCH];
+    ASSERT_EQ(open_map_work_file(unit, true), 0);
+    ASSERT_EQ(write_map_casid_record(unit, 3, "dflt", "case", ""), 0);
+    ASSERT_EQ(write_map_casids(unit, &work_area.casids[1], 3), 0);
+    ASSERT_EQ(write_map_record(unit, "mp", 3, "map"), 0);
+    for (const std::string& l : map_lines) ASSERT_EQ(write_map_line(unit, "mp", l), 0);
+    ASSERT_EQ(write_map_end(unit), 0);
+    ASSERT_EQ(commit_unit_file(unit), 0);
+    close_unit(unit);
+    map_work_state.active_map = 1;
+    write_document_scratch(documents);
+    session_settings.document_status = 1;
+    work_area.directory[1].type_code = -1;
+    work_area.directory[2].type_code = -1;
+  };
+  struct Form {
+    const char* name;
+    const char* write;  // the options of *WRITE KAV; empty: PUT's compact binary form
+    bool text;
+  };
+  for (const Form& f :
+       {Form{"text", "EXPORT \"rt\"", true}, Form{"binary", "\"rt\"", false}, Form{"compact", "", false}}) {
+    SCOPED_TRACE(f.name);
+    ASSERT_EQ(run("ERASE"), 0);
+    prepare();
+    if (f.text) {
+      // The text form's closing line itself cannot be a document line: refused, no file left.
+      ASSERT_EQ(run(std::string("*WRITE KAV ") + f.write + " MACRO MAP NODESCRIPTOR"), 1);
+      EXPECT_TRUE(message_seen("Document line KAV$KAV$ cannot be written to a text file."));
+      EXPECT_FALSE(fs::exists("rt.KS"));
+      write_document_scratch(std::vector<std::string>(documents.begin(), documents.end() - 1));
+    }
+    const bool compact = *f.write == '\0';
+    if (compact) {
+      // PUT's form: one block, without macro or map.
+      Text<75> name("rt");
+      int text_form = -1;
+      ASSERT_EQ(write_system_file(1, name, text_form, 1), 0);
+      release_written_variables();
+      close_unit(file_units[UE_KAVOUT]);
+      session_switches.switches[SW_KAVOUT_OPEN] = 0;
+    } else {
+      ASSERT_EQ(run(std::string("*WRITE KAV ") + f.write + " MACRO MAP NODESCRIPTOR"), 0);
+      ASSERT_EQ(run("*WRITE KAV MACRO MAP NODESCRIPTOR"), 0);
+      ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
+    }
+    ASSERT_EQ(run("ERASE"), 0);
+    drop_macro();
+    ASSERT_EQ(run(compact ? "*READ KAV \"rt\"" : "*READ KAV \"rt\" WA=2"), 0);
+    EXPECT_EQ(work_area.labels[1], "KAV$KAV$");
+    EXPECT_EQ(work_area.labels[2], "KAV$FILS");
+    EXPECT_EQ(work_area.descriptors[1], "//");
+    EXPECT_EQ(work_area.descriptors[2], "KAV$KAV$");
+    EXPECT_EQ(work_area.x(2, 3), 6.5f);
+    EXPECT_EQ(work_area.casids[1], "KAV$");
+    EXPECT_EQ(work_area.casids[2], "FILS");
+    EXPECT_EQ(work_area.casids[3], "//");
+    EXPECT_EQ(work_area.gvar_length, 3);
+    EXPECT_EQ(work_area.gvar_groups[2], 2);
+    EXPECT_EQ(work_area.gvar_description, "//");
+    EXPECT_EQ(work_area.group_labels[1], "//");
+    EXPECT_EQ(work_area.group_labels[2], "KAV$KAV$");
+    if (!compact) {
+      EXPECT_EQ(std::vector<Text<80>>(macro_scratch_file.lines.begin(), macro_scratch_file.lines.end()),
+                std::vector<Text<80>>(macro.begin(), macro.end()));
+      EXPECT_EQ(map_work_state.active_map, 1);
+      int unit = file_units[UE_TEXT_SCRATCH];
+      ASSERT_EQ(open_map_work_file(unit, false), 0);
+      ASSERT_EQ(skip_map_record(unit), 0);
+      ASSERT_EQ(skip_map_record(unit), 0);
+      MapRecord map;
+      ASSERT_EQ(read_map_record(unit, map), 0);
+      for (const std::string& l : map_lines) {
+        Text<4> tag;
+        Text<MAP_LINE_LENGTH> line;
+        ASSERT_EQ(read_map_line(unit, tag, line), 0);
+        EXPECT_EQ(line.trimmed(), l);
+      }
+      close_unit(unit);
+    }
+    std::vector<std::string> d = documents;
+    if (f.text) d.pop_back();
+    for (std::string& l : d)
+      if (l.empty()) l = " ";
+    EXPECT_EQ(document_scratch('D'), d);
+    EXPECT_EQ(document_scratch('T'), (std::vector<std::string>{"#KAV$KAV$", "#KAV$FILS"}));
+    EXPECT_LT(work_area.directory[1].type_code, 0);
+    EXPECT_LT(work_area.directory[2].type_code, 0);
+    fs::remove(f.text ? "rt.KS" : "rt.KB");
+  }
+}
+
 // GET of an external file: the link file gets the WA record and the link lines; a WALINK section
 // adds its lines; ZEDEV is closed at the end.
 TEST_F(SystemFileTest, GetWritesTheLinkFile) {
