@@ -556,7 +556,9 @@ int read_document_block(BlockReader& r) {
         }
         if (v == 0) {
           copying = false;
-        } else if (r.appending && std::find(existing.begin(), existing.end(), label) != existing.end()) {
+        } else if (std::find(existing.begin(), existing.end(), label) != existing.end()) {
+          // A second header for one variable (the WA's own, or one read before): one document
+          // per variable, the first.
           put_text(2, ">>> Skipped duplicate document " + name);
           copying = false;
         } else {

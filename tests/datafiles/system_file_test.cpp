@@ -430,6 +430,31 @@ TEST_F(SystemFileTest, AppendingReadWithDocuments) {
   EXPECT_EQ(document_scratch('T'), (std::vector<std::string>{"#A", "#B", "#D"}));
 }
 
+// A second header for the same variable (files written before headers inside a document were
+// refused can hold one): said in one line, and the variable keeps its first document only, so
+// that every DOC command acts on the one it shows.
+TEST_F(SystemFileTest, SecondDocumentHeaderForOneVariableIsDropped) {
+  std::vector<std::string> file = block_head();
+  append(file, variable("A", "    1.00    2.00    3.00    2.00    1.00    3.00"));
+  append(file, variable("B", "    4.00    5.00    6.00    5.00    4.00    6.00"));
+  append(file, block_end());
+  append(file, {"#A", " about A", "#B", " Weight: 70", "#a       fake", " more", "#B", " again", "##NOTE",
+                " note", "KAV$KAV$"});
+  write_text("split2.KS", file);
+  for (const char* read : {"*READ KAV \"split2\"", "*READ KAV \"split2\" VARS=(1,2)"}) {
+    SCOPED_TRACE(read);
+    ASSERT_EQ(run("ERASE"), 0);
+    io->output.clear();
+    ASSERT_EQ(run(read), 0);
+    int said = 0;
+    for (const std::string& line : io->output) said += line.find(">>> Skipped duplicate document") == 0 ? 1 : 0;
+    EXPECT_EQ(said, 2);
+    EXPECT_EQ(document_scratch('D'),
+              (std::vector<std::string>{"#A", " about A", "#B", " Weight: 70", "##NOTE", " note"}));
+    EXPECT_EQ(document_scratch('T'), (std::vector<std::string>{"#A", "#B", "##NOTE"}));
+  }
+}
+
 // Map lines of 80 and 81 characters: one line, and 79 + "&" and 2 characters; the reader joins
 // them into the logical lines of the map work file.
 TEST_F(SystemFileTest, MapLinesSplitAndJoin) {
