@@ -271,7 +271,7 @@ int inverse() {
   }
   matrix_work.inversion_stamp = 0;
   float det = 0.0f;
-  if (invert_matrix(det, n) != 0) return 1;
+  if (invert_matrix(det, n, INVERT_ANY) != 0) return 1;
   if (keyword_given("NOS", 3) == 0) {
     for (int i = 1; i <= n; ++i) {
       for (int j = 1; j <= n; ++j) matrix_area.at(i, j) = matrix_work.inversion(i, j);
