@@ -400,9 +400,12 @@ int connect(BlockReader& r, const Text<75>& name, bool& opened_now) {
       file = text;
       form = 1;
     } else {
-      write_message(37, "file " + file + " does not exist");
+      if (!report_folder(binary, binary) && !report_folder(text, text) && !report_folder(file, file))
+        write_message(37, "file " + file + " does not exist");
       return 1;
     }
+  } else if (report_folder(file, file)) {
+    return 1;
   }
   r.text = form == 1;
   r.file = file;

@@ -121,7 +121,7 @@ int list_macro() {
 // The lines of the text file name, each cut or padded to 80 columns. 0, or 1 after the message.
 int read_macro_text_file(const std::string& name, std::vector<Text<80>>& lines) {
   if (!file_exists(name)) {
-    write_message(79, "Macro file " + name + " not found.");
+    if (!report_folder(name, name)) write_message(79, "Macro file " + name + " not found.");
     return 1;
   }
   return read_text_records(file_units[UE_GENERAL_INPUT], name, "input file for MACRO.", true,

@@ -451,7 +451,7 @@ TEST_F(RawReadTest, DirectoryIsNoDataFile) {
   batch();
   fs::create_directory("adir");
   EXPECT_EQ(run("*READ RAW \"adir\" VARS=1"), 1);
-  EXPECT_TRUE(message_seen("<37> File adir does not exist"));
+  EXPECT_TRUE(message_seen("<37> adir is a folder, not a file."));
 }
 
 TEST_F(RawReadTest, CrlfAndVeryLongLines) {
