@@ -447,12 +447,71 @@ TEST_F(SystemFileTest, SecondDocumentHeaderForOneVariableIsDropped) {
     io->output.clear();
     ASSERT_EQ(run(read), 0);
     int said = 0;
-    for (const std::string& line : io->output) said += line.find(">>> Skipped duplicate document") == 0 ? 1 : 0;
+    for (const std::string& line : io->output)
+      said += line.find(">>> Skipped duplicate document") == 0 ? 1 : 0;
     EXPECT_EQ(said, 2);
     EXPECT_EQ(document_scratch('D'),
               (std::vector<std::string>{"#A", " about A", "#B", " Weight: 70", "##NOTE", " note"}));
     EXPECT_EQ(document_scratch('T'), (std::vector<std::string>{"#A", "#B", "##NOTE"}));
   }
+}
+
+// A read that fails before it stores a variable keeps the case selection, the macro and the
+// ties as they were, and says nothing of them; the first variable stored turns the selection off.
+TEST_F(SystemFileTest, FailedReadsKeepTheSelection) {
+  load_data();
+  ASSERT_EQ(define_macro({Text<80>("CALC 1")}), 0);
+  ASSERT_EQ(run("*WRITE KAV \"whole\" MACRO NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
+  write_file("cut.KB", read_file("whole.KB").substr(0, 300));
+  write_file("empty.KB", "");
+  write_file("empty.KS", "");
+  write_file("text.KB", "not a system file\n");
+  // A text block whose macro section is followed by a broken section: the macro is not said.
+  std::vector<std::string> broken = block_head();
+  append(broken, {header("", 0, 0, 0, "", 2), "CALC 9", "//", "garbage that is no header"});
+  write_text("broken.KS", broken);
+  ASSERT_EQ(define_macro({Text<80>("CALC 2")}), 0);
+  ASSERT_EQ(run("INCLUDE #1>2"), 0);
+  ASSERT_EQ(case_selection.selection_in_force, 1);
+  for (const char* read :
+       {"GET \"cut.KB\"", "APPEND \"cut.KB\"", "*READ KAV \"cut.KB\"", "*READ KAV \"empty.KB\"",
+        "*READ KAV \"empty.KS\"", "*READ KAV \"text.KB\"", "*READ KAV \"broken\""}) {
+    SCOPED_TRACE(read);
+    io->output.clear();
+    EXPECT_EQ(run(read), 1);
+    EXPECT_FALSE(output_seen("Selection turned off."));
+    EXPECT_FALSE(output_seen("MACRO  defined"));
+    EXPECT_EQ(case_selection.selection_in_force, 1);
+    ASSERT_EQ(macro_scratch_file.lines.size(), 1u);
+    EXPECT_EQ(macro_scratch_file.lines[0], "CALC 2");
+  }
+  io->output.clear();
+  ASSERT_EQ(run("*READ KAV \"whole\""), 0);
+  EXPECT_TRUE(output_seen(">>> Selection turned off."));
+  EXPECT_TRUE(output_seen("MACRO  defined"));
+  EXPECT_EQ(case_selection.selection_in_force, 0);
+  EXPECT_EQ(macro_scratch_file.lines[0], "CALC 1");
+}
+
+// *WRITE KAV ... MACRO refused while a macro runs: the refusal leaves the open KAVOUT and the
+// blocks written to it as they were.
+TEST_F(SystemFileTest, MacroRefusedInsideAMacroLeavesKavoutOpen) {
+  load_data();
+  ASSERT_EQ(define_macro({Text<80>("CALC 1")}), 0);
+  ASSERT_EQ(run("*WRITE KAV EXPORT \"kept\" NODESCRIPTOR"), 0);
+  macro_execution_state.macro_running = 1;
+  EXPECT_EQ(run("*WRITE KAV MACRO NODESCRIPTOR"), 1);
+  EXPECT_TRUE(message_seen("<37> Cannot write macro from within macro"));
+  macro_execution_state.macro_running = 0;
+  EXPECT_EQ(session_switches.switches[SW_KAVOUT_OPEN], 1);
+  ASSERT_EQ(run("*WRITE KAV NODESCRIPTOR"), 0);
+  io->messages.clear();
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
+  EXPECT_FALSE(message_seen("KAVOUT not open"));
+  int blocks = 0;
+  for (const std::string& line : lines_of("kept.KS")) blocks += line.rfind("KAV$FILS", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(blocks, 2);
 }
 
 // Map lines of 80 and 81 characters: one line, and 79 + "&" and 2 characters; the reader joins
