@@ -198,6 +198,23 @@ class SystemFileTest : public testing::SessionTest {
     for (const std::string& l : lines) ASSERT_EQ(write_record(unit, l), 0);
     close_unit(unit);
   }
+  // The map record and the logical lines (trimmed) of the map work file, up to its end record;
+  // false when the file cannot be read so far.
+  static bool map_work_lines(MapRecord& map, std::vector<std::string>& lines) {
+    lines.clear();
+    int unit = file_units[UE_TEXT_SCRATCH];
+    bool ok = open_map_work_file(unit, false) == 0 && skip_map_record(unit) == 0 &&
+              skip_map_record(unit) == 0 && read_map_record(unit, map) == 0;
+    for (;;) {
+      Text<4> tag;
+      Text<MAP_LINE_LENGTH> line;
+      ok = ok && read_map_line(unit, tag, line) == 0;
+      if (!ok || tag == "//") break;
+      lines.emplace_back(line.trimmed());
+    }
+    close_unit(unit);
+    return ok;
+  }
   static std::vector<std::string> document_scratch(char letter) {
     int unit = file_units[UE_GENERAL_INPUT];
     int number = 0;
@@ -528,23 +545,12 @@ TEST_F(SystemFileTest, MapLinesSplitAndJoin) {
   ASSERT_EQ(run("*READ KAV \"map\""), 0);
   EXPECT_TRUE(output_seen("Map stored is :dflt map"));
   EXPECT_EQ(map_work_state.active_map, 1);
-  int unit = file_units[UE_TEXT_SCRATCH];
-  ASSERT_EQ(open_map_work_file(unit, false), 0);
-  ASSERT_EQ(skip_map_record(unit), 0);
-  ASSERT_EQ(skip_map_record(unit), 0);
   MapRecord map;
-  ASSERT_EQ(read_map_record(unit, map), 0);
+  std::vector<std::string> logical;
+  ASSERT_TRUE(map_work_lines(map, logical));
   EXPECT_EQ(map.tag, "$MAP");
   EXPECT_EQ(map.field, 3);
-  Text<4> tag;
-  Text<MAP_LINE_LENGTH> line;
-  ASSERT_EQ(read_map_line(unit, tag, line), 0);
-  EXPECT_EQ(line.trimmed(), eighty);
-  ASSERT_EQ(read_map_line(unit, tag, line), 0);
-  EXPECT_EQ(line.trimmed(), piece + "gg");
-  ASSERT_EQ(read_map_line(unit, tag, line), 0);
-  EXPECT_EQ(tag, "//");
-  close_unit(unit);
+  EXPECT_EQ(logical, (std::vector<std::string>{eighty, piece + "gg"}));
   ASSERT_EQ(run("*WRITE KAV EXPORT \"map2\" MAP NODESCRIPTOR"), 0);
   std::vector<std::string> lines = lines_of("map2.KS");
   auto at = std::find(lines.begin(), lines.end(), eighty);
@@ -723,19 +729,10 @@ TEST_F(SystemFileTest, LinesLikeSectionEndsReadBackWhole) {
       EXPECT_EQ(std::vector<Text<80>>(macro_scratch_file.lines.begin(), macro_scratch_file.lines.end()),
                 std::vector<Text<80>>(macro.begin(), macro.end()));
       EXPECT_EQ(map_work_state.active_map, 1);
-      int unit = file_units[UE_TEXT_SCRATCH];
-      ASSERT_EQ(open_map_work_file(unit, false), 0);
-      ASSERT_EQ(skip_map_record(unit), 0);
-      ASSERT_EQ(skip_map_record(unit), 0);
       MapRecord map;
-      ASSERT_EQ(read_map_record(unit, map), 0);
-      for (const std::string& l : map_lines) {
-        Text<4> tag;
-        Text<MAP_LINE_LENGTH> line;
-        ASSERT_EQ(read_map_line(unit, tag, line), 0);
-        EXPECT_EQ(line.trimmed(), l);
-      }
-      close_unit(unit);
+      std::vector<std::string> logical;
+      ASSERT_TRUE(map_work_lines(map, logical));
+      EXPECT_EQ(logical, map_lines);
     }
     std::vector<std::string> d = documents;
     if (f.text) d.pop_back();
