@@ -101,11 +101,21 @@ int save_map(int text_form, int output_unit, std::string_view record_format, int
       iostat = write_record(output_unit, std::string(text.substr(0, 1)) + "&");
       start = 1;
     }
-    while (iostat == 0 && length - start > SYSTEM_LINE_LENGTH) {
+    // A line that ends in "&" would continue into the next one: its last piece is continued
+    // too, into a blank line, which adds only a blank to the line.
+    const bool ends_continued = text[length - 1] == '&' && length < MAP_LINE_LENGTH;
+    const std::size_t last_piece = ends_continued ? PIECE : SYSTEM_LINE_LENGTH;
+    while (iostat == 0 && length - start > last_piece) {
       iostat = write_record(output_unit, std::string(text.substr(start, PIECE)) + "&");
       start += PIECE;
     }
-    if (iostat == 0) iostat = write_line80(output_unit, text.substr(start, length - start));
+    if (ends_continued) {
+      if (iostat == 0)
+        iostat = write_record(output_unit, std::string(text.substr(start, length - start)) + "&");
+      if (iostat == 0) iostat = write_line80(output_unit, " ");
+    } else if (iostat == 0) {
+      iostat = write_line80(output_unit, text.substr(start, length - start));
+    }
   }
   iostat = write_line80(output_unit, SECTION_END_LINE);
   close_unit(work_unit);

@@ -640,7 +640,8 @@ TEST_F(SystemFileTest, MacroSavedHoweverDefined) {
 // the second is read back whole.
 TEST_F(SystemFileTest, LinesLikeSectionEndsReadBackWhole) {
   const std::vector<std::string> macro{"CALC 1", "//x", "//", "KAV$KAV$", "KAV$FILS   0    8   2", "CALC 2"};
-  const std::vector<std::string> map_lines{"//", "// map", "KAV$KAV$"};
+  const std::vector<std::string> map_lines{
+      "//", "// map", "KAV$KAV$", "ends in &", std::string(79, 'a') + "&", std::string(200, 'b') + "&"};
   const std::vector<std::string> documents{
       "#KAV$KAV$", " text",     "KAV$KAV$ tail", "//", "KAV$FILS   0    8   2      0  1",
       "KAV$FILB",  "#KAV$FILS", "KAV$KAV$"};
