@@ -557,6 +557,8 @@ std::string centroid_casid(int j, int k) {
 int load_centroids(Run& r, bool casewise, int total) {
   const std::string description(cluster_partition.description.view());
   if (!casewise) {
+    if (check_result_room(std::vector<ResultTarget>(static_cast<std::size_t>(std::max(r.k, 0)))) != 0)
+      return 1;
     for (int j = 1; j <= r.k; ++j) {
       std::vector<float> values(static_cast<std::size_t>(r.p) + 1, 0.0f);
       std::copy_n(r.centroid(j), r.p, values.begin() + 1);

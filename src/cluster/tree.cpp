@@ -586,6 +586,24 @@ int store_tree_clusters(const Header& h, bool var_keyword) {
   return 0;
 }
 
+// Room for every variable the pass stores (groups as a variable, tree order, fusion levels)
+// before the first of them. 0, or 1 after message 36.
+int check_pass_room(bool var_keyword) {
+  auto named = [](char letter, int none) {
+    return named_value_given(letter_slot(letter)) != 0 ? truncate_to_int(named_value(letter_slot(letter)))
+                                                       : none;
+  };
+  std::vector<ResultTarget> targets;
+  const bool groups_stored = named_value_given(letter_slot('N')) != 0 && keyword_given("TES", 3) == 0 &&
+                             (var_keyword || named_value_given(letter_slot('V')) != 0);
+  if (groups_stored) targets.push_back({named('V', 0)});
+  if (keyword_given("TID", 3) == 1 || named_value_given(letter_slot('T')) != 0)
+    targets.push_back({named('T', -1), "Tree"});
+  if (keyword_given("FUS", 3) == 1 || named_value_given(letter_slot('F')) != 0)
+    targets.push_back({named('F', -1), "Flevel"});
+  return targets.size() > 1 ? check_result_room(targets) : 0;
+}
+
 // One pass with the options of the option table. Status 1 when it stopped on an error.
 int run_pass(Header& h) {
   TreeDisplayState& d = tree_display_state;
@@ -632,6 +650,7 @@ int run_pass(Header& h) {
   }
   // On a HIERARCHY VAR_WISE line the keyword VAR chose the objects, not the variable store.
   const bool var_keyword = keyword_given("VAR", 3) == 1 && !(h.after_clustering && h.writer > 0);
+  if (check_pass_room(var_keyword) != 0) return 1;
   if (named_value_given(letter_slot('N')) != 0) {
     d.produced = 1;
     if (store_tree_clusters(h, var_keyword) != 0) return 1;

@@ -108,6 +108,10 @@ std::string file_name() {
 struct CaseRead {
   enum class Kind { done, end_of_data, error } kind = Kind::done;
   std::string reason;  // why the record could not be read
+  // end_of_data inside a case: the fields read of it, of fields a case has, and its records.
+  std::size_t fields = 0;
+  std::size_t case_fields = 0;
+  std::size_t records = 0;
 };
 
 // Reads case records: one formatted read, one free-field item group or one binary record.
@@ -158,7 +162,15 @@ class CaseReader {
   CaseRead formatted() {
     ReadResult r = read_values(*format_, source_, targets_);
     if (r.status == ReadResult::Status::done) return {};
-    if (r.status == ReadResult::Status::end_of_file) return {CaseRead::Kind::end_of_data, {}};
+    if (r.status == ReadResult::Status::end_of_file) {
+      CaseRead end{CaseRead::Kind::end_of_data, {}};
+      if (r.record >= 1) {
+        end.fields = r.item > 0 ? r.item - 1 : 0;
+        end.case_fields = targets_.size();
+        end.records = r.record;
+      }
+      return end;
+    }
     if (r.error == ReadError::record_error)
       return {CaseRead::Kind::error, std::string(io_status_text(source_.status()))};
     std::string why(read_error_text(r.error));
@@ -171,12 +183,24 @@ class CaseReader {
     RawReadPlan& p = raw_read_plan;
     FreeFieldState state;
     state.record_fields = true;
+    std::size_t records = 0;
     for (;;) {
       int s = read_record(p.data_unit, buffer_);
-      if (s == -1) return {CaseRead::Kind::end_of_data, {}};
+      if (s == -1) {
+        CaseRead end{CaseRead::Kind::end_of_data, {}};
+        if (state.next > 0) {
+          end.fields = state.next;
+          end.case_fields = targets_.size();
+          end.records = records;
+        }
+        return end;
+      }
       if (s > 0) return {CaseRead::Kind::error, std::string(io_status_text(s))};
+      ++records;
       FreeFieldStatus f = read_free_field(buffer_, state, targets_);
       if (f == FreeFieldStatus::done) {
+        // A "/" ends the case: the fields after it are empty, missing values as empty places are.
+        for (std::size_t t = state.next; t < targets_.size(); ++t) state.empty_targets.push_back(t);
         const std::size_t first_value = p.has_casids != 0 ? 1 : 0;
         for (std::size_t t : state.empty_targets) {
           if (t < first_value) continue;
@@ -520,6 +544,17 @@ int finish_read() {
   return 0;
 }
 
+// The file ends inside a case: the case is not read, and one line says which and what it had.
+int report_incomplete_case(const CaseRead& r) {
+  RawReadPlan& p = raw_read_plan;
+  std::string line = ">>> Incomplete last case #" + std::to_string(p.records_read + 1);
+  if (p.has_casids != 0 && !trimmed(current_casid()).empty())
+    line += " (" + std::string(trimmed(current_casid())) + ")";
+  line += " not read: " + std::to_string(r.fields) + " of " + std::to_string(r.case_fields) + " fields";
+  if (r.records > 1) line += " (" + std::to_string(r.records) + " records)";
+  return put_text(2, line + ".");
+}
+
 int read_cases() {
   RawReadPlan& p = raw_read_plan;
   p.no_variance_count = 0;
@@ -540,7 +575,10 @@ int read_cases() {
   for (;;) {
     CaseRead r = reader.next();
     Step s = Step::next;
-    if (r.kind == CaseRead::Kind::end_of_data) break;
+    if (r.kind == CaseRead::Kind::end_of_data) {
+      if (r.case_fields > 0 && report_incomplete_case(r) != 0) return error_exit();
+      break;
+    }
     s = r.kind == CaseRead::Kind::error ? unreadable_record(r.reason) : accept_record();
     if (s == Step::error_exit) return error_exit();
     if (s == Step::end_of_data) break;
@@ -597,7 +635,8 @@ int open_rawin() {
       }
       p.file_name = a;
       if (file_exists(std::string(a))) break;
-      put_text(2, "This file does not exist. Did you spell it's name correctly?");
+      if (!report_folder(std::string(a), a))
+        put_text(2, "This file does not exist. Did you spell it's name correctly?");
       if (!may_ask_again()) return 1;
       put_text(2, "Reenter the file name or cancel with " + get_cancel_signal());
     }
@@ -618,7 +657,8 @@ int open_rawin() {
   }
   p.file_form = p.read_mode == READ_BINARY ? 2 : 1;
   if (!file_exists(file_name())) {
-    write_message(37, "File " + file_name() + " does not exist");
+    if (!report_folder(file_name(), file_name()))
+      write_message(37, "File " + file_name() + " does not exist");
     return 1;
   }
   int iostat = 0;

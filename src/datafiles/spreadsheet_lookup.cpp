@@ -82,6 +82,10 @@ int casid_lookup() {
       l.mode = 3;
       return 0;
     }
+    if (report_folder(system_file_path(name), name)) {
+      if (!may_ask_again()) return 1;
+      continue;
+    }
     if (l.mode == 0) {
       write_message(37, name + " does not exist.");
       if (!may_ask_again()) return 1;

@@ -182,28 +182,32 @@ bool casid_label(const ReadPlan& p, const FirstRow& r, Text<LONG_NAME_LENGTH>& n
   return true;
 }
 
-// Collects the first row. s is the cursor's result for cell. 0, or 1 after the failure path.
+// Collects the first row, all of it: a sheet's columns beyond what the WA holds are named when
+// the variables are counted. s is the cursor's result for cell. 0, or 1 after the failure path.
 int collect_first_row(Cell& cell, int& s, FirstRow& r) {
   r.row = cell.row;
   r.collected = true;
-  bool warned = false;
   while (s == 0 && cell.row == r.row) {
-    std::vector<Cell>& kind = cell.label ? r.labels : r.numbers;
-    if (static_cast<int>(kind.size()) >= NVAR) {
-      if (!warned) {
-        write_message(802, "WARNING: Too many columns.");
-        put_int(-2, 8, NVAR, 1, "reading only ");
-        put_text(2, " columns.");
-        warned = true;
-      }
-      s = skip_row(cell);
-      break;
-    }
-    kind.push_back(cell);
+    (cell.label ? r.labels : r.numbers).push_back(cell);
     s = next_cell(cell);
   }
   if (s == 2) return spreadsheet_failure();
   return 0;
+}
+
+// More variable columns than the WA holds: the first NVAR are read, and the warning names the
+// columns left out.
+void drop_extra_columns(ReadPlan& p) {
+  if (static_cast<int>(p.columns.size()) <= NVAR) return;
+  write_message(802, "WARNING: Too many columns.");
+  put_int(-2, 8, NVAR, 1, "reading only ");
+  put_text(2, " columns.");
+  const int first = p.columns[NVAR];
+  const int last = p.columns.back();
+  std::string dropped = std::string(trimmed(cell_column_letters(first)));
+  if (last != first) dropped += " to " + std::string(trimmed(cell_column_letters(last)));
+  put_text(2, std::string(last != first ? ">>> Columns " : ">>> Column ") + dropped + " not read.");
+  p.columns.resize(NVAR);
 }
 
 // Rows 2 and 3 of layout B: up to lastcol, only the cells that can matter. 0, or 1 after failure.
@@ -219,9 +223,8 @@ int collect_later_row(Cell& cell, int& s, FirstRow& r, const FirstRow& first, in
       break;
     }
     if (cell.label) {
-      if ((r.labels.empty() || keep_labels) && static_cast<int>(r.labels.size()) < NVAR)
-        r.labels.push_back(cell);
-    } else if (label_column(cell.col) && static_cast<int>(r.numbers.size()) < NVAR) {
+      if (r.labels.empty() || keep_labels) r.labels.push_back(cell);
+    } else if (label_column(cell.col)) {
       r.numbers.push_back(cell);
     }
     s = next_cell(cell);
@@ -547,6 +550,7 @@ int main_read(ReadPlan& p) {
     write_message(818, "No variables (columns) to read.");
     return spreadsheet_failure();
   }
+  drop_extra_columns(p);
   p.append = keyword_given("APP", 3) == 1 || named_value_given(letter_slot('A')) != 0;
   p.casid_in_use = p.casid_col >= 0 && !(p.append && p.layout != 1);
   if (number_variables(p) != 0) return 1;
@@ -633,7 +637,7 @@ int spreadsheet_read() {
   }
   const std::string path = system_file_path(name);
   if (!file_exists(path)) {
-    write_message(37, name + " does not exist.");
+    if (!report_folder(path, name)) write_message(37, name + " does not exist.");
     return 1;
   }
   int error = open_worksheet(path);

@@ -1,5 +1,6 @@
 #include "datafiles/system_file_format.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -148,6 +149,12 @@ std::string multi_value_format(int m, int c, std::string_view item) {
   int k = std::max(multi_value_lines(m, c) - 1, 1);
   std::string per_line = std::to_string(c) + std::string(item);
   return "(" + std::to_string(k) + "(" + per_line + ":/)," + per_line + ")";
+}
+
+bool is_closing_record(bool text, std::string_view record) {
+  if (record.substr(0, std::min(record.size(), END_TAG.size())) != END_TAG) return false;
+  if (text) return trimmed(record) == END_TAG;
+  return record.size() >= CLOSING_RECORD_LENGTH;
 }
 
 int SystemFileInput::read(std::string_view& record) {

@@ -88,6 +88,11 @@ bool decode_header_bytes(std::string_view bytes, SystemFileRecord& record);
 // input_integers) from source; the read's result.
 ReadResult read_header_line(const Format& format, RecordSource& source, SystemFileRecord& record, int fields);
 
+// The closing record of a block: the text form's line "KAV$KAV$", the binary form's record of 88
+// bytes. A document line that begins with the tag holds more than the tag in the text form and is
+// a record of 80 bytes in the binary form.
+bool is_closing_record(bool text, std::string_view record);
+
 // Lines of m items with c per line (at least one item per line): ceil(m / c).
 int multi_value_lines(int m, int c);
 // The run-time format of m items item (an edit descriptor such as "F8.2") with c per line:

@@ -92,6 +92,7 @@ struct BlockReader {
   bool paired = false;                           // pairing built
   bool map_file_open = false;                    // the map work file is open on the work unit
   bool had_documents = false;                    // the WA had documents in the scratch files before
+  bool macro_pending = false;                    // a macro was defined, not yet said
   std::vector<FormatTarget> value_targets;       // work space of the value reads
   std::unique_ptr<KeptWorkArea, KeptWorkAreaDeleter> kept;  // the WA replaced by this read, until it stores
 };

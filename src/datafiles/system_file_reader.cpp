@@ -104,6 +104,7 @@ constexpr int MAX_WA_NUMBER = 100;
 constexpr std::size_t PICK_LENGTH = 8;
 constexpr int SUMMARY_VALUES = 3;
 constexpr std::size_t WA_NAME_LENGTH = 8;
+constexpr std::size_t FILE_HEADER_BYTES = 80;  // each copy of the binary form's file header
 
 // The input connection's position: WA blocks passed since ZEDEV was opened or rewound.
 struct ZedevState {
@@ -144,6 +145,8 @@ int close_map_work_file(BlockReader& r, bool keep) {
 
 // The count line of the variables stored, and the WA taking them as its data.
 void settle_work_area(BlockReader& r) {
+  if (r.macro_pending) put_text(2, "MACRO  defined");
+  r.macro_pending = false;
   put_int(-7, 1, r.stored_count, 0, "");
   item_text(-7, 1, r.stored_count != 1 ? 1 : 0);  // the plural for none, as for two or more
   put_text(-7, r.appending ? " appended to current WA. " : " read. ");
@@ -261,15 +264,28 @@ int error_exit(BlockReader& r, int exit) {
   return 1;
 }
 
+// The fields of a file header found past the start of the file, as the writers write them: a
+// level of 1 or more, or the old layout's level 0 with its count of cases.
+bool plausible_file_header(const SystemFileRecord& h) {
+  return h.field3 >= 1 && h.field3 <= MAX_FIELD_LENGTH && h.field4 >= 0 && h.field4 <= MAX_DECIMALS &&
+         h.kind >= 0 &&
+         (h.field7 >= 1 || (h.field7 == 0 && h.field2 >= 1 && h.field2 <= MCAS && h.kind <= h.field2));
+}
+
 std::string_view expected_tag(const BlockReader& r) {
   return r.text ? TEXT_FILE_TAG : BINARY_FILE_TAG;
 }
 
 // The next file header: 0 found (the header's fields in h), -1 when the file ends or a record
 // cannot be read before one is found (r.iostat then holds the status), or an exit (a header whose
-// fields cannot be read).
+// fields cannot be read). A line of a block (a label, casid, macro or document line) may begin
+// with the tag too: past the first record read, a file header is one that follows the closing
+// record of a block and whose fields read as a file header's.
 int next_file_header(BlockReader& r, SystemFileRecord& h) {
   std::string_view tag = expected_tag(r);
+  const bool at_start = unit_position(r.in.unit()) <= 0;
+  bool first = true;           // the first record of this scan
+  bool after_closing = false;  // the record before was a block's closing record
   for (;;) {
     std::string_view record;
     int s = r.in.read(record);
@@ -277,21 +293,30 @@ int next_file_header(BlockReader& r, SystemFileRecord& h) {
       r.iostat = s > 0 ? s : 0;
       return -1;
     }
-    if (record.substr(0, tag.size()) != tag) continue;
+    const bool candidate = record.substr(0, tag.size()) == tag && (first || after_closing);
+    const bool trusted = first && at_start;
+    first = false;
+    after_closing = is_closing_record(r.text, record);
+    if (!candidate) continue;
     if (r.text) {
       static const Format standard = *Format::parse(HEADER_RECORD_FORMAT, FormatDirection::input_integers);
       std::array<std::string_view, 1> one{record};
       LineRecords source(one);
-      if (read_header_line(standard, source, h, 7).status != ReadResult::Status::done) return EXIT_STRUCTURE;
-      return 0;
+      bool read = read_header_line(standard, source, h, 7).status == ReadResult::Status::done;
+      if (trusted) return read ? 0 : EXIT_STRUCTURE;
+      if (read && plausible_file_header(h)) return 0;
+      continue;
     }
+    if (!trusted && record.size() != FILE_HEADER_BYTES) continue;
     s = r.in.read(record);  // the second copy holds the fields
     if (s != 0) {
       r.iostat = s > 0 ? s : 0;
       return EXIT_STRUCTURE;
     }
-    if (!decode_header_bytes(record, h)) return EXIT_STRUCTURE;
-    return 0;
+    if (trusted) return decode_header_bytes(record, h) ? 0 : EXIT_STRUCTURE;
+    if (record.substr(0, tag.size()) == tag && decode_header_bytes(record, h) && plausible_file_header(h))
+      return 0;
+    after_closing = is_closing_record(false, record);
   }
 }
 
@@ -375,13 +400,15 @@ int connect(BlockReader& r, const Text<75>& name, bool& opened_now) {
       file = text;
       form = 1;
     } else {
-      write_message(37, "file " + file + " does not exist");
+      if (!report_folder(binary, binary) && !report_folder(text, text) && !report_folder(file, file))
+        write_message(37, "file " + file + " does not exist");
       return 1;
     }
+  } else if (report_folder(file, file)) {
+    return 1;
   }
   r.text = form == 1;
   r.file = file;
-  turn_selection_off();
   int iostat = 0;
   if (open_file_checked(unit, file, 5, r.text ? FORMATTED : UNFORMATTED, iostat) != 0) {
     r.iostat = iostat;
@@ -797,8 +824,13 @@ int build_pairing(BlockReader& r, int m) {
   return EXIT_CLOSE;
 }
 
-// Stores the values of the section just read as variable v.
+// Stores the values of the section just read as variable v. The case selection gives way with
+// the first variable stored: a read that fails before it keeps the selection.
 int store_variable(BlockReader& r, const SystemFileRecord& h, int v, int m) {
+  if (r.stored_count == 0) {
+    if (r.kept) case_selection = r.kept->selection;  // the WA's reset has cleared it without a word
+    if (turn_selection_off() != 0) return EXIT_CLOSE;
+  }
   WorkArea& wa = work_area;
   int type = h.field2;
   if (r.documents && in_document_index(r, r.position)) type = -type;
@@ -868,7 +900,8 @@ int read_sections(BlockReader& r) {
   for (;;) {
     SystemFileRecord h;
     if (int s = read_section_header(r, h); s != READ_OK) return s;
-    if (h.tag == END_TAG) return READ_OK;
+    // A variable labelled like the end record counts its type in field 2; the end record holds 0.
+    if (h.tag == END_TAG && h.field2 == 0) return READ_OK;
     int s = READ_OK;
     switch (h.kind) {
       case KIND_MAP:
@@ -958,12 +991,23 @@ int read_sections(BlockReader& r) {
   }
 }
 
-// Passes over the records up to the end record (or the end of the file).
+// Passes over the records up to the end record (or the end of the file). A record that begins
+// with the end tag is the end record when it reads as a header with field 2 at 0 (a variable
+// labelled like it has its type there).
 void pass_to_end_record(BlockReader& r) {
   for (;;) {
     std::string_view record;
     if (r.in.read(record) != 0) return;
-    if (record.substr(0, END_TAG.size()) == END_TAG) return;
+    if (record.substr(0, END_TAG.size()) != END_TAG) continue;
+    SystemFileRecord h;
+    if (r.text && r.header_format) {
+      std::array<std::string_view, 1> one{record};
+      LineRecords source(one);
+      if (read_header_line(*r.header_format, source, h, 6).status != ReadResult::Status::done) return;
+    } else if (!r.text && !decode_header_bytes(record, h)) {
+      return;
+    }
+    if (h.field2 == 0) return;
   }
 }
 

@@ -47,6 +47,10 @@ int save_macro(int text_form, int output_unit, std::string_view record_format, i
   SystemFileRecord header;
   header.field4 = keyword_given("AUTO", 4) == 1 ? 1 : 0;
   header.kind = KIND_MACRO;
+  // A line that begins like the section's end line is read back only when the header counts the
+  // lines; without one the section keeps the old layout that ends at its first such line.
+  for (const Text<80>& line : lines)
+    if (line.columns(1, 2) == SECTION_END_LINE) header.field3 = static_cast<std::int32_t>(lines.size());
   iostat = write_header(text_form, output_unit, record_format, header);
   for (std::size_t k = 0; iostat == 0 && k < lines.size(); ++k)
     iostat = write_line80(output_unit, lines[k].view());
@@ -92,11 +96,26 @@ int save_map(int text_form, int output_unit, std::string_view record_format, int
     std::size_t length = std::max<std::size_t>(line.trimmed_length(), 1);
     std::string_view text = line.view();
     std::size_t start = 0;
-    while (iostat == 0 && length - start > SYSTEM_LINE_LENGTH) {
+    if (trimmed(text) == SECTION_END_LINE) {
+      // Written as "/&" and "/", which the reader joins back into the line.
+      iostat = write_record(output_unit, std::string(text.substr(0, 1)) + "&");
+      start = 1;
+    }
+    // A line that ends in "&" would continue into the next one: its last piece is continued
+    // too, into a blank line, which adds only a blank to the line.
+    const bool ends_continued = text[length - 1] == '&' && length < MAP_LINE_LENGTH;
+    const std::size_t last_piece = ends_continued ? PIECE : SYSTEM_LINE_LENGTH;
+    while (iostat == 0 && length - start > last_piece) {
       iostat = write_record(output_unit, std::string(text.substr(start, PIECE)) + "&");
       start += PIECE;
     }
-    if (iostat == 0) iostat = write_line80(output_unit, text.substr(start, length - start));
+    if (ends_continued) {
+      if (iostat == 0)
+        iostat = write_record(output_unit, std::string(text.substr(start, length - start)) + "&");
+      if (iostat == 0) iostat = write_line80(output_unit, " ");
+    } else if (iostat == 0) {
+      iostat = write_line80(output_unit, text.substr(start, length - start));
+    }
   }
   iostat = write_line80(output_unit, SECTION_END_LINE);
   close_unit(work_unit);

@@ -146,8 +146,13 @@ void take_groups(BlockReader& r, int g, std::string_view description) {
   r.status_text.put(STATUS_GVAR_COLUMN, "GVAR: " + std::string(trimmed(description)));
 }
 
-// Drops the lines of a MAC section up to and including the one that begins with "//".
-int drop_macro_lines(BlockReader& r) {
+// Drops the lines of a MAC section: the lines its header counts, then the end line; without a
+// count, up to and including the line that begins with "//".
+int drop_macro_lines(BlockReader& r, const SystemFileRecord& header) {
+  if (header.field3 > 0) {
+    if (int s = drop_records(r, header.field3); s != READ_OK) return s;
+    return drop_through_end_line(r);
+  }
   for (;;) {
     Text<SYSTEM_LINE_LENGTH> line;
     if (int s = read_line80(r, line); s != READ_OK) return s;
@@ -229,8 +234,14 @@ struct DocumentLines {
 
   int next(Text<SYSTEM_LINE_LENGTH>& line) {
     if (compact) return read_compact_line(r, line, end);
-    if (int s = read_line80(r, line); s != READ_OK) return s;
-    end = line.columns(1, END_TAG.size()) == END_TAG;
+    std::string_view record;
+    int s = r.in.read(record);
+    if (s != 0) {
+      r.iostat = s > 0 ? s : 0;
+      return EXIT_STRUCTURE;
+    }
+    line = record.substr(0, std::min(record.size(), SYSTEM_LINE_LENGTH));
+    end = is_closing_record(r.text, record);
     return READ_OK;
   }
 };
@@ -307,12 +318,14 @@ int define_file_macros(BlockReader& r, const SystemFileRecord& header) {
   MacroExecutionState& ms = macro_execution_state;
   if (ms.macro_active()) {
     write_message(6, ">>> (Macro definition) Cannot define macro from within macro.");
-    return drop_macro_lines(r);
+    return drop_macro_lines(r, header);
   }
-  if (r.skip) return drop_macro_lines(r);
+  if (r.skip) return drop_macro_lines(r, header);
   // The section's lines become the current macro, the store that EXECUTE runs and *WRITE KAV
-  // MACRO saves again.
-  int limit = header.field3 > 0 ? header.field3 : INT_MAX;
+  // MACRO saves again. A header that counts the lines takes that many whatever they hold, then
+  // the end line.
+  const bool counted = header.field3 > 0;
+  int limit = counted ? header.field3 : INT_MAX;
   std::vector<std::string> lines;
   for (int k = 0; k < limit; ++k) {
     std::string_view record;
@@ -324,15 +337,24 @@ int define_file_macros(BlockReader& r, const SystemFileRecord& header) {
     }
     std::string line =
         fixed(record.substr(0, std::min(record.size(), SYSTEM_LINE_LENGTH)), SYSTEM_LINE_LENGTH);
-    if (line.compare(0, 2, SECTION_END_LINE) == 0) break;
+    if (!counted && line.compare(0, 2, SECTION_END_LINE) == 0) break;
     lines.push_back(std::move(line));
+  }
+  if (counted) {
+    Text<SYSTEM_LINE_LENGTH> end;
+    if (int s = read_line80(r, end); s != READ_OK) return s;
+    if (!is_end_line(end)) return EXIT_STRUCTURE;
   }
   std::vector<Text<80>> macro(lines.begin(), lines.end());
   if (define_macro(std::move(macro)) != 0) return READ_OK;
   bool started = header.field4 != 0 && start_file_macro(r, lines);
-  put_text(0, "MACRO ");
-  if (started) put_text(0, "(auto-execute)");
-  put_text(2, " defined");
+  if (!started) {
+    // Said once the read keeps it: a read that fails before it stores a variable keeps the
+    // macro before.
+    r.macro_pending = true;
+    return READ_OK;
+  }
+  put_text(2, "MACRO (auto-execute) defined");
   return READ_OK;
 }
 
@@ -466,8 +488,8 @@ int read_document_block(BlockReader& r) {
   }
   DocumentLines lines{r};
   Text<SYSTEM_LINE_LENGTH> line;
-  if (int s = read_line80(r, line); s != READ_OK) return s;
-  if (line.columns(1, END_TAG.size()) == END_TAG) return READ_OK;
+  if (int s = lines.next(line); s != READ_OK) return s;
+  if (lines.end) return READ_OK;
   if (line.columns(1, COMPACT_TAG.size()) == COMPACT_TAG) {
     if (r.text) return EXIT_STRUCTURE;
     lines.compact = true;
@@ -534,7 +556,9 @@ int read_document_block(BlockReader& r) {
         }
         if (v == 0) {
           copying = false;
-        } else if (r.appending && std::find(existing.begin(), existing.end(), label) != existing.end()) {
+        } else if (std::find(existing.begin(), existing.end(), label) != existing.end()) {
+          // A second header for one variable (the WA's own, or one read before): one document
+          // per variable, the first.
           put_text(2, ">>> Skipped duplicate document " + name);
           copying = false;
         } else {

@@ -26,6 +26,7 @@
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 #include "language/parser.h"
+#include "records/macro_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
@@ -469,7 +470,7 @@ bool write_document_line(BlockOutput& out, const BlockPlan& plan, std::string_vi
 
 // The lines of one document source open on unit. A variable document is kept when its variable
 // is written; a WA-level document ("##" header) is always kept. 0, or the I/O status of a failure
-// on the source (-2 for a failure on the output).
+// on the source (-2 for a failure on the output, -3 for a line the form cannot hold, reported).
 int copy_document_source(BlockOutput& out, const BlockPlan& plan, int unit) {
   char mark = get_special_character(1);
   bool keep = true;
@@ -487,6 +488,11 @@ int copy_document_source(BlockOutput& out, const BlockPlan& plan, int unit) {
         for (int k = 1; k <= plan.doc_count && !keep; ++k)
           keep = plan.doc_labels[static_cast<std::size_t>(k)] == name;
       }
+    }
+    if (keep && plan.text && !plan.compact && trimmed(line) == END_TAG) {
+      // The text form's closing line: the reader would end the documents there.
+      write_message(37, "Document line " + std::string(END_TAG) + " cannot be written to a text file.");
+      return -3;
     }
     if (keep && !write_document_line(out, plan, line)) return -2;
   }
@@ -519,7 +525,7 @@ int write_documents(BlockOutput& out, const BlockPlan& plan) {
     if (open_scratch_file(-3, work, number, FORMATTED, 'D', scratch) != 0) return 1;
     int s = copy_document_source(out, plan, work);
     close_unit(work);
-    if (s == -2) return 1;
+    if (s == -2 || s == -3) return 1;
     if (s != 0) {
       write_file_error(s, "doc scratch file");
       return 1;
@@ -552,7 +558,7 @@ int write_documents(BlockOutput& out, const BlockPlan& plan) {
       }
       if (r == 0) r = copy_document_source(out, plan, work);
       close_unit(work);
-      if (r == -2) return 1;
+      if (r == -2 || r == -3) return 1;
       if (r != 0) {
         write_file_error(r == -1 ? IOSTAT_FAILED : r, "Problem on linked document file.");
         return 1;
@@ -740,6 +746,12 @@ int write_system_file(int mode, Text<75>& name, int& text_form, int descriptor_f
   BlockPlan plan;
   plan.mode = mode;
   if (number_format_options(plan) != 0) return 1;
+  // Refused before the connection, so that the open output stays as it is.
+  if (keyword_given("MAC", 3) == 1 && macro_execution_state.macro_defined != 0 &&
+      macro_execution_state.macro_active()) {
+    write_message(37, "Cannot write macro from within macro");
+    return 1;
+  }
   Connection c;
   if (connect(mode, name, plan, c) != 0) return 1;
   plan.compatible = plan.text && keyword_given("COM", 3) == 1;

@@ -194,6 +194,10 @@ int store_vectors(int p, int n) {
                                             {"CDIS", 4, "CDIST2", "ANACOR CDist2"},
                                             {"VW", 2, "VWeig", "ANACOR variable weights"},
                                             {"CW", 2, "CWeig", "ANACOR case weights"}}};
+  std::vector<ResultTarget> targets;
+  for (const StoredVector& store : stores)
+    if (keyword_given(store.keyword, store.letters) == 1) targets.push_back({0});
+  if (check_result_room(targets) != 0) return 1;
   for (std::size_t k = 0; k < stores.size(); ++k) {
     if (keyword_given(stores[k].keyword, stores[k].letters) != 1) continue;
     const bool of_variables = k == 0 || k == 2;

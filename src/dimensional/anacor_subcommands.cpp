@@ -240,6 +240,8 @@ int show_anacor_contributions(int mode) {
     return 0;
   }
   if (keyword_given("COPY", 4) == 1) {
+    if (check_result_room(std::vector<ResultTarget>(static_cast<std::size_t>(std::max(dims, 0)))) != 0)
+      return 1;
     static std::array<float, MCAS + 1> values{};
     for (int k = 1; k <= dims; ++k) {
       std::string label = relative ? "RlC" : "AbC";

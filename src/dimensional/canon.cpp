@@ -267,6 +267,9 @@ int store_scores(const Sets& s, int dims) {
     write_message(83, "Scores need the data of the correlations just computed.");
     return 1;
   }
+  std::vector<ResultTarget> targets;
+  for (int k = 1; k <= 2 * dims; ++k) targets.push_back({step == 0 ? 0 : v + k});
+  if (check_result_room(targets) != 0) return 1;
   static std::array<float, MCAS + 1> values{};
   for (int side = 0; side < 2; ++side) {
     const bool left = side == 0;

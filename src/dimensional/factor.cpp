@@ -243,6 +243,8 @@ int store_variable_scores() {
     store_variable_scores_as_c1();
     return put_text(OUT, "C1 stored.");
   }
+  if (check_result_room(std::vector<ResultTarget>(static_cast<std::size_t>(std::max(state.nfac, 0)))) != 0)
+    return 1;
   if (put_int(OUT, 1, VSCORES_TIE, 1, "Variable scores copied with tie#") != 0) return 1;
   static std::array<float, MCAS + 1> values{};
   for (int f = 1; f <= state.nfac; ++f) {

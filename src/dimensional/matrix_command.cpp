@@ -154,6 +154,8 @@ int load_into_work_area() {
   if (!check_wa_content(0, 0, 0)) return 1;
   int tie = 0;
   if (get_int_option(letter_slot('T'), OPTION_DEFAULT, 3, 0, 1, NVAR, "List=listnum", tie) != 0) return 1;
+  if (check_result_room(std::vector<ResultTarget>(static_cast<std::size_t>(std::max(order(), 0)))) != 0)
+    return 1;
   static std::array<float, MATRIX_ORDER + 1> row{};
   for (int i = 1; i <= order(); ++i) {
     for (int j = 1; j <= order(); ++j) row[static_cast<std::size_t>(j)] = matrix_area.at(i, j);
@@ -269,7 +271,7 @@ int inverse() {
   }
   matrix_work.inversion_stamp = 0;
   float det = 0.0f;
-  if (invert_matrix(det, n) != 0) return 1;
+  if (invert_matrix(det, n, INVERT_ANY) != 0) return 1;
   if (keyword_given("NOS", 3) == 0) {
     for (int i = 1; i <= n; ++i) {
       for (int j = 1; j <= n; ++j) matrix_area.at(i, j) = matrix_work.inversion(i, j);

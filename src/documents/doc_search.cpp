@@ -315,16 +315,22 @@ int cmd_rename() {
     }
     std::string label = doc_fit(upper_copy(fresh)).substr(0, 8);
     bool documented = work_area.directory[static_cast<std::size_t>(v)].type_code < 0;
+    // A document that is not among the editable ones lies only in a linked archive when the WA
+    // has links: its label changes only with FORCE, as when no document is editable.
+    bool editable = false;
     if (documented && documents_editable()) {
       std::string old = doc_fit(upper_copy(label_of(v))).substr(0, 8);
       auto it = std::find(names.begin(), names.end(), old);
       if (it != names.end()) {
         *it = label;
         changed.push_back(static_cast<long>(it - names.begin()) + 1);
-      } else {
+        editable = true;
+      } else if (session_settings.document_status / 100 == 0) {
         put_text(2, ">>> Doc. consistency problem. Use DOC CHECK.");
+        editable = true;
       }
-    } else if (documented) {
+    }
+    if (documented && !editable) {
       if (force) {
         put_text(2, ">>> Document for " + label_of(v) + " unlinked.");
         ++unlinked;
@@ -339,11 +345,11 @@ int cmd_rename() {
   }
   if (!changed.empty() && write_renames(names, changed) != 0) return 1;
   if (force && unlinked > 0) {
-    put_int(-2, 8, unlinked, 1, "Document links for");
+    put_int(-2, 8, unlinked, 1, "Document links for ");
     put_text(2, " removed.");
   }
   if (!force && refused > 0) {
-    put_int(-2, 8, refused, 1, "Names for");
+    put_int(-2, 8, refused, 1, "Names for ");
     put_text(2, " not changed. They have links to non-editable documents.");
     put_text(2, "Use RENAME vlist FORCE to force unlinking.");
   }

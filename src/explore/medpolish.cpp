@@ -320,6 +320,15 @@ int store_vector(int& v, const std::vector<float>& values, std::string_view desc
 
 // ROWEFFECTS ($1), COLEFFECTS ($2) and RESID.
 int store_results(const FitTable& t) {
+  std::vector<ResultTarget> targets;
+  if (keyword_given("ROW", 3) == 1) targets.push_back({0});
+  if (keyword_given("COL", 3) == 1) targets.push_back({0});
+  if (named_value_given(SLOT_R) != 0) {
+    targets.push_back({truncate_to_int(named_value(SLOT_R))});
+  } else if (keyword_given("RES", 3) == 1) {
+    targets.push_back({0});
+  }
+  if (check_result_room(targets) != 0) return 1;
   work_area.result_ints[2] = 0;
   if (keyword_given("ROW", 3) == 1) {
     int v = 0;

@@ -135,6 +135,7 @@ int copy_letter_values(const LetterValues& lv, int var, int& stored) {
   const std::string label(work_area.labels[static_cast<std::size_t>(var)].trimmed());
   const int count = lv.count;
   if (keyword_given("COM", 3) == 1) {
+    if (check_result_room({{0}, {0}, {0}}) != 0) return 1;
     int v = 0;
     if (store(v, &lv.lower[1], count, "letter values (low) for " + label, "lv_low") != 0) return 1;
     stored = v;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kernel/channels.h"
+#include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "platform/clock.h"
@@ -563,6 +564,15 @@ bool file_exists(const std::string& path) {
   struct stat st {};
   std::string p = system_file_path(path);
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool report_folder(const std::string& path, std::string_view shown) {
+  if (trimmed(path).empty()) return false;
+  struct stat st {};
+  std::string p = system_file_path(path);
+  if (stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  write_message(37, std::string(trimmed(shown)) + " is a folder, not a file.");
+  return true;
 }
 
 std::string date_time_stamp() {

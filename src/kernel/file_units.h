@@ -111,6 +111,9 @@ void close_all_units();
 std::string system_file_path(std::string_view name);
 // True when a file (not a directory) of that name exists.
 bool file_exists(const std::string& path);
+// A name given as a file that is a folder: message 37 "<shown> is a folder, not a file." and
+// true; false (and nothing said) otherwise.
+bool report_folder(const std::string& path, std::string_view shown);
 
 // ddmmyyyyhhmmss of the session clock.
 std::string date_time_stamp();

@@ -57,6 +57,10 @@ enum class MapArchiveLoad { done, not_an_archive, bad_count, inconsistent, read_
 MapArchiveLoad load_map_archive(int unit, std::string& header_text, std::vector<MapArchiveItem>& items,
                                 std::int32_t& bad_n, int& io_status);
 
+// A library item whose count of casids cannot be taken (not above 0, or too many): message 17 and
+// the lines that explain it. Returns 1.
+int report_bad_casid_count(std::int64_t n);
+
 // Writes the archive on the open unformatted unit; 0 or an I/O status.
 int write_map_archive(int unit, std::string_view header_text,
                       const std::vector<const MapArchiveItem*>& items);

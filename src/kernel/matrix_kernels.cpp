@@ -1,8 +1,11 @@
 // The symmetric eigen-decomposition (Eigen3's self-adjoint solver: Householder tridiagonal
-// reduction and implicit QL/QR steps, in double) and the diagonal-pivot Gauss-Jordan inversion.
+// reduction and implicit QL/QR steps, in double) and the inversion: diagonal-pivot Gauss-Jordan
+// for covariance and correlation matrices, LU with row exchanges for any other matrix.
 #include "kernel/matrix_kernels.h"
 
+#include <Eigen/Cholesky>
 #include <Eigen/Eigenvalues>
+#include <Eigen/LU>
 #include <algorithm>
 #include <array>
 #include <cfenv>
@@ -151,46 +154,95 @@ int diagonalize_without_flag_test(std::span<const float> a, int n, int lda, std:
   return decompose(a, n, lda, v, d, 0, false);
 }
 
-int invert_matrix(float& det, int n) {
+namespace {
+
+using InversionMatrix = std::array<double, static_cast<std::size_t>(KERNEL_ORDER) * KERNEL_ORDER>;
+
+// Gauss-Jordan with the pivots on the diagonal in order: sound for a covariance or correlation
+// matrix, where a pivot is its diagonal element times 1 - R^2 of the variable on the variables
+// before it. false when a pivot is zero by that rule or not finite; product := their product.
+bool invert_by_diagonal_pivots(InversionMatrix& a, int n, double& product) {
+  auto at = [&a](int i, int j) -> double& { return a[cell(i, j, KERNEL_ORDER)]; };
+  std::array<double, KERNEL_ORDER + 1> given_diagonal{};
+  for (int k = 1; k <= n; ++k) given_diagonal[static_cast<std::size_t>(k)] = std::fabs(at(k, k));
+  product = 1.0;
+  for (int k = 1; k <= n; ++k) {
+    const double pivot = at(k, k);
+    product *= pivot;
+    const double smallest =
+        std::max(SMALLEST_PIVOT, PIVOT_RELATIVE * given_diagonal[static_cast<std::size_t>(k)]);
+    if (!std::isfinite(pivot) || std::fabs(pivot) < smallest) return false;
+    at(k, k) = 1.0 / pivot;
+    for (int j = 1; j <= n; ++j) {
+      if (j != k) at(k, j) = at(k, k) * at(k, j);
+    }
+    for (int i = 1; i <= n; ++i) {
+      if (i == k) continue;
+      const double factor = at(i, k);
+      for (int j = 1; j <= n; ++j) {
+        if (j != k) at(i, j) = at(i, j) - factor * at(k, j);
+      }
+    }
+    for (int i = 1; i <= n; ++i) {
+      if (i != k) at(i, k) = -(at(k, k) * at(i, k));
+    }
+  }
+  return true;
+}
+
+// Any other matrix: LU with row exchanges, a pivot judged against the largest magnitude of the
+// matrix (zero up to the rounding of its REAL elements). false when singular by that rule;
+// product := the determinant.
+bool invert_by_row_pivots(InversionMatrix& a, int n, double& product) {
+  KernelMatrix m(n, n);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) m(i - 1, j - 1) = a[cell(i, j, KERNEL_ORDER)];
+  const double scale = m.cwiseAbs().maxCoeff();
+  Eigen::PartialPivLU<KernelMatrix> lu(m);
+  const double smallest =
+      std::max(SMALLEST_PIVOT, n * static_cast<double>(std::numeric_limits<float>::epsilon()) * scale);
+  for (int k = 0; k < n; ++k) {
+    const double pivot = lu.matrixLU()(k, k);
+    if (!std::isfinite(pivot) || std::fabs(pivot) <= smallest) return false;
+  }
+  product = lu.determinant();
+  const KernelMatrix inverse = lu.inverse();
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) a[cell(i, j, KERNEL_ORDER)] = inverse(i - 1, j - 1);
+  return true;
+}
+
+// Symmetric with a Cholesky factor: a covariance or correlation matrix by its content.
+bool positive_definite(const InversionMatrix& a, int n) {
+  KernelMatrix m(n, n);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      if (a[cell(i, j, KERNEL_ORDER)] != a[cell(j, i, KERNEL_ORDER)]) return false;
+      m(i - 1, j - 1) = a[cell(i, j, KERNEL_ORDER)];
+    }
+  }
+  return Eigen::LLT<KernelMatrix>(m).info() == Eigen::Success;
+}
+
+}  // namespace
+
+int invert_matrix(float& det, int n, int kind) {
   if (n < 1 || n > KERNEL_ORDER) {
     write_message(85, "Matrix inversion not possible.");
     return 1;
   }
-  static std::array<double, static_cast<std::size_t>(KERNEL_ORDER) * KERNEL_ORDER> a{};
+  static InversionMatrix a{};
   auto at = [](int i, int j) -> double& { return a[cell(i, j, KERNEL_ORDER)]; };
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) at(i, j) = matrix_work.inversion(i, j);
   }
-  std::array<double, KERNEL_ORDER + 1> given_diagonal{};
-  for (int k = 1; k <= n; ++k) given_diagonal[static_cast<std::size_t>(k)] = std::fabs(at(k, k));
   double product = 1.0;
   bool failed = false;
   {
     FlagGuard guard;
-    for (int k = 1; k <= n && !failed; ++k) {
-      const double pivot = at(k, k);
-      product *= pivot;
-      const double smallest =
-          std::max(SMALLEST_PIVOT, PIVOT_RELATIVE * given_diagonal[static_cast<std::size_t>(k)]);
-      if (!std::isfinite(pivot) || std::fabs(pivot) < smallest) {
-        failed = true;
-        break;
-      }
-      at(k, k) = 1.0 / pivot;
-      for (int j = 1; j <= n; ++j) {
-        if (j != k) at(k, j) = at(k, k) * at(k, j);
-      }
-      for (int i = 1; i <= n; ++i) {
-        if (i == k) continue;
-        const double factor = at(i, k);
-        for (int j = 1; j <= n; ++j) {
-          if (j != k) at(i, j) = at(i, j) - factor * at(k, j);
-        }
-      }
-      for (int i = 1; i <= n; ++i) {
-        if (i != k) at(i, k) = -(at(k, k) * at(i, k));
-      }
-    }
+    const bool diagonal_pivots = kind == INVERT_COVARIANCE || positive_definite(a, n);
+    failed =
+        diagonal_pivots ? !invert_by_diagonal_pivots(a, n, product) : !invert_by_row_pivots(a, n, product);
     if (!failed && (guard.raised() || !std::isfinite(product))) failed = true;
   }
   if (failed) {

@@ -44,6 +44,11 @@ int diagonalize_without_flag_test(std::span<const float> a, int n, int lda, std:
 // (a row that is a linear combination of the rows before it, up to the rounding of REAL values),
 // a non-finite pivot or a flag raised inside:
 // "<85> Matrix inversion not possible.", status 1, the matrix and the result values unchanged.
-int invert_matrix(float& det, int n);
+// kind INVERT_COVARIANCE: the matrix is a covariance or correlation matrix, inverted as above.
+// kind INVERT_ANY: a symmetric positive definite matrix as above; any other matrix by LU with row
+// exchanges, refused when a pivot is at most n times the REAL rounding of its largest magnitude.
+constexpr int INVERT_COVARIANCE = 0;
+constexpr int INVERT_ANY = 1;
+int invert_matrix(float& det, int n, int kind = INVERT_COVARIANCE);
 
 }  // namespace kav

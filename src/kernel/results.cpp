@@ -82,6 +82,46 @@ int find_free_var(int& v) {
   return 1;
 }
 
+int check_result_room(std::span<const ResultTarget> targets) {
+  std::vector<int> named;
+  std::vector<std::string> new_labels;
+  int needed = 0;
+  for (const ResultTarget& t : targets) {
+    int v = t.v;
+    if (v < 0) {
+      v = find_var_by_label(t.label, 0);
+      if (v == 0) {
+        std::string label(trimmed(t.label));
+        if (std::find(new_labels.begin(), new_labels.end(), label) != new_labels.end()) continue;
+        new_labels.push_back(std::move(label));
+      }
+    }
+    if (v > NVAR) {
+      write_message(36, "WA full. No free locations.");
+      return 1;
+    }
+    if (v > 0) {
+      named.push_back(v);
+    } else {
+      ++needed;
+    }
+  }
+  int free = 0;
+  for (int k = 1; k <= NVAR && free < needed; ++k) {
+    const DirectoryEntry& e = work_area.directory[k];
+    if (e.length == 0 && e.type_code != RESERVED_TYPE_CODE &&
+        std::find(named.begin(), named.end(), k) == named.end())
+      ++free;
+  }
+  if (free >= needed) return 0;
+  write_message(36, "WA full. No free locations.");
+  return 1;
+}
+
+int check_result_room(std::initializer_list<ResultTarget> targets) {
+  return check_result_room(std::span<const ResultTarget>(targets.begin(), targets.size()));
+}
+
 int store_result_variable(int& v, std::span<const float> values, int n, std::string_view descriptor,
                           std::string_view label, std::int32_t type_code, std::int32_t tie, int mode) {
   if (v < 0) v = find_var_by_label(label, 0);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -32,6 +33,17 @@ int find_free_var(int& v);
 int store_result_variable(int& v, std::span<const float> values, int n, std::string_view descriptor,
                           std::string_view label, std::int32_t type_code, std::int32_t tie, int mode);
 void set_var_label_descriptor(int v, std::string_view label, std::string_view descriptor);
+// One store of a command that stores several result variables: v and label as store_result_variable
+// takes them.
+struct ResultTarget {
+  int v = 0;
+  std::string_view label = {};
+};
+// Room for every store of a command before its first: each target that takes a free slot (v = 0,
+// or v < 0 with no variable of its label) has one of its own, besides the var#s the others name.
+// 0, or 1 after message 36.
+int check_result_room(std::span<const ResultTarget> targets);
+int check_result_room(std::initializer_list<ResultTarget> targets);
 
 // Results computed one per analysed case: values[i] (slot 0 unused) belongs to case cases[i],
 // i = 1..n (n held to MCAS and to both spans).

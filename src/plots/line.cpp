@@ -325,6 +325,10 @@ int cmd_line(int mode, int channel, Text<8>& x_label, Text<8>& y_label) {
     int tie = 0;
     get_var_info(vx, length, type, tie);
     std::vector<float> values(at(n) + 1, 0.0f);
+    std::vector<ResultTarget> targets;
+    for (int v : {residual_var, fitted_var})
+      if (v >= 0) targets.push_back({v});
+    if (check_result_room(targets) != 0) return 1;
     if (residual_var >= 0) {
       std::copy(residuals.begin(), residuals.end(), values.begin() + 1);
       if (store_case_result_variable(residual_var, values, n, std::abs(length), descriptor, "Residual", 1,

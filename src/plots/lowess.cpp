@@ -208,6 +208,9 @@ int cmd_lowess(int mode, int channel) {
   int tie = 0;
   get_var_info(vx, length, type, tie);
   const int total = std::abs(length);
+  std::vector<ResultTarget> targets{{smoothed_var}};
+  if (residual_var >= 0) targets.push_back({residual_var});
+  if (check_result_room(targets) != 0) return 1;
   if (store_case_result_variable(smoothed_var, f.fitted, f.n, total,
                                  descriptor_of("Lowess of ", vx, vy, fraction, robust),
                                  "LOW" + five_digits(vy), 1, tie, 1) != 0)

@@ -229,6 +229,8 @@ int show_values() {
 // The column's values of the shown points, each at the point's own case; the other cases of the
 // plotted length get the replacement value.
 int save_column() {
+  // The room first: choosing the column may step its ladder, which a refused store would leave.
+  if (check_result_room({{0}}) != 0) return 1;
   int column = 0;
   if (select_plot_column(1, keyword(2), column) != 0) return 1;
   const PlotInspectState& s = st();

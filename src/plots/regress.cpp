@@ -276,6 +276,10 @@ int run() {
   int tie = 0;
   get_var_info(current_vlist.variables[1], length, type, tie);
   const std::string from = cut("from:" + command_text());
+  std::vector<ResultTarget> targets;
+  for (int v : {residual_var, fitted_var, coefficient_var})
+    if (v >= 0) targets.push_back({v});
+  if (check_result_room(targets) != 0) return 1;
   if (residual_var >= 0 &&
       store_case_result_variable(residual_var, residuals, n, total, from, "Resid", 1, tie, 1) != 0)
     return 1;

@@ -533,15 +533,18 @@ int store_results(SmoothCommand& c) {
   }
   const std::string half = padded(c.descriptor.view(), DESCRIPTOR_HALF);
   const std::string second = "smooth:" + std::string(utf8_prefix(name, NAME_IN_DESCRIPTOR));
-  if (store_series(v, c.s.v, c.s.n, half + second, smooth_label(c, 'S'), c) != 0) return 1;
-  work_area.result_ints[1] = v;
   const bool rough =
       named_value_given(SLOT_R) != 0 || keyword_given("ROU", 3) == 1 || keyword_given("RES", 3) == 1;
-  if (!rough) return 0;
   int r = 0;
-  if (named_value_given(SLOT_R) != 0 &&
+  if (rough && named_value_given(SLOT_R) != 0 &&
       check_int_range(r, option_table.value[at(SLOT_R)], 1, NVAR, "rough=") != 0)
     return 1;
+  std::vector<ResultTarget> targets{{v}};
+  if (rough) targets.push_back({r});
+  if (check_result_room(targets) != 0) return 1;
+  if (store_series(v, c.s.v, c.s.n, half + second, smooth_label(c, 'S'), c) != 0) return 1;
+  work_area.result_ints[1] = v;
+  if (!rough) return 0;
   const int n = std::min(c.cases, c.s.n);
   std::vector<float> values(at(n) + 1, 0.0f);
   for (int i = 1; i <= n; ++i) values[at(i)] = c.input[at(i)] - c.s.v[at(i)];

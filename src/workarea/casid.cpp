@@ -292,6 +292,11 @@ int library(Run& r, bool list) {
   const Text<4> wanted = option_table.keywords[2];
   for (std::size_t k = 0; k < items.size(); ++k) {
     if (!(items[k].id == wanted)) continue;
+    if (items[k].n <= 0) {
+      // A damaged item: refused as the library editor refuses it.
+      close_unit(unit);
+      return report_bad_casid_count(items[k].n);
+    }
     if (items[k].n > MCAS) {
       write_message(15, "Too many casids for this WA Size (MCAS lim).");
       close_unit(unit);

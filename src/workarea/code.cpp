@@ -367,6 +367,10 @@ int store_codes(CodeState& s) {
   descriptor += " coded " + trimmed_copy(s.method);
   if (descriptor.size() > 48) descriptor.resize(48);
   WorkArea& wa = work_area;
+  std::vector<ResultTarget> targets;
+  if (s.scp != -2 && !s.exact) targets.push_back({s.scp});
+  if (s.dest >= 0 && s.dest != s.v) targets.push_back({s.dest});
+  if (check_result_room(targets) != 0) return 1;
   if (s.scp != -2) {
     int target = 0;
     if (!s.exact) {

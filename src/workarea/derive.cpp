@@ -145,6 +145,13 @@ int varops_standardize_normalize(int code) {
   const Basis basis = chosen_basis();
   const bool dividing = code == 4 && basis != Basis::kCenter;
   const bool newvar = keyword_given("NEW", 3) == 1;
+  if (newvar) {
+    // A new variable for each listed one: room for all of them first.
+    std::vector<ResultTarget> targets;
+    for (int i = 1; i <= current_vlist.count; ++i)
+      if (work_area.directory[listed(i)].length != 0) targets.push_back({0});
+    if (check_result_room(targets) != 0) return 1;
+  }
   if (write_header(dividing, basis) != 0) return 1;
   std::array<float, MCAS + 1>& y = scratch_vectors.work1;
   WorkArea& wa = work_area;
@@ -309,6 +316,8 @@ int varops_dichotomize() {
     const std::size_t p = std::min<std::size_t>(trimmed.size() + 1, 7);
     const std::string label = padded(trimmed, p - 1) + "_d";
     const std::string old_descriptor(work_area.descriptors[static_cast<std::size_t>(v)].view());
+    // The dummies of a variable are stored all or none.
+    if (check_result_room(std::vector<ResultTarget>(distinct.size())) != 0) return end_quiet(1);
     for (const std::int32_t q : distinct) {
       for (int j = 1; j <= n; ++j)
         y[static_cast<std::size_t>(j)] = codes[static_cast<std::size_t>(j - 1)] == q ? 1.0f : 0.0f;

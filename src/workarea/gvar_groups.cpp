@@ -361,6 +361,7 @@ int gvar_ginfo() {
   const int n = static_cast<int>(kept_ids.size()) - 1;
   const std::string description(work_area.gvar_description.view());
   const bool with_counts = word("N");
+  if (with_counts && check_result_room({{0}, {0}}) != 0) return 1;
   int v = 0;
   if (store_result_variable(v, kept_ids, n, description, "GrpIds", GROUP_TYPE_CODE, 0, 1) != 0) return 1;
   work_area.result_ints[1] = n;

@@ -205,6 +205,10 @@ int make_from() {
   if (base_label.size() > 6) base_label.resize(6);
   std::string base_descriptor = trimmed_copy(work_area.descriptors[static_cast<std::size_t>(from)].view());
   if (base_descriptor.size() > 44) base_descriptor.resize(44);
+  std::vector<ResultTarget> room;
+  for (int k = 1; k <= nv; ++k)
+    room.push_back({targets.empty() ? 0 : targets[static_cast<std::size_t>(k - 1)]});
+  if (check_result_room(room) != 0) return 1;
   std::array<float, MCAS + 1>& y = scratch_vectors.work1;
   for (int k = 1; k <= nv; ++k) {
     for (int i = 1; i <= ncas; ++i) {

@@ -19,6 +19,7 @@
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
+#include "kernel/map_archive.h"
 #include "kernel/map_work_file.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
@@ -381,6 +382,10 @@ int locate_map(const Text<4>& requested, std::vector<Text<4>>& map_casids, Text<
   if (k == items.size() || items[k].map == 0) {
     close_unit(unit);
     return no_map();
+  }
+  if (items[k].n <= 0) {
+    close_unit(unit);
+    return report_bad_casid_count(items[k].n);
   }
   if (items[k].n > MCAS) {
     close_unit(unit);

@@ -197,7 +197,37 @@ const EmptyFieldCase empty_field_cases[] = {
     {"a null repeat", "1,2*,4\n5,6,7,8\n", 4, {{1, M, M, 4}, {5, 6, 7, 8}}, 2},
     {"null repeats and an empty field", "3*,,\n1 2* 4\n", 4, {{M, M, M, M}, {1, M, M, 4}}, 6},
     {"a null repeat past the last value", "1,5*\n", 3, {{1, M, M}}, 2},
+    // A "/" ends the case: the fields after it are missing, counted with the empty ones.
+    {"a slash after a value", "1,/\n4,5,6\n", 3, {{1, M, M}, {4, 5, 6}}, 2},
+    {"a slash alone", "1,2,3\n/\n", 3, {{1, 2, 3}, {M, M, M}}, 3},
+    {"a slash after an empty field", "1,,/\n4 5 6 /\n", 4, {{1, M, M, M}, {4, 5, 6, M}}, 4},
 };
+
+// A file that ends inside a case: the cases before it are read, and one line names the case left
+// out and the fields it had.
+TEST_F(RawReadTest, IncompleteLastCaseIsSaid) {
+  struct Incomplete {
+    const char* records;
+    const char* options;
+    int cases;
+    const char* said;  // empty: the last case is whole
+  };
+  for (const Incomplete& c : {Incomplete{"\"a\",1,2,3,4\n\"b\",1,2\n", "VARS=4", 1,
+                                         ">>> Incomplete last case #2 (b) not read: 3 of 5 fields."},
+                              Incomplete{"1,2,3\n4\n5\n", "VARS=3", 1,
+                                         ">>> Incomplete last case #2 not read: 2 of 3 fields (2 records)."},
+                              Incomplete{"1,2,3\n4,5,6\n", "VARS=3", 2, ""}}) {
+    SCOPED_TRACE(c.records);
+    write_file("inc.txt", c.records);
+    io->output.clear();
+    ASSERT_EQ(run(std::string("*READ RAW \"inc.txt\" ") + c.options), 0);
+    EXPECT_EQ(work_area.directory[1].length, c.cases);
+    EXPECT_EQ(output_seen(">>> Incomplete last case"), *c.said != '\0');
+    if (*c.said != '\0') {
+      EXPECT_TRUE(output_seen(c.said));
+    }
+  }
+}
 
 TEST_F(RawReadTest, EmptyFreeFieldsAreReadAsMissing) {
   for (const EmptyFieldCase& c : empty_field_cases) {
@@ -421,7 +451,7 @@ TEST_F(RawReadTest, DirectoryIsNoDataFile) {
   batch();
   fs::create_directory("adir");
   EXPECT_EQ(run("*READ RAW \"adir\" VARS=1"), 1);
-  EXPECT_TRUE(message_seen("<37> File adir does not exist"));
+  EXPECT_TRUE(message_seen("<37> adir is a folder, not a file."));
 }
 
 TEST_F(RawReadTest, CrlfAndVeryLongLines) {

@@ -344,6 +344,54 @@ TEST_F(SpreadsheetTest, ManyColumnsAndManyRows) {
   EXPECT_EQ(casid_of(3000), "2999");
 }
 
+// A WA of NVAR variables comes back whole through the sheet its writer makes, the casid column
+// beside them; a sheet with more variable columns than that reads NVAR of them and names the rest.
+TEST_F(SpreadsheetTest, FullWorkAreaComesBackAndDroppedColumnsAreNamed) {
+  ASSERT_EQ(run("GENERATE 1-100 INDEX N=3"), 0);
+  for (int v = 1; v <= NVAR; ++v) work_area.x(v, 2) = static_cast<float>(v);
+  ASSERT_EQ(run("*WRITE 1-100 SPREADSHEET \"full.wk1\""), 0);
+  ASSERT_EQ(run("ERASE"), 0);
+  io->messages.clear();
+  ASSERT_EQ(run("*READ SPREADSHEET \"full.wk1\""), 0);
+  EXPECT_FALSE(seen("Too many columns"));
+  EXPECT_FALSE(seen("First row shorter"));
+  EXPECT_EQ(result(1), 100);
+  EXPECT_EQ(length_of(100), 3);
+  EXPECT_FLOAT_EQ(work_area.x(100, 2), 100.0f);
+  EXPECT_FLOAT_EQ(work_area.x(1, 3), 3.0f);
+
+  struct Sheet {
+    const char* what;
+    int variables;      // variable columns beside the casid column A
+    bool labels;        // a label row (layout B) or numbers in the first row (layout A)
+    const char* named;  // the columns said to be left out; empty when none is
+  };
+  for (const Sheet& sheet : {Sheet{"A, 100 columns", 100, false, ""}, Sheet{"B, 100 columns", 100, true, ""},
+                             Sheet{"A, 102 columns", 102, false, ">>> Columns CX to CY not read."},
+                             Sheet{"B, 101 columns", 101, true, ">>> Column CX not read."}}) {
+    SCOPED_TRACE(sheet.what);
+    const int rows = sheet.labels ? 3 : 2;
+    std::string wide = bof() + range(0, 0, sheet.variables, rows - 1);
+    for (int r = 0; r < rows; ++r) {
+      wide += label(0, r, r == 0 && sheet.labels ? "id" : "c" + std::to_string(r));
+      for (int c = 1; c <= sheet.variables; ++c)
+        wide += r == 0 && sheet.labels ? label(c, r, "v" + std::to_string(c)) : number(c, r, 1000 * r + c);
+    }
+    write_file("wide.wk1", wide + eof());
+    ASSERT_EQ(run("ERASE"), 0);
+    io->messages.clear();
+    io->output.clear();
+    ASSERT_EQ(run("*READ SPREADSHEET \"wide.wk1\""), 0);
+    EXPECT_EQ(result(1), 100);
+    EXPECT_FLOAT_EQ(work_area.x(100, 1), sheet.labels ? 1100.0f : 100.0f);
+    EXPECT_EQ(seen("<802> WARNING: Too many columns."), *sheet.named != '\0');
+    if (*sheet.named != '\0') {
+      EXPECT_TRUE(seen(sheet.named));
+    }
+    EXPECT_FALSE(seen("First row shorter"));
+  }
+}
+
 TEST_F(SpreadsheetTest, ExtractPeekAndRanges) {
   write_file("e.wk1", bof() + range(0, 0, 3, 6) + label(2, 0, "COLC") + number(1, 1, 5.0) +
                           number(2, 2, 1.0) + number(3, 2, 1.0) + number(2, 3, 2.0) + number(3, 3, 2.0) +

@@ -267,6 +267,30 @@ INSTANTIATE_TEST_SUITE_P(Selections, SelectionOfADeckFile,
                                            SelectionCase{"TIE=2", "(T13,F8.0,//F8.0)", {"B", "E"}, {22, 25}},
                                            SelectionCase{"TIE=3", "(/T9,F8.0,/)", {"D"}, {24}}));
 
+// The last case of a deck file lacks its third deck: the cases before it are read, and one line
+// says which case was left out, also when the variables read all lie on its first deck.
+TEST_F(FileReadTest, DeckFileWithAnIncompleteLastCase) {
+  write_file("decks.dat", lines({header("DECKS"), "$$LAB COL", var("ID", "1", "1", "4", 'A', "", ""),
+                                 var("A", "1", "5", "12", '0', "1", ""), var("B", "", "", "", ' ', "2", ""),
+                                 var("C", "2", "1", "8", '0', "1", ""), var("D", "", "", "", ' ', "3", ""),
+                                 var("E", "3", "1", "8", '0', "2", ""), "$$DAT", "c001      11      12",
+                                 "      13      14", "      15", "c002      21      22", "      23      24",
+                                 "      25", "c003      31      32", "      33      34"}));
+  struct Read {
+    const char* options;
+    const char* said;
+  };
+  for (const Read& r :
+       {Read{"", ">>> Incomplete last case #3 (c003) not read: 5 of 6 fields (2 records)."},
+        Read{"S=(1,3)", ">>> Incomplete last case #3 (c003) not read: 3 of 3 fields (2 records)."}}) {
+    SCOPED_TRACE(r.options);
+    io->output.clear();
+    ASSERT_EQ(run(std::string("*READ RAW \"decks.dat\" ") + r.options), 0);
+    EXPECT_EQ(length(1), 2);
+    EXPECT_TRUE(output_seen(r.said));
+  }
+}
+
 struct BadRecord {
   std::vector<std::string> records;
   const char* problem;

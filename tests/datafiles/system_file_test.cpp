@@ -198,6 +198,23 @@ class SystemFileTest : public testing::SessionTest {
     for (const std::string& l : lines) ASSERT_EQ(write_record(unit, l), 0);
     close_unit(unit);
   }
+  // The map record and the logical lines (trimmed) of the map work file, up to its end record;
+  // false when the file cannot be read so far.
+  static bool map_work_lines(MapRecord& map, std::vector<std::string>& lines) {
+    lines.clear();
+    int unit = file_units[UE_TEXT_SCRATCH];
+    bool ok = open_map_work_file(unit, false) == 0 && skip_map_record(unit) == 0 &&
+              skip_map_record(unit) == 0 && read_map_record(unit, map) == 0;
+    for (;;) {
+      Text<4> tag;
+      Text<MAP_LINE_LENGTH> line;
+      ok = ok && read_map_line(unit, tag, line) == 0;
+      if (!ok || tag == "//") break;
+      lines.emplace_back(line.trimmed());
+    }
+    close_unit(unit);
+    return ok;
+  }
   static std::vector<std::string> document_scratch(char letter) {
     int unit = file_units[UE_GENERAL_INPUT];
     int number = 0;
@@ -430,6 +447,90 @@ TEST_F(SystemFileTest, AppendingReadWithDocuments) {
   EXPECT_EQ(document_scratch('T'), (std::vector<std::string>{"#A", "#B", "#D"}));
 }
 
+// A second header for the same variable (files written before headers inside a document were
+// refused can hold one): said in one line, and the variable keeps its first document only, so
+// that every DOC command acts on the one it shows.
+TEST_F(SystemFileTest, SecondDocumentHeaderForOneVariableIsDropped) {
+  std::vector<std::string> file = block_head();
+  append(file, variable("A", "    1.00    2.00    3.00    2.00    1.00    3.00"));
+  append(file, variable("B", "    4.00    5.00    6.00    5.00    4.00    6.00"));
+  append(file, block_end());
+  append(file, {"#A", " about A", "#B", " Weight: 70", "#a       fake", " more", "#B", " again", "##NOTE",
+                " note", "KAV$KAV$"});
+  write_text("split2.KS", file);
+  for (const char* read : {"*READ KAV \"split2\"", "*READ KAV \"split2\" VARS=(1,2)"}) {
+    SCOPED_TRACE(read);
+    ASSERT_EQ(run("ERASE"), 0);
+    io->output.clear();
+    ASSERT_EQ(run(read), 0);
+    int said = 0;
+    for (const std::string& line : io->output)
+      said += line.find(">>> Skipped duplicate document") == 0 ? 1 : 0;
+    EXPECT_EQ(said, 2);
+    EXPECT_EQ(document_scratch('D'),
+              (std::vector<std::string>{"#A", " about A", "#B", " Weight: 70", "##NOTE", " note"}));
+    EXPECT_EQ(document_scratch('T'), (std::vector<std::string>{"#A", "#B", "##NOTE"}));
+  }
+}
+
+// A read that fails before it stores a variable keeps the case selection, the macro and the
+// ties as they were, and says nothing of them; the first variable stored turns the selection off.
+TEST_F(SystemFileTest, FailedReadsKeepTheSelection) {
+  load_data();
+  ASSERT_EQ(define_macro({Text<80>("CALC 1")}), 0);
+  ASSERT_EQ(run("*WRITE KAV \"whole\" MACRO NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
+  write_file("cut.KB", read_file("whole.KB").substr(0, 300));
+  write_file("empty.KB", "");
+  write_file("empty.KS", "");
+  write_file("text.KB", "not a system file\n");
+  // A text block whose macro section is followed by a broken section: the macro is not said.
+  std::vector<std::string> broken = block_head();
+  append(broken, {header("", 0, 0, 0, "", 2), "CALC 9", "//", "garbage that is no header"});
+  write_text("broken.KS", broken);
+  ASSERT_EQ(define_macro({Text<80>("CALC 2")}), 0);
+  ASSERT_EQ(run("INCLUDE #1>2"), 0);
+  ASSERT_EQ(case_selection.selection_in_force, 1);
+  for (const char* read :
+       {"GET \"cut.KB\"", "APPEND \"cut.KB\"", "*READ KAV \"cut.KB\"", "*READ KAV \"empty.KB\"",
+        "*READ KAV \"empty.KS\"", "*READ KAV \"text.KB\"", "*READ KAV \"broken\""}) {
+    SCOPED_TRACE(read);
+    io->output.clear();
+    EXPECT_EQ(run(read), 1);
+    EXPECT_FALSE(output_seen("Selection turned off."));
+    EXPECT_FALSE(output_seen("MACRO  defined"));
+    EXPECT_EQ(case_selection.selection_in_force, 1);
+    ASSERT_EQ(macro_scratch_file.lines.size(), 1u);
+    EXPECT_EQ(macro_scratch_file.lines[0], "CALC 2");
+  }
+  io->output.clear();
+  ASSERT_EQ(run("*READ KAV \"whole\""), 0);
+  EXPECT_TRUE(output_seen(">>> Selection turned off."));
+  EXPECT_TRUE(output_seen("MACRO  defined"));
+  EXPECT_EQ(case_selection.selection_in_force, 0);
+  EXPECT_EQ(macro_scratch_file.lines[0], "CALC 1");
+}
+
+// *WRITE KAV ... MACRO refused while a macro runs: the refusal leaves the open KAVOUT and the
+// blocks written to it as they were.
+TEST_F(SystemFileTest, MacroRefusedInsideAMacroLeavesKavoutOpen) {
+  load_data();
+  ASSERT_EQ(define_macro({Text<80>("CALC 1")}), 0);
+  ASSERT_EQ(run("*WRITE KAV EXPORT \"kept\" NODESCRIPTOR"), 0);
+  macro_execution_state.macro_running = 1;
+  EXPECT_EQ(run("*WRITE KAV MACRO NODESCRIPTOR"), 1);
+  EXPECT_TRUE(message_seen("<37> Cannot write macro from within macro"));
+  macro_execution_state.macro_running = 0;
+  EXPECT_EQ(session_switches.switches[SW_KAVOUT_OPEN], 1);
+  ASSERT_EQ(run("*WRITE KAV NODESCRIPTOR"), 0);
+  io->messages.clear();
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
+  EXPECT_FALSE(message_seen("KAVOUT not open"));
+  int blocks = 0;
+  for (const std::string& line : lines_of("kept.KS")) blocks += line.rfind("KAV$FILS", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(blocks, 2);
+}
+
 // Map lines of 80 and 81 characters: one line, and 79 + "&" and 2 characters; the reader joins
 // them into the logical lines of the map work file.
 TEST_F(SystemFileTest, MapLinesSplitAndJoin) {
@@ -444,23 +545,12 @@ TEST_F(SystemFileTest, MapLinesSplitAndJoin) {
   ASSERT_EQ(run("*READ KAV \"map\""), 0);
   EXPECT_TRUE(output_seen("Map stored is :dflt map"));
   EXPECT_EQ(map_work_state.active_map, 1);
-  int unit = file_units[UE_TEXT_SCRATCH];
-  ASSERT_EQ(open_map_work_file(unit, false), 0);
-  ASSERT_EQ(skip_map_record(unit), 0);
-  ASSERT_EQ(skip_map_record(unit), 0);
   MapRecord map;
-  ASSERT_EQ(read_map_record(unit, map), 0);
+  std::vector<std::string> logical;
+  ASSERT_TRUE(map_work_lines(map, logical));
   EXPECT_EQ(map.tag, "$MAP");
   EXPECT_EQ(map.field, 3);
-  Text<4> tag;
-  Text<MAP_LINE_LENGTH> line;
-  ASSERT_EQ(read_map_line(unit, tag, line), 0);
-  EXPECT_EQ(line.trimmed(), eighty);
-  ASSERT_EQ(read_map_line(unit, tag, line), 0);
-  EXPECT_EQ(line.trimmed(), piece + "gg");
-  ASSERT_EQ(read_map_line(unit, tag, line), 0);
-  EXPECT_EQ(tag, "//");
-  close_unit(unit);
+  EXPECT_EQ(logical, (std::vector<std::string>{eighty, piece + "gg"}));
   ASSERT_EQ(run("*WRITE KAV EXPORT \"map2\" MAP NODESCRIPTOR"), 0);
   std::vector<std::string> lines = lines_of("map2.KS");
   auto at = std::find(lines.begin(), lines.end(), eighty);
@@ -542,6 +632,118 @@ TEST_F(SystemFileTest, MacroSavedHoweverDefined) {
     ASSERT_EQ(macro_scratch_file.lines.size(), 2u);
     EXPECT_EQ(macro_scratch_file.lines[0], "CALC 1+1");
     EXPECT_EQ(macro_scratch_file.lines[1], "CALC 2+3");
+  }
+}
+
+// Every section of a block holding lines that look like a section end or a block start: labels,
+// casids, group names, descriptors, macro, map and document lines. Each form writes two blocks;
+// the second is read back whole.
+TEST_F(SystemFileTest, LinesLikeSectionEndsReadBackWhole) {
+  const std::vector<std::string> macro{"CALC 1", "//x", "//", "KAV$KAV$", "KAV$FILS   0    8   2", "CALC 2"};
+  const std::vector<std::string> map_lines{
+      "//", "// map", "KAV$KAV$", "ends in &", std::string(79, 'a') + "&", std::string(200, 'b') + "&"};
+  const std::vector<std::string> documents{
+      "#KAV$KAV$", " text",     "KAV$KAV$ tail", "//", "KAV$FILS   0    8   2      0  1",
+      "KAV$FILB",  "#KAV$FILS", "KAV$KAV$"};
+  auto prepare = [&] {
+    load_data();
+    work_area.labels[1] = "KAV$KAV$";
+    work_area.labels[2] = "KAV$FILS";
+    work_area.descriptors[1] = "//";
+    work_area.descriptors[2] = "KAV$KAV$";
+    work_area.casids[1] = "KAV$";
+    work_area.casids[2] = "FILS";
+    work_area.casids[3] = "//";
+    work_area.gvar_length = 3;
+    work_area.gvar_groups[1] = 1;
+    work_area.gvar_groups[2] = 2;
+    work_area.gvar_groups[3] = 1;
+    work_area.gvar_description = "//";
+    work_area.group_labels[1] = "//";
+    work_area.group_labels[2] = "KAV$KAV$";
+    work_area.group_label_count = 2;
+    std::vector<Text<80>> lines(macro.begin(), macro.end());
+    ASSERT_EQ(define_macro(std::move(lines)), 0);
+    int unit = file_units[UE_TEXT_SCRATCH];
+    ASSERT_EQ(open_map_work_file(unit, true), 0);
+    ASSERT_EQ(write_map_casid_record(unit, 3, "dflt", "case", ""), 0);
+    ASSERT_EQ(write_map_casids(unit, &work_area.casids[1], 3), 0);
+    ASSERT_EQ(write_map_record(unit, "mp", 3, "map"), 0);
+    for (const std::string& l : map_lines) ASSERT_EQ(write_map_line(unit, "mp", l), 0);
+    ASSERT_EQ(write_map_end(unit), 0);
+    ASSERT_EQ(commit_unit_file(unit), 0);
+    close_unit(unit);
+    map_work_state.active_map = 1;
+    write_document_scratch(documents);
+    session_settings.document_status = 1;
+    work_area.directory[1].type_code = -1;
+    work_area.directory[2].type_code = -1;
+  };
+  struct Form {
+    const char* name;
+    const char* write;  // the options of *WRITE KAV; empty: PUT's compact binary form
+    bool text;
+  };
+  for (const Form& f :
+       {Form{"text", "EXPORT \"rt\"", true}, Form{"binary", "\"rt\"", false}, Form{"compact", "", false}}) {
+    SCOPED_TRACE(f.name);
+    ASSERT_EQ(run("ERASE"), 0);
+    prepare();
+    if (f.text) {
+      // The text form's closing line itself cannot be a document line: refused, no file left.
+      ASSERT_EQ(run(std::string("*WRITE KAV ") + f.write + " MACRO MAP NODESCRIPTOR"), 1);
+      EXPECT_TRUE(message_seen("Document line KAV$KAV$ cannot be written to a text file."));
+      EXPECT_FALSE(fs::exists("rt.KS"));
+      write_document_scratch(std::vector<std::string>(documents.begin(), documents.end() - 1));
+    }
+    const bool compact = *f.write == '\0';
+    if (compact) {
+      // PUT's form: one block, without macro or map.
+      Text<75> name("rt");
+      int text_form = -1;
+      ASSERT_EQ(write_system_file(1, name, text_form, 1), 0);
+      release_written_variables();
+      close_unit(file_units[UE_KAVOUT]);
+      session_switches.switches[SW_KAVOUT_OPEN] = 0;
+    } else {
+      ASSERT_EQ(run(std::string("*WRITE KAV ") + f.write + " MACRO MAP NODESCRIPTOR"), 0);
+      ASSERT_EQ(run("*WRITE KAV MACRO MAP NODESCRIPTOR"), 0);
+      ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
+    }
+    ASSERT_EQ(run("ERASE"), 0);
+    drop_macro();
+    ASSERT_EQ(run(compact ? "*READ KAV \"rt\"" : "*READ KAV \"rt\" WA=2"), 0);
+    EXPECT_EQ(work_area.labels[1], "KAV$KAV$");
+    EXPECT_EQ(work_area.labels[2], "KAV$FILS");
+    EXPECT_EQ(work_area.descriptors[1], "//");
+    EXPECT_EQ(work_area.descriptors[2], "KAV$KAV$");
+    EXPECT_EQ(work_area.x(2, 3), 6.5f);
+    EXPECT_EQ(work_area.casids[1], "KAV$");
+    EXPECT_EQ(work_area.casids[2], "FILS");
+    EXPECT_EQ(work_area.casids[3], "//");
+    EXPECT_EQ(work_area.gvar_length, 3);
+    EXPECT_EQ(work_area.gvar_groups[2], 2);
+    EXPECT_EQ(work_area.gvar_description, "//");
+    EXPECT_EQ(work_area.group_labels[1], "//");
+    EXPECT_EQ(work_area.group_labels[2], "KAV$KAV$");
+    if (!compact) {
+      EXPECT_EQ(std::vector<Text<80>>(macro_scratch_file.lines.begin(), macro_scratch_file.lines.end()),
+                std::vector<Text<80>>(macro.begin(), macro.end()));
+      EXPECT_EQ(map_work_state.active_map, 1);
+      MapRecord map;
+      std::vector<std::string> logical;
+      ASSERT_TRUE(map_work_lines(map, logical));
+      EXPECT_EQ(logical, map_lines);
+    }
+    std::vector<std::string> d = documents;
+    if (f.text) d.pop_back();
+    for (std::string& l : d)
+      if (l.empty()) l = " ";
+    EXPECT_EQ(document_scratch('D'), d);
+    EXPECT_EQ(document_scratch('T'), (std::vector<std::string>{"#KAV$KAV$", "#KAV$FILS"}));
+    EXPECT_LT(work_area.directory[1].type_code, 0);
+    EXPECT_LT(work_area.directory[2].type_code, 0);
+    fs::remove(f.text ? "rt.KS" : "rt.KB");
   }
 }
 

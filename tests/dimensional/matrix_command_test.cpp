@@ -95,6 +95,24 @@ TEST_F(MatrixCommandTest, EveryWriterRenewsTheStamp) {
   EXPECT_EQ(matrix_work.inversion_stamp, last);
 }
 
+// MATRIX INVERSE of a stored matrix that is no covariance matrix: m3 inverts (R: solve(M)
+// row 1 = -1.000001e-06, 1.000001, -1.000001), a singular one is refused.
+TEST_F(MatrixCommandTest, InverseOfAnyMatrixJudgesItsOwnScale) {
+  const std::vector<std::vector<float>> m3{{1, 1, 0}, {1, 1.000001f, 1}, {0, 1, 1}};
+  matrix_area.order = 3;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j)
+      matrix_area.at(i, j) = m3[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+  ASSERT_EQ(run(cmd_matrix, "MATRIX INVERSE"), 0);
+  EXPECT_NEAR(matrix_area.at(1, 1), -1.000001e-06, 1e-7);
+  EXPECT_NEAR(matrix_area.at(1, 2), 1.000001, 1e-6);
+  EXPECT_NEAR(matrix_area.at(1, 3), -1.000001, 1e-6);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) matrix_area.at(i, j) = static_cast<float>(3 * (i - 1) + j);
+  EXPECT_EQ(run(cmd_matrix, "MATRIX INVERSE"), 1);
+  EXPECT_EQ(io->messages.back(), "<85> Matrix inversion not possible.");
+}
+
 TEST_F(MatrixCommandTest, NonFiniteMatrixIsNeitherInvertedNorDecomposed) {
   ASSERT_EQ(run(cmd_correlate, "CORRELATE 1-3"), 0);
   matrix_area.at(2, 3) = std::numeric_limits<float>::quiet_NaN();

@@ -250,5 +250,38 @@ TEST_F(DocumentArchiveTest, ArchivesAreNotEditable) {
   EXPECT_EQ(doc("DOC 1 EDIT"), 1);
 }
 
+// RENAME of a variable whose document lies only in a linked archive while the WA also has editable
+// documents: without FORCE the label stays ("not editable (link)"), with FORCE the link goes; an
+// editable document is renamed with its variable either way.
+TEST_F(DocumentArchiveTest, RenameOfADocumentOnlyInAnArchiveNeedsForce) {
+  testing::write_lines(first_,
+                       {"KAV$TARC", "#AGE", "#X4", "//", "#AGE", " from the first", "#X4", " X4 text."});
+  std::array<float, 4> values{0.0f, 1.0f, 2.0f, 3.0f};
+  int v = 3;
+  ASSERT_EQ(store_result_variable(v, values, 3, "x4", "X4", -1, 0, 10), 0);
+  v = 4;
+  ASSERT_EQ(store_result_variable(v, values, 3, "income", "INCOME", -1, 0, 10), 0);
+  session_settings.document_status = 201;  // the editable AGE, INCOME and WEIGHT, and two archives
+  struct Rename {
+    const char* line;
+    const char* label;  // of variable 3 afterwards
+    const char* said;
+  };
+  for (const Rename& r : {Rename{"RENAME 3 \"X4NEW\"", "X4", "Names for 1 not changed."},
+                          Rename{"RENAME 3 \"X4NEW\" FORCE", "X4NEW", "Document links for 1 removed."}}) {
+    SCOPED_TRACE(r.line);
+    io->output.clear();
+    EXPECT_EQ(doc(r.line, 16), 0);
+    EXPECT_EQ(work_area.labels[3], r.label);
+    EXPECT_TRUE(said(r.said));
+    EXPECT_FALSE(said("consistency"));
+  }
+  EXPECT_TRUE(said(">>> Document for X4"));
+  EXPECT_TRUE(said(" unlinked."));
+  EXPECT_EQ(doc("RENAME 4 \"EARN\"", 16), 0);
+  EXPECT_EQ(work_area.labels[4], "EARN");
+  EXPECT_EQ(read('T'), (std::vector<std::string>{"#AGE", "#EARN", "#WEIGHT"}));
+}
+
 }  // namespace
 }  // namespace kav

@@ -202,6 +202,54 @@ TEST_F(MatrixKernelsTest, PivotsAreJudgedAgainstTheirDiagonal) {
   }
 }
 
+// Any matrix (MATRIX INVERSE): one that is not a covariance or correlation matrix is judged
+// against its own scale. m3 (indefinite; R: kappa(M, exact = TRUE) 5.83) inverts to R's solve(M)
+// = (-1.000001e-06, 1.000001, -1.000001 / 1.000001, -1.000001, 1.000001 / -1.000001, 1.000001,
+// -1.000001e-06), det(M) = -0.999999; a permutation needs its rows exchanged; singular matrices
+// and the covariance of x and 2x + 1 (positive definite only by rounding) are still refused.
+TEST_F(MatrixKernelsTest, AnyMatrixIsJudgedAgainstItsOwnScale) {
+  constexpr float v = 8.25e-6f;
+  struct Case {
+    const char* what;
+    int n;
+    std::vector<double> cells;
+    int status;
+    std::vector<double> inverse;  // row by row; empty when refused
+    double det;
+  };
+  const std::vector<Case> cases{
+      {"m3",
+       3,
+       {1, 1, 0, 1, 1.000001, 1, 0, 1, 1},
+       0,
+       {-1.000001e-06, 1.000001, -1.000001, 1.000001, -1.000001, 1.000001, -1.000001, 1.000001,
+        -1.000001e-06},
+       -0.999999},
+      {"a permutation", 2, {0, 1, 1, 0}, 0, {0, 1, 1, 0}, -1.0},
+      {"rows in arithmetic progression", 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, {}, 0},
+      {"a row twice another", 2, {1, 2, 2, 4}, 1, {}, 0},
+      {"x and 2x + 1", 2, {v, 2 * v, 2 * v, std::nextafter(4 * v, 1.0f)}, 1, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load_inversion(c.n, c.cells);
+    float det = 0.0f;
+    ASSERT_EQ(invert_matrix(det, c.n, INVERT_ANY), c.status);
+    if (c.status != 0) continue;
+    EXPECT_NEAR(det, c.det, 1e-6);
+    for (int i = 1; i <= c.n; ++i)
+      for (int j = 1; j <= c.n; ++j)
+        EXPECT_NEAR(matrix_work.inversion(i, j), c.inverse[static_cast<std::size_t>((i - 1) * c.n + j - 1)],
+                    1e-6)
+            << i << "," << j;
+  }
+  // A correlation matrix keeps the rule of its own kind.
+  load_inversion(5, R5);
+  float det = 0.0f;
+  ASSERT_EQ(invert_matrix(det, 5, INVERT_ANY), 0);
+  EXPECT_NEAR(det, 0.000339211026, 2e-6);
+}
+
 TEST_F(MatrixKernelsTest, DetailSettingShowsTheDeterminant) {
   session_settings.switch_words[4].at(2) = 'O';
   load_inversion(2, {1, 2, 2, 2});

@@ -65,6 +65,7 @@ class CasidTest : public testing::WaTest {
     std::string id;
     std::vector<std::string> casids;
     std::vector<std::string> map;
+    int n = -2;  // the count written in the directory; -2: the number of casids
   };
   std::string library(const std::vector<Item>& items, const std::string& header = "$MAPFI1$ test library",
                       int cut = 0) {
@@ -78,7 +79,7 @@ class CasidTest : public testing::WaTest {
       std::string r;
       append_text(r, "ITEM", 4);
       append_text(r, i.id, 4);
-      append_int32(r, static_cast<std::int32_t>(i.casids.size()));
+      append_int32(r, static_cast<std::int32_t>(i.n != -2 ? i.n : static_cast<int>(i.casids.size())));
       append_int32(r, i.map.empty() ? 0 : 1);
       append_text(r, "casids of " + i.id, 48);
       append_text(r, "town", 20);
@@ -256,6 +257,22 @@ TEST_F(CasidTest, BadLibraries) {
   EXPECT_EQ(last_message(), "<15> Too many casids for this WA Size (MCAS lim).");
   EXPECT_EQ(casid(1), "keep");
   EXPECT_EQ(kind(), "dflt");
+  // A damaged item whose count is not above 0: refused as the library editor refuses it, by
+  // CASID DEFINE and by MAP when it looks for the map of the WA's casids.
+  for (int n : {-1, 0}) {
+    SCOPED_TRACE(n);
+    use_library(library({{"TOWN", {"t1"}, {"[t1]"}, n}}));
+    io->messages.clear();
+    EXPECT_EQ(go("CASID DEFINE TOWN"), 1);
+    EXPECT_TRUE(message_seen("<17> Not enough space to process these casids/map"));
+    EXPECT_EQ(casid(1), "keep");
+    EXPECT_EQ(kind(), "dflt");
+    work_area.casid_state[2] = "TOWN";
+    io->messages.clear();
+    EXPECT_EQ(go("MAP 1"), 1);
+    EXPECT_TRUE(message_seen("<17> Not enough space to process these casids/map"));
+    work_area.casid_state[2] = "dflt";
+  }
 }
 
 TEST_F(CasidTest, ResetFromTheMapWorkFile) {
