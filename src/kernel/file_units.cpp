@@ -250,7 +250,8 @@ int confirm_file_replace(std::string_view name, int& iostat) {
         "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
         "No cancels the current operation.";
     const bool yes =
-        is_interactive() && ask_past_help(help, "File exists. Overwrite it?") == platform::Answer::yes;
+        (is_interactive() || answers_from_job()) &&
+        ask_past_help(help, "File exists. Overwrite it?") == platform::Answer::yes;
     if (!yes) {
       iostat = IOSTAT_CANCELLED;
       return 1;
