@@ -2,8 +2,8 @@
 // variable of a template. Replies are URL-encoded lines ("name=value&..."), or with NORAW files of
 // "name=value" lines listed in the input file.
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>

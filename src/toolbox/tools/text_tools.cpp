@@ -2,8 +2,8 @@
 // record, long ones split at a comma, semicolon, colon or blank) or a word file, shows or counts
 // the lines holding listed words, and tags listed words in an HTML copy of the text.
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <span>
 #include <string>
 #include <string_view>
