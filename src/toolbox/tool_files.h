@@ -2,7 +2,8 @@
 // RAWOUT file), the resolution of a tool's file names from the tool line or by prompting, with
 // "(c1,c2,r1,r2)" limits, and reading and writing records of at most 264 characters.
 // A file opened for writing appears whole or not at all: it is written beside its name and put in
-// place when its slot is closed after a complete run; discarding the slot removes it.
+// place when its slot is closed after a complete run (or, for a tool whose stop keeps its finished
+// work, after the stop); discarding the slot removes it.
 #pragma once
 
 #include <array>
