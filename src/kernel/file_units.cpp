@@ -206,10 +206,15 @@ bool path_exists(const std::string& path) {
 
 }  // namespace
 
+bool is_scratch_name(std::string_view name) {
+  std::string_view n = trimmed(name);
+  return n.substr(0, SCRATCH_PREFIX.size()) == SCRATCH_PREFIX && n.find('/') == std::string_view::npos &&
+         n.find('\\') == std::string_view::npos;
+}
+
 std::string system_file_path(std::string_view name) {
   std::string n(trimmed(name));
-  if (n.compare(0, SCRATCH_PREFIX.size(), SCRATCH_PREFIX) == 0 && n.find('/') == std::string::npos &&
-      n.find('\\') == std::string::npos) {
+  if (is_scratch_name(n)) {
     const std::string& dir = platform::scratch_directory();
     if (!dir.empty()) return dir + n;
   }
@@ -251,8 +256,8 @@ int confirm_file_replace(std::string_view name, int& iostat) {
     constexpr std::string_view help =
         "The file specified already exists.\nYes overwrites it (deleting current contents).\n"
         "No cancels the current operation.";
-    const bool yes =
-        is_interactive() && ask_past_help(help, "File exists. Overwrite it?") == platform::Answer::yes;
+    const bool yes = (is_interactive() || answers_from_job()) &&
+                     ask_past_help(help, "File exists. Overwrite it?") == platform::Answer::yes;
     if (!yes) {
       iostat = IOSTAT_CANCELLED;
       return 1;

@@ -105,6 +105,9 @@ bool is_screen_unit(int unit);
 // Closes every unit connected to a file (the end of the program).
 void close_all_units();
 
+// True for the name of a system scratch file ("K&A&V&S." and no directory): a file of the
+// session's own that the user never named.
+bool is_scratch_name(std::string_view name);
 // The name under which the system opens a file: "\" taken as "/", system scratch names
 // ("K&A&V&S.") placed in the session's private directory, and an existing file found whatever
 // the case of its last component.

@@ -161,15 +161,18 @@ void reset_print_file_flags() {
   }
 }
 
+void write_echo_line(int channel) {
+  if (session_settings.switch_words[2].columns(1, 2) != "ON") return;
+  put_text(-channel, "        [");
+  put_text(-channel, work_area.labels[NDIR - 1].view());
+  put_text(-channel, "] ");
+  put_text(-channel, ">>>");
+  put_text(channel, command_line.text.trimmed());
+}
+
 void echo_command_line(int flag) {
   put_text(SCREEN_ONLY, " ");
-  if (session_settings.switch_words[2].columns(1, 2) == "ON" && flag != 0) {
-    put_text(-PRINT_ONLY, "        [");
-    put_text(-PRINT_ONLY, work_area.labels[NDIR - 1].view());
-    put_text(-PRINT_ONLY, "] ");
-    put_text(-PRINT_ONLY, ">>>");
-    put_text(PRINT_ONLY, command_line.text.trimmed());
-  }
+  if (flag != 0) write_echo_line(PRINT_ONLY);
 }
 
 std::string default_print_file_name() {

@@ -30,6 +30,8 @@ void reset_print_file_flags();
 // with flag set and ECHO ON, 8 blanks, "[" + the WA name + "] >>>" and the command line on
 // channel 3 (print output only).
 void echo_command_line(int flag);
+// The echo line of the command line alone (ECHO ON), on channel.
+void write_echo_line(int channel);
 // "K" + the second digit of the hour + minutes + seconds of the session clock, in area OUT with
 // the extension "kpf". When a file of that name exists, the name of the next second that is free
 // (the names repeat every ten hours).

@@ -48,10 +48,14 @@ bool find_print_template(std::string& value) {
   return false;
 }
 
-// The end of a failed print: the file stays, the user is told, Z$ says so. Returns 1.
+// The end of a failed print: the file stays, the user is told, Z$ says so. Returns 1. A scratch
+// file the system made to print from (an image, a review's W PRINT) is never named to the user.
 int not_printed(std::string& message, const std::string& name) {
-  message = "File " + name + " not printed.";
-  put_text(SCREEN_ONLY, message);
+  message.clear();
+  if (!is_scratch_name(name)) {
+    message = "File " + name + " not printed.";
+    put_text(SCREEN_ONLY, message);
+  }
   set_result_string(PRINT_ERROR);
   return 1;
 }

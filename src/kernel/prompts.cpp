@@ -247,44 +247,92 @@ void show_dos_prefix_hint() {
   platform::backend().write_output(" Use $ prefix to execute a DOS command.");
 }
 
+bool answers_from_job() {
+  return session_settings.run_mode() == 2;
+}
+
+platform::Answer answer_from_job(std::string_view question) {
+  std::string line;
+  if (prompt_input(std::string(question) + " (Y/N) ", line, LINE_LENGTH, 0, true) != 0)
+    return platform::Answer::cancel;
+  std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return platform::Answer::cancel;
+  switch (line[first]) {
+    case 'Y':
+    case 'y':
+      return platform::Answer::yes;
+    case 'N':
+    case 'n':
+      return platform::Answer::no;
+    case '?':
+      return platform::Answer::help;
+    default:
+      return platform::Answer::cancel;
+  }
+}
+
 platform::Answer ask_past_help(std::string_view lines, std::string_view question) {
   for (;;) {
-    const platform::Answer answer = platform::backend().ask_yes_no(lines, question);
+    platform::Answer answer = platform::Answer::cancel;
+    if (answers_from_job()) {
+      for (std::string_view rest = lines; !rest.empty();) {
+        std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (put_text(2, rest.substr(0, end)) != 0) return platform::Answer::cancel;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+      }
+      answer = answer_from_job(question);
+    } else {
+      answer = platform::backend().ask_yes_no(lines, question);
+    }
     if (answer != platform::Answer::help) return answer;
+  }
+}
+
+platform::Answer ask_question(std::string_view question, std::string_view help1, std::string_view help2,
+                              std::string_view help3, std::string_view title) {
+  const bool from_job = answers_from_job();
+  for (;;) {
+    if (!from_job && !dialog_possible()) {
+      add_dialog_line(DIALOG_HELP_CLOSE, " ");
+      return platform::Answer::cancel;
+    }
+    const platform::Answer answer =
+        from_job ? answer_from_job(question) : platform::backend().ask_yes_no(title, question);
+    if (answer != platform::Answer::help) {
+      add_dialog_line(DIALOG_HELP_CLOSE, " ");
+      return answer;
+    }
+    if (!help1.empty() && help1[0] == '?') return answer;
+    // A batch job has no help window: its help lines go to the listing.
+    auto help_line = [from_job](std::string_view text) {
+      if (from_job)
+        put_text(2, text);
+      else
+        add_dialog_line(DIALOG_HELP_LINE, text);
+    };
+    if (!from_job) add_dialog_line(DIALOG_HELP_OPEN, "Help");
+    if (trimmed_length(help1) > 0) {
+      help_line(trimmed(help1));
+      help_line("");
+    }
+    if (trimmed_length(help2) > 0) help_line(trimmed(help2));
+    if (trimmed_length(help3) > 0) help_line(trimmed(help3));
   }
 }
 
 void confirm_dialog(int& answer, std::string_view question, int style, std::string_view help1,
                     std::string_view help2, std::string_view help3, std::string_view title) {
   (void)style;  // every question is laid out alike
-  for (;;) {
-    answer = CONFIRM_NO;
-    if (!dialog_possible()) {
-      add_dialog_line(DIALOG_HELP_CLOSE, " ");
-      return;
-    }
-    switch (platform::backend().ask_yes_no(title, question)) {
-      case platform::Answer::yes:
-        answer = CONFIRM_YES;
-        add_dialog_line(DIALOG_HELP_CLOSE, " ");
-        return;
-      case platform::Answer::help:
-        break;
-      default:
-        add_dialog_line(DIALOG_HELP_CLOSE, " ");
-        return;
-    }
-    if (!help1.empty() && help1[0] == '?') {
+  switch (ask_question(question, help1, help2, help3, title)) {
+    case platform::Answer::yes:
+      answer = CONFIRM_YES;
+      break;
+    case platform::Answer::help:
       answer = CONFIRM_HELP;
-      return;
-    }
-    add_dialog_line(DIALOG_HELP_OPEN, "Help");
-    if (trimmed_length(help1) > 0) {
-      add_dialog_line(DIALOG_HELP_LINE, trimmed(help1));
-      add_dialog_line(DIALOG_HELP_LINE, "");
-    }
-    if (trimmed_length(help2) > 0) add_dialog_line(DIALOG_HELP_LINE, trimmed(help2));
-    if (trimmed_length(help3) > 0) add_dialog_line(DIALOG_HELP_LINE, trimmed(help3));
+      break;
+    default:
+      answer = CONFIRM_NO;
+      break;
   }
 }
 

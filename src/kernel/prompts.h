@@ -52,18 +52,34 @@ int read_window_line();
 // " Use $ prefix to execute a DOS command." on the standard output.
 void show_dos_prefix_hint();
 
+// Whether a yes/no question reads its answer from the job: in a batch run, where nobody can
+// answer at a terminal.
+bool answers_from_job();
+// A yes/no question of a batch run: the question and " (Y/N) " are written to the listing, the
+// answer is read from the job and shown after it. An answer starting with Y or N (either case)
+// is Yes or No, "?" Help; any other answer, the cancel signal and the end of the job's input
+// cancel, since nobody can be asked again.
+platform::Answer answer_from_job(std::string_view question);
+
 // The Yes/No question with its text lines shown first, asked again while the answer is Help:
-// Yes, No or a cancel.
+// Yes, No or a cancel. In a batch run the lines go to the listing and the answer is read from
+// the job (answer_from_job).
 platform::Answer ask_past_help(std::string_view lines, std::string_view question);
 
 // The Yes/No question titled "Confirm or cancel": answer := 2 Yes, 1 No, 0 Help when help1
 // starts with "?" (the caller gives its own help). Help otherwise shows help1, a blank line,
-// help2 and help3, then asks again. When nobody can answer (batch run, input ended) the answer
-// is No without waiting. style is the dialog's layout (1, or 2 for the leftover-output question);
+// help2 and help3, then asks again. In a batch run the answer is read from the job
+// (answer_from_job), a cancel there being No; when nobody can answer (the input ended) the
+// answer is No without waiting. style is the dialog's layout (1, or 2 for the leftover-output question);
 // title replaces the dialog's title.
 void confirm_dialog(int& answer, std::string_view question, int style, std::string_view help1,
                     std::string_view help2, std::string_view help3,
                     std::string_view title = "Confirm or cancel");
+// The same question with a cancel told apart from No: Yes, No, Help (only when help1 starts with
+// "?"), or cancel: the cancel signal, an answer of a batch job that is neither Yes nor No, the end
+// of input, or nobody to ask.
+platform::Answer ask_question(std::string_view question, std::string_view help1, std::string_view help2,
+                              std::string_view help3, std::string_view title = "Confirm or cancel");
 
 // The help block of the question dialog: kind 1 opens a small window titled text (closing one
 // still open), kind 2 writes text as one line into it, kind 3 closes it when it still exists;

@@ -207,6 +207,9 @@ class TextDisplay {
     main_ = Source{std::move(item), 0, std::move(file)};
   }
 
+  // True when the display ended on a cancel (the cancel signal or the end of input at a prompt).
+  bool cancelled() const { return cancelled_; }
+
   int run() {
     for (;;) {
       std::string line;
@@ -263,7 +266,10 @@ class TextDisplay {
   int pause(bool at_end) {
     for (;;) {
       std::string answer;
-      if (prompt_input(prompt_, answer, 2) != 0) return 1;
+      if (prompt_input(prompt_, answer, 2) != 0) {
+        cancelled_ = true;
+        return 1;
+      }
       std::string a(trimmed(answer));
       char k = a.empty() ? ' ' : upper_char(a[0]);
       if (k == '?') {
@@ -381,7 +387,10 @@ class TextDisplay {
       std::string question(trimmed(after.substr(at + 2)));
       for (;;) {
         std::string answer;
-        if (prompt_input("*" + question + "?:", answer, 2) != 0) return 1;
+        if (prompt_input("*" + question + "?:", answer, 2) != 0) {
+          cancelled_ = true;
+          return 1;
+        }
         std::string a(trimmed(answer));
         if (a == "?") {
           put_text(SCREEN, " N              do not show this");
@@ -448,6 +457,7 @@ class TextDisplay {
   std::string prefix_, suffix_;
   std::vector<std::string> image_, window_;
   Source main_, included_;
+  bool cancelled_ = false;
 };
 
 // The paged display (&F): screens of the screen line count minus 2 text lines, a table of contents
@@ -888,7 +898,8 @@ int show_item(InfoRequest& r) {
       // The items of an archive end at their end marker; a directory's item files form a series.
       TextDisplay display(r, std::move(item), file, !r.archive || !r.directory.empty());
       display.run();
-      return 0;
+      // A cancel ends the command with nothing more done: a lesson cancelled is no lesson finished.
+      return display.cancelled() ? 1 : 0;
     }
     std::vector<Screen> screens;
     std::vector<Contents> toc;

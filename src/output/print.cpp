@@ -192,6 +192,13 @@ int write_print_file_header() {
   return put_text(PRINT_FILE, "Print file started :" + std::string(date_time_text(1).trimmed()));
 }
 
+// A print file that receives copied images (REQUEST, QUERY) begins, as one written line by line
+// does, with the echo line of the command that opened it: the file header ends there, so the
+// first image copied is read back as an image and not as part of the header.
+void write_opening_echo() {
+  if (session_switches.print_output_unit != print_unit()) write_echo_line(PRINT_FILE);
+}
+
 // Opens a new print file: named by the quoted string (with use_quoted; without a directory in area
 // OUT, extension "kpf"), else the default name. Status 0 or 1.
 int open_new_print_file(bool use_quoted) {
@@ -214,7 +221,9 @@ int open_new_print_file(bool use_quoted) {
   session_switches.print_file_active() = 1;
   session_switches.print_file_open = 1;
   write_print_file_frame("PFP=", print_unit(), auxiliary_unit());
-  return write_print_file_header();
+  if (write_print_file_header() != 0) return 1;
+  write_opening_echo();
+  return 0;
 }
 
 // ALL, REQUEST and QUERY: the mode, and a print file when none is open (a paused one goes on).
@@ -273,7 +282,9 @@ int restart_print_file() {
   rewind_unit(print_unit());
   end_file(print_unit());
   write_print_file_frame("PFP=", print_unit(), auxiliary_unit());
-  return put_text(SHOWN_AND_PRINTED, "Restart print file.");
+  if (put_text(SHOWN_AND_PRINTED, "Restart print file.") != 0) return 1;
+  write_opening_echo();
+  return 0;
 }
 
 int report_status() {

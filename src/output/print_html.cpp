@@ -5,6 +5,7 @@
 #include "output/print_html.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "output/output_commands.h"
+#include "platform/system.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
 
@@ -213,6 +215,19 @@ void read_options(HtmlBuild& b) {
   b.conversion.ignore_style = keyword_given("IGN", 3) != 0;
 }
 
+// A file the document links to, written as seen from the document's own folder (both names are
+// taken from the current folder), so that the link resolves wherever the document was written.
+std::string link_from_document(const std::string& target, const std::string& document) {
+  namespace fs = std::filesystem;
+  auto absolute = [](const std::string& name) {
+    fs::path p(platform::resolve_path(name));
+    if (p.is_relative()) p = fs::path(platform::current_directory()) / p;
+    return p.lexically_normal();
+  };
+  fs::path link = absolute(target).lexically_relative(absolute(document).parent_path());
+  return link.empty() ? target : link.generic_string();
+}
+
 // A help page of the command word in area, when it exists.
 bool help_page(int area, const std::string& word, std::string& path) {
   path = area_file_path(word, area, "htm", "");
@@ -244,8 +259,8 @@ void write_image(HtmlBuild& b, const std::string& title, const std::string& wa) 
     std::string links;
     if (!b.hal_target.empty()) links += "[<A HREF=\"" + b.hal_target + "\">" + b.hal_text + "</A>] ";
     if (!b.data_set_document.empty())
-      links +=
-          "[<A HREF=\"" + escape_html_line(b.data_set_document) + "\">" + escape_html_line(wa) + "</A>] ";
+      links += "[<A HREF=\"" + escape_html_line(link_from_document(b.data_set_document, b.name)) + "\">" +
+               escape_html_line(wa) + "</A>] ";
     if (!title.empty() && title[0] != ' ') {
       std::string word;
       for (std::size_t k = 0; k < title.size() && k < 4; ++k) word.push_back(upper_char(title[k]));
@@ -254,9 +269,9 @@ void write_image(HtmlBuild& b, const std::string& title, const std::string& wa) 
     std::string path;
     std::string w = escape_html_line(b.command_word);
     if (help_page(AREA_HTS, b.command_word, path))
-      links += "[<A HREF=\"" + escape_html_line(path) + "\">" + w + "</A>]";
+      links += "[<A HREF=\"" + escape_html_line(link_from_document(path, b.name)) + "\">" + w + "</A>]";
     if (b.link_mode == 4 && help_page(AREA_HTG, b.command_word, path))
-      links += "[<A HREF=\"" + escape_html_line(path) + "\">" + w + "(G)</A>]";
+      links += "[<A HREF=\"" + escape_html_line(link_from_document(path, b.name)) + "\">" + w + "(G)</A>]";
     if (!links.empty()) b.body.push_back(links);
   }
   b.body.push_back(b.open_tag);

@@ -122,6 +122,7 @@ struct ReviewState {
   bool quit = false;
   bool cancelled = false;
   bool failed = false;
+  std::string output_name;  // the output file, a default print-file name chosen at the start
 };
 
 int history_unit() {
@@ -624,15 +625,19 @@ int end_dialog(ReviewState& r) {
       break;
     }
   }
-  // The reviewed file stays when told so, and when the review did not run to its end.
+  // The reviewed file stays when told so, when the review did not run to its end, and when its
+  // output could not be written.
   bool input_kept = !r.delete_input || r.cancelled || r.failed;
-  if (input_kept) {
-    close_unit(print_unit, true);
-    put_text(SCREEN, "Input file " + print_name + " kept.");
-  } else {
-    close_unit(print_unit, false);
-  }
+  auto settle_input = [&]() {
+    if (input_kept) {
+      close_unit(print_unit, true);
+      put_text(SCREEN, "Input file " + print_name + " kept.");
+    } else {
+      close_unit(print_unit, false);
+    }
+  };
   if (answer == 'D') {
+    settle_input();
     // With nothing kept no output file was made: only the reviewed file's deletion is news.
     if (r.lines_on_output != 0 || !input_kept) put_text(SCREEN, ">>> Print file deleted.");
     show_wa_status();
@@ -640,19 +645,28 @@ int end_dialog(ReviewState& r) {
   }
   int unit = file_units[UE_REVIEW_OUTPUT];
   int iostat = 0;
-  std::string name = default_print_file_name();
-  if (open_file_staged(unit, name, iostat) != 0) {
-    write_file_error(iostat, "Output file");
+  std::string name = r.output_name;
+  // The output is complete on disk before the reviewed file goes.
+  bool written = open_file_staged(unit, name, iostat) == 0;
+  for (std::size_t k = 0; written && k < r.output.size(); ++k) {
+    iostat = write_record(unit, r.output[k], false);
+    written = iostat == 0;
+  }
+  if (written) {
+    iostat = flush_unit(unit);
+    written = iostat == 0;
+    if (!written) close_unit(unit, false);
+  } else if (unit_is_open(unit)) {
+    close_unit(unit, false);
+  }
+  if (!written) {
+    if (iostat != IOSTAT_CANCELLED) write_file_error(iostat, "Output file");
+    input_kept = true;
+    settle_input();
+    show_wa_status();
     return 1;
   }
-  for (const std::string& l : r.output) {
-    iostat = write_record(unit, l, false);
-    if (iostat != 0) {
-      write_file_error(iostat, "Output file");
-      close_unit(unit, false);
-      return 1;
-    }
-  }
+  settle_input();
   std::string message;
   if (answer == 'K') {
     rename_print_file(unit, name, message);
@@ -672,9 +686,21 @@ int start_print_review() {
     write_message(83, "REVIEW not available in non-interactive mode.");
     return 1;
   }
+  ReviewState r;
+  // Whether the output can be made is found out before any image is offered: the file is
+  // opened beside its name and dropped at once; the print file is left as it is.
+  r.output_name = default_print_file_name();
+  {
+    int unit = file_units[UE_REVIEW_OUTPUT];
+    int iostat = 0;
+    if (open_file_staged(unit, r.output_name, iostat) != 0) {
+      if (iostat != IOSTAT_CANCELLED) write_file_error(iostat, "Output file");
+      return 1;
+    }
+    close_unit(unit, false);
+  }
   put_text(SHOWN_AND_PRINTED, "PrintFile Review");
   show_status_text("PrintFile Review");
-  ReviewState r;
   r.delete_input = keyword_given("NODEL", 4) == 0;
   r.pretty = keyword_given("PRE", 3) != 0;
   if (r.pretty) new_page_title(r);

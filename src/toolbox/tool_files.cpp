@@ -2,6 +2,7 @@
 #include "toolbox/tool_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 
 #include "kernel/file_units.h"
@@ -27,6 +28,7 @@ void set_slot_defaults(int slot, int width) {
   t.slot_in_use[slot] = 1;
   t.slot_staged[slot] = 0;
   t.slot_scratch[slot] = 0;
+  t.slot_kept[slot] = 0;
   t.slot_records[slot] = 0;
   t.slot_width[slot] = width;
   t.first_column[slot] = 1;
@@ -101,7 +103,8 @@ bool close_slot(int slot, bool keep) {
   if (slot < 1 || slot > TOOL_SLOTS) return false;
   bool failed = false;
   if (t.slot_in_use[slot] != 0 && slot <= t.slot_count && unit_is_open(t.slot_unit[slot])) {
-    bool keep_file = t.slot_staged[slot] != 0 ? keep : t.slot_scratch[slot] == 0;
+    const bool kept = t.slot_kept[slot] != 0 && unit_position(t.slot_unit[slot]) > 0;
+    bool keep_file = t.slot_staged[slot] != 0 ? keep || kept : t.slot_scratch[slot] == 0;
     int status = close_unit(t.slot_unit[slot], keep_file);
     failed = status != 0 && keep_file && t.slot_staged[slot] != 0;
     if (failed) write_file_error(status, "output file.");
@@ -109,6 +112,7 @@ bool close_slot(int slot, bool keep) {
   t.slot_in_use[slot] = 0;
   t.slot_staged[slot] = 0;
   t.slot_scratch[slot] = 0;
+  t.slot_kept[slot] = 0;
   return failed;
 }
 
@@ -147,6 +151,7 @@ void init_tool_file_table() {
   t.slot_in_use.fill(0);
   t.slot_staged.fill(0);
   t.slot_scratch.fill(0);
+  t.slot_kept.fill(0);
   t.pipe_running = 0;
   t.pipe_slot = 0;
   t.output_column = 1;
@@ -212,7 +217,22 @@ void close_file_slot(int slot) {
 }
 
 void discard_file_slot(int slot) {
+  if (slot >= 1 && slot <= TOOL_SLOTS) t.slot_kept[slot] = 0;
   close_slot(slot, false);
+}
+
+void keep_output_on_stop(int slot) {
+  if (slot >= 1 && slot <= t.slot_count && t.slot_in_use[slot] != 0) t.slot_kept[slot] = 1;
+}
+
+long file_slot_position(int slot) {
+  if (slot < 1 || slot > t.slot_count || t.slot_in_use[slot] == 0) return -1;
+  return unit_position(t.slot_unit[slot]);
+}
+
+int cut_file_slot(int slot, long position) {
+  if (slot < 1 || slot > t.slot_count || t.slot_in_use[slot] == 0) return EBADF;
+  return truncate_unit(t.slot_unit[slot], position);
 }
 
 int close_tool_files(int keep, int keep_files) {
@@ -416,6 +436,11 @@ int get_tool_file_name(int kind, int nspec, int apply, int required, std::string
           }
           t.slot_in_use[slot] = 0;
           if (iostat != IOSTAT_CANCELLED) report_io_status(iostat);
+          retry = true;
+        } else if (code != 4 && platform::is_directory(path)) {
+          // A folder is there but is no file to read: said as an output folder is.
+          t.slot_in_use[slot] = 0;
+          report_io_status(EISDIR);
           retry = true;
         } else if (code != 4 && !file_exists(path)) {
           t.slot_in_use[slot] = 0;

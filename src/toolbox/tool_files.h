@@ -2,7 +2,8 @@
 // RAWOUT file), the resolution of a tool's file names from the tool line or by prompting, with
 // "(c1,c2,r1,r2)" limits, and reading and writing records of at most 264 characters.
 // A file opened for writing appears whole or not at all: it is written beside its name and put in
-// place when its slot is closed after a complete run; discarding the slot removes it.
+// place when its slot is closed after a complete run (or, for a tool whose stop keeps its finished
+// work, after the stop); discarding the slot removes it.
 #pragma once
 
 #include <array>
@@ -29,6 +30,7 @@ struct ToolFileTable {
   std::array<int, 10> slot_in_use{};
   std::array<int, 10> slot_staged{};   // 1: a new file written beside its name
   std::array<int, 10> slot_scratch{};  // 1: an unnamed scratch file
+  std::array<int, 10> slot_kept{};     // 1: what the file holds stays when the tool stops
   std::array<std::int32_t, 10> slot_records{};
   std::array<int, 10> slot_width{};
   std::array<std::int32_t, 10> first_record{};
@@ -67,6 +69,14 @@ void set_file_slot_limits(int slot);
 void close_file_slot(int slot);
 // Closes the slot; a file being written is removed (an older file of its name stays).
 void discard_file_slot(int slot);
+// The output file of slot stays when the tool stops: the error path puts it in place under its
+// name as it then stands (the records written so far), unless it holds no record, when an older
+// file of that name stays as it was.
+void keep_output_on_stop(int slot);
+// The byte position after the records written so far on slot's file (-1 when unknown), and the
+// file cut back to such a position (0 or an I/O status).
+long file_slot_position(int slot);
+int cut_file_slot(int slot, long position);
 // keep_files 1: the after-tool steps (files written are put in place); 0: the error path.
 // 1 when an output file could not be put in place (its error written), else 0.
 int close_tool_files(int keep, int keep_files = 1);

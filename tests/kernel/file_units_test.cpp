@@ -320,12 +320,19 @@ TEST_F(FileUnitsTest, StagedFileRefusals) {
   EXPECT_EQ(iostat, EISDIR);
   EXPECT_EQ(open_file_staged(UNIT, "missing/x", iostat), 1);
   EXPECT_EQ(iostat, ENOENT);
-  // Nobody can be asked: an existing file is not replaced.
+  // A batch job answers No: an existing file is not replaced.
   session_settings.screen[SCR_INTERACTION] = 2;
+  write_file("job.cmd", "N\n");
+  const int console = file_units[UE_COMMAND_INPUT];
+  constexpr int JOB_UNIT = 41;
+  ASSERT_EQ(open_unit(JOB_UNIT, "job.cmd", OpenMode::read), 0);
+  file_units[UE_COMMAND_INPUT] = JOB_UNIT;
   write_file("e.txt", "keep\n");
   EXPECT_EQ(open_file_staged(UNIT, "e.txt", iostat), 1);
   EXPECT_EQ(iostat, IOSTAT_CANCELLED);
   EXPECT_EQ(read_file("e.txt"), "keep\n");
+  close_unit(JOB_UNIT);
+  file_units[UE_COMMAND_INPUT] = console;
 }
 
 TEST_F(FileUnitsTest, CutBackToAnEarlierLength) {

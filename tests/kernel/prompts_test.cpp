@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -285,11 +286,44 @@ TEST_F(PromptsTest, ConfirmWithCallersOwnHelpAndWithoutAnyone) {
   EXPECT_TRUE(io->output.empty());
   confirm_dialog(answer, "Q?", 1, "h1", "", "");  // no answer can come: cancel
   EXPECT_EQ(answer, CONFIRM_NO);
-  io->answers = {Answer::yes};
-  session_settings.screen[SCR_INTERACTION] = 2;  // batch: nobody is asked
+}
+
+// In a batch run the answer is the job's next line, shown after the question; the terminal is
+// never asked. A line that is neither Yes nor No, the cancel signal and the end of the job's
+// input cancel (No for confirm_dialog); "?" shows the help lines and reads the next line.
+TEST_F(PromptsTest, BatchQuestionsReadTheirAnswerFromTheJob) {
+  struct Case {
+    const char* lines;
+    Answer expected;
+    const char* shown;  // the listing line of the question
+  };
+  const Case cases[] = {
+      {"Y\n", Answer::yes, "Q? (Y/N) Y"},    {"yes\n", Answer::yes, "Q? (Y/N) yes"},
+      {"  n\n", Answer::no, "Q? (Y/N)   n"}, {"CALC 6*7\n", Answer::cancel, "Q? (Y/N) CALC 6*7"},
+      {"\n", Answer::cancel, "Q? (Y/N) "},   {"//\n", Answer::cancel, "Q? (Y/N) //"},
+      {"", Answer::cancel, "Q? (Y/N) "},     {"?\nN\n", Answer::no, "Q? (Y/N) N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    run_from_command_file(c.lines);
+    session_settings.screen[SCR_INTERACTION] = 2;
+    io->output.clear();
+    io->answers = {Answer::yes};
+    EXPECT_EQ(ask_question("Q?", "h1", "h2", ""), c.expected);
+    EXPECT_EQ(io->answers.size(), 1u);  // the terminal was never asked
+    EXPECT_NE(std::find(io->output.begin(), io->output.end(), c.shown), io->output.end());
+    close_unit(COMMAND_FILE_UNIT);
+  }
+  // The help lines of "?" go to the listing before the question is asked again.
+  EXPECT_NE(std::find(io->output.begin(), io->output.end(), "h2"), io->output.end());
+  run_from_command_file("Y\n");
+  int answer = -1;
+  confirm_dialog(answer, "Q?", 1, "h1", "", "");
+  EXPECT_EQ(answer, CONFIRM_YES);
+  close_unit(COMMAND_FILE_UNIT);
+  run_from_command_file("maybe\n");
   confirm_dialog(answer, "Q?", 1, "h1", "", "");
   EXPECT_EQ(answer, CONFIRM_NO);
-  EXPECT_EQ(io->answers.size(), 1u);
 }
 
 TEST_F(PromptsTest, IntValueDialogAsksUntilTheValueFits) {

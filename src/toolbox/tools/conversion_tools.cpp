@@ -221,6 +221,8 @@ int ft_upper(int input, int output, bool comments) {
       if (line.size() > 5 && line[5] != ' ' && !is_comment(line)) {
         if (statement.size() == 20) {
           put_text(2, ">>> More than 19 continuation lines");
+          // The tool ends here, yet what was written so far stays in the output file.
+          keep_output_on_stop(output);
           return 1;
         }
         statement.push_back(line);

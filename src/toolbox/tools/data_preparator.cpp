@@ -287,7 +287,11 @@ int run_check(Check& c, int in_slot, int out_slot) {
     }
     while (!skip) {
       Analysis a = analyse(c, work);
-      if (a.code < 0) return 1;
+      if (a.code < 0) {
+        // The tool ends here, yet the records written so far stay in the output.
+        keep_output_on_stop(out_slot);
+        return 1;
+      }
       if (a.code == 0) {
         if (write_tool_record(out_slot) != 0) return 1;
         c.copied += 1;

@@ -3,6 +3,7 @@
 // "name=value" lines listed in the input file.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "kernel/output_line.h"
 #include "kernel/text_file_reader.h"
 #include "kernel/utilities.h"
+#include "platform/system.h"
 #include "records/option_table.h"
 #include "toolbox/tool_files.h"
 #include "toolbox/tools/tool_common.h"
@@ -264,6 +266,10 @@ int run_url_replies(Form& form, int in_slot, const std::string& in_name) {
 
 // A NORAW reply file: its "name=value" lines fill the template's values.
 int take_reply_file(Form& form, int unit, const std::string& name) {
+  if (platform::is_directory(system_file_path(name))) {
+    report_io_status(EISDIR);
+    return 1;
+  }
   if (!file_exists(name)) {
     put_text(2, "Form file " + name + " does not exist.");
     return 1;

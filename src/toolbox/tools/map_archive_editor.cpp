@@ -429,8 +429,8 @@ int tool_ma(int& help, int& announce) {
     } else if (c == 'D') {
       std::string id;
       if (prompt_input("*Enter id to delete:", id, 4) != 0) return 1;
-      // Ids are stored upper case: the id typed is compared upper case.
-      id = upper_copy(fixed_text(id, 4));
+      // Compared as typed: an id given in lower case names no stored id.
+      id = fixed_text(id, 4);
       bool found = false;
       for (std::size_t k = 0; k < e.items.size() && !found; ++k) {
         if (e.kept[k] != 0 && e.items[k].entry.id == id) {

@@ -300,12 +300,14 @@ int append_buffer(Run& r, std::string_view text, char level) {
   return 0;
 }
 
-// True when the user confirms the stop; when nobody can answer, the run stops.
+// True when the user confirms the stop; when nobody can answer (a command file, the end of
+// input, a batch job's answer that is neither Yes nor No), the run stops.
 bool stop_confirmed() {
-  if (!is_interactive()) return true;
-  int answer = CONFIRM_NO;
-  confirm_dialog(answer, "ok to stop", 1, "Confirm you wish to abort document query", "", "");
-  return answer == CONFIRM_YES;
+  if (!is_interactive() && !answers_from_job()) return true;
+  const platform::Answer answer =
+      ask_question("ok to stop", "Confirm you wish to abort document query", "", "");
+  return answer == platform::Answer::yes ||
+         (answer == platform::Answer::cancel && (answers_from_job() || !dialog_possible()));
 }
 
 }  // namespace
@@ -702,23 +704,33 @@ int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& reco
   Run r;
   r.mode = mode;
   r.out_slot = out_slot;
+  // A stopped run keeps its finished work: CF the lines written, CD the documents finished (the
+  // file is cut back to the end of the last one).
+  keep_output_on_stop(out_slot);
   if (mode == 2) return run_records(r, records);
+  long finished = file_slot_position(out_slot);
+  auto stop = [&]() {
+    if (finished < 0 || cut_file_slot(out_slot, finished) != 0) discard_file_slot(out_slot);
+    return 1;
+  };
   put_text(2, "Now enter as many items as you desire");
   put_text(2, "Terminate with <return> on document name");
   std::int64_t documents = 0;
   for (;;) {
     put_text(5, "Get a new document");
+    finished = file_slot_position(out_slot);
     std::string name;
-    if (prompt_input("*Document name: ", name, 8) != 0) return 1;
+    if (prompt_input("*Document name: ", name, 8) != 0) return stop();
     if (!name.empty() && name[0] == '?') {
       put_text(2, "Each document has a name (max 8 chars)");
       continue;
     }
     if (trimmed_length(name) == 0) {
-      int answer = CONFIRM_NO;
-      confirm_dialog(answer, "OK to stop", 1, "  Confirm that you wish to terminate document query", "", "");
-      if (answer != CONFIRM_YES) {
-        if (!may_ask_again()) return 1;
+      const platform::Answer answer =
+          ask_question("OK to stop", "  Confirm that you wish to terminate document query", "", "");
+      if (answer != platform::Answer::yes) {
+        // A batch job's No takes the next document from the job; a cancel there stops.
+        if (answer == platform::Answer::cancel && !may_ask_again()) return stop();
         continue;
       }
       put_int(2, 8, documents, 1, "Documents created:");
@@ -726,14 +738,14 @@ int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& reco
     }
     std::string label;
     for (;;) {
-      if (prompt_input("*Document label: ", label, 80) != 0) return 1;
+      if (prompt_input("*Document label: ", label, 80) != 0) return stop();
       if (label.empty() || label[0] != '?') break;
       put_text(2, "enter a short descriptor for your document");
     }
     r.name = fixed_text(name, 8);
-    if (write_output(out_slot, (std::string(1, marker) + r.name + label).substr(0, 80)) != 0) return 1;
+    if (write_output(out_slot, (std::string(1, marker) + r.name + label).substr(0, 80)) != 0) return stop();
     documents += 1;
-    if (run_records(r, records) != 0) return 1;
+    if (run_records(r, records) != 0) return stop();
   }
 }
 

@@ -3,6 +3,7 @@
 // the lines holding listed words, and tags listed words in an HTML copy of the text.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "kernel/output_line.h"
 #include "kernel/results.h"
 #include "kernel/utilities.h"
+#include "platform/system.h"
 #include "records/limits.h"
 #include "records/option_table.h"
 #include "toolbox/tool_files.h"
@@ -91,6 +93,10 @@ int read_word_list(std::string_view kind, int channel, std::vector<std::string>&
   if (keyword_given("STR", 3) != 0) {
     words.push_back(upper_copy(quoted.substr(0, std::min(quoted.size(), WORD_LENGTH))));
     return 0;
+  }
+  if (platform::is_directory(system_file_path(quoted))) {
+    report_io_status(EISDIR);
+    return 1;
   }
   if (!file_exists(system_file_path(quoted))) {
     put_text(-8, std::string(kind) + " file does not exist.");

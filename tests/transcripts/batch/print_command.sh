@@ -141,7 +141,8 @@ out=$(printf '*READ RAW "d.txt" VARS=1\nPRINT REQUEST "t8"\nBOXPLOT 1 SHORT\nLAS
 grep -qx 'File sent to printer' <<< "$out" || fail "QUICKPRINT: $out"
 grep -q '^ Boxplot :V00001(1)$' printed.txt || fail "QUICKPRINT image: $(cat printed.txt)"
 [ "$(tail -1 printed.txt)" = "The end" ] || fail "QUICKPRINT epilogue: $(cat printed.txt)"
-[ "$(sed -n '/Print file started/,$p' t8.kpf | sed '1d;$d')" = "$(sed '$d' printed.txt)" ] ||
+# After the banner line the file begins with the echo of PRINT REQUEST, then the image.
+[ "$(sed -n '/Print file started/,$p' t8.kpf | sed '1,2d;$d')" = "$(sed '$d' printed.txt)" ] ||
   fail "image after QUICKPRINT: $(cat t8.kpf)"
 
 # QUIT KEEP with a name: the end line with the date, then the epilogue, kept under the name.

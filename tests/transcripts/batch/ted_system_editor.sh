@@ -3,7 +3,7 @@
 # edit file it receives as one argument; a file named with a blank and a ";" round-trips without
 # entering TED, the current macro gets the line, LABELS hands the "!! " note lines to the editor
 # and reads the labels back, and S= is refused. Then a batch file edits a text with numbered
-# lines and W, and Q after a change stays in TED (the batch answer is No).
+# lines and W, and Q after a change stays in TED (the job answers the question No).
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash" "$1"
 mkdir -p prof/tool
@@ -23,7 +23,7 @@ grep -q 'Seq= option meaningless with system editor.' <<< "$out" || fail "S= not
 grep -q 'TED, KAV text editor' <<< "$out" && fail "TED entered with the system editor: $out"
 grep -q ' AGE ' <<< "$out" || fail "label not read back: $out"
 
-printf 'TED "b.txt" NEW\nfirst\n//\n20 second\nQ\nW\n' > edit.cmd
+printf 'TED "b.txt" NEW\nfirst\n//\n20 second\nQ\nN\nW\n' > edit.cmd
 out=$("$kav" edit.cmd < /dev/null 2>&1 || true)
 [ "$(cat b.txt 2>/dev/null)" = "$(printf 'first\nsecond')" ] || fail "batch edit not written: $out"
 echo ok

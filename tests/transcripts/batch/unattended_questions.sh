@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# In a batch run a question whose answer is refused, and a declined overwrite that would ask for
-# another name, are not asked again from the job's next lines: the command stops with its
+# In a batch run a question whose answer is refused, and a declined overwrite (its answer read
+# from the job) that would ask for another name, are not asked again from the job's next lines: the command stops with its
 # message, the job aborts (status 1), the line after it never runs and is never taken as an
 # answer. A piped session keeps asking.
 set -uo pipefail
@@ -11,7 +11,7 @@ printf 'b\na\nc\n' > in.txt
 
 # name | the job's lines before "CALC 6*7" | a line the listing must hold
 cases=(
-  'declined overwrite of the sorted output|)SO in.txt(1,1) out.txt|already exists:out.txt'
+  'declined overwrite of the sorted output|)SO in.txt(1,1) out.txt\nN|File exists. Overwrite it? (Y/N) N'
   'input file that does not exist|)SO missing.txt(1,1) new.txt|<400> File missing.txt does not exist'
   'refused value for a text item|*READ KAV "docs"\nEXTRACT 1-4 COLON "Age"\nxyz|<54> xyz not found or defined.'
   'restart that would close the job|QUIT NWWW|<27> QUIT NWWW is not possible in batch mode or in a command file.'
