@@ -5,12 +5,15 @@
 // session does. A SIGINT while a line is typed with line editing drops the line: read_line then
 // has no line, and the request stays for the caller to take. Ctrl-D at a terminal gives no line
 // either, without a request: it cancels that prompt, and the input goes on.
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -64,12 +67,62 @@ int read_typed_byte() {
   }
 }
 
+// Bytes taken while looking for the end of a UTF-8 sequence that turned out to be none.
+std::string held_bytes;
+
+int next_typed_byte() {
+  if (held_bytes.empty()) return read_typed_byte();
+  int b = static_cast<unsigned char>(held_bytes.front());
+  held_bytes.erase(0, 1);
+  return b;
+}
+
+// One typed character: a UTF-8 sequence is taken whole and given as its code point, so that the
+// line editor keeps characters, not bytes; a byte that begins or continues no sequence is given
+// as itself, and EOF and INTERRUPTED as they come.
+int typed_code_point() {
+  int c = next_typed_byte();
+  if (c < 0xC2 || c > 0xF4) return c;
+  int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+  int code = c & (0x3F >> more);
+  std::string taken;
+  for (; more > 0; --more) {
+    int b = next_typed_byte();
+    if (b < 0x80 || b > 0xBF) {
+      // Not a sequence: the lead byte alone, then what followed it, in order.
+      if (b >= 0) taken += static_cast<char>(b);
+      held_bytes.insert(0, taken);
+      if (b == INTERRUPTED) line_interrupted = true;
+      return c;
+    }
+    taken += static_cast<char>(b);
+    code = (code << 6) | (b & 0x3F);
+  }
+  return code;
+}
+
 // The line editor's input: an interrupted line ends at once and is dropped by read_line.
 int typed_char(FILE*) {
-  int c = read_typed_byte();
+  int c = line_interrupted ? INTERRUPTED : typed_code_point();
   if (c != INTERRUPTED) return c;
   line_interrupted = true;
+  held_bytes.clear();
   return '\n';
+}
+
+// The line editor takes and gives back text in the character type of the C locale, which is
+// "C" (ASCII only: anything else typed is dropped) until it is set. Typed text is taken as UTF-8,
+// as the program's text is: the user's own character type when that is UTF-8, else C.UTF-8.
+// Only the character type changes; it classes no byte above 127, so the program's byte-wise
+// character tests give what they gave.
+void use_utf8_character_type() {
+  auto utf8 = [] {
+    const char* set = nl_langinfo(CODESET);
+    return set != nullptr && std::strcmp(set, "UTF-8") == 0;
+  };
+  if (std::setlocale(LC_CTYPE, "") != nullptr && utf8()) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && utf8()) return;
+  std::setlocale(LC_CTYPE, "C");
 }
 #endif
 
@@ -85,7 +138,10 @@ class TerminalBackend final : public Backend {
  public:
   TerminalBackend() : in_tty_(isatty(STDIN_FILENO) != 0), out_tty_(isatty(STDOUT_FILENO) != 0) {
 #ifdef KAV_HAVE_EDITLINE
-    if (in_tty_ && out_tty_) rl_getc_function = typed_char;
+    if (in_tty_ && out_tty_) {
+      use_utf8_character_type();
+      rl_getc_function = typed_char;
+    }
 #endif
   }
 

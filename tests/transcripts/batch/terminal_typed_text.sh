@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Text typed at a terminal (line editing) that is not ASCII reaches the command whole, whatever
+# the locale of the environment: characters of 2, 3 and 4 bytes, and a character erased with the
+# backspace key goes as a whole. Typed through a pseudo-terminal as a person would type it.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.bash" "$1"
+command -v script > /dev/null || { echo "skipped: no script(1)"; exit 0; }
+
+# name | what is typed after SET E$= (\177 is the backspace key) | E$ shown | its length in characters
+cases=(
+  'two bytes|"aéb"|aéb|3'
+  'three bytes|"x日y"|x日y|3'
+  'four bytes|"𝄞𝄞"|𝄞𝄞|2'
+  'erased|"aé\177b"|ab|2'
+  'erased, the last one of four bytes|"a𝄞\177"|a|1'
+)
+for locale in C C.UTF-8; do
+  for c in "${cases[@]}"; do
+    IFS='|' read -r name typed shown length <<< "$c"
+    name="$name ($locale)"
+    rm -f in tty.txt C_KAV_OUT.TXT
+    mkfifo in
+    LC_ALL=$locale script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
+    pid=$!
+    exec 3> in
+    wait_for tty.txt 'KAV> ' "$name"
+    printf 'SET E$= ' >&3
+    printf "$typed" >&3
+    printf '\rSTATUS E$\rSTATUS E$ ANALYSE\rCALC $0*100\r' >&3
+    wait_for tty.txt "^${length}00.00" "$name"
+    printf 'QUIT\rN\r' >&3
+    exec 3>&-
+    wait "$pid"
+    tr -d '\r' < tty.txt > lines.txt
+    grep -qxF "E\$ = $shown" lines.txt || fail "$name: $(grep 'E\$ =' lines.txt)"
+  done
+done
+echo ok
