@@ -635,7 +635,7 @@ int open_rawin() {
       }
       p.file_name = a;
       if (file_exists(std::string(a))) break;
-      if (!report_folder(std::string(a), a))
+      if (!report_not_a_file(std::string(a), a))
         put_text(2, "This file does not exist. Did you spell it's name correctly?");
       if (!may_ask_again()) return 1;
       put_text(2, "Reenter the file name or cancel with " + get_cancel_signal());
@@ -657,7 +657,7 @@ int open_rawin() {
   }
   p.file_form = p.read_mode == READ_BINARY ? 2 : 1;
   if (!file_exists(file_name())) {
-    if (!report_folder(file_name(), file_name()))
+    if (!report_not_a_file(file_name(), file_name()))
       write_message(37, "File " + file_name() + " does not exist");
     return 1;
   }

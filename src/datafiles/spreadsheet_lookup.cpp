@@ -82,7 +82,7 @@ int casid_lookup() {
       l.mode = 3;
       return 0;
     }
-    if (report_folder(system_file_path(name), name)) {
+    if (report_not_a_file(system_file_path(name), name)) {
       if (!may_ask_again()) return 1;
       continue;
     }

@@ -637,7 +637,7 @@ int spreadsheet_read() {
   }
   const std::string path = system_file_path(name);
   if (!file_exists(path)) {
-    if (!report_folder(path, name)) write_message(37, name + " does not exist.");
+    if (!report_not_a_file(path, name)) write_message(37, name + " does not exist.");
     return 1;
   }
   int error = open_worksheet(path);

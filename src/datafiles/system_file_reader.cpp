@@ -400,11 +400,11 @@ int connect(BlockReader& r, const Text<75>& name, bool& opened_now) {
       file = text;
       form = 1;
     } else {
-      if (!report_folder(binary, binary) && !report_folder(text, text) && !report_folder(file, file))
+      if (!report_not_a_file(binary, binary) && !report_not_a_file(text, text) && !report_not_a_file(file, file))
         write_message(37, "file " + file + " does not exist");
       return 1;
     }
-  } else if (report_folder(file, file)) {
+  } else if (report_not_a_file(file, file)) {
     return 1;
   }
   r.text = form == 1;

@@ -61,7 +61,7 @@ int start_command_file() {
     return 1;
   }
   if (!file_exists(name)) {
-    if (!report_folder(name, name)) write_message(37, "Command file " + name + " does not exist.");
+    if (!report_not_a_file(name, name)) write_message(37, "Command file " + name + " does not exist.");
     return 1;
   }
   ms.command_file_mode = global_option_flag(FLAG_DISPLAY_ON) == 0 ? 2 : 1;

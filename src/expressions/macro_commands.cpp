@@ -123,7 +123,7 @@ int list_macro() {
 // refused (message 26 with its line number) and no line is taken. 0, or 1 after the message.
 int read_macro_text_file(const std::string& name, std::vector<Text<80>>& lines) {
   if (!file_exists(name)) {
-    if (!report_folder(name, name)) write_message(79, "Macro file " + name + " not found.");
+    if (!report_not_a_file(name, name)) write_message(79, "Macro file " + name + " not found.");
     return 1;
   }
   std::size_t number = 0;

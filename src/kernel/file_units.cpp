@@ -571,12 +571,17 @@ bool file_exists(const std::string& path) {
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool report_folder(const std::string& path, std::string_view shown) {
+bool report_not_a_file(const std::string& path, std::string_view shown) {
   if (trimmed(path).empty()) return false;
   struct stat st {};
   std::string p = system_file_path(path);
-  if (stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  write_message(37, std::string(trimmed(shown)) + " is a folder, not a file.");
+  if (stat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
+  std::string_view what = S_ISDIR(st.st_mode)                          ? "a folder"
+                          : S_ISFIFO(st.st_mode)                       ? "a named pipe"
+                          : S_ISSOCK(st.st_mode)                       ? "a socket"
+                          : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                       : "a special file";
+  write_message(37, std::string(trimmed(shown)) + " is " + std::string(what) + ", not a file.");
   return true;
 }
 

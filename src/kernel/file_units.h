@@ -114,9 +114,10 @@ bool is_scratch_name(std::string_view name);
 std::string system_file_path(std::string_view name);
 // True when a file (not a directory) of that name exists.
 bool file_exists(const std::string& path);
-// A name given as a file that is a folder: message 37 "<shown> is a folder, not a file." and
-// true; false (and nothing said) otherwise.
-bool report_folder(const std::string& path, std::string_view shown);
+// A name given as a file that names something else (a folder, a named pipe, a socket or a
+// device): message 37 "<shown> is a folder, not a file." (a named pipe, ...) and true; false (and
+// nothing said) for a regular file or a name that does not exist.
+bool report_not_a_file(const std::string& path, std::string_view shown);
 
 // ddmmyyyyhhmmss of the session clock.
 std::string date_time_stamp();

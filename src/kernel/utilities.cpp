@@ -348,7 +348,7 @@ int get_session_name(int code, int i, std::string_view what, std::string& text, 
   }
   if (!keep_caller) text = value;
   if (code == 5 && !file_exists(text)) {
-    if (!report_folder(text, text))
+    if (!report_not_a_file(text, text))
       write_message(37, "Cannot find " + std::string(what) + " \"" + text + "\".");
   }
   if (text.size() > capacity) {

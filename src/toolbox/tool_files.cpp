@@ -444,7 +444,7 @@ int get_tool_file_name(int kind, int nspec, int apply, int required, std::string
           retry = true;
         } else if (code != 4 && !file_exists(path)) {
           t.slot_in_use[slot] = 0;
-          if (!report_folder(path, name)) write_message(400, "File " + name + " does not exist");
+          if (!report_not_a_file(path, name)) write_message(400, "File " + name + " does not exist");
           retry = true;
         } else if (open_file_checked(unit, name, open_code, form, iostat) == 0) {
           if (code == 4) t.slot_scratch[slot] = 1;

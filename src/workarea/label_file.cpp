@@ -99,7 +99,7 @@ int label_file_read(int unit) {
     return 1;
   }
   if (!file_exists(name)) {
-    if (!report_folder(name, name)) write_message(37, "File does not exist.");
+    if (!report_not_a_file(name, name)) write_message(37, "File does not exist.");
     return 1;
   }
   int iostat = 0;
