@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -30,6 +31,7 @@
 #include "kernel/substitution.h"
 #include "kernel/text_formatter.h"
 #include "language/parser.h"
+#include "platform/file_replacement.h"
 #include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -342,28 +344,29 @@ namespace {
 
 // ---- PUT, DROP and REPLACE ----
 
-// Holds an advisory lock on the directory file over one update, so that two sessions do not lose
-// each other's entries. The lock is taken on the file that the path names when the lock is held
-// (a session that waited on a file another session has since replaced takes the new one).
+// Holds an advisory lock over one update of a directory file (reading, changing and writing it),
+// so that sessions updating it at the same time do not lose each other's entries. The directory
+// file itself is replaced by a rename on every update, so a lock on it would not exclude the next
+// writer, who opens the new file: the lock is taken on the folder that holds the file (links
+// followed), which stays. A folder that cannot be opened is not locked.
 class DirectoryLock {
  public:
   explicit DirectoryLock(const std::string& path) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) return;
-      if (::flock(fd, LOCK_EX) != 0) {
-        ::close(fd);
-        return;
-      }
-      struct stat held {};
-      struct stat now {};
-      if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
-          held.st_dev == now.st_dev) {
-        fd_ = fd;
-        return;
-      }
+    std::string file;
+    if (platform::follow_links(path, file) != 0) file = path;
+    std::size_t slash = file.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash + 1);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    int locked = 0;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
       ::close(fd);
+      return;
     }
+    fd_ = fd;
   }
   ~DirectoryLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -852,7 +855,6 @@ int commit_table(PutState& st) {
 // The update of the chosen directory. 0 updated, 1 not done.
 int update_directory(PutState& st) {
   const std::string& path = st.search.path;
-  DirectoryLock lock(system_file_path(path));
   set_file_operation("SW", path);
   int unit = file_units[UE_GENERAL_INPUT];
   int iostat = 0;
@@ -942,10 +944,13 @@ int cmd_put(int code, std::string_view user_name) {
     if (st.search.kind != 'U' && !lib) continue;
     break;
   }
-  if (code == 1 && !file_exists(system_file_path(st.search.path)) &&
-      create_directory_file(st.search.path) != 0)
-    return 1;
-  if (update_directory(st) != 0) return 1;
+  {
+    DirectoryLock lock(system_file_path(st.search.path));
+    if (code == 1 && !file_exists(system_file_path(st.search.path)) &&
+        create_directory_file(st.search.path) != 0)
+      return 1;
+    if (update_directory(st) != 0) return 1;
+  }
   if (code == 3) {
     // The entry file goes only once the entry it made is committed.
     if (!st.input_file.empty()) std::remove(system_file_path(st.input_file).c_str());
