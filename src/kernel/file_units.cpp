@@ -186,6 +186,13 @@ UnitFile* find(int unit) {
   return it == units().end() ? nullptr : &it->second;
 }
 
+// True when unit is connected to a regular file.
+bool is_regular_unit(int unit) {
+  UnitFile* u = find(unit);
+  struct stat st {};
+  return u != nullptr && fstat(fileno(u->file), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Switching from reading to writing needs a positioning call on a C stream.
 void prepare_write(UnitFile& u) {
   if (u.last_read) std::fseek(u.file, 0, SEEK_CUR);
@@ -277,9 +284,9 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   if (s == 1 && path_exists(path)) {
     if (confirm_file_replace(given, iostat) != 0) return 1;
     s = replacement ? 7 : 3;
-    // REPLACE empties the file when it opens it: overwritten from then on.
-    if (s == 3 && take_confirmed_overwrite(path) && announce_overwrite() != 0) return 1;
   }
+  // REPLACE empties the confirmed file once it has opened it: overwritten from then on.
+  const bool announce = s == 3 && take_confirmed_overwrite(path);
   const char* update = formatted ? "r+" : "r+b";
   const char* read_only = formatted ? "r" : "rb";
   const char* create = formatted ? "w+" : "w+b";
@@ -305,6 +312,8 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
       break;
     case 3:
       iostat = attach(unit, path, given, create, formatted, false);
+      // A device or a FIFO keeps no content that the open replaced.
+      if (iostat == 0 && announce && is_regular_unit(unit) && announce_overwrite() != 0) return 1;
       break;
     case 7:
       iostat = attach_replacement(unit, path, given, formatted, true, false);

@@ -162,7 +162,13 @@ void settle_log(bool keep) {
   interpreter_state.log_unit = 0;
   int iostat = 0;
   close_unit(file_units[UE_LOG], keep ? 1 : 2, iostat);
-  if (keep) put_text(1, ">>> Command logfile kept.");
+  if (iostat > 0 && keep) {
+    write_file_error(iostat, "Log file.");
+    interpreter_state.log_failed = 1;
+    if (session_settings.run_mode() == 2) platform::mark_run_failed();
+  }
+  // A log that lost lines is not announced as kept: its failure has been said.
+  if (keep && interpreter_state.log_failed == 0) put_text(1, ">>> Command logfile kept.");
 }
 
 // The print-file action as a letter: from the keywords (answered := false), the question, or K
