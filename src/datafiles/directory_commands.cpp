@@ -391,7 +391,6 @@ struct PutState {
   std::string descriptor;          // PUT, REPLACE: the descriptor written into the entry
   std::string old_file;            // REPLACE: the old WA file, removed after the commit when renamed away
   std::string new_file;            // REPLACE: the WA file as it stands after the commit
-  std::string drop_file;           // DROP: the file deleted after the commit
   bool dropped_wa = false;         // DROP: the entry was a WA entry
   std::string input_file;          // DED: the entry file, deleted after the commit
 };
@@ -440,8 +439,9 @@ int explain_external_file_problem() {
   }
 }
 
-void report_trouble(const std::string& file, std::string_view context) {
-  write_file_error(IOSTAT_FAILED, context);
+// The file of an entry that cannot be used: error is the system's reason (an errno value).
+void report_trouble(const std::string& file, std::string_view context, int error) {
+  write_file_error(error != 0 ? error : IOSTAT_FAILED, context);
   put_text(-8, ">>> Trouble with file name:");
   put_text(8, file);
 }
@@ -667,7 +667,7 @@ int put_or_replace(PutState& st, int unit) {
     std::string folder = st.search.folder;
     st.old_file = entry_file_path(record_columns(directory_entry.records[2], 6, 80), folder);
     if (!file_exists(system_file_path(st.old_file))) {
-      report_trouble(st.old_file, "putting/replacing file");
+      report_trouble(st.old_file, "putting/replacing file", ENOENT);
       if (explain_external_file_problem() != 0) return 1;
     }
   } else if (st.code == 4) {
@@ -771,10 +771,19 @@ int drop_entry(PutState& st, int unit) {
       put_text(7, wa + " dropped from catalog.");
       if (file_exists(system_file_path(file))) set_file_operation("SW", file);
     } else if (!file_exists(system_file_path(file))) {
-      report_trouble(file, "dropping file");
+      report_trouble(file, "dropping file", ENOENT);
       if (explain_external_file_problem() != 0) return 1;
     } else {
-      st.drop_file = file;
+      // The file goes before its entry: a file that cannot be deleted is a problem with an
+      // external file, and the entry stays unless the user wants it removed.
+      set_file_operation("SW", file);
+      errno = 0;
+      if (std::remove(system_file_path(file).c_str()) != 0) {
+        int error = errno;
+        set_file_operation("SR", file);
+        report_trouble(file, "dropping file", error);
+        if (explain_external_file_problem() != 0) return 1;
+      }
     }
   }
   return keep_remaining_entries(st, unit);
@@ -858,7 +867,9 @@ int update_directory(PutState& st) {
   set_file_operation("SW", path);
   int unit = file_units[UE_GENERAL_INPUT];
   int iostat = 0;
+  errno = 0;
   std::FILE* probe = std::fopen(system_file_path(path).c_str(), "r+");
+  if (probe == nullptr) iostat = errno;
   if (probe != nullptr) std::fclose(probe);
   if (probe == nullptr || open_file_checked(unit, path, 5, 1, iostat) != 0) {
     put_text(2, "Error accessing directory file:" + path);
@@ -957,11 +968,6 @@ int cmd_put(int code, std::string_view user_name) {
     return 0;
   }
   if (code == 2) {
-    if (!st.drop_file.empty()) {
-      set_file_operation("SW", st.drop_file);
-      if (std::remove(system_file_path(st.drop_file).c_str()) != 0)
-        report_trouble(st.drop_file, "dropping file");
-    }
     if (st.dropped_wa) put_text(6, ">>> WA dropped.");
     return 0;
   }

@@ -307,7 +307,8 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
     }
     case 2:
       iostat = attach(unit, path, given, update, formatted, false);
-      if (iostat == EACCES || iostat == EROFS)
+      // OLD may be read only; a file opened to append to must take records.
+      if (!append && (iostat == EACCES || iostat == EROFS))
         iostat = attach(unit, path, given, read_only, formatted, false);
       break;
     case 3:
