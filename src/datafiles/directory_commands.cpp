@@ -532,7 +532,8 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
   }
   if (full) {
     // The file as the system names it when it opens; one that cannot be opened is asked again.
-    const int unit = file_units[UE_GENERAL_INPUT];
+    // It has a unit of its own: the update reads the directory on the general input unit.
+    const int unit = file_units[UE_TEXT_SCRATCH];
     for (;;) {
       int iostat = 0;
       if (open_file_checked(unit, found, 5, 2, iostat) == 0) break;
