@@ -32,6 +32,7 @@
 #include "kernel/text_formatter.h"
 #include "language/parser.h"
 #include "platform/file_replacement.h"
+#include "platform/system.h"
 #include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -163,6 +164,7 @@ int load_entry(int code, const ItemName& item, DirectorySearch& search) {
   std::string descriptor(trimmed(record_columns(lang.head, 14, 61)));
   if (st.dict) put_text(0, "Dictionnary for WA: " + std::string(item.wa_name.trimmed()) + " ");
   put_trimmed_text(1, descriptor);
+  note_ignored_records(directory_entry);
   if (is_loadable_entry(directory_entry)) {
     if (before_loading(search, st) != 0) return 1;
     int wa_number = entry_wa_number(lang.file);
@@ -390,6 +392,7 @@ struct PutState {
   std::string entry_file;          // file name of the entry acted on
   std::string descriptor;          // PUT, REPLACE: the descriptor written into the entry
   std::string old_file;            // REPLACE: the old WA file, removed after the commit when renamed away
+  std::string drop_file;           // DROP: the file deleted after the commit
   std::string new_file;            // REPLACE: the WA file as it stands after the commit
   bool dropped_wa = false;         // DROP: the entry was a WA entry
   std::string input_file;          // DED: the entry file, deleted after the commit
@@ -495,8 +498,9 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
       set_file_operation("SW", final_name);
       std::string target = final_name;
       if (file_operation("RF", written, target) != 0) {
+        int error = errno;
         std::remove(system_file_path(written).c_str());
-        write_file_error(IOSTAT_FAILED, final_name);
+        write_file_error(error != 0 ? error : IOSTAT_FAILED, final_name);
         return 1;
       }
       written = final_name;
@@ -774,17 +778,13 @@ int drop_entry(PutState& st, int unit) {
     } else if (!file_exists(system_file_path(file))) {
       report_trouble(file, "dropping file", ENOENT);
       if (explain_external_file_problem() != 0) return 1;
+    } else if (int error = platform::deletion_error(system_file_path(file)); error != 0) {
+      // A file that cannot be deleted is a problem with an external file: the entry stays unless
+      // the user wants it removed.
+      report_trouble(file, "dropping file", error);
+      if (explain_external_file_problem() != 0) return 1;
     } else {
-      // The file goes before its entry: a file that cannot be deleted is a problem with an
-      // external file, and the entry stays unless the user wants it removed.
-      set_file_operation("SW", file);
-      errno = 0;
-      if (std::remove(system_file_path(file).c_str()) != 0) {
-        int error = errno;
-        set_file_operation("SR", file);
-        report_trouble(file, "dropping file", error);
-        if (explain_external_file_problem() != 0) return 1;
-      }
+      st.drop_file = file;
     }
   }
   return keep_remaining_entries(st, unit);
@@ -843,8 +843,7 @@ int create_directory_file(const std::string& path) {
 int commit_table(PutState& st) {
   int unit = file_units[UE_REVIEW_SCRATCH];
   int iostat = 0;
-  int status = open_unit_provisional(unit, st.search.path, 1, iostat);
-  std::string scratch = unit_file_name(unit);
+  int status = open_unit_provisional(unit, st.search.path, 1, iostat) != 0 ? iostat : 0;
   for (std::size_t i = 0; status == 0 && i < st.table.size(); ++i) {
     std::string r(trimmed(st.table[i]));
     if (r.empty()) r = " ";
@@ -854,11 +853,16 @@ int commit_table(PutState& st) {
   close_unit(unit, status == 0);
   set_file_operation("SR", st.search.path);
   if (status == 0) return 0;
-  write_message(208, "Error during directory write, directory may be damaged");
-  put_text(2, "Dir_scratch is :" + scratch);
+  // The new table was written beside the directory, which stays as it was.
+  write_file_error(status, st.search.path);
+  write_message(208, "Error during directory write, directory unchanged.");
   put_text(2, "Directory name is:" + std::string(st.search.name.trimmed()));
-  put_text(2, "External name is :" + st.entry_file);
-  put_text(2, "Relax and consult message <208> for directions");
+  if (st.code == 1 && !st.catalog) {
+    std::string folder = st.search.folder;
+    put_text(2, "WA file kept without entry:" + entry_file_path(st.entry_file, folder));
+    put_text(2, "A later PUT " + std::string(st.item.wa_name.trimmed()) +
+                    " finds it (\"exists, but it should not!\") until it is removed or catalogued.");
+  }
   return 1;
 }
 
@@ -969,6 +973,16 @@ int cmd_put(int code, std::string_view user_name) {
     return 0;
   }
   if (code == 2) {
+    if (!st.drop_file.empty()) {
+      set_file_operation("SW", st.drop_file);
+      errno = 0;
+      if (std::remove(system_file_path(st.drop_file).c_str()) != 0) {
+        int error = errno;
+        set_file_operation("SR", st.drop_file);
+        report_trouble(st.drop_file, "dropping file", error);
+        return 1;
+      }
+    }
     if (st.dropped_wa) put_text(6, ">>> WA dropped.");
     return 0;
   }

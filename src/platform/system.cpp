@@ -368,6 +368,22 @@ bool delete_file(const std::string& path) {
   return !path.empty() && unlink(path.c_str()) == 0;
 }
 
+int deletion_error(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  std::size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  errno = 0;
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno != 0 ? errno : EACCES;
+  struct stat folder_status {};
+  struct stat file_status {};
+  if (lstat(path.c_str(), &file_status) != 0) return errno != 0 ? errno : ENOENT;
+  if (stat(folder.c_str(), &folder_status) == 0 && (folder_status.st_mode & S_ISVTX) != 0) {
+    uid_t me = geteuid();
+    if (me != 0 && file_status.st_uid != me && folder_status.st_uid != me) return EPERM;
+  }
+  return 0;
+}
+
 std::string environment_value(const std::string& name) {
   if (name.empty()) return {};
   const char* value = std::getenv(name.c_str());

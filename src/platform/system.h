@@ -33,6 +33,10 @@ bool copy_file(const std::string& from, const std::string& to);
 // the errno of the failure (the old file then stays as it was).
 int replace_file_contents(const std::string& path, std::string_view content);
 bool delete_file(const std::string& path);
+// Whether path could be deleted now: 0, or the errno its deletion would fail with (a folder the
+// user may not write, a sticky folder whose file is neither the user's nor in the user's folder,
+// a read-only file system). For a deletion that must be known to work before anything else changes.
+int deletion_error(const std::string& path);
 // Value of an environment variable; empty when it is not set.
 std::string environment_value(const std::string& name);
 
