@@ -370,6 +370,15 @@ int commit_unit_file(int unit) {
   return error;
 }
 
+int stage_unit_file(int unit) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  errno = 0;
+  if (std::fflush(u->file) != 0) return error_status();
+  if (u->replacement.active()) u->commit_on_close = true;
+  return 0;
+}
+
 bool unit_is_provisional(int unit) {
   UnitFile* u = find(unit);
   return u != nullptr && u->replacement.active();

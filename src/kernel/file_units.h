@@ -56,6 +56,11 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
 // Flushes the records written on unit; a provisional file then goes to disk and is renamed to its
 // name (replacing a file there). 0 or an I/O status.
 int commit_unit_file(int unit);
+// Turns a provisional file into a staged one: its records so far are flushed (0, or the I/O
+// status of a failed write) and it takes its name's place only when the unit is closed with keep
+// (close_unit; close_all_units at the end of the program), so that a file written in several steps
+// replaces the old one only once it is complete.
+int stage_unit_file(int unit);
 bool unit_is_provisional(int unit);
 // Byte position of unit in its file after flushing; -1 when unknown.
 long unit_position(int unit);

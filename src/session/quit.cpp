@@ -108,7 +108,11 @@ bool batch_listing() {
 void close_session_files() {
   for (int e = 3; e <= 20; ++e) {
     int unit = file_units[e];
-    if (unit_is_open(unit) && !is_screen_unit(unit)) close_unit(unit);
+    if (!unit_is_open(unit) || is_screen_unit(unit)) continue;
+    // A file still being written (a staged *WRITE KAV output) takes its place now; a failure is
+    // said, and the run fails.
+    std::string name = unit_file_name(unit);
+    if (int status = close_unit(unit); status > 0) platform::report_write_failure(name, status);
   }
 }
 
