@@ -1,10 +1,9 @@
 #include "kernel/file_areas.h"
 
-#include <cerrno>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "kernel/file_units.h"

@@ -477,17 +477,17 @@ int read_record(int unit, std::string& record) {
   if (!u->formatted) {
     unsigned char frame[4];
     std::size_t got = std::fread(frame, 1, 4, f);
-    if (got == 0) return std::ferror(f) ? IOSTAT_FAILED : -1;
-    if (got != 4) return IOSTAT_FAILED;
+    if (got == 0) return std::ferror(f) ? error_status() : -1;
+    if (got != 4) return std::ferror(f) ? error_status() : IOSTAT_CUT_RECORD;
     std::uint32_t n =
         frame[0] | (frame[1] << 8) | (frame[2] << 16) | (static_cast<std::uint32_t>(frame[3]) << 24);
-    if (n > MAX_BLOCK) return IOSTAT_FAILED;
+    if (n > MAX_BLOCK) return IOSTAT_BAD_LENGTH;
     record.resize(n);
     unsigned char tail[4];
     if (std::fread(record.data(), 1, n, f) != n || std::fread(tail, 1, 4, f) != 4 ||
         std::equal(frame, frame + 4, tail) == false) {
       record.clear();
-      return IOSTAT_FAILED;
+      return std::ferror(f) ? error_status() : IOSTAT_CUT_RECORD;
     }
     return 0;
   }

@@ -21,6 +21,11 @@ constexpr int IOSTAT_CANCELLED = 9999;
 constexpr int IOSTAT_FAILED = 5;
 // I/O status of a text record longer than MAX_TEXT_RECORD, which is not read.
 constexpr int IOSTAT_RECORD_TOO_LONG = 9998;
+// I/O status of an unformatted record that the file's framing shows to be damaged: a length word
+// past any record the system writes, or a record cut short (its closing length word missing or
+// different from its opening one). No system call failed: the file is what is wrong.
+constexpr int IOSTAT_BAD_LENGTH = 9997;
+constexpr int IOSTAT_CUT_RECORD = 9996;
 // Longest text record read: a whole work area of values of 15 characters with a separator each.
 // No field of the work area can come from a longer one.
 constexpr std::size_t MAX_TEXT_RECORD = static_cast<std::size_t>(NVAR) * MCAS * 16;
