@@ -360,10 +360,14 @@ class DirectoryLock {
     std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash + 1);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    int locked = 0;
-    do {
-      locked = ::flock(fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
+    int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+      // Another session is updating a directory there (DED may keep it a while).
+      put_text(2, ">>> Directory in use by another session: waiting.");
+      do {
+        locked = ::flock(fd, LOCK_EX);
+      } while (locked != 0 && errno == EINTR);
+    }
     if (locked != 0) {
       ::close(fd);
       return;
