@@ -121,6 +121,22 @@ grep -q 'WA dropped' u/drop.LIS && fail "DROP said dropped: $(cat u/drop.LIS)"
 cmp -s lib/mydata.dir before.dir || fail "DROP changed the directory"
 [ -f lib/VOTES.KB ] || fail "DROP: VOTES.KB gone"
 
+# Every update of a directory the user may not read gives the system's reason, as GET does.
+if [ "$(id -u)" = 0 ]; then chown root lib/mydata.dir; fi
+chmod 600 lib/mydata.dir
+for c in 'PUT NEW NODESCRIPTOR' 'REPLACE OLD NOASK' 'DROP OLD NOASK' 'DED NEW' 'GET OLD'; do
+  printf 'SET WAARCHIVE ON\n*READ RAW "%s/d.txt" VARS=2\n%s\n' "$work" "$c" > u/job.cmd
+  if [ "$(id -u)" != 0 ]; then chmod 000 lib/mydata.dir; fi
+  (cd u && as_user "$kav" /P=../prof/ job.cmd < /dev/null > /dev/null 2>&1)
+  status=$?
+  [ "$status" = 1 ] || fail "$c on an unreadable directory: status $status"
+  grep -qx '<799> I/O status 13: Permission denied' u/job.LIS || fail "$c: reason: $(cat u/job.LIS)"
+  grep -q 'Input/output error' u/job.LIS && fail "$c: wrong reason: $(cat u/job.LIS)"
+done
+chmod 444 lib/mydata.dir
+[ "$(id -u)" = 0 ] && chown 65534:65534 lib/mydata.dir
+cmp -s lib/mydata.dir before.dir || fail "the refused updates changed the directory"
+
 # PUT ... CATALOG before other entries, and REPLACE ... CATALOG, by Z$, A$ and FULL.
 run "SET Z\$ \"$work/far.KB\"\nPUT FAR CATALOG NOASK Z\$" || fail "PUT CATALOG Z\$: $(cat job.LIS)"
 run "SET A\$ \"$work/far.KB\"\nPUT FAR2 CATALOG NOASK A\$" || fail "PUT CATALOG A\$: $(cat job.LIS)"
