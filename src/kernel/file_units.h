@@ -26,6 +26,11 @@ constexpr int IOSTAT_RECORD_TOO_LONG = 9998;
 // different from its opening one). No system call failed: the file is what is wrong.
 constexpr int IOSTAT_BAD_LENGTH = 9997;
 constexpr int IOSTAT_CUT_RECORD = 9996;
+// I/O status of a file whose records contradict its layout: a record that does not hold what its
+// place asks for (a count larger than the values that follow it), or a file that ends before the
+// records it announces.
+constexpr int IOSTAT_BAD_RECORD = 9995;
+constexpr int IOSTAT_FILE_ENDS = 9994;
 // Longest text record read: a whole work area of values of 15 characters with a separator each.
 // No field of the work area can come from a longer one.
 constexpr std::size_t MAX_TEXT_RECORD = static_cast<std::size_t>(NVAR) * MCAS * 16;

@@ -90,6 +90,7 @@ class CasidTest : public testing::WaTest {
     for (const Item& i : items) {
       std::string r = "CASI";
       for (const std::string& c : i.casids) append_text(r, c, 4);
+      if (cut == 2) r.resize(r.size() - 4);  // one casid fewer than the item's count
       frame(out, r);
     }
     for (const Item& i : items) {
@@ -256,6 +257,20 @@ TEST_F(CasidTest, BadLibraries) {
   EXPECT_EQ(last_message(), "<15> Too many casids for this WA Size (MCAS lim).");
   EXPECT_EQ(casid(1), "keep");
   EXPECT_EQ(kind(), "dflt");
+}
+
+// A damaged library says what is wrong with it: no system call failed.
+TEST_F(CasidTest, DamagedLibrarySaysWhatIsWrong) {
+  fill(1, {1, 2});
+  casids({"keep"});
+  use_library(library({{"TOWN", {"t1", "t2"}, {}}}, "$MAPFI1$ test library", 1));
+  EXPECT_EQ(go("CASID DEFINE TOWN"), 1);
+  EXPECT_TRUE(message_seen("<799> Damaged file: it ends before its last record."));
+  use_library(library({{"TOWN", {"t1", "t2"}, {}}}, "$MAPFI1$ test library", 2));
+  EXPECT_EQ(go("CASID DEFINE TOWN"), 1);
+  EXPECT_TRUE(message_seen("<799> Damaged file: a record does not fit the layout."));
+  EXPECT_FALSE(message_seen("Input/output error"));
+  EXPECT_EQ(casid(1), "keep");
 }
 
 TEST_F(CasidTest, ResetFromTheMapWorkFile) {
