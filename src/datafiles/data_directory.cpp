@@ -189,10 +189,6 @@ int read_directory_entry(int unit, int& status) {
     }
     if (io != 0) return entry_read_failure(io, status);
     e.records[0] = padded_record(record);
-    // Record 39 may be the closing record of an entry that DED filled; any other record from
-    // there on is beyond what the commands act on.
-    if (e.count() == ENTRY_ACTION_RECORDS && !starts_with(record, "O"))
-      write_message(998, "Exceeding directory entries ignored");
     e.append(record);
     if (starts_with(record, "O")) break;
   }
@@ -294,6 +290,15 @@ int write_directory_record(int unit, std::string_view text) {
   if (status == 0) return 0;
   write_file_error(status, " (directory write)");
   return 1;
+}
+
+void note_ignored_records(const DirectoryEntryBuffer& entry) {
+  // Record 39 may be the closing record of an entry that DED filled; any other record from there
+  // on is beyond what the commands act on.
+  if (entry.count() <= ENTRY_ACTION_RECORDS + 1) return;
+  write_message(998, "Exceeding directory entries ignored");
+  put_text(2, "Entry " + std::string(trimmed(record_columns(entry.records[1], 2, 9))) + ": records after " +
+                  std::to_string(ENTRY_ACTION_RECORDS) + " not acted on.");
 }
 
 int write_entry_records(int unit, const DirectoryEntryBuffer& entry) {

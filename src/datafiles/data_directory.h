@@ -78,6 +78,10 @@ int prompt_item_name(int given, std::string_view name, ItemName& item);
 // and folder becomes its own folder.
 std::string entry_file_path(std::string_view file_name, std::string& folder);
 
+// Message 998 and the entry's name when the entry holds records past those the commands act on
+// (ENTRY_ACTION_RECORDS and its closing record): said by the command that acts on the entry.
+void note_ignored_records(const DirectoryEntryBuffer& entry);
+
 // Writes text (padded to 80) as one record; the records 1..count of directory_entry. 0, or 1 after
 // the file error " (directory write)".
 int write_directory_record(int unit, std::string_view text);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -30,6 +31,8 @@
 #include "kernel/substitution.h"
 #include "kernel/text_formatter.h"
 #include "language/parser.h"
+#include "platform/file_replacement.h"
+#include "platform/system.h"
 #include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -161,6 +164,7 @@ int load_entry(int code, const ItemName& item, DirectorySearch& search) {
   std::string descriptor(trimmed(record_columns(lang.head, 14, 61)));
   if (st.dict) put_text(0, "Dictionnary for WA: " + std::string(item.wa_name.trimmed()) + " ");
   put_trimmed_text(1, descriptor);
+  note_ignored_records(directory_entry);
   if (is_loadable_entry(directory_entry)) {
     if (before_loading(search, st) != 0) return 1;
     int wa_number = entry_wa_number(lang.file);
@@ -342,28 +346,33 @@ namespace {
 
 // ---- PUT, DROP and REPLACE ----
 
-// Holds an advisory lock on the directory file over one update, so that two sessions do not lose
-// each other's entries. The lock is taken on the file that the path names when the lock is held
-// (a session that waited on a file another session has since replaced takes the new one).
+// Holds an advisory lock over one update of a directory file (reading, changing and writing it),
+// so that sessions updating it at the same time do not lose each other's entries. The directory
+// file itself is replaced by a rename on every update, so a lock on it would not exclude the next
+// writer, who opens the new file: the lock is taken on the folder that holds the file (links
+// followed), which stays. A folder that cannot be opened is not locked.
 class DirectoryLock {
  public:
   explicit DirectoryLock(const std::string& path) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) return;
-      if (::flock(fd, LOCK_EX) != 0) {
-        ::close(fd);
-        return;
-      }
-      struct stat held {};
-      struct stat now {};
-      if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
-          held.st_dev == now.st_dev) {
-        fd_ = fd;
-        return;
-      }
-      ::close(fd);
+    std::string file;
+    if (platform::follow_links(path, file) != 0) file = path;
+    std::size_t slash = file.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash + 1);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+      // Another session is updating a directory there (DED may keep it a while).
+      put_text(2, ">>> Directory in use by another session: waiting.");
+      do {
+        locked = ::flock(fd, LOCK_EX);
+      } while (locked != 0 && errno == EINTR);
     }
+    if (locked != 0) {
+      ::close(fd);
+      return;
+    }
+    fd_ = fd;
   }
   ~DirectoryLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -387,8 +396,8 @@ struct PutState {
   std::string entry_file;          // file name of the entry acted on
   std::string descriptor;          // PUT, REPLACE: the descriptor written into the entry
   std::string old_file;            // REPLACE: the old WA file, removed after the commit when renamed away
-  std::string new_file;            // REPLACE: the WA file as it stands after the commit
   std::string drop_file;           // DROP: the file deleted after the commit
+  std::string new_file;            // REPLACE: the WA file as it stands after the commit
   bool dropped_wa = false;         // DROP: the entry was a WA entry
   std::string input_file;          // DED: the entry file, deleted after the commit
 };
@@ -437,8 +446,9 @@ int explain_external_file_problem() {
   }
 }
 
-void report_trouble(const std::string& file, std::string_view context) {
-  write_file_error(IOSTAT_FAILED, context);
+// The file of an entry that cannot be used: error is the system's reason (an errno value).
+void report_trouble(const std::string& file, std::string_view context, int error) {
+  write_file_error(error != 0 ? error : IOSTAT_FAILED, context);
   put_text(-8, ">>> Trouble with file name:");
   put_text(8, file);
 }
@@ -492,8 +502,9 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
       set_file_operation("SW", final_name);
       std::string target = final_name;
       if (file_operation("RF", written, target) != 0) {
+        int error = errno;
         std::remove(system_file_path(written).c_str());
-        write_file_error(IOSTAT_FAILED, final_name);
+        write_file_error(error != 0 ? error : IOSTAT_FAILED, final_name);
         return 1;
       }
       written = final_name;
@@ -529,7 +540,8 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
   }
   if (full) {
     // The file as the system names it when it opens; one that cannot be opened is asked again.
-    const int unit = file_units[UE_GENERAL_INPUT];
+    // It has a unit of its own: the update reads the directory on the general input unit.
+    const int unit = file_units[UE_TEXT_SCRATCH];
     for (;;) {
       int iostat = 0;
       if (open_file_checked(unit, found, 5, 2, iostat) == 0) break;
@@ -664,7 +676,7 @@ int put_or_replace(PutState& st, int unit) {
     std::string folder = st.search.folder;
     st.old_file = entry_file_path(record_columns(directory_entry.records[2], 6, 80), folder);
     if (!file_exists(system_file_path(st.old_file))) {
-      report_trouble(st.old_file, "putting/replacing file");
+      report_trouble(st.old_file, "putting/replacing file", ENOENT);
       if (explain_external_file_problem() != 0) return 1;
     }
   } else if (st.code == 4) {
@@ -768,7 +780,12 @@ int drop_entry(PutState& st, int unit) {
       put_text(7, wa + " dropped from catalog.");
       if (file_exists(system_file_path(file))) set_file_operation("SW", file);
     } else if (!file_exists(system_file_path(file))) {
-      report_trouble(file, "dropping file");
+      report_trouble(file, "dropping file", ENOENT);
+      if (explain_external_file_problem() != 0) return 1;
+    } else if (int error = platform::deletion_error(system_file_path(file)); error != 0) {
+      // A file that cannot be deleted is a problem with an external file: the entry stays unless
+      // the user wants it removed.
+      report_trouble(file, "dropping file", error);
       if (explain_external_file_problem() != 0) return 1;
     } else {
       st.drop_file = file;
@@ -830,8 +847,7 @@ int create_directory_file(const std::string& path) {
 int commit_table(PutState& st) {
   int unit = file_units[UE_REVIEW_SCRATCH];
   int iostat = 0;
-  int status = open_unit_provisional(unit, st.search.path, 1, iostat);
-  std::string scratch = unit_file_name(unit);
+  int status = open_unit_provisional(unit, st.search.path, 1, iostat) != 0 ? iostat : 0;
   for (std::size_t i = 0; status == 0 && i < st.table.size(); ++i) {
     std::string r(trimmed(st.table[i]));
     if (r.empty()) r = " ";
@@ -841,22 +857,28 @@ int commit_table(PutState& st) {
   close_unit(unit, status == 0);
   set_file_operation("SR", st.search.path);
   if (status == 0) return 0;
-  write_message(208, "Error during directory write, directory may be damaged");
-  put_text(2, "Dir_scratch is :" + scratch);
+  // The new table was written beside the directory, which stays as it was.
+  write_file_error(status, st.search.path);
+  write_message(208, "Error during directory write, directory unchanged.");
   put_text(2, "Directory name is:" + std::string(st.search.name.trimmed()));
-  put_text(2, "External name is :" + st.entry_file);
-  put_text(2, "Relax and consult message <208> for directions");
+  if (st.code == 1 && !st.catalog) {
+    std::string folder = st.search.folder;
+    put_text(2, "WA file kept without entry:" + entry_file_path(st.entry_file, folder));
+    put_text(2, "A later PUT " + std::string(st.item.wa_name.trimmed()) +
+                    " finds it (\"exists, but it should not!\") until it is removed or catalogued.");
+  }
   return 1;
 }
 
 // The update of the chosen directory. 0 updated, 1 not done.
 int update_directory(PutState& st) {
   const std::string& path = st.search.path;
-  DirectoryLock lock(system_file_path(path));
   set_file_operation("SW", path);
   int unit = file_units[UE_GENERAL_INPUT];
   int iostat = 0;
+  errno = 0;
   std::FILE* probe = std::fopen(system_file_path(path).c_str(), "r+");
+  if (probe == nullptr) iostat = errno;
   if (probe != nullptr) std::fclose(probe);
   if (probe == nullptr || open_file_checked(unit, path, 5, 1, iostat) != 0) {
     put_text(2, "Error accessing directory file:" + path);
@@ -942,10 +964,13 @@ int cmd_put(int code, std::string_view user_name) {
     if (st.search.kind != 'U' && !lib) continue;
     break;
   }
-  if (code == 1 && !file_exists(system_file_path(st.search.path)) &&
-      create_directory_file(st.search.path) != 0)
-    return 1;
-  if (update_directory(st) != 0) return 1;
+  {
+    DirectoryLock lock(system_file_path(st.search.path));
+    if (code == 1 && !file_exists(system_file_path(st.search.path)) &&
+        create_directory_file(st.search.path) != 0)
+      return 1;
+    if (update_directory(st) != 0) return 1;
+  }
   if (code == 3) {
     // The entry file goes only once the entry it made is committed.
     if (!st.input_file.empty()) std::remove(system_file_path(st.input_file).c_str());
@@ -954,8 +979,13 @@ int cmd_put(int code, std::string_view user_name) {
   if (code == 2) {
     if (!st.drop_file.empty()) {
       set_file_operation("SW", st.drop_file);
-      if (std::remove(system_file_path(st.drop_file).c_str()) != 0)
-        report_trouble(st.drop_file, "dropping file");
+      errno = 0;
+      if (std::remove(system_file_path(st.drop_file).c_str()) != 0) {
+        int error = errno;
+        set_file_operation("SR", st.drop_file);
+        report_trouble(st.drop_file, "dropping file", error);
+        return 1;
+      }
     }
     if (st.dropped_wa) put_text(6, ">>> WA dropped.");
     return 0;

@@ -623,7 +623,8 @@ int connect(int mode, const Text<75>& name, BlockPlan& plan, Connection& c) {
   int unit = kavout_unit();
   bool quoted = option_table.quoted_length > 0;
   if (kavout_open() != 0 && (mode != 0 || quoted)) {
-    close_unit(unit);
+    std::string previous = unit_file_name(unit);
+    if (int status = close_unit(unit); status != 0) write_file_error(status, previous);
     kavout_open() = 0;
     if (mode == 0 && put_text(2, ">>> Previous file connection replaced.") != 0) return 1;
   }
@@ -670,9 +671,15 @@ int close_kavout() {
     write_message(37, "KAVOUT not open.");
     return 0;
   }
-  close_unit(kavout_unit());
-  put_text(2, ">>> File closed.");
+  std::string file = unit_file_name(kavout_unit());
+  int status = close_unit(kavout_unit());
   kavout_open() = 0;
+  if (status != 0) {
+    write_file_error(status, file);
+    put_text(2, ">>> Output file not created.");
+    return 1;
+  }
+  put_text(2, ">>> File closed.");
   return 0;
 }
 
@@ -718,7 +725,8 @@ int write_block(const BlockPlan& plan, const Connection& c) {
   }
   int status = out.status() != 0 ? out.status() : section_status;
   if (ok) {
-    status = commit_unit_file(unit);
+    // A file that stays open for further blocks takes the old file's place when it is closed.
+    status = plan.mode == 0 ? stage_unit_file(unit) : commit_unit_file(unit);
     ok = status == 0;
   }
   if (ok) return 0;

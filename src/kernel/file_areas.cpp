@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "kernel/file_units.h"
@@ -319,8 +320,11 @@ int file_operation(std::string_view code, std::string_view first, std::string& s
   if (c == "RF") {
     std::string from = system_file_path(a);
     std::string to = system_file_path(trimmed(second));
-    // An existing file under the new name is replaced as any output replaces a file.
-    return platform::replace_with_file(from, to) == 0 ? 0 : -1;
+    // An existing file under the new name is replaced as any output replaces a file. A failure
+    // leaves its reason in errno.
+    int error = platform::replace_with_file(from, to);
+    errno = error;
+    return error == 0 ? 0 : -1;
   }
   if (c == "MD") {
     std::string dir = slashes(a);

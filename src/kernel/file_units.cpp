@@ -188,6 +188,13 @@ UnitFile* find(int unit) {
   return it == units().end() ? nullptr : &it->second;
 }
 
+// True when unit is connected to a regular file.
+bool is_regular_unit(int unit) {
+  UnitFile* u = find(unit);
+  struct stat st {};
+  return u != nullptr && fstat(fileno(u->file), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Switching from reading to writing needs a positioning call on a C stream.
 void prepare_write(UnitFile& u) {
   if (u.last_read) std::fseek(u.file, 0, SEEK_CUR);
@@ -284,9 +291,9 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   if (s == 1 && path_exists(path)) {
     if (confirm_file_replace(given, iostat) != 0) return 1;
     s = replacement ? 7 : 3;
-    // REPLACE empties the file when it opens it: overwritten from then on.
-    if (s == 3 && take_confirmed_overwrite(path) && announce_overwrite() != 0) return 1;
   }
+  // REPLACE empties the confirmed file once it has opened it: overwritten from then on.
+  const bool announce = s == 3 && take_confirmed_overwrite(path);
   const char* update = formatted ? "r+" : "r+b";
   const char* read_only = formatted ? "r" : "rb";
   const char* create = formatted ? "w+" : "w+b";
@@ -307,11 +314,14 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
     }
     case 2:
       iostat = attach(unit, path, given, update, formatted, false);
-      if (iostat == EACCES || iostat == EROFS)
+      // OLD may be read only; a file opened to append to must take records.
+      if (!append && (iostat == EACCES || iostat == EROFS))
         iostat = attach(unit, path, given, read_only, formatted, false);
       break;
     case 3:
       iostat = attach(unit, path, given, create, formatted, false);
+      // A device or a FIFO keeps no content that the open replaced.
+      if (iostat == 0 && announce && is_regular_unit(unit) && announce_overwrite() != 0) return 1;
       break;
     case 7:
       iostat = attach_replacement(unit, path, given, formatted, true, false);
@@ -365,6 +375,15 @@ int commit_unit_file(int unit) {
   // removed by a close that drops the unit's file.
   if (error != 0 || u->replacement.in_place()) u->path.clear();
   return error;
+}
+
+int stage_unit_file(int unit) {
+  UnitFile* u = find(unit);
+  if (u == nullptr) return EBADF;
+  errno = 0;
+  if (std::fflush(u->file) != 0) return error_status();
+  if (u->replacement.active()) u->commit_on_close = true;
+  return 0;
 }
 
 bool unit_is_provisional(int unit) {
@@ -465,17 +484,17 @@ int read_record(int unit, std::string& record) {
   if (!u->formatted) {
     unsigned char frame[4];
     std::size_t got = std::fread(frame, 1, 4, f);
-    if (got == 0) return std::ferror(f) ? IOSTAT_FAILED : -1;
-    if (got != 4) return IOSTAT_FAILED;
+    if (got == 0) return std::ferror(f) ? error_status() : -1;
+    if (got != 4) return std::ferror(f) ? error_status() : IOSTAT_CUT_RECORD;
     std::uint32_t n =
         frame[0] | (frame[1] << 8) | (frame[2] << 16) | (static_cast<std::uint32_t>(frame[3]) << 24);
-    if (n > MAX_BLOCK) return IOSTAT_FAILED;
+    if (n > MAX_BLOCK) return IOSTAT_BAD_LENGTH;
     record.resize(n);
     unsigned char tail[4];
     if (std::fread(record.data(), 1, n, f) != n || std::fread(tail, 1, 4, f) != 4 ||
         std::equal(frame, frame + 4, tail) == false) {
       record.clear();
-      return IOSTAT_FAILED;
+      return std::ferror(f) ? error_status() : IOSTAT_CUT_RECORD;
     }
     return 0;
   }

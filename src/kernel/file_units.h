@@ -21,6 +21,16 @@ constexpr int IOSTAT_CANCELLED = 9999;
 constexpr int IOSTAT_FAILED = 5;
 // I/O status of a text record longer than MAX_TEXT_RECORD, which is not read.
 constexpr int IOSTAT_RECORD_TOO_LONG = 9998;
+// I/O status of an unformatted record that the file's framing shows to be damaged: a length word
+// past any record the system writes, or a record cut short (its closing length word missing or
+// different from its opening one). No system call failed: the file is what is wrong.
+constexpr int IOSTAT_BAD_LENGTH = 9997;
+constexpr int IOSTAT_CUT_RECORD = 9996;
+// I/O status of a file whose records contradict its layout: a record that does not hold what its
+// place asks for (a count larger than the values that follow it), or a file that ends before the
+// records it announces.
+constexpr int IOSTAT_BAD_RECORD = 9995;
+constexpr int IOSTAT_FILE_ENDS = 9994;
 // Longest text record read: a whole work area of values of 15 characters with a separator each.
 // No field of the work area can come from a longer one.
 constexpr std::size_t MAX_TEXT_RECORD = static_cast<std::size_t>(NVAR) * MCAS * 16;
@@ -56,6 +66,11 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
 // Flushes the records written on unit; a provisional file then goes to disk and is renamed to its
 // name (replacing a file there). 0 or an I/O status.
 int commit_unit_file(int unit);
+// Turns a provisional file into a staged one: its records so far are flushed (0, or the I/O
+// status of a failed write) and it takes its name's place only when the unit is closed with keep
+// (close_unit; close_all_units at the end of the program), so that a file written in several steps
+// replaces the old one only once it is complete.
+int stage_unit_file(int unit);
 bool unit_is_provisional(int unit);
 // Byte position of unit in its file after flushing; -1 when unknown.
 long unit_position(int unit);

@@ -81,7 +81,7 @@ int read_map_casid_record(int unit, MapCasidRecord& record) {
   std::string_view tag, kind, naming, id;
   if (!take_text(r, at, 4, tag) || !take_int32(r, at, record.n) || !take_text(r, at, 4, kind) ||
       !take_text(r, at, 20, naming) || !take_text(r, at, 4, id))
-    return IOSTAT_FAILED;
+    return IOSTAT_BAD_RECORD;
   record.tag = tag;
   record.kind = kind;
   record.naming = naming;
@@ -93,7 +93,7 @@ int read_map_casids(int unit, Text<4>* casids, int n) {
   std::string r;
   int status = read_record(unit, r);
   if (status != 0) return status;
-  if (n < 0 || r.size() < static_cast<std::size_t>(n) * 4) return IOSTAT_FAILED;
+  if (n < 0 || r.size() < static_cast<std::size_t>(n) * 4) return IOSTAT_BAD_RECORD;
   for (int c = 0; c < n; ++c) casids[c] = std::string_view(r).substr(static_cast<std::size_t>(c) * 4, 4);
   return 0;
 }
@@ -106,7 +106,7 @@ int read_map_record(int unit, MapRecord& record) {
   std::string_view tag, id, text;
   if (!take_text(r, at, 4, tag) || !take_text(r, at, 4, id) || !take_int32(r, at, record.field) ||
       !take_text(r, at, 48, text))
-    return IOSTAT_FAILED;
+    return IOSTAT_BAD_RECORD;
   record.tag = tag;
   record.map_id = id;
   record.text = text;
@@ -119,7 +119,7 @@ int read_map_line(int unit, Text<4>& tag, Text<MAP_LINE_LENGTH>& line) {
   if (status != 0) return status;
   std::size_t at = 0;
   std::string_view t, l;
-  if (!take_text(r, at, 4, t) || !take_text(r, at, MAP_LINE_LENGTH, l)) return IOSTAT_FAILED;
+  if (!take_text(r, at, 4, t) || !take_text(r, at, MAP_LINE_LENGTH, l)) return IOSTAT_BAD_RECORD;
   tag = t;
   line = l;
   return 0;

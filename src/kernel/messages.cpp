@@ -40,6 +40,14 @@ std::string_view io_status_text(int status) {
   static std::string text;
   if (status == -1) {
     text = "End of file.";
+  } else if (status == IOSTAT_BAD_LENGTH) {
+    text = "Damaged file: a record's length word is wrong.";
+  } else if (status == IOSTAT_CUT_RECORD) {
+    text = "Damaged file: a record is cut short.";
+  } else if (status == IOSTAT_BAD_RECORD) {
+    text = "Damaged file: a record does not fit the layout.";
+  } else if (status == IOSTAT_FILE_ENDS) {
+    text = "Damaged file: it ends before its last record.";
   } else if (status == IOSTAT_RECORD_TOO_LONG) {
     text = "Record longer than " + std::to_string(MAX_TEXT_RECORD) + " characters.";
   } else {

@@ -4,6 +4,7 @@
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/utilities.h"
+#include "platform/system.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
 
@@ -95,6 +96,9 @@ void write_log_line(char, std::string_view text) {
   if (status > 0) {
     write_file_error(status, "Log file (turned OFF).");
     interpreter_state.log_unit = -1;
+    // The log lost lines: it is not called kept, and a batch run fails.
+    interpreter_state.log_failed = 1;
+    if (session_settings.run_mode() == 2) platform::mark_run_failed();
   }
 }
 

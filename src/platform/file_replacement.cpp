@@ -165,7 +165,7 @@ class EndingSignalsBlocked {
   EndingSignalsBlocked() {
     sigset_t block;
     sigemptyset(&block);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&block, s);
+    add_ending_signals(block);
     sigprocmask(SIG_BLOCK, &block, &before_);
   }
   ~EndingSignalsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }

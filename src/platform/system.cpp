@@ -98,19 +98,56 @@ void append_text(char* line, std::size_t& length, std::size_t capacity, const ch
   while (*text != '\0' && length < capacity) line[length++] = *text++;
 }
 
-const char* signal_name(int signal_number) {
-  switch (signal_number) {
-    case SIGINT:
-      return "SIGINT";
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGHUP:
-      return "SIGHUP";
-    case SIGPIPE:
-      return "SIGPIPE";
-    default:
-      return "a signal";
+// The signals whose default action ends the process and that end a session the same way: the
+// session's files are removed first, then the signal takes its default action, so that the exit
+// status says which one it was. SIGINT (handled by note_interrupt) and SIGXFSZ (a file-size limit
+// makes the write fail, as a full device does) are taken apart; the faults a program causes itself
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) keep their own handling.
+struct EndingSignal {
+  int number;
+  const char* name;
+};
+constexpr EndingSignal ENDING_SIGNALS[] = {
+    {SIGTERM, "SIGTERM"},     {SIGHUP, "SIGHUP"},   {SIGPIPE, "SIGPIPE"}, {SIGQUIT, "SIGQUIT"},
+    {SIGXCPU, "SIGXCPU"},     {SIGALRM, "SIGALRM"}, {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},
+    {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGIO, "SIGIO"},     {SIGPWR, "SIGPWR"},
+    {SIGSTKFLT, "SIGSTKFLT"},
+};
+
+// Calls take for every signal that ends the session through end_on_signal: the table and the
+// real-time signals the C library leaves to programs.
+template <typename Take>
+void for_each_ending_signal(Take take) {
+  for (const EndingSignal& s : ENDING_SIGNALS) take(s.number);
+  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) take(n);
+}
+
+// The name of a signal into out (zero-terminated, room for 16), with system calls only.
+void signal_name(int signal_number, char (&out)[16]) {
+  const char* name = nullptr;
+  if (signal_number == SIGINT) name = "SIGINT";
+  if (signal_number == SIGXFSZ) name = "SIGXFSZ";
+  for (const EndingSignal& s : ENDING_SIGNALS)
+    if (s.number == signal_number) name = s.name;
+  std::size_t length = 0;
+  if (name != nullptr) {
+    while (name[length] != '\0' && length + 1 < sizeof out) {
+      out[length] = name[length];
+      ++length;
+    }
+  } else {
+    // A real-time signal: SIGRTMIN, SIGRTMIN+n or SIGRTMAX.
+    int n = signal_number - SIGRTMIN;
+    const char* lead = signal_number == SIGRTMAX ? "SIGRTMAX" : n == 0 ? "SIGRTMIN" : "SIGRTMIN+";
+    while (lead[length] != '\0') {
+      out[length] = lead[length];
+      ++length;
+    }
+    if (n < 0 || n > 99) n = 99;
+    if (n >= 10 && lead[length - 1] == '+') out[length++] = static_cast<char>('0' + n / 10);
+    if (lead[length - 1] == '+') out[length++] = static_cast<char>('0' + n % 10);
   }
+  out[length] = '\0';
 }
 
 // dd:mm:yyyy at hh:mm into out (19 characters).
@@ -140,7 +177,9 @@ void write_listing_line_in_handler(int signal_number) {
   std::size_t length = 0;
   constexpr std::size_t room = sizeof line - 1;
   append_text(line, length, room, listing_lead);
-  append_text(line, length, room, signal_name(signal_number));
+  char name[16];
+  signal_name(signal_number, name);
+  append_text(line, length, room, name);
   append_text(line, length, room, listing_tail);
   if (listing_fixed_moment[0] != '\0') {
     append_text(line, length, room, listing_fixed_moment);
@@ -158,14 +197,24 @@ void write_listing_line_in_handler(int signal_number) {
 }
 
 extern "C" void end_on_signal(int signal_number) {
-  write_listing_line_in_handler(signal_number);
-  remove_temporaries_in_handler();
-  remove_scratch_in_handler();
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal_number, &fallback, nullptr);
-  raise(signal_number);
+  end_program_on_signal(signal_number);
+}
+
+// SIGXFSZ: a write past the file-size limit then fails ("File too large") and the program's own
+// error path reports it. Sent by another process, the signal ends the session as the others do.
+extern "C" void note_file_size_signal(int signal_number, siginfo_t* info, void*) {
+  int saved = errno;
+  if (info != nullptr && info->si_code == SI_USER && info->si_pid != getpid())
+    end_program_on_signal(signal_number);
+  errno = saved;
+}
+
+// Every ending signal and SIGINT and SIGXFSZ, blocked while a handler runs.
+sigset_t handler_mask() {
+  sigset_t mask;
+  sigemptyset(&mask);
+  add_ending_signals(mask);
+  return mask;
 }
 
 // SIGINT: a request to stop that the interpreter takes at its next safe point, or the end of an
@@ -188,9 +237,7 @@ long long monotonic_milliseconds() {
 extern "C" void note_interrupt(int) {
   int saved = errno;
   if (interrupt_ends != 0) {
-    write_listing_line_in_handler(SIGINT);
-    remove_temporaries_in_handler();
-    remove_scratch_in_handler();
+    clean_up_in_handler(SIGINT);
     _exit(1);
   }
   long long now = monotonic_milliseconds();
@@ -328,6 +375,22 @@ bool delete_file(const std::string& path) {
   return !path.empty() && unlink(path.c_str()) == 0;
 }
 
+int deletion_error(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  std::size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  errno = 0;
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno != 0 ? errno : EACCES;
+  struct stat folder_status {};
+  struct stat file_status {};
+  if (lstat(path.c_str(), &file_status) != 0) return errno != 0 ? errno : ENOENT;
+  if (stat(folder.c_str(), &folder_status) == 0 && (folder_status.st_mode & S_ISVTX) != 0) {
+    uid_t me = geteuid();
+    if (me != 0 && file_status.st_uid != me && folder_status.st_uid != me) return EPERM;
+  }
+  return 0;
+}
+
 std::string environment_value(const std::string& name) {
   if (name.empty()) return {};
   const char* value = std::getenv(name.c_str());
@@ -403,15 +466,51 @@ void remove_scratch_directory() {
   dir.clear();
 }
 
+void clean_up_in_handler(int signal_number) {
+  write_listing_line_in_handler(signal_number);
+  remove_temporaries_in_handler();
+  remove_scratch_in_handler();
+}
+
+void end_program_on_signal(int signal_number) {
+  clean_up_in_handler(signal_number);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal_number, &fallback, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal_number);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(signal_number);
+  // A signal whose default action does not end the process (not one of the table): end as it
+  // would have.
+  _exit(128 + signal_number);
+}
+
+void add_ending_signals(sigset_t& set) {
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGXFSZ);
+  for_each_ending_signal([&](int n) { sigaddset(&set, n); });
+}
+
 void remove_scratch_directory_on_signals() {
-  for (int signal_number : {SIGPIPE, SIGTERM, SIGHUP}) {
+  const sigset_t mask = handler_mask();
+  for_each_ending_signal([&](int signal_number) {
     struct sigaction now {};
-    if (sigaction(signal_number, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    if (sigaction(signal_number, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
     struct sigaction handler {};
     handler.sa_handler = end_on_signal;
-    sigemptyset(&handler.sa_mask);
-    for (int other : {SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&handler.sa_mask, other);
+    handler.sa_mask = mask;
     sigaction(signal_number, &handler, nullptr);
+  });
+  struct sigaction now {};
+  if (sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) {
+    struct sigaction handler {};
+    handler.sa_sigaction = note_file_size_signal;
+    handler.sa_mask = mask;
+    handler.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(SIGXFSZ, &handler, nullptr);
   }
 }
 
@@ -420,8 +519,8 @@ void handle_interrupts() {
   if (sigaction(SIGINT, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
   struct sigaction handler {};
   handler.sa_handler = note_interrupt;
-  sigemptyset(&handler.sa_mask);
-  for (int other : {SIGPIPE, SIGTERM, SIGHUP}) sigaddset(&handler.sa_mask, other);
+  handler.sa_mask = handler_mask();
+  sigdelset(&handler.sa_mask, SIGINT);
   // Reads and writes go on after the handler: the request is taken at a safe point.
   handler.sa_flags = SA_RESTART;
   sigaction(SIGINT, &handler, nullptr);

@@ -4,6 +4,8 @@
 // process or directory functions.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,10 @@ inline bool drop_byte_order_mark(std::string& first_line) {
   first_line.erase(0, UTF8_BYTE_ORDER_MARK.size());
   return true;
 }
+// Whether path could be deleted now: 0, or the errno its deletion would fail with (a folder the
+// user may not write, a sticky folder whose file is neither the user's nor in the user's folder,
+// a read-only file system). For a deletion that must be known to work before anything else changes.
+int deletion_error(const std::string& path);
 // Value of an environment variable; empty when it is not set.
 std::string environment_value(const std::string& name);
 
@@ -64,13 +70,25 @@ const std::string& scratch_directory();
 // Removes the scratch directory and everything in it; the next use makes a new one.
 void remove_scratch_directory();
 
-// Removes the scratch directory and the temporary files of the replacements going on (see
-// file_replacement.h) also when the session is ended by SIGPIPE, SIGTERM or SIGHUP, and then ends
-// as the signal would have. A signal that was ignored at the start stays ignored.
+// Every signal whose default action ends the process (SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXCPU,
+// SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT and the real-time
+// signals; one table in system.cpp) ends the session through end_program_on_signal. SIGXFSZ from
+// the file-size limit makes the write fail with "File too large" instead, which the program reports
+// as any failed write; sent by another process it ends the session as the others do. A signal that
+// was ignored at the start stays ignored.
 void remove_scratch_directory_on_signals();
+// For a signal handler, with system calls only: the listing's last line (note_listing_for_signals),
+// the temporary files of the replacements going on (file_replacement.h) and the scratch directory
+// removed. clean_up_in_handler stops there; end_program_on_signal then ends the process by the
+// signal's default action, so that the exit status says how the session ended.
+void clean_up_in_handler(int signal_number);
+[[noreturn]] void end_program_on_signal(int signal_number);
+// Adds SIGINT, SIGXFSZ and every signal of the table to set: the signals whose handlers end the
+// program, blocked while something a handler must find is being noted.
+void add_ending_signals(sigset_t& set);
 
 // The listing of a batch run (a descriptor of its file, duplicated here) receives one last line
-// when SIGINT, SIGTERM, SIGHUP or SIGPIPE ends the run: lead, the signal's name, tail and the date
+// when a signal ends the run: lead, the signal's name ("SIGTERM"), tail and the date
 // and time ("dd:mm:yyyy at hh:mm", of the fixed test clock when one is set). Its records must have
 // reached the file (written unbuffered or flushed) for the line to follow them.
 // forget_listing_for_signals() ends it, before the listing gets its own closing line.

@@ -54,6 +54,7 @@ struct InterpreterState {
   Text<80> help_line;
   std::int32_t previous_lines_written = 0;  // window lines of the previous command
   std::int32_t log_unit = 0;                // unit of the command log; 0 = no log
+  std::int32_t log_failed = 0;              // 1 once a write into the command log failed: it lost lines
   std::int32_t html_print_file = 0;         // the print file was opened with HTML (TEXT draws no rules)
   Text<4> help_topic = "HELP";              // help-topic words
   Text<4> previous_help_topic = "HELP";

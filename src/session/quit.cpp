@@ -118,7 +118,11 @@ bool batch_listing() {
 void close_session_files() {
   for (int e = 3; e <= 20; ++e) {
     int unit = file_units[e];
-    if (unit_is_open(unit) && !is_screen_unit(unit)) close_unit(unit);
+    if (!unit_is_open(unit) || is_screen_unit(unit)) continue;
+    // A file still being written (a staged *WRITE KAV output) takes its place now; a failure is
+    // said, and the run fails.
+    std::string name = unit_file_name(unit);
+    if (int status = close_unit(unit); status > 0) platform::report_write_failure(name, status);
   }
 }
 
@@ -170,7 +174,13 @@ void settle_log(bool keep) {
   interpreter_state.log_unit = 0;
   int iostat = 0;
   close_unit(file_units[UE_LOG], keep ? 1 : 2, iostat);
-  if (keep) put_text(1, ">>> Command logfile kept.");
+  if (iostat > 0 && keep) {
+    write_file_error(iostat, "Log file.");
+    interpreter_state.log_failed = 1;
+    if (session_settings.run_mode() == 2) platform::mark_run_failed();
+  }
+  // A log that lost lines is not announced as kept: its failure has been said.
+  if (keep && interpreter_state.log_failed == 0) put_text(1, ">>> Command logfile kept.");
 }
 
 // The print-file action as a letter: from the keywords (answered := false), the question, or K

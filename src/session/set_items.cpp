@@ -685,6 +685,7 @@ int set_log(int sf) {
         return 1;
       }
       log = unit;
+      interpreter_state.log_failed = 0;
       if (show("Log file started.") != 0) return 1;
       write_record(unit, std::string(1, special(3)) + " Command log, started at " +
                              std::string(date_time_text(1).trimmed()));

@@ -648,7 +648,7 @@ int open_casid_library(int unit, std::vector<LibraryItem>& items) {
     if (status != 0) return fail(status > 0 ? status : 0);
     if (r.compare(0, 4, MAP_END_TAG) == 0) return 0;
     MapArchiveEntry entry;
-    if (!parse_map_archive_directory(r, short_layout, entry)) return fail(IOSTAT_FAILED);
+    if (!parse_map_archive_directory(r, short_layout, entry)) return fail(IOSTAT_BAD_RECORD);
     LibraryItem item;
     item.n = entry.n;
     item.map = entry.map;
@@ -662,11 +662,11 @@ int open_casid_library(int unit, std::vector<LibraryItem>& items) {
 int read_library_casids(int unit, int k, const LibraryItem& item, std::vector<Text<4>>& casids) {
   std::string r;
   for (int j = 1; j < k; ++j) {
-    if (int status = read_record(unit, r); status != 0) return status > 0 ? status : IOSTAT_FAILED;
+    if (int status = read_record(unit, r); status != 0) return status > 0 ? status : IOSTAT_FILE_ENDS;
   }
-  if (int status = read_record(unit, r); status != 0) return status > 0 ? status : IOSTAT_FAILED;
+  if (int status = read_record(unit, r); status != 0) return status > 0 ? status : IOSTAT_FILE_ENDS;
   const int n = std::clamp(item.n, 0, MCAS);
-  if (r.size() < 4 + static_cast<std::size_t>(n) * CASID_WIDTH) return IOSTAT_FAILED;
+  if (r.size() < 4 + static_cast<std::size_t>(n) * CASID_WIDTH) return IOSTAT_BAD_RECORD;
   casids.assign(static_cast<std::size_t>(n), Text<4>());
   for (int i = 0; i < n; ++i)
     casids[static_cast<std::size_t>(i)] = std::string_view(r).substr(4 + static_cast<std::size_t>(i) * 4, 4);

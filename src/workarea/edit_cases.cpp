@@ -199,14 +199,18 @@ int add_from_file(int n) {
     write_file_error(status, name);
     return 1;
   }
-  std::optional<Format> format = Format::parse(fixed(lines[0], LINE_LENGTH), FormatDirection::input);
+  std::string format_error;
+  std::optional<Format> format =
+      Format::parse(fixed(lines[0], LINE_LENGTH), FormatDirection::input, &format_error);
   const int length = edit_length(editor_state.current_var);
   if (length + n > MCAS) {
     write_message(19, "MCAS exceeded.");
     return 1;
   }
   if (!format) {
-    write_file_error(IOSTAT_FAILED, name);
+    // What is wrong with the file, not a system error.
+    write_message(799, "Bad format in record 1: " + format_error);
+    write_file_error(IOSTAT_CANCELLED, name);
     return 1;
   }
   std::vector<std::string_view> records(lines.begin() + 1, lines.end());
@@ -218,7 +222,9 @@ int add_from_file(int n) {
   for (int w = 1; w <= NVAR && edit_length(w) != 0; ++w) {
     ReadResult r = read_values(*format, source, targets);
     if (r.status == ReadResult::Status::error) {
-      write_file_error(IOSTAT_FAILED, name);
+      write_message(799,
+                    std::string(read_error_text(r.error)) + ", column " + std::to_string(r.column) + ".");
+      write_file_error(IOSTAT_CANCELLED, name);
       return 1;
     }
     if (r.status == ReadResult::Status::end_of_file) {

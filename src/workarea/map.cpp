@@ -406,7 +406,7 @@ int locate_map(const Text<4>& requested, std::vector<Text<4>>& map_casids, Text<
       status = read_record(unit, r);
     } while (status == 0 && r.compare(0, 4, MAP_END_TAG) != 0);
   }
-  if (status != 0) return library_error(status > 0 ? status : IOSTAT_FAILED);
+  if (status != 0) return library_error(status > 0 ? status : IOSTAT_FILE_ENDS);
   descriptor = items[k].descriptor;
   return 0;
 }

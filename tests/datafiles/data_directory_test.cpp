@@ -167,7 +167,8 @@ TEST_F(DirectoryTest, EntriesKeepEveryRecordAndBrokenOnesFail) {
   ASSERT_EQ(read_directory_entry(s.unit, status), 0);
   EXPECT_EQ(directory_entry.count(), 42);  // head, 40 lines, closing record
   EXPECT_EQ(directory_entry.records[42].substr(0, 9), "O closing");
-  EXPECT_EQ(joined_messages(), "<998> Exceeding directory entries ignored\n");
+  // Reading says nothing: the command that acts on the entry says what it ignores.
+  EXPECT_EQ(joined_messages(), "");
   ASSERT_EQ(read_directory_entry(s.unit, status), 0);
   EXPECT_EQ(directory_entry.records[1].substr(0, 5), "$NEXT");
   EXPECT_TRUE(is_wa_entry(directory_entry));

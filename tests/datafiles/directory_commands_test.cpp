@@ -84,7 +84,7 @@ TEST_F(DirectoryCommandsTest, FailedCommitKeepsDirectoryAndDroppedFile) {
   std::string directory = read_file("mydata.dir");
   ASSERT_GT(directory.size(), 150u);
   EXPECT_EQ(run_limited("DROP VOTES NOASK", 40), 1);
-  EXPECT_TRUE(message_seen("<208> Error during directory write, directory may be damaged"));
+  EXPECT_TRUE(message_seen("<208> Error during directory write, directory unchanged."));
   EXPECT_EQ(read_file("mydata.dir"), directory);
   EXPECT_TRUE(fs::exists("VOTES.KB"));
   // PUT with a failing commit: no entry, and the WA keeps its name and protection state.

@@ -256,9 +256,12 @@ TEST_F(SystemFileTest, BinaryBlockRecordLengths) {
 // protection of the variables; a successful write then releases the protection.
 TEST_F(SystemFileTest, FailedSecondBlockKeepsFirstBlockAndProtection) {
   load_data();
-  ASSERT_EQ(run("*WRITE KAV \"bin\" NODESCRIPTOR"), 0);
-  std::string first = read_file("bin.KB");
+  ASSERT_EQ(run("*WRITE KAV \"bin1\" NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
+  std::string first = read_file("bin1.KB");
   ASSERT_EQ(first.size(), 864u);
+  ASSERT_EQ(run("*WRITE KAV \"bin\" NODESCRIPTOR"), 0);
+  EXPECT_FALSE(fs::exists("bin.KB"));
   work_area.directory[1].length = -3;  // protected
   struct rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -306,8 +309,13 @@ TEST_F(SystemFileTest, FailedFirstBlockLeavesOldFile) {
 // Cancelling the descriptor question of a second block keeps the first block.
 TEST_F(SystemFileTest, CancelledDescriptorKeepsEarlierBlocks) {
   load_data();
+  ASSERT_EQ(run("*WRITE KAV EXPORT \"one\" NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
+  std::string first = read_file("one.KS");
+  ASSERT_FALSE(first.empty());
   ASSERT_EQ(run("*WRITE KAV EXPORT \"two\" NODESCRIPTOR"), 0);
-  std::string first = read_file("two.KS");
+  // The output stays open for further blocks: it takes its name when it is closed.
+  EXPECT_FALSE(fs::exists("two.KS"));
   io->input.push_back("//");
   EXPECT_EQ(run("*WRITE KAV"), 1);
   EXPECT_TRUE(output_seen(">>> cancelled"));
@@ -342,6 +350,7 @@ TEST_F(SystemFileTest, DocumentCopyKeepsWaDocuments) {
   session_settings.document_status = 1;
   work_area.directory[1].type_code = -1;
   ASSERT_EQ(run("*WRITE KAV EXPORT \"docs\" NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
   std::vector<std::string> lines = lines_of("docs.KS");
   ASSERT_GE(lines.size(), 6u);
   const std::vector<std::string> tail{"##NOTE", " note line", "#V00001", " about V00001", "KAV$KAV$"};
@@ -552,6 +561,7 @@ TEST_F(SystemFileTest, MapLinesSplitAndJoin) {
   EXPECT_EQ(map.field, 3);
   EXPECT_EQ(logical, (std::vector<std::string>{eighty, piece + "gg"}));
   ASSERT_EQ(run("*WRITE KAV EXPORT \"map2\" MAP NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
   std::vector<std::string> lines = lines_of("map2.KS");
   auto at = std::find(lines.begin(), lines.end(), eighty);
   ASSERT_NE(at, lines.end());
@@ -587,6 +597,7 @@ TEST_F(SystemFileTest, AutoexecuteMacroInBatch) {
   EXPECT_TRUE(output_seen("MACRO  defined"));
   EXPECT_EQ(macro_execution_state.macro_defined, 1);
   ASSERT_EQ(run("*WRITE KAV EXPORT \"auto2\" MACRO AUTO NODESCRIPTOR"), 0);
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
   std::vector<std::string> lines = lines_of("auto2.KS");
   EXPECT_TRUE(seen(lines, header("", 0, 0, 1, "", 2)));
   EXPECT_TRUE(seen(lines, "BOXPLOT 1"));
@@ -617,6 +628,7 @@ TEST_F(SystemFileTest, MacroSavedHoweverDefined) {
     EXPECT_TRUE(output_seen("MACRO saved"));
     EXPECT_FALSE(message_seen("<37> Error on macro file (macro not saved)"));
   }
+  ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
   std::vector<std::string> lines = lines_of("m2.KS");
   auto at = std::find(lines.begin(), lines.end(), header("", 0, 0, 0, "", 2));
   ASSERT_NE(at, lines.end());

@@ -171,14 +171,46 @@ TEST_F(FileUnitsTest, UnformattedRecordsAreFramed) {
   EXPECT_EQ(read_record(UNIT, r), -1);
 }
 
-TEST_F(FileUnitsTest, DamagedUnformattedFileIsAnError) {
-  write_file("bad.bin", std::string("\xff\xff\xff\x7f"
-                                    "abc",
-                                    7));
-  int iostat = 0;
-  ASSERT_EQ(open_file_checked(UNIT, "bad.bin", 2, 2, iostat), 0);
-  std::string r;
-  EXPECT_GT(read_record(UNIT, r), 0);
+// A damaged unformatted file is reported as what is wrong with it, not as a failed system call.
+TEST_F(FileUnitsTest, DamagedUnformattedFileSaysWhatIsWrong) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"length word past any record",
+       std::string("\xff\xff\xff\x7f"
+                   "abc",
+                   7),
+       IOSTAT_BAD_LENGTH, "Damaged file: a record's length word is wrong."},
+      {"length word cut", std::string("\3\0", 2), IOSTAT_CUT_RECORD, "Damaged file: a record is cut short."},
+      {"record cut",
+       std::string("\5\0\0\0"
+                   "abc",
+                   7),
+       IOSTAT_CUT_RECORD, "Damaged file: a record is cut short."},
+      {"closing word missing",
+       std::string("\3\0\0\0"
+                   "abc",
+                   7),
+       IOSTAT_CUT_RECORD, "Damaged file: a record is cut short."},
+      {"closing word differs",
+       std::string("\3\0\0\0"
+                   "abc\4\0\0\0",
+                   11),
+       IOSTAT_CUT_RECORD, "Damaged file: a record is cut short."},
+  };
+  for (const Case& c : cases) {
+    write_file("bad.bin", c.bytes);
+    int iostat = 0;
+    ASSERT_EQ(open_file_checked(UNIT, "bad.bin", 2, 2, iostat), 0) << c.name;
+    std::string r;
+    EXPECT_EQ(read_record(UNIT, r), c.status) << c.name;
+    EXPECT_EQ(io_status_text(c.status), c.text) << c.name;
+    close_unit(UNIT);
+  }
 }
 
 TEST_F(FileUnitsTest, EndFileCutsAndRewinds) {
@@ -269,6 +301,29 @@ TEST_F(FileUnitsTest, TheOverwriteIsSaidOnceTheNewContentIsInPlace) {
   ASSERT_EQ(write_text_file("s.txt", {"whole"}, iostat), 0);
   EXPECT_EQ(said(), 3);
   EXPECT_EQ(read_file("s.txt"), "whole\n");
+  // NEW on an existing file (status 1): said once the open has emptied it; not of a device, which
+  // keeps nothing the open replaced. (An open refused to an ordinary user: the batch tests.)
+  ASSERT_EQ(open_file_checked(UNIT, "s.txt", 1, 1, iostat), 0);
+  EXPECT_EQ(said(), 4);
+  EXPECT_EQ(read_file("s.txt"), "");
+  close_unit(UNIT);
+  ASSERT_EQ(open_file_checked(UNIT, "full", 1, 1, iostat), 0);
+  EXPECT_EQ(said(), 4);
+  close_unit(UNIT);
+  // A staged provisional file (an output written in several steps) takes its name's place only
+  // at the close.
+  ASSERT_EQ(confirm_file_replace("s.txt", iostat), 0);
+  ASSERT_EQ(open_unit_provisional(UNIT, "s.txt", 1, iostat), 0);
+  ASSERT_EQ(write_record(UNIT, "first"), 0);
+  ASSERT_EQ(stage_unit_file(UNIT), 0);
+  EXPECT_EQ(read_file("s.txt"), "");
+  ASSERT_EQ(write_record(UNIT, "second"), 0);
+  ASSERT_EQ(stage_unit_file(UNIT), 0);
+  EXPECT_EQ(read_file("s.txt"), "");
+  EXPECT_EQ(said(), 4);
+  EXPECT_EQ(close_unit(UNIT, true), 0);
+  EXPECT_EQ(read_file("s.txt"), "first\nsecond\n");
+  EXPECT_EQ(said(), 5);
 }
 
 // A new file through a symbolic link that leads to a name not yet taken is made at the link's

@@ -91,6 +91,7 @@ class CasidTest : public testing::WaTest {
     for (const Item& i : items) {
       std::string r = "CASI";
       for (const std::string& c : i.casids) append_text(r, c, 4);
+      if (cut == 2) r.resize(r.size() - 4);  // one casid fewer than the item's count
       frame(out, r);
     }
     for (const Item& i : items) {
@@ -273,6 +274,20 @@ TEST_F(CasidTest, BadLibraries) {
     EXPECT_TRUE(message_seen("<17> Not enough space to process these casids/map"));
     work_area.casid_state[2] = "dflt";
   }
+}
+
+// A damaged library says what is wrong with it: no system call failed.
+TEST_F(CasidTest, DamagedLibrarySaysWhatIsWrong) {
+  fill(1, {1, 2});
+  casids({"keep"});
+  use_library(library({{"TOWN", {"t1", "t2"}, {}}}, "$MAPFI1$ test library", 1));
+  EXPECT_EQ(go("CASID DEFINE TOWN"), 1);
+  EXPECT_TRUE(message_seen("<799> Damaged file: it ends before its last record."));
+  use_library(library({{"TOWN", {"t1", "t2"}, {}}}, "$MAPFI1$ test library", 2));
+  EXPECT_EQ(go("CASID DEFINE TOWN"), 1);
+  EXPECT_TRUE(message_seen("<799> Damaged file: a record does not fit the layout."));
+  EXPECT_FALSE(message_seen("Input/output error"));
+  EXPECT_EQ(casid(1), "keep");
 }
 
 TEST_F(CasidTest, ResetFromTheMapWorkFile) {

@@ -379,7 +379,11 @@ INSTANTIATE_TEST_SUITE_P(
                     7,
                     7},
         AddFileCase{"text.txt", {"(A4)", "abcd", "efgh"}, 1, "<37> Error on text.txt", 5, 5},
-        AddFileCase{"badfmt.txt", {"(F4.1", " 6.0"}, 1, "<37> Error on badfmt.txt", 5, 5}));
+        AddFileCase{"badfmt.txt", {"(F4.1", " 6.0"}, 1, "<37> Error on badfmt.txt", 5, 5},
+        // What is wrong with the file is said, not a system error that did not happen.
+        AddFileCase{
+            "text2.txt", {"(A4)", "abcd", "efgh"}, 1, "<799> Format item does not suit the value read", 5, 5},
+        AddFileCase{"badfmt2.txt", {"(F4.1", " 6.0"}, 1, "<799> Bad format in record 1: ", 5, 5}));
 
 TEST_F(EditTest, CorrWritesAndRecomputesTheSummary) {
   five_cases();

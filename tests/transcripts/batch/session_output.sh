@@ -129,7 +129,7 @@ cut_short() {
   grep -q '^77.00$' "$dir/$out_file" && fail "$name: the file was not cut short"
   rm "$dir/$out_file"
 }
-limited() { (ulimit -f 4 && trap '' XFSZ && exec "$kav" /NOPROF); }
+limited() { (ulimit -f 4 && exec "$kav" /NOPROF); }
 cut_short "file-size limit" . "File too large" limited
 mkdir full
 trap 'umount "$work/full" 2> /dev/null; rm -rf "$work"' EXIT
