@@ -417,7 +417,7 @@ int show_group_differences(const GroupTables& t) {
     statistic_pair(st, copy, overall[at(j)].first, overall[at(j)].second);
   }
   for (const Group& g : t.groups) {
-    if (put_text(-OUT, cluster_group_label(g.number, t.group_variable).str() + "(") != 0 ||
+    if (put_text(-OUT, cluster_group_label(g.number, t.group_variable).shown() + "(") != 0 ||
         put_int(-OUT, 1, g.number, 0, "") != 0 || put_int(-OUT, 1, g.count, 1, ") has ") != 0 ||
         put_text(OUT, " members") != 0)
       return 1;

@@ -219,7 +219,7 @@ int prompt_road(KMeansSetup& s) {
   if (session_switches.print_file_active() != 0) {
     if (put_text(-PRINT_ONLY, "Casids entered:") != 0) return 1;
     for (int j = 1; j <= count; ++j)
-      if (put_text(-PRINT_ONLY, get_casid(cases[at(j)]).str() + " ") != 0) return 1;
+      if (put_text(-PRINT_ONLY, get_casid(cases[at(j)]).shown() + " ") != 0) return 1;
     if (emit_line(PRINT_ONLY) != 0) return 1;
   }
   s.k = count;

@@ -236,7 +236,7 @@ int make_package_names(bool sas) {
     ++changed;
     if (!modify) {
       for (int k = 0; k < invalid; ++k)
-        if (put_text(1, label.str() + " contains invalid (special) characters") != 0) return 1;
+        if (put_text(1, label.shown() + " contains invalid (special) characters") != 0) return 1;
     }
   }
   if (changed == 0) return 0;

@@ -174,7 +174,7 @@ int plot_andrews_curves() {
     write_message(43, "No C2 stored.");
     return 1;
   }
-  if (put_text(APPEND, "Andrews plot of :") != 0 || put_text(OUT, c.title.view()) != 0) return 1;
+  if (put_text(APPEND, "Andrews plot of :") != 0 || put_text(OUT, c.title.shown()) != 0) return 1;
   compute_curves(c);
   andrews_work.saved_casids = work_area.casids;
   // Only for the dialogue: the WA is not marked as changed.

@@ -412,9 +412,9 @@ int cmd_cfit() {
         return refuse("C2 holds coordinates that are not finite numbers.");
   }
   if (put_text(OUT, "Configuration comparison (target rotation of)") != 0 || put_text(-OUT, "C1: ") != 0 ||
-      put_text(-OUT, c1_config.title.view()) != 0 || put_int(-OUT, 1, n, 1, " ") != 0 ||
+      put_text(-OUT, c1_config.title.shown()) != 0 || put_int(-OUT, 1, n, 1, " ") != 0 ||
       put_int(OUT, 1, p, 1, " x") != 0 || put_text(-OUT, "C2: ") != 0 ||
-      put_text(-OUT, c2_config.title.view()) != 0 || put_int(-OUT, 1, n, 1, " ") != 0 ||
+      put_text(-OUT, c2_config.title.shown()) != 0 || put_int(-OUT, 1, n, 1, " ") != 0 ||
       put_int(OUT, 1, q, 1, " x") != 0)
     return 1;
   int method = 0;

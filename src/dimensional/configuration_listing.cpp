@@ -194,7 +194,7 @@ int list_configuration(int mode, const ConfigView& c) {
   const int r = c.kind % 100;
   const bool stat_given = keyword_given("STAT", 4) == 1;
   const bool statistics = stat_given || (mode != SHOW_MODE && r <= 10 && !l.coded && m != 1);
-  if (put_text(-OUT, "Configuration :") != 0 || put_text(OUT, c.title.view()) != 0) return 1;
+  if (put_text(-OUT, "Configuration :") != 0 || put_text(OUT, c.title.shown()) != 0) return 1;
   int n = 4;
   int a = c.points;
   int b = c.points + 1;

@@ -332,7 +332,7 @@ int display_documents() {
       }
       if (work_area.directory[static_cast<std::size_t>(v)].type_code >= 0) {
         put_int(-8, 8, v, 1, "<69> No document for ");
-        put_text(8, " " + work_area.labels[static_cast<std::size_t>(v)].str());
+        put_text(8, " " + work_area.labels[static_cast<std::size_t>(v)].shown());
         record_message_number(69);
         return 1;
       }

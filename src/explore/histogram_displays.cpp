@@ -125,7 +125,7 @@ int code_leaves(const HistogramRun& run, std::vector<std::string>& leaves) {
     Text<48> descriptor;
     const Text<8> label = get_var_label_descriptor(cv, descriptor);
     if (put_int(-OUT, 1, j, 1, "Position#") != 0 || put_int(-OUT, 1, cv, 1, " is (") != 0 ||
-        put_text(-OUT, ") ") != 0 || put_text(-OUT, label.view()) != 0 ||
+        put_text(-OUT, ") ") != 0 || put_text(-OUT, label.shown()) != 0 ||
         put_trimmed_text(OUT, descriptor.view()) != 0)
       return 1;
     if (total != run.total || fetched != n) {

@@ -1023,7 +1023,7 @@ int write_listing(Listing& listing) {
   output_line.line_width = std::max(session_settings.screen[SCR_PRINT_WIDTH], listing.line_end);
   if (listing.bygvar) {
     if (put_text(-listing.channel, "Columns are groups of ") != 0 ||
-        put_text(listing.channel, work_area.gvar_description.view()) != 0)
+        put_text(listing.channel, work_area.gvar_description.shown()) != 0)
       return 1;
   }
   if (write_headers(listing) != 0) return 1;

@@ -64,7 +64,7 @@ int groups_from_variable(StemRun& run, int& label_kind) {
   if (fetch_selected_values(total, n, v) != 0) return 1;
   Text<48> descriptor;
   const Text<8> label = get_var_label_descriptor(v, descriptor);
-  if (put_text(-OUT, "Groups defined by ") != 0 || put_text(-OUT, label.view()) != 0 ||
+  if (put_text(-OUT, "Groups defined by ") != 0 || put_text(-OUT, label.shown()) != 0 ||
       put_trimmed_text(OUT, " " + std::string(descriptor.trimmed())) != 0)
     return 1;
   if (n != static_cast<int>(run.values.size())) {

@@ -90,7 +90,7 @@ int put_heading(const TablePrintRequest& r, int rw, int w) {
   if (put_text(-ch, fixed(fixed(r.corner, LABEL_FIELD), static_cast<std::size_t>(rw)) + " ") != 0) return 1;
   for (int j = 1; j <= r.columns; ++j) {
     const Text<8>& label = r.column_labels[static_cast<std::size_t>(j - 1)];
-    if (put_text(-ch, justify_text(1, label.view(), static_cast<std::size_t>(w)) + " ") != 0) return 1;
+    if (put_text(-ch, justify_text(1, label.shown(), static_cast<std::size_t>(w)) + " ") != 0) return 1;
   }
   if (r.row_margin && put_text(-ch, " " + r.row_margin_header.substr(0, HEADER_FIELD)) != 0) return 1;
   return emit_line(ch);
@@ -101,7 +101,7 @@ int put_rows(const TablePrintRequest& r, int rw, int w, std::string_view margin_
   const char border = get_plot_symbol(BORDER);
   for (int i = 1; i <= r.rows; ++i) {
     const Text<8>& label = r.row_labels[static_cast<std::size_t>(i - 1)];
-    if (put_text(-ch, fixed(label.view(), static_cast<std::size_t>(rw))) != 0) return 1;
+    if (put_text(-ch, fixed(label.shown(), static_cast<std::size_t>(rw))) != 0) return 1;
     for (int j = 1; j <= r.columns; ++j) {
       const auto k = static_cast<std::size_t>((j - 1) * r.rows + (i - 1));
       const int marker = k < r.markers.size() ? r.markers[k] : 0;

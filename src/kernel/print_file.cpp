@@ -165,7 +165,7 @@ void echo_command_line(int flag) {
   put_text(SCREEN_ONLY, " ");
   if (session_settings.switch_words[2].columns(1, 2) == "ON" && flag != 0) {
     put_text(-PRINT_ONLY, "        [");
-    put_text(-PRINT_ONLY, work_area.labels[NDIR - 1].view());
+    put_text(-PRINT_ONLY, work_area.labels[NDIR - 1].shown());
     put_text(-PRINT_ONLY, "] ");
     put_text(-PRINT_ONLY, ">>>");
     put_text(PRINT_ONLY, command_line.text.trimmed());

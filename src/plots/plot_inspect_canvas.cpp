@@ -446,7 +446,7 @@ int print_pi_position(int case_number, int point, int column, int line, int& cou
   const PlotInspectState& s = the_plot.state;
   const int ch = s.output_channel;
   const PlotPointTable& p = the_plot.points;
-  if (put_text(-ch, get_casid(case_number).view()) != 0) return 1;
+  if (put_text(-ch, get_casid(case_number).shown()) != 0) return 1;
   if (work_area.gvar_length > 0) {
     int g =
         case_number >= 1 && case_number <= work_area.gvar_length ? work_area.gvar_groups[at(case_number)] : 0;
@@ -593,7 +593,7 @@ int list_casids(std::string_view word) {
     if (!ok && !wild) ok = casid.trimmed() == pattern;
     if (!ok) continue;
     listed += 1;
-    if (put_text(-ch, std::string(casid.view()) + " ") != 0) return 1;
+    if (put_text(-ch, std::string(casid.shown()) + " ") != 0) return 1;
   }
   if (listed == 0) return put_text(ch, "No match found.");
   if (end_pending_line(ch) != 0) return 1;

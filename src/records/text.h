@@ -109,6 +109,9 @@ class Text {
   std::string_view view() const { return {chars_.data(), N}; }
   std::string_view trimmed() const { return kav::trimmed(view()); }
   std::string str() const { return std::string(view()); }
+  // The field as it is shown: its characters padded with blanks to N columns (a UTF-8 character
+  // takes one column, so a field of N bytes never needs more).
+  std::string shown() const { return fixed_columns(view(), N); }
   std::size_t trimmed_length() const { return kav::trimmed_length(view()); }
   bool is_blank() const { return trimmed_length() == 0; }
 

@@ -462,9 +462,9 @@ int from_typed(Run& r) {
 
 int show_kind() {
   const WorkArea& wa = work_area;
-  if (put_text(SCREEN, "Casids are " + wa.casid_state[2].str()) != 0) return 1;
+  if (put_text(SCREEN, "Casids are " + wa.casid_state[2].shown()) != 0) return 1;
   if (!(wa.casid_state[2] == wa.casid_state[1]) && !(wa.casid_state[1] == "none"))
-    return put_text(SCREEN, "Resetable casids are " + wa.casid_state[1].str());
+    return put_text(SCREEN, "Resetable casids are " + wa.casid_state[1].shown());
   return 0;
 }
 
@@ -476,7 +476,7 @@ int single_casid() {
     wa.casids[static_cast<std::size_t>(c)] = option_table.quoted_text.view();
   } else if (put_text(-SCREEN, std::string(wa.row_name.trimmed())) != 0 ||
              put_int(-SCREEN, 8, c, 1, " ") != 0 ||
-             put_text(SCREEN, " is " + wa.casids[static_cast<std::size_t>(c)].str()) != 0) {
+             put_text(SCREEN, " is " + wa.casids[static_cast<std::size_t>(c)].shown()) != 0) {
     return 1;
   }
   reset_command_options();
@@ -513,7 +513,7 @@ int rest_of_table(Run& r) {
     if (word("ADD")) return add_refused();
     for (int i = r.start; i <= std::min(r.end, list_limit()); ++i) {
       if (ensure_line_room(SCREEN, CASID_WIDTH + 1) != 0 ||
-          put_text(-SCREEN, casid_at_list(i).str() + " ") != 0)
+          put_text(-SCREEN, casid_at_list(i).shown() + " ") != 0)
         return 1;
     }
     return emit_line(SCREEN);

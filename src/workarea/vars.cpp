@@ -460,7 +460,7 @@ int list_criterion() {
     Text<48> descriptor;
     const Text<8> label = get_var_label_descriptor(v, descriptor);
     if (put_int(-channel, 1, v, 1, "#") != 0 || put_text(-channel, " ") != 0 ||
-        put_text(-channel, label.str() + " ") != 0 ||
+        put_text(-channel, label.shown() + " ") != 0 ||
         put_real(-channel, 7, s.listed_values[static_cast<std::size_t>(k)], 1, " ") != 0 ||
         put_text(-channel, " ") != 0 || put_text(-channel, descriptor.trimmed()) != 0 ||
         emit_line(channel) != 0) {
@@ -504,7 +504,7 @@ int list_dictionary() {
     const Text<8> label = get_var_label_descriptor(v, descriptor);
     if (put_int(-channel, 1, v, 1, " ") != 0 || put_int(-channel, 1, std::abs(length), 1, flags) != 0 ||
         put_int(-channel, 1, tie, 2, " ") != 0 || put_text(-channel, " ") != 0 ||
-        put_text(-channel, label.str()) != 0 || put_text(-channel, " ") != 0 ||
+        put_text(-channel, label.shown()) != 0 || put_text(-channel, " ") != 0 ||
         put_text(-channel, descriptor.trimmed()) != 0 || emit_line(channel) != 0) {
       return 1;
     }
