@@ -218,7 +218,7 @@ int profile_rows(const ConfigView& c, const std::array<int, MXFAC + 1>& dims, in
     for (int q : {10, 30})
       if (scale[static_cast<std::size_t>(q - 1)] == ' ') scale[static_cast<std::size_t>(q - 1)] = '.';
     if (scale[19] == ' ') scale[19] = ':';
-    std::string row(config_point_labels[static_cast<std::size_t>(p)].view());
+    std::string row = config_point_labels[static_cast<std::size_t>(p)].shown();
     row += "|" + scale + "||";
     for (int k = 1; k <= nd; ++k) {
       row += ' ';

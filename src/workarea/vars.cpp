@@ -435,7 +435,7 @@ int list_short() {
   for (int k = 1; k <= n; ++k) {
     const int v = entry(k);
     int length = 0;
-    const std::string head = var_exists_with_length(v, length) ? get_var_label(v).str() + "(" : "<empty> (";
+    const std::string head = var_exists_with_length(v, length) ? get_var_label(v).shown() + "(" : "<empty> (";
     // Label, var# and ") " are one piece, so that the line wraps between variables.
     const int status = put_composed_item(-SCREEN, [&](int ch) {
       return put_text(ch, head) != 0 || put_int(ch, 1, v, 1, "") != 0 || put_text(ch, ") ") != 0 ? 1 : 0;
