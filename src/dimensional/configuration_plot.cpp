@@ -33,36 +33,16 @@ constexpr int APPEND = 0;
 constexpr int LABEL_NUM = 1;
 constexpr int LABEL_LAB = 2;
 
-// One column of the canvas: a character of up to four bytes. Compared and assigned as its first
-// byte, which for a character of more than one byte is never a plot symbol or a blank.
-struct Cell {
-  std::array<char, 4> bytes{' '};
-  std::uint8_t size = 1;
-  Cell& operator=(char c) {
-    bytes[0] = c;
-    size = 1;
-    return *this;
-  }
-  operator char() const { return bytes[0]; }  // NOLINT: compared with plot symbols as a char
-  void set(std::string_view character) {
-    size = static_cast<std::uint8_t>(std::clamp<std::size_t>(character.size(), 1, bytes.size()));
-    for (std::size_t k = 0; k < size; ++k) bytes[k] = k < character.size() ? character[k] : ' ';
-  }
-};
+std::array<std::array<CharacterCell, LINE>, MAX_ROWS + 2> canvas;  // [1..rows+1], line 1 at the bottom
 
-std::array<std::array<Cell, LINE>, MAX_ROWS + 2> canvas;  // [1..rows+1], line 1 at the bottom
-
-Cell& cell(int r, int c) {
+CharacterCell& cell(int r, int c) {
   return canvas[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)];
 }
 
 // Writes the characters of text into row r from column c on, one a column, up to column last.
 void put_characters(int r, int c, std::string_view text, int last) {
-  for (std::size_t i = 0; i < text.size() && c <= last; ++c) {
-    const std::size_t n = character_length(text, i);
-    cell(r, c).set(text.substr(i, n));
-    i += n;
-  }
+  if (c < 1 || c > last) return;
+  put_cells(&cell(r, c), static_cast<std::size_t>(last - c + 1), text);
 }
 
 std::string matrix_label(int j) {
@@ -229,7 +209,7 @@ void draw(int mode, std::span<const float> x, std::span<const float> y, int n, i
   cols = std::max(cols - 2, 1);
   const int rows = std::clamp(height - 4, 1, MAX_ROWS);
   const int max_width = cols > 100 || big || keyword_given("FUL", 3) == 1 ? 4 : 2;
-  for (int r = 1; r <= rows + 1; ++r) canvas[static_cast<std::size_t>(r)].fill(Cell{});
+  for (int r = 1; r <= rows + 1; ++r) canvas[static_cast<std::size_t>(r)].fill(CharacterCell{});
   const int c0 = position(0.0f, xmin, xmax, cols);
   const int r0 = position(0.0f, ymin, ymax, rows);
   box.line = rows + 2;
@@ -298,9 +278,7 @@ void draw(int mode, std::span<const float> x, std::span<const float> y, int n, i
   const std::size_t printed = static_cast<std::size_t>(std::min(shown, LINE));
   for (int r = rows + 1; r >= 1; --r) {
     const auto& line = canvas[static_cast<std::size_t>(r)];
-    std::string text;
-    for (std::size_t c = 0; c < printed; ++c) text.append(line[c].bytes.data(), line[c].size);
-    if (put_text(channel, text) != 0) return;
+    if (put_text(channel, cells_text(line.data(), printed)) != 0) return;
   }
 }
 

@@ -431,8 +431,8 @@ int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, in
       std::size_t stop = p;
       // A casid is typed as up to CASID_LENGTH characters (kept as the whole characters that fit
       // its bytes); a shorter one is ended by the separators after it.
-      for (std::size_t typed = 0; stop < answer.size() && typed < CASID_LENGTH && answer[stop] != ' ' &&
-                                  answer[stop] != ',';
+      for (std::size_t typed = 0;
+           stop < answer.size() && typed < CASID_LENGTH && answer[stop] != ' ' && answer[stop] != ',';
            ++typed)
         stop += character_length(answer, stop);
       std::string casid = answer.substr(p, stop - p);

@@ -57,13 +57,27 @@ struct SortKeys {
   std::vector<SortKey> keys;
   int length = 0;  // record length: every record compared is blank padded to it
 
+  // A key's columns are characters; its texts compare byte by byte, the shorter one padded with
+  // blanks.
   bool less(std::string_view a, std::string_view b) const {
     for (const SortKey& k : keys) {
-      int c = std::memcmp(a.data() + k.position - 1, b.data() + k.position - 1,
-                          static_cast<std::size_t>(k.width));
+      const auto from = static_cast<std::size_t>(k.position);
+      const auto to = from + static_cast<std::size_t>(k.width) - 1;
+      const int c = compare_padded(column_range(a, from, to), column_range(b, from, to));
       if (c != 0) return c < 0;
     }
     return false;
+  }
+  static int compare_padded(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    if (const int c = std::memcmp(a.data(), b.data(), n); c != 0) return c;
+    const std::string_view rest = a.size() > n ? a.substr(n) : b.substr(n);
+    for (const char ch : rest) {
+      if (ch == ' ') continue;
+      const bool above = static_cast<unsigned char>(ch) > static_cast<unsigned char>(' ');
+      return (a.size() > n) == above ? 1 : -1;
+    }
+    return 0;
   }
 };
 
@@ -101,7 +115,7 @@ struct SortFile {
       ended = true;
       return status;
     }
-    record.resize(static_cast<std::size_t>(length), ' ');
+    record = fixed_columns(record, static_cast<std::size_t>(length));
     return 0;
   }
   int write(std::string_view text) const { return write_tool_line(unit, trimmed(text), false); }
@@ -415,7 +429,7 @@ int tool_so(int& help, int& announce, int& result) {
     } else if (data_slot != 0 && static_cast<int>(block.size()) == CORE_RECORDS) {
       if (write_block() != 0) return 1;
     }
-    block.emplace_back(std::string_view(tool_records.input).substr(0, width));
+    block.emplace_back(fixed_columns(tool_records.input, static_cast<std::size_t>(width)));
   }
   close_file_slot(input);
   if (data_slot == 0) {
@@ -429,8 +443,7 @@ int tool_so(int& help, int& announce, int& result) {
     if (get_tool_file_name(1, 0, 0, 1, "*Enter output file:", present, name, result, -1, 1, iostat) != 0)
       return 1;
     for (int i : index) {
-      set_output_record(
-          std::string_view(block[static_cast<std::size_t>(i)]).substr(0, biblio ? BIBLIO_TEXT : width));
+      set_output_record(column_range(block[static_cast<std::size_t>(i)], 1, biblio ? BIBLIO_TEXT : width));
       if (write_tool_record(result) != 0) return 1;
     }
     return 0;
@@ -453,7 +466,7 @@ int tool_so(int& help, int& announce, int& result) {
     status = sort.data.read(length);
     if (status < 0) break;
     if (status > 0) return sort_failed(status, "sort scratch files");
-    set_output_record(std::string_view(sort.data.record).substr(0, biblio ? BIBLIO_TEXT : width));
+    set_output_record(column_range(sort.data.record, 1, biblio ? BIBLIO_TEXT : width));
     if (write_tool_record(result) != 0) return 1;
   }
   return 0;
