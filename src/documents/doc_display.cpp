@@ -184,7 +184,7 @@ int find_documents_by_name() {
   std::string pattern = quoted();
   bool with_pattern = !pattern.empty();
   if (with_pattern) {
-    if (pattern.size() > 8) {
+    if (character_count(pattern) > 8) {
       write_message(5, "Search string exceeds 8 chars (doc name length)");
       return 1;
     }

@@ -338,8 +338,9 @@ int print_canvas() {
   const std::string x_high =
       composed_apart([&](int n) { return put_real(n, 8, s.window_x_high, 1, " "); }, status);
   std::string footer;
-  auto go_to = [&footer](int column) {
-    if (column > 1 && footer.size() < at(column - 1)) footer.resize(at(column - 1), ' ');
+  auto go_to = [&footer](int column) {  // columns are characters
+    const std::size_t used = character_count(footer);
+    if (column > 1 && used < at(column - 1)) footer.append(at(column - 1) - used, ' ');
   };
   go_to(s.margin_width);
   footer += x_low;

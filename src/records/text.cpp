@@ -105,6 +105,13 @@ std::string fixed_columns(std::string_view text, std::size_t n) {
   return out;
 }
 
+std::size_t character_column(std::string_view text, std::size_t byte_column) {
+  if (byte_column < 1) return byte_column;
+  const std::size_t before = byte_column - 1;
+  if (before <= text.size()) return character_count(text.substr(0, before)) + 1;
+  return character_count(text) + (before - text.size()) + 1;
+}
+
 std::string_view column_range(std::string_view text, std::size_t from, std::size_t to) {
   if (from < 1) from = 1;
   if (to < from) return {};

@@ -66,6 +66,9 @@ inline std::string_view character_cell(std::string_view text, std::size_t k) {
 std::string_view whole_characters(std::string_view text, std::size_t from, std::size_t to);
 // text padded with blanks, or cut, to exactly n characters.
 std::string fixed_columns(std::string_view text, std::size_t n);
+// The column (a character, from 1) of the byte at byte_column (from 1) of text; bytes past its
+// end count one column each.
+std::size_t character_column(std::string_view text, std::size_t byte_column);
 // Columns from..to of text (from 1, inclusive, a column a character), clipped to its end.
 std::string_view column_range(std::string_view text, std::size_t from, std::size_t to);
 // Writes text over line from column (from 1) on, a column a character; the line keeps its number
