@@ -103,7 +103,7 @@ int refuse(std::string_view text) {
 
 // Sum and SSQ lines under a matrix: a caption of width columns, the column values, then the total.
 int put_sum_line(int channel, std::string_view caption, int width, const Eigen::VectorXd& values) {
-  if (put_text(-channel, fixed(caption, static_cast<std::size_t>(width))) != 0) return 1;
+  if (put_text(-channel, fixed_columns(caption, static_cast<std::size_t>(width))) != 0) return 1;
   for (Eigen::Index j = 0; j < values.size(); ++j)
     if (put_value(channel, values(j)) != 0) return 1;
   if (put_value(channel, values.sum()) != 0) return 1;

@@ -143,7 +143,7 @@ int emit_pair_hilo(const StemRun& run, const StemLayout& layout, int which) {
   if (!produced) return 0;
   const std::string right_row = hilo_row(run, which, right, false, produced);
   if (which == 2 && run.separator_line && emit_text("") != 0) return 1;
-  const std::string field = justify_text(1, trimmed_copy(left_row), static_cast<std::size_t>(run.width));
+  const std::string field = justify_columns(1, trimmed_copy(left_row), static_cast<std::size_t>(run.width));
   if (emit_text(pair_line(run, field, hilo_label(run, which), right_row)) != 0) return 1;
   if (which == 1 && run.separator_line && emit_text("") != 0) return 1;
   return 0;

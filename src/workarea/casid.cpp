@@ -351,7 +351,7 @@ int code_symbols_by_value(Run& r, const std::vector<float>& values, int n, bool 
           return 1;
         }
         symbol = std::string(1, ALPHABET[static_cast<std::size_t>(letters++)]);
-        if (put_int(SCREEN, 5, k, 1, fixed(symbol.view(), 4) + " stands for :") != 0) return 1;
+        if (put_int(SCREEN, 5, k, 1, fixed_columns(symbol.view(), 4) + " stands for :") != 0) return 1;
       } else {
         for (;;) {
           std::string field = std::to_string(k);
@@ -366,7 +366,7 @@ int code_symbols_by_value(Run& r, const std::vector<float>& values, int n, bool 
           break;
         }
         if (session_switches.print_file_active() != 0 &&
-            put_int(PRINT, 5, k, 1, fixed(symbol.view(), 4) + " stands for :") != 0)
+            put_int(PRINT, 5, k, 1, fixed_columns(symbol.view(), 4) + " stands for :") != 0)
           return 1;
       }
     }

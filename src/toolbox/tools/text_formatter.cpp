@@ -397,7 +397,7 @@ int header(Formatter& f, int code, std::string_view tag, std::string_view text) 
     return write_markup(f, "<Normal>");
   }
   int mode = code == 8 ? 1 : (code == 9 ? 2 : 3);
-  std::string field = justify_text(mode, text, static_cast<std::size_t>(f.width));
+  std::string field = justify_columns(mode, text, static_cast<std::size_t>(f.width));
   if (write_text(f, " ") != GO_ON || write_text(f, field) != GO_ON) return STOP;
   return write_text(f, " ");
 }
@@ -451,7 +451,7 @@ int table_start(Formatter& f, const Table& t, std::string_view line) {
       if (heading.empty()) return GO_ON;
       std::string text = t.kind == COMMAND_TABLE
                              ? "   >" + heading
-                             : justify_text(2, heading, static_cast<std::size_t>(f.width));
+                             : justify_columns(2, heading, static_cast<std::size_t>(f.width));
       if (html) return write_markup(f, escape_markup_chars(trimmed(text)));
       if (write_text(f, " ") != GO_ON || write_text(f, text) != GO_ON) return STOP;
       return write_text(f, " ");
@@ -580,7 +580,7 @@ int box(Formatter& f, std::string_view line) {
     if (mml) {
       if (write_markup(f, "<HC>") != GO_ON || write_markup(f, mml_text_line(head)) != GO_ON) return STOP;
     } else {
-      std::string centred = justify_text(2, head, static_cast<std::size_t>(t.box_width));
+      std::string centred = justify_columns(2, head, static_cast<std::size_t>(t.box_width));
       if (write_line(f, f.markup == Markup::html ? escape_markup_chars(trimmed(centred)) : centred) != GO_ON)
         return STOP;
     }
