@@ -97,7 +97,7 @@ int draw_chosen(AndrewsPlot& plot, int count) {
   if (put_text(APPEND, "Andrew's plot for:") != 0) return 1;
   for (int m = 1; m <= count; ++m) {
     const int p = andrews_work.chosen[static_cast<std::size_t>(m)];
-    const std::string label(get_casid(p).view());
+    const std::string label = get_casid(p).shown();
     if (put_text(APPEND, label + " \"" + static_cast<char>('a' + m - 1) + "\" ") != 0) return 1;
   }
   if (emit_line(OUT) != 0) return 1;

@@ -92,7 +92,7 @@ int put_column_numbers(int channel, int cols) {
 // MATRIX label i as an 8-character text.
 std::string point_label(int i) {
   if (i < 1 || i > MATRIX_ORDER) return std::string(8, ' ');
-  return std::string(matrix_area.row_labels[static_cast<std::size_t>(i)].view());
+  return matrix_area.row_labels[static_cast<std::size_t>(i)].shown();
 }
 
 // The refusal of a method: message 83 with the text, status 1.

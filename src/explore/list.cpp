@@ -964,8 +964,8 @@ int write_centers(const Listing& listing) {
   const std::string center_name = listing.mean_bars ? "mean      " : "median    ";
   const std::string spread_name = listing.mean_bars ? "std-dev   " : "midspread ";
   for (const Column& column : listing.columns) {
-    if (put_text(-listing.channel,
-                 std::string(work_area.labels[static_cast<std::size_t>(column.variable)].view())) != 0 ||
+    if (put_text(-listing.channel, work_area.labels[static_cast<std::size_t>(column.variable)].shown()) !=
+            0 ||
         put_real(-listing.channel, 1, column.low, 1, " : " + center_name) != 0 ||
         put_real(listing.channel, 1, column.high, 1, " ; " + spread_name) != 0)
       return 1;

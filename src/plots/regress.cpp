@@ -66,7 +66,7 @@ std::size_t at(int i) {
 }
 
 std::string label_of(int v) {
-  return std::string(get_var_label(v).view());
+  return get_var_label(v).shown();
 }
 
 int bad_list() {
