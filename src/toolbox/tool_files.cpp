@@ -77,7 +77,8 @@ int read_limited(int slot, std::string& target, bool full_first) {
   // The window's columns are characters; the record keeps TOOL_RECORD_LENGTH columns.
   const auto c1 = static_cast<std::size_t>(std::max(1, t.first_column[slot]));
   const auto c2 = static_cast<std::size_t>(std::max(0, t.last_column[slot]));
-  target = fixed_columns(column_range(record, c1, c2), TOOL_RECORD_LENGTH);
+  const std::string window = fixed_columns(column_range(record, c1, c2), TOOL_RECORD_LENGTH);
+  target.assign(window);  // copied into target's own buffer, which never moves
   return 0;
 }
 

@@ -38,6 +38,10 @@ printf '%s\n' 'aaaaa bbbbbbbbbbbbbb. cc dd' 'lé日 bbbbbbbbbbbbbb. cc dd ee ff 
 # Sort keys of capitals, digits and blanks, which sort below every twin letter as below every
 # UTF-8 character.
 printf '%s\n' 'Bé日 x1' 'A日 y2' '𝄞C z3' 'B5 w4' 'ßA v5' > k.txt
+# Split fields and duplicate keys of whole characters.
+printf '%s\n' 'é1 x' 'é1 y' '日2 z' > col.txt
+printf '%s\n' 'ab' 'aé' '日b' 'ab' > dd.txt
+printf '%s\n' '/é日/XY/' '/line/ligne/' > r.tbl
 # Quoted text where a number belongs, at character column 9 (byte 12).
 printf '%s\n' "'aé日',1,\"x\"" > q.csv
 cd "$work"
@@ -240,6 +244,13 @@ TO
 CP t.txt(2,9) cp1.txt \ LEFTALIGN
 CP t.txt cp2.txt \ IF "日*" Col=3
 CP t.txt cp3.txt \ INSERT "é日 "
+Q
+EOF
+row toolbox_split dd1.txt rc1.txt << 'EOF'
+TO
+SF col.txt(1,2) \ CRITERION
+DD dd.txt dd1.txt \ (1,1)
+RC t.txt rc1.txt \ "r.tbl"
 Q
 EOF
 row toolbox_formatter tf1.txt tf2.txt << 'EOF'
