@@ -275,8 +275,8 @@ int title_lines(Profile& p) {
   if (put_text(-OUT, "Legend: ") != 0) return 1;
   set_column(-3);
   for (std::size_t i = 0; i < p.marked.size(); ++i) {
-    if (put_text(-OUT, std::string("'") + p.symbols[i] + "'=" + get_casid(p.marked[i].number).shown() + "  ") !=
-        0)
+    if (put_text(-OUT,
+                 std::string("'") + p.symbols[i] + "'=" + get_casid(p.marked[i].number).shown() + "  ") != 0)
       return 1;
   }
   if (p.form == SINGLE_GROUP && put_text(-OUT, "\"#\" marks group " + statistic_name(p)) != 0) return 1;

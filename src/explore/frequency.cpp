@@ -176,7 +176,7 @@ int put_heading(const FrequencyTable& t, int& groups_shown) {
 
 int put_code(float code) {
   const NumberFormats& nf = output_line.formats;
-  return put_text(-OUT, " " + format_field(nf.int_format[CODE_FORMAT].shown(), static_cast<double>(code), true,
+  return put_text(-OUT, " " + format_field(nf.int_format[CODE_FORMAT].view(), static_cast<double>(code), true,
                                            nf.int_width[CODE_FORMAT]));
 }
 

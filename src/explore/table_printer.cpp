@@ -87,7 +87,9 @@ int put_rule(int channel, int row_label_width, int left, int right, int length) 
 
 int put_heading(const TablePrintRequest& r, int rw, int w) {
   const int ch = r.channel;
-  if (put_text(-ch, fixed_columns(fixed_columns(r.corner, LABEL_FIELD), static_cast<std::size_t>(rw)) + " ") != 0) return 1;
+  if (put_text(-ch,
+               fixed_columns(fixed_columns(r.corner, LABEL_FIELD), static_cast<std::size_t>(rw)) + " ") != 0)
+    return 1;
   for (int j = 1; j <= r.columns; ++j) {
     const Text<8>& label = r.column_labels[static_cast<std::size_t>(j - 1)];
     if (put_text(-ch, justify_columns(1, label.shown(), static_cast<std::size_t>(w)) + " ") != 0) return 1;
@@ -123,7 +125,8 @@ int put_rows(const TablePrintRequest& r, int rw, int w, std::string_view margin_
 
 int put_margin_row(const TablePrintRequest& r, int rw, int w) {
   const int ch = r.channel;
-  if (put_text(-ch, fixed_columns(fixed_columns(r.column_margin_label, LABEL_FIELD), static_cast<std::size_t>(rw))) != 0)
+  if (put_text(-ch, fixed_columns(fixed_columns(r.column_margin_label, LABEL_FIELD),
+                                  static_cast<std::size_t>(rw))) != 0)
     return 1;
   for (int j = 1; j <= r.columns; ++j) {
     if (print_table_cell(ch, r.integer_cells, r.column_margins[static_cast<std::size_t>(j - 1)], ' ', false,

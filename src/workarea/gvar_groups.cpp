@@ -157,8 +157,9 @@ int name_all_groups() {
 int casid_lines(const GroupList& cases, int n) {
   for (int i = 1; i <= n; ++i) {
     if (ensure_line_room(OUT, CASID_ITEM) != 0) return 1;
-    if (put_text(-OUT, work_area.casids[static_cast<std::size_t>(cases[static_cast<std::size_t>(i)])].shown() +
-                           " ") != 0)
+    if (put_text(-OUT,
+                 work_area.casids[static_cast<std::size_t>(cases[static_cast<std::size_t>(i)])].shown() +
+                     " ") != 0)
       return 1;
   }
   return emit_line(OUT);
