@@ -47,6 +47,14 @@ constexpr std::array<std::string_view, 12> SO_HELP{
     "           BIBLIO sort bibliography file format",
 };
 
+// Columns from..to of a record (characters); a record that is ASCII up to them is cut by bytes.
+std::string_view key_columns(std::string_view record, std::size_t from, std::size_t to) {
+  const std::size_t end = std::min(record.size(), to);
+  for (std::size_t i = 0; i < end; ++i)
+    if (static_cast<unsigned char>(record[i]) >= 0x80) return column_range(record, from, to);
+  return from - 1 < end ? record.substr(from - 1, end - (from - 1)) : std::string_view();
+}
+
 struct SortKey {
   int position = 1;  // first column in the record
   int width = TOOL_RECORD_LENGTH;
@@ -63,7 +71,7 @@ struct SortKeys {
     for (const SortKey& k : keys) {
       const auto from = static_cast<std::size_t>(k.position);
       const auto to = from + static_cast<std::size_t>(k.width) - 1;
-      const int c = compare_padded(column_range(a, from, to), column_range(b, from, to));
+      const int c = compare_padded(key_columns(a, from, to), key_columns(b, from, to));
       if (c != 0) return c < 0;
     }
     return false;
@@ -94,10 +102,25 @@ int prepare_sort_keys(const SortKeys& keys) {
 
 // Record numbers 0..n-1 in key order.
 std::vector<int> core_sort_index(const std::vector<std::string>& records, const SortKeys& keys) {
+  // Each record's key texts are found once: finding a column of characters walks the record.
+  const std::size_t m = keys.keys.size();
+  std::vector<std::string_view> fields(records.size() * m);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t j = 0; j < m; ++j) {
+      const auto from = static_cast<std::size_t>(keys.keys[j].position);
+      fields[i * m + j] =
+          key_columns(records[i], from, from + static_cast<std::size_t>(keys.keys[j].width) - 1);
+    }
+  }
   std::vector<int> index(records.size());
   std::iota(index.begin(), index.end(), 0);
   std::sort(index.begin(), index.end(), [&](int a, int b) {
-    return keys.less(records[static_cast<std::size_t>(a)], records[static_cast<std::size_t>(b)]);
+    for (std::size_t j = 0; j < m; ++j) {
+      const int c = SortKeys::compare_padded(fields[static_cast<std::size_t>(a) * m + j],
+                                             fields[static_cast<std::size_t>(b) * m + j]);
+      if (c != 0) return c < 0;
+    }
+    return false;
   });
   return index;
 }
