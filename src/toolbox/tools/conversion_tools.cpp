@@ -191,7 +191,7 @@ int ft_upper(int input, int output, bool comments) {
   auto next_line = [&](std::string& line) {
     int status = read_tool_record(input);
     if (status != 0) return status;
-    line = std::string(trimmed(std::string_view(tool_records.input).substr(0, 72)));
+    line = std::string(trimmed(column_range(tool_records.input, 1, 72)));
     return 0;
   };
   std::string line;

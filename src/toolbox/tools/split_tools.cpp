@@ -310,7 +310,7 @@ struct Splitter {
 };
 
 int split_input(Splitter& s, int input, int& result) {
-  std::string_view record = tool_records.input;
+  const std::string& record = tool_records.input;  // the buffer, wherever a read puts its text
   int status = read_tool_record(input);
   if (status == 2) return 1;
   if (status == 1) {
