@@ -289,7 +289,7 @@ int read_coding(Coding& c) {
 }
 
 std::string label_of(int v) {
-  return get_var_label(v).str();
+  return get_var_label(v).shown();
 }
 
 int finish_row(int v) {
@@ -308,7 +308,7 @@ int header_line(const GroupTables& t, int colw) {
   std::string line = "Variable" + symbols(11, 1);
   for (std::size_t k = 0; k < t.groups.size(); ++k) {
     const std::string label(cluster_group_label(t.groups[k].number, t.group_variable).trimmed());
-    line += symbols(SYM_DASH, colw - static_cast<int>(label.size())) + label;
+    line += symbols(SYM_DASH, colw - static_cast<int>(character_count(label))) + label;
     line += symbols(k + 1 == t.groups.size() ? 12 : 32, 1);
   }
   return put_text(OUT, line + " Overall");
@@ -417,7 +417,7 @@ int show_group_differences(const GroupTables& t) {
     statistic_pair(st, copy, overall[at(j)].first, overall[at(j)].second);
   }
   for (const Group& g : t.groups) {
-    if (put_text(-OUT, cluster_group_label(g.number, t.group_variable).str() + "(") != 0 ||
+    if (put_text(-OUT, cluster_group_label(g.number, t.group_variable).shown() + "(") != 0 ||
         put_int(-OUT, 1, g.number, 0, "") != 0 || put_int(-OUT, 1, g.count, 1, ") has ") != 0 ||
         put_text(OUT, " members") != 0)
       return 1;

@@ -170,8 +170,8 @@ int random_road(KMeansSetup& s, int n, bool casewise, const VariableList& list) 
   if (put_text(-OUT, casewise ? "Random start cases : " : "Random start variables: ") != 0) return 1;
   for (int i = 1; i <= s.k; ++i) {
     const int o = s.start[at(i)];
-    const std::string item = casewise ? get_casid(case_selection.selected_cases[at(o)]).str()
-                                      : get_var_label(list.variables[at(o)]).str();
+    const std::string item = casewise ? get_casid(case_selection.selected_cases[at(o)]).shown()
+                                      : get_var_label(list.variables[at(o)]).shown();
     if (put_text(-OUT, item + " ") != 0) return 1;
   }
   s.kind = INITIAL_OBJECTS;
@@ -220,7 +220,7 @@ int prompt_road(KMeansSetup& s) {
   if (session_switches.print_file_active() != 0) {
     if (put_text(-PRINT_ONLY, "Casids entered:") != 0) return 1;
     for (int j = 1; j <= count; ++j)
-      if (put_text(-PRINT_ONLY, get_casid(cases[at(j)]).str() + " ") != 0) return 1;
+      if (put_text(-PRINT_ONLY, get_casid(cases[at(j)]).shown() + " ") != 0) return 1;
     if (emit_line(PRINT_ONLY) != 0) return 1;
   }
   s.k = count;
@@ -610,8 +610,8 @@ int list_cluster_membership(Run& r, bool casewise, int total) {
       return 0;
     for (int t = start[at(j)]; t < start[at(j + 1)]; ++t) {
       const int o = order[at(t)];
-      const std::string item = casewise ? get_casid(case_selection.selected_cases[at(o)]).str()
-                                        : get_var_label(current_vlist.variables[at(o)]).str();
+      const std::string item = casewise ? get_casid(case_selection.selected_cases[at(o)]).shown()
+                                        : get_var_label(current_vlist.variables[at(o)]).shown();
       if (put_item(" " + item) != 0) return 0;
     }
     if (emit_line(OUT) != 0) return 0;
@@ -646,9 +646,9 @@ int report_cluster_explanation(Run& r, bool casewise) {
     const double ratio = determined ? 100.0 * bss / tss : 0.0;
     total_ratio += ratio;
     if (!r2) continue;
-    std::string name = casewise ? get_var_label(current_vlist.variables[at(m)]).str()
-                                : get_casid(case_selection.selected_cases[at(m)]).str();
-    std::string item = fixed(" " + name, 10);
+    std::string name = casewise ? get_var_label(current_vlist.variables[at(m)]).shown()
+                                : get_casid(case_selection.selected_cases[at(m)]).shown();
+    std::string item = fixed_columns(" " + name, 10);
     item += determined ? real_field(3, static_cast<float>(ratio)) : " cannot be determined (VT is zero)";
     if (put_item(item) != 0) return 1;
   }

@@ -275,8 +275,8 @@ int title_lines(Profile& p) {
   if (put_text(-OUT, "Legend: ") != 0) return 1;
   set_column(-3);
   for (std::size_t i = 0; i < p.marked.size(); ++i) {
-    if (put_text(-OUT, std::string("'") + p.symbols[i] + "'=" + get_casid(p.marked[i].number).str() + "  ") !=
-        0)
+    if (put_text(-OUT,
+                 std::string("'") + p.symbols[i] + "'=" + get_casid(p.marked[i].number).shown() + "  ") != 0)
       return 1;
   }
   if (p.form == SINGLE_GROUP && put_text(-OUT, "\"#\" marks group " + statistic_name(p)) != 0) return 1;
@@ -478,7 +478,7 @@ int rows(const Profile& p, const Scales& s, int w, int frame_column, bool& out_o
         cell = cell == ' ' ? get_plot_symbol(SYM_FRAME) : '!';
       }
     }
-    if (put_text(-OUT, get_var_label(v).view()) != 0) return 1;
+    if (put_text(-OUT, get_var_label(v).shown()) != 0) return 1;
     if (p.minmax && put_text(-OUT, number_field(s.min_format, s.w_min, lo)) != 0) return 1;
     set_column(frame_column);
     const std::string frame(1, get_plot_symbol(SYM_FRAME));
@@ -495,7 +495,7 @@ int rows(const Profile& p, const Scales& s, int w, int frame_column, bool& out_o
     set_line_width(2);
     Text<48> descriptor;
     get_var_label_descriptor(v, descriptor);
-    if (emit_line(KEEP) != 0 || put_text(-PRINT_ONLY, " " + descriptor.str()) != 0 ||
+    if (emit_line(KEEP) != 0 || put_text(-PRINT_ONLY, " " + descriptor.shown()) != 0 ||
         emit_line(PRINT_ONLY) != 0)
       return 1;
     set_line_width(1);

@@ -344,7 +344,7 @@ int print_canvas(const Header& h) {
 int merge_row(int level) {
   const HierarchyTree& t = hierarchy_tree;
   return put_int(-OUT, 1, level, 1, " ") != 0 || (set_column(10), false) ||
-         put_text(-OUT, std::string(object_label(t.merge_who[at(level)]).view()) + " & " +
+         put_text(-OUT, std::string(object_label(t.merge_who[at(level)]).shown()) + " & " +
                             std::string(object_label(t.merge_with_whom[at(level)]).view())) != 0 ||
          (set_column(28), false) || put_int(-OUT, 1, t.last_merge_who[at(level)], 2, " ") != 0 ||
          put_int(-OUT, 1, t.last_merge_with_whom[at(level)], 2, " ") != 0 || (set_column(41), false) ||
@@ -540,7 +540,7 @@ int store_tree_clusters(const Header& h, bool var_keyword) {
       if (!cases) {
         var_of[at(o)] = find_var_by_label(object_label(o).view(), 0);
         if (var_of[at(o)] == 0 &&
-            put_text(SCREEN, ">>>" + std::string(object_label(o).view()) + " not in WA") != 0)
+            put_text(SCREEN, ">>>" + std::string(object_label(o).shown()) + " not in WA") != 0)
           return 1;
       }
     }

@@ -106,7 +106,7 @@ int read_matrix_file() {
   Text<80> format_text;
   s = read_text_record(r.unit, format_text);
   if (s != 0) return r.file_error(s);
-  put_text(2, "Matrix read: " + std::string(m->title.view()));
+  put_text(2, "Matrix read: " + std::string(m->title.shown()));
   if (labelled) {
     Text<80> record;
     for (int i = 1; i <= n; ++i) {

@@ -454,7 +454,7 @@ Step unreadable_record(const std::string& reason) {
     return Step::error_exit;
   }
   if (p.has_casids != 0)
-    put_text(8, "Last case read was " + std::string(work_area.casids[static_cast<std::size_t>(c)].view()));
+    put_text(8, "Last case read was " + std::string(work_area.casids[static_cast<std::size_t>(c)].shown()));
   else
     put_int(8, 8, c, 1, "Last case read was #");
   if (!is_interactive()) return Step::error_exit;

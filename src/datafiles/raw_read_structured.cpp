@@ -132,7 +132,7 @@ std::int32_t section_count(const Text<RAW_RECORD_LENGTH>& record) {
 
 int bad_record(const StructuredRead& s, std::string_view problem) {
   write_message(37, "Bad variable information: record is:");
-  put_text(2, s.record.view());
+  put_text(2, s.record.shown());
   put_text(-2, "Problem with: ");
   put_text(2, problem);
   return 1;

@@ -110,7 +110,7 @@ int write_spss_head() {
   if (st.gvar_included != 0 && work_area.group_label_count > 0) {
     if (line("VALUE LABELS GVAR") != 0) return 1;
     for (int g = 1; g <= std::min(work_area.group_label_count, GVAR_LABELS); ++g) {
-      std::string label(work_area.group_labels[static_cast<std::size_t>(g)].view());
+      const std::string label = work_area.group_labels[static_cast<std::size_t>(g)].shown();
       std::string quoted = "\"";
       for (char c : label) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
       if (line(" " + int_text(1, g) + " " + quoted + "\"") != 0) return 1;
@@ -173,18 +173,25 @@ int write_sas_head() {
 }  // namespace
 
 int make_setup_name(std::string_view label, bool sas, bool modify, Text<LABEL_LENGTH>& name) {
-  std::string text(label.substr(0, std::min(label.size(), LABEL_LENGTH)));
+  std::string text(utf8_prefix(label, LABEL_LENGTH));
   std::size_t n = std::max<std::size_t>(trimmed_length(text), 1);
   if (text.empty()) text = " ";
+  // One character of the label, one character of the name: a UTF-8 character is one invalid
+  // character and is replaced by one.
   int invalid = 0;
-  for (std::size_t j = 0; j < n; ++j) {
-    char c = text[j];
-    bool valid = j == 0 ? is_letter(c) : is_name_character(c);
-    if (valid) continue;
-    ++invalid;
-    if (modify) text[j] = j == 0 ? (sas ? '_' : 'V') : '_';
+  std::string made;
+  for (std::size_t j = 0; j < n;) {
+    const std::size_t length = character_length(text, j);
+    const char c = text[j];
+    const bool valid = length == 1 && (j == 0 ? is_letter(c) : is_name_character(c));
+    if (!valid) ++invalid;
+    if (valid || !modify)
+      made.append(text, j, length);
+    else
+      made += j == 0 ? (sas ? '_' : 'V') : '_';
+    j += length;
   }
-  name = text;
+  name = made;
   return invalid;
 }
 
@@ -236,7 +243,7 @@ int make_package_names(bool sas) {
     ++changed;
     if (!modify) {
       for (int k = 0; k < invalid; ++k)
-        if (put_text(1, label.str() + " contains invalid (special) characters") != 0) return 1;
+        if (put_text(1, label.shown() + " contains invalid (special) characters") != 0) return 1;
     }
   }
   if (changed == 0) return 0;

@@ -471,8 +471,7 @@ int list_file_variable(int channel, int position, std::string_view label, std::s
                        std::string_view prefix, int tie) {
   int ch = channel;
   if (put_trimmed_text(-ch, prefix) != 0 || put_int(-ch, 1, position, 1, "#") != 0 ||
-      put_int(-ch, 1, tie, 2, "") != 0 ||
-      put_text(-ch, " " + std::string(fixed(label, LABEL_LENGTH)) + " ") != 0)
+      put_int(-ch, 1, tie, 2, "") != 0 || put_text(-ch, " " + fixed_columns(label, LABEL_LENGTH) + " ") != 0)
     return 1;
   return put_text(ch, " " + std::string(trimmed(descriptor)));
 }

@@ -245,7 +245,7 @@ int fit_field_length(BlockPlan& plan) {
 // Asks for the descriptor of the block. 0 with plan.descriptor set, 1 when cancelled.
 int ask_descriptor(BlockPlan& plan) {
   const Text<48>& current = work_area.descriptors[NVAR + 1];
-  if (put_text(-2, "Saving:") != 0 || put_trimmed_text(2, current.view()) != 0) return 1;
+  if (put_text(-2, "Saving:") != 0 || put_trimmed_text(2, current.shown()) != 0) return 1;
   for (;;) {
     std::string answer;
     if (prompt_input("Enter descriptor for this WA (<return> = unchanged)", answer, DESCRIPTOR_ANSWER) != 0)

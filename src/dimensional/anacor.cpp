@@ -113,7 +113,7 @@ int replace_zero_totals(int p, int n) {
     if (std::fabs(r) >= SMALL_TOTAL) continue;
     r = SMALL_TOTAL;
     const int c = anacor_state.cases[static_cast<std::size_t>(i)];
-    if (put_text(APPEND, "Case ") != 0 || put_text(APPEND, get_casid(c).view()) != 0 ||
+    if (put_text(APPEND, "Case ") != 0 || put_text(APPEND, get_casid(c).shown()) != 0 ||
         put_text(WINDOW, " has zero sum (set to small value)") != 0)
       return 1;
   }
@@ -121,7 +121,7 @@ int replace_zero_totals(int p, int n) {
     float& c = column_total[static_cast<std::size_t>(j)];
     if (std::fabs(c) >= SMALL_TOTAL) continue;
     if (put_text(APPEND, "Variable ") != 0 ||
-        put_text(APPEND, matrix_area.row_labels[static_cast<std::size_t>(j)].view()) != 0 ||
+        put_text(APPEND, matrix_area.row_labels[static_cast<std::size_t>(j)].shown()) != 0 ||
         put_text(WINDOW, " has zero sum (set to small value)") != 0)
       return 1;
     c = SMALL_TOTAL;
@@ -288,7 +288,7 @@ int compute_anacor_solution(bool& scores_suppressed, bool& subset_analysed) {
         get_var_label(current_vlist.variables[static_cast<std::size_t>(j)]);
   Text<48> descriptor;
   get_var_label_descriptor(NVAR + 1, descriptor);
-  if (put_int(APPEND, 1, p, -3, "from WA ") != 0 || put_text(OUT, descriptor.view()) != 0) return 1;
+  if (put_int(APPEND, 1, p, -3, "from WA ") != 0 || put_text(OUT, descriptor.shown()) != 0) return 1;
   matrix_area.order = p;
   matrix_area.cases = n;
   matrix_area.kind = KIND_CHI_SQUARE;

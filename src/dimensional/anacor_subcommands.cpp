@@ -190,7 +190,7 @@ int list_contributions(const ContributionSource& s, bool relative, int dims) {
   for (int i = 1; i <= s.points; ++i) {
     Text<8> label = s.variables ? matrix_area.row_labels[static_cast<std::size_t>(i)]
                                 : Text<8>(config_case_labels[static_cast<std::size_t>(i)].view());
-    if (put_text(APPEND, label.view()) != 0) return 1;
+    if (put_text(APPEND, label.shown()) != 0) return 1;
     for (int k = 1; k <= dims; ++k)
       if (put_real(APPEND, 2, contribution(s, relative, i, k), 1, " ") != 0) return 1;
     if (put_real(APPEND, 2, s.mass[i], 1, "| ") != 0 || put_real(OUT, 2, s.distance2[i], 1, " ") != 0)

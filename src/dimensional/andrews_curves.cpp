@@ -97,7 +97,7 @@ int draw_chosen(AndrewsPlot& plot, int count) {
   if (put_text(APPEND, "Andrew's plot for:") != 0) return 1;
   for (int m = 1; m <= count; ++m) {
     const int p = andrews_work.chosen[static_cast<std::size_t>(m)];
-    const std::string label(get_casid(p).view());
+    const std::string label = get_casid(p).shown();
     if (put_text(APPEND, label + " \"" + static_cast<char>('a' + m - 1) + "\" ") != 0) return 1;
   }
   if (emit_line(OUT) != 0) return 1;
@@ -174,7 +174,7 @@ int plot_andrews_curves() {
     write_message(43, "No C2 stored.");
     return 1;
   }
-  if (put_text(APPEND, "Andrews plot of :") != 0 || put_text(OUT, c.title.view()) != 0) return 1;
+  if (put_text(APPEND, "Andrews plot of :") != 0 || put_text(OUT, c.title.shown()) != 0) return 1;
   compute_curves(c);
   andrews_work.saved_casids = work_area.casids;
   // Only for the dialogue: the WA is not marked as changed.

@@ -304,9 +304,9 @@ int store_scores(const Sets& s, int dims) {
 int canonical_analysis() {
   Text<48> descriptor;
   get_var_label_descriptor(NVAR + 1, descriptor);
-  if (put_text(APPEND, "Canonical Analysis of WA ") != 0 || put_text(OUT, descriptor.view()) != 0 ||
+  if (put_text(APPEND, "Canonical Analysis of WA ") != 0 || put_text(OUT, descriptor.shown()) != 0 ||
       put_text(APPEND, "MATRIX analyzed is ") != 0 ||
-      put_text(APPEND, matrix_area.title_and_type().view()) != 0 ||
+      put_text(APPEND, matrix_area.title_and_type().shown()) != 0 ||
       put_int(OUT, 1, matrix_area.stored_order(), 3, ", contains ") != 0)
     return 1;
   int cases = matrix_area.cases;

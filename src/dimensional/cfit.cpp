@@ -92,7 +92,7 @@ int put_column_numbers(int channel, int cols) {
 // MATRIX label i as an 8-character text.
 std::string point_label(int i) {
   if (i < 1 || i > MATRIX_ORDER) return std::string(8, ' ');
-  return std::string(matrix_area.row_labels[static_cast<std::size_t>(i)].view());
+  return matrix_area.row_labels[static_cast<std::size_t>(i)].shown();
 }
 
 // The refusal of a method: message 83 with the text, status 1.
@@ -103,7 +103,7 @@ int refuse(std::string_view text) {
 
 // Sum and SSQ lines under a matrix: a caption of width columns, the column values, then the total.
 int put_sum_line(int channel, std::string_view caption, int width, const Eigen::VectorXd& values) {
-  if (put_text(-channel, fixed(caption, static_cast<std::size_t>(width))) != 0) return 1;
+  if (put_text(-channel, fixed_columns(caption, static_cast<std::size_t>(width))) != 0) return 1;
   for (Eigen::Index j = 0; j < values.size(); ++j)
     if (put_value(channel, values(j)) != 0) return 1;
   if (put_value(channel, values.sum()) != 0) return 1;
@@ -412,9 +412,9 @@ int cmd_cfit() {
         return refuse("C2 holds coordinates that are not finite numbers.");
   }
   if (put_text(OUT, "Configuration comparison (target rotation of)") != 0 || put_text(-OUT, "C1: ") != 0 ||
-      put_text(-OUT, c1_config.title.view()) != 0 || put_int(-OUT, 1, n, 1, " ") != 0 ||
+      put_text(-OUT, c1_config.title.shown()) != 0 || put_int(-OUT, 1, n, 1, " ") != 0 ||
       put_int(OUT, 1, p, 1, " x") != 0 || put_text(-OUT, "C2: ") != 0 ||
-      put_text(-OUT, c2_config.title.view()) != 0 || put_int(-OUT, 1, n, 1, " ") != 0 ||
+      put_text(-OUT, c2_config.title.shown()) != 0 || put_int(-OUT, 1, n, 1, " ") != 0 ||
       put_int(OUT, 1, q, 1, " x") != 0)
     return 1;
   int method = 0;

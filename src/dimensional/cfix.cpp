@@ -70,8 +70,8 @@ int cmd_cfix() {
     return 1;
   }
   if (put_int(-OUT, 1, k, 1, "Fit of the ") != 0 || put_text(-OUT, " dimensional C1 :") != 0 ||
-      put_text(OUT, c1_config.title.view()) != 0 || put_text(-OUT, std::string(15, ' ')) != 0 ||
-      put_text(-OUT, " to MATRIX:") != 0 || put_text(OUT, matrix_area.title_and_type().view()) != 0)
+      put_text(OUT, c1_config.title.shown()) != 0 || put_text(-OUT, std::string(15, ' ')) != 0 ||
+      put_text(-OUT, " to MATRIX:") != 0 || put_text(OUT, matrix_area.title_and_type().shown()) != 0)
     return 1;
   // The rounding of REAL coefficients leaves a weighted sum that should vanish at about this
   // share of the weights' length times the largest coefficient.
@@ -107,7 +107,7 @@ int cmd_cfix() {
   if (keyword_given("CON", 3) == 0) {
     if (put_text(OUT, "Factor pattern (last column = communality)") != 0) return 1;
     for (int i = 1; i <= n; ++i) {
-      if (put_text(-OUT, matrix_area.row_labels[static_cast<std::size_t>(i)].view()) != 0) return 1;
+      if (put_text(-OUT, matrix_area.row_labels[static_cast<std::size_t>(i)].shown()) != 0) return 1;
       for (int d = 0; d < k; ++d)
         if (put_real(-OUT, 3, static_cast<float>(f(i - 1, d)), 1, " ") != 0) return 1;
       if (put_real(OUT, 3, static_cast<float>(h(i - 1)), 1, " | ") != 0) return 1;

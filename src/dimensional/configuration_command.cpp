@@ -103,7 +103,7 @@ int info_line(int which) {
   const ConfigView c = config_view(which);
   const std::string name = which == 2 ? "C2" : "C1";
   if (c.points <= 0) return put_text(WINDOW, name + " is empty.");
-  if (put_text(APPEND, name + " :") != 0 || put_text(APPEND, c.title.view()) != 0 ||
+  if (put_text(APPEND, name + " :") != 0 || put_text(APPEND, c.title.shown()) != 0 ||
       put_int(APPEND, 1, c.dims, 1, " dim=") != 0)
     return 1;
   return put_int(WINDOW, 1, c.points, 1, " # coord=");
@@ -132,8 +132,8 @@ int joint_plot() {
   if (!dimensions_in(one, d1, d2, "C1 does not contain requested dimensions")) return 1;
   if (!dimensions_in(two, d1, d2, "C2 does not contain requested dimensions")) return 1;
   if (put_int(APPEND, 8, d1, 1, "Plot dim#") != 0 || put_int(OUT, 8, d2, 1, " and ") != 0) return 1;
-  if (put_text(APPEND, " C1 is ") != 0 || put_text(APPEND, one.title.view()) != 0 ||
-      put_text(APPEND, "| C2 is ") != 0 || put_text(OUT, two.title.view()) != 0)
+  if (put_text(APPEND, " C1 is ") != 0 || put_text(APPEND, one.title.shown()) != 0 ||
+      put_text(APPEND, "| C2 is ") != 0 || put_text(OUT, two.title.shown()) != 0)
     return 1;
   const bool c1_cases = one.kind / 100 == 1;
   const bool c2_cases = two.kind / 100 == 1;

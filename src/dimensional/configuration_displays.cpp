@@ -84,13 +84,13 @@ int top_three(const ConfigView& c) {
       return 1;
     if (put_text(APPEND, "  Low: ") != 0) return 1;
     for (int k = 1; k <= shown; ++k) {
-      if (put_text(APPEND, config_point_labels[static_cast<std::size_t>(at(k))].view()) != 0 ||
+      if (put_text(APPEND, config_point_labels[static_cast<std::size_t>(at(k))].shown()) != 0 ||
           put_real(APPEND, 3, c.at(at(k), d), 0, "") != 0 || put_text(APPEND, " ") != 0)
         return 1;
     }
     if (emit_line(OUT) != 0 || put_text(APPEND, "  High:") != 0) return 1;
     for (int k = c.points - shown + 1; k <= c.points; ++k) {
-      if (put_text(APPEND, config_point_labels[static_cast<std::size_t>(at(k))].view()) != 0 ||
+      if (put_text(APPEND, config_point_labels[static_cast<std::size_t>(at(k))].shown()) != 0 ||
           put_real(APPEND, 3, c.at(at(k), d), 0, "") != 0 || put_text(APPEND, " ") != 0)
         return 1;
     }
@@ -103,7 +103,7 @@ int highlight_rows(const ConfigView& c, int ns, int np, int n) {
   float cut = 0.5f;
   if (get_real_option(letter_slot('C'), OPTION_DEFAULT, 0, 0.5f, 0.0f, 0.0f, "C=", cut) != 0) return 1;
   const int length = static_cast<int>(character_count(config_point_labels[1].trimmed()));
-  if (put_text(APPEND, "Highlighting configuration:") != 0 || put_text(OUT, c.title.view()) != 0) return 1;
+  if (put_text(APPEND, "Highlighting configuration:") != 0 || put_text(OUT, c.title.shown()) != 0) return 1;
   if (put_real(APPEND, 3, cut, 1, "+ means >") != 0 || put_real(OUT, 3, -cut, 1, " - means <") != 0) return 1;
   const std::string lead(8, ' ');
   for (int r = 1; r <= length; ++r) {
@@ -218,7 +218,7 @@ int profile_rows(const ConfigView& c, const std::array<int, MXFAC + 1>& dims, in
     for (int q : {10, 30})
       if (scale[static_cast<std::size_t>(q - 1)] == ' ') scale[static_cast<std::size_t>(q - 1)] = '.';
     if (scale[19] == ' ') scale[19] = ':';
-    std::string row(config_point_labels[static_cast<std::size_t>(p)].view());
+    std::string row = config_point_labels[static_cast<std::size_t>(p)].shown();
     row += "|" + scale + "||";
     for (int k = 1; k <= nd; ++k) {
       row += ' ';
@@ -249,7 +249,7 @@ int plot_axis(const ConfigView& c, bool variable, int d, std::string_view name, 
     }
     for (int i = 1; i <= count; ++i)
       values[static_cast<std::size_t>(i - 1)] = scratch_vectors.analysis_values[static_cast<std::size_t>(i)];
-    return put_text(APPEND, get_var_label(d).view());
+    return put_text(APPEND, get_var_label(d).shown());
   }
   int checked = 0;
   if (check_int_range(checked, static_cast<float>(d), 1, c.dims, name) != 0) return 1;
@@ -283,7 +283,7 @@ int profile_configuration(const ConfigView& c) {
   std::array<int, MXFAC + 1> dims{};
   int nd = 0;
   if (profile_dimensions(c, dims, nd) != 0) return 1;
-  if (put_text(APPEND, "Profile of configuration:") != 0 || put_text(OUT, c.title.view()) != 0) return 1;
+  if (put_text(APPEND, "Profile of configuration:") != 0 || put_text(OUT, c.title.shown()) != 0) return 1;
   float lo = 0.0f;
   float hi = 0.0f;
   if (profile_scale(c, dims, nd, lo, hi) != 0) return 1;
@@ -319,7 +319,7 @@ int plot_configuration_dimensions(const ConfigView& c) {
   if (plot_axis(c, xvar, dx, "Xdim", x) != 0 || put_text(APPEND, " against ") != 0 ||
       plot_axis(c, yvar, dy, "Ydim", y) != 0)
     return 1;
-  if (put_text(APPEND, " C: ") != 0 || put_text(OUT, c.title.view()) != 0) return 1;
+  if (put_text(APPEND, " C: ") != 0 || put_text(OUT, c.title.shown()) != 0) return 1;
   int mode = c.kind / 100;
   int first = 0;
   if (mode == 1) {

@@ -89,7 +89,7 @@ std::string row_tail(const ConfigView& c, int p) {
   if (work_area.gvar_length <= 0) return {};
   int found = 0;
   int group = 0;
-  find_case_by_casid(label.substr(0, 4), found, group, 0);
+  find_case_by_casid(utf8_prefix(label, 4), found, group, 0);
   if (found == 0 || group == 0) return {};
   return " (" + std::to_string(group) + ")";
 }
@@ -97,11 +97,14 @@ std::string row_tail(const ConfigView& c, int p) {
 int write_row(const std::string& row, int lv) {
   const int screen = session_settings.screen[SCR_WIDTH];
   const int longest = static_cast<int>(OUTPUT_LENGTH);
-  const std::string printed = row.substr(0, static_cast<std::size_t>(longest));
-  if (static_cast<int>(row.size()) <= screen) return put_text(OUT, printed);
+  const auto columns = [&row](int n) {
+    return row.substr(0, character_prefix_length(row, static_cast<std::size_t>(n)));
+  };
+  const std::string printed = columns(longest);
+  if (static_cast<int>(character_count(row)) <= screen) return put_text(OUT, printed);
   if (put_text(PRINT, printed) != 0) return 1;
   const int cut = screen - lv >= ROOM_FOR_TAIL ? screen : std::min(lv, screen);
-  return put_text(WINDOW, row.substr(0, static_cast<std::size_t>(std::max(cut, 1))));
+  return put_text(WINDOW, columns(std::max(cut, 1)));
 }
 
 int explanation_ratios(const ConfigView& c, const Layout& l, int lv, int included) {
@@ -144,11 +147,11 @@ int list_rows(int mode, const ConfigView& c, const Layout& l, bool statistics, i
     if (mode == SHOW_MODE && k == a + 1 && put_text(OUT, " ") != 0) return 1;
     if (mode == SHOW_MODE && a < k && k < b) continue;
     const int p = listing_work.order[static_cast<std::size_t>(k)];
-    std::string row(config_point_labels[static_cast<std::size_t>(p)].view());
+    std::string row = config_point_labels[static_cast<std::size_t>(p)].shown();
     for (int d = 1; d <= c.dims; ++d) row += value_cell(l, c.at(p, d));
     if (statistics && !l.coded)
       row += std::string(" ") + l.bar + number_text(l, listing_work.communality[static_cast<std::size_t>(p)]);
-    lv = static_cast<int>(row.size());
+    lv = static_cast<int>(character_count(row));
     row += row_tail(c, p);
     if (write_row(row, lv) != 0) return 1;
   }
@@ -197,7 +200,7 @@ int list_configuration(int mode, const ConfigView& c) {
   const int r = c.kind % 100;
   const bool stat_given = keyword_given("STAT", 4) == 1;
   const bool statistics = stat_given || (mode != SHOW_MODE && r <= 10 && !l.coded && m != 1);
-  if (put_text(-OUT, "Configuration :") != 0 || put_text(OUT, c.title.view()) != 0) return 1;
+  if (put_text(-OUT, "Configuration :") != 0 || put_text(OUT, c.title.shown()) != 0) return 1;
   int n = 4;
   int a = c.points;
   int b = c.points + 1;

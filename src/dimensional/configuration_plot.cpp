@@ -18,6 +18,7 @@
 #include "kernel/work_area.h"
 #include "records/matrix_area.h"
 #include "records/session_records.h"
+#include "records/text.h"
 
 namespace kav {
 namespace {
@@ -32,10 +33,16 @@ constexpr int APPEND = 0;
 constexpr int LABEL_NUM = 1;
 constexpr int LABEL_LAB = 2;
 
-std::array<std::array<char, LINE>, MAX_ROWS + 2> canvas;  // [1..rows+1], line 1 at the bottom
+std::array<std::array<CharacterCell, LINE>, MAX_ROWS + 2> canvas;  // [1..rows+1], line 1 at the bottom
 
-char& cell(int r, int c) {
+CharacterCell& cell(int r, int c) {
   return canvas[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)];
+}
+
+// Writes the characters of text into row r from column c on, one a column, up to column last.
+void put_characters(int r, int c, std::string_view text, int last) {
+  if (c < 1 || c > last) return;
+  put_cells(&cell(r, c), static_cast<std::size_t>(last - c + 1), text);
 }
 
 std::string matrix_label(int j) {
@@ -75,7 +82,7 @@ Label letter_label(int k, bool upper, int max_width) {
 Label cut(const std::string& text, int max_width) {
   std::string t = trim(text);
   if (t.empty()) t = "?";
-  return {t.substr(0, static_cast<std::size_t>(max_width)), t};
+  return {t.substr(0, character_prefix_length(t, static_cast<std::size_t>(max_width))), t};
 }
 
 Label point_label(int mode, int label_mode, int i, int split, int max_width) {
@@ -132,16 +139,14 @@ struct Legend {
       line = rows + 1;
       column += step;
     }
-    for (int c = column; c <= LINE && c >= 1; ++c) {
-      const std::size_t k = static_cast<std::size_t>(c - column);
-      cell(line, c) = k < text.size() ? text[k] : ' ';
-    }
+    if (column < 1) return;
+    for (int c = column; c <= LINE; ++c) cell(line, c) = ' ';
+    put_characters(line, column, text, LINE);
   }
 };
 
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
+std::string padded(const std::string& text, std::size_t width) {
+  return fixed_columns(text, width);
 }
 
 int write_detail(const Label& label, const std::string& name, int c, int r, float x, float y) {
@@ -204,7 +209,7 @@ void draw(int mode, std::span<const float> x, std::span<const float> y, int n, i
   cols = std::max(cols - 2, 1);
   const int rows = std::clamp(height - 4, 1, MAX_ROWS);
   const int max_width = cols > 100 || big || keyword_given("FUL", 3) == 1 ? 4 : 2;
-  for (int r = 1; r <= rows + 1; ++r) canvas[static_cast<std::size_t>(r)].fill(' ');
+  for (int r = 1; r <= rows + 1; ++r) canvas[static_cast<std::size_t>(r)].fill(CharacterCell{});
   const int c0 = position(0.0f, xmin, xmax, cols);
   const int r0 = position(0.0f, ymin, ymax, rows);
   box.line = rows + 2;
@@ -244,7 +249,7 @@ void draw(int mode, std::span<const float> x, std::span<const float> y, int n, i
     const int c = position(xi, xmin, xmax, cols);
     const int r = position(yi, ymin, ymax, rows);
     Label label = point_label(mode, label_mode, i, split, max_width);
-    const int w = static_cast<int>(label.text.size());
+    const int w = static_cast<int>(character_count(label.text));
     bool overprint = false;
     for (int k = 0; k < w; ++k)
       if (c + k > LINE || cell(r, c + k) != ' ') overprint = true;
@@ -252,7 +257,7 @@ void draw(int mode, std::span<const float> x, std::span<const float> y, int n, i
       label.text = std::string(1, get_plot_symbol(i <= split ? 19 : 5));
       cell(r, c) = label.text[0];
     } else {
-      for (int k = 0; k < w; ++k) cell(r, c + k) = label.text[static_cast<std::size_t>(k)];
+      put_characters(r, c, label.text, c + w - 1);
     }
     const std::string name = i <= split ? case_label(i) : matrix_label(i - split);
     if ((detail == 1 || (detail == 2 && overprint)) && write_detail(label, name, c, r, xi, yi) != 0) return;
@@ -273,7 +278,7 @@ void draw(int mode, std::span<const float> x, std::span<const float> y, int n, i
   const std::size_t printed = static_cast<std::size_t>(std::min(shown, LINE));
   for (int r = rows + 1; r >= 1; --r) {
     const auto& line = canvas[static_cast<std::size_t>(r)];
-    if (put_text(channel, std::string_view(line.data(), printed)) != 0) return;
+    if (put_text(channel, cells_text(line.data(), printed)) != 0) return;
   }
 }
 

@@ -165,9 +165,9 @@ void fill_coefficients(int p, int n) {
 int write_pair_line(int i, int j, float r, float rjack) {
   const int vi = current_vlist.variables[static_cast<std::size_t>(i)];
   const int vj = current_vlist.variables[static_cast<std::size_t>(j)];
-  if (put_text(APPEND, new_matrix.labels[static_cast<std::size_t>(i)].view()) != 0 ||
+  if (put_text(APPEND, new_matrix.labels[static_cast<std::size_t>(i)].shown()) != 0 ||
       put_int(APPEND, 1, vi, 1, "(") != 0 || put_text(APPEND, ")  ") != 0 ||
-      put_text(APPEND, new_matrix.labels[static_cast<std::size_t>(j)].view()) != 0 ||
+      put_text(APPEND, new_matrix.labels[static_cast<std::size_t>(j)].shown()) != 0 ||
       put_int(APPEND, 1, vj, 1, "(") != 0 || put_real(APPEND, 3, r, 1, ") R=") != 0)
     return 1;
   return put_real(OUT, 3, rjack, 1, " Rjack=");
@@ -238,7 +238,7 @@ void store_matrix(int p, int n) {
 
 int write_summary(int p, int n) {
   if (put_int(APPEND, 1, p, 1, " ") != 0 || put_int(APPEND, 1, p, 1, "x") != 0 ||
-      put_text(APPEND, " MATRIX: ") != 0 || put_text(APPEND, matrix_area.title_and_type().view()) != 0 ||
+      put_text(APPEND, " MATRIX: ") != 0 || put_text(APPEND, matrix_area.title_and_type().shown()) != 0 ||
       put_int(APPEND, 1, n, 1, " stored (N=") != 0)
     return 1;
   return put_text(OUT, ")");

@@ -159,10 +159,10 @@ int new_analysis(int previous_code) {
   state.gabriel = false;
   Text<48> descriptor;
   get_var_label_descriptor(NVAR + 1, descriptor);
-  if (put_text(APPEND, "Factor Analysis of WA: ") != 0 || put_text(OUT, descriptor.view()) != 0) return 1;
+  if (put_text(APPEND, "Factor Analysis of WA: ") != 0 || put_text(OUT, descriptor.shown()) != 0) return 1;
   const int p = matrix_area.stored_order();
   if (put_text(APPEND, "Matrix analyzed: ") != 0 ||
-      put_text(APPEND, matrix_area.title_and_type().view()) != 0 ||
+      put_text(APPEND, matrix_area.title_and_type().shown()) != 0 ||
       put_int(OUT, 1, p, 1, ",# of variables=") != 0)
     return 1;
   if (p < 2) {

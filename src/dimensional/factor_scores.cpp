@@ -146,7 +146,7 @@ int compute_coefficients(int p, int q) {
 int write_coefficients(int p, int q) {
   if (put_text(OUT, "Factor score coefficients") != 0) return 1;
   for (int k = 1; k <= p; ++k) {
-    if (put_text(APPEND, matrix_area.row_labels[static_cast<std::size_t>(k)].view()) != 0) return 1;
+    if (put_text(APPEND, matrix_area.row_labels[static_cast<std::size_t>(k)].shown()) != 0) return 1;
     for (int i = 1; i <= q; ++i)
       if (put_real(i == q ? OUT : APPEND, 2, static_cast<float>(scores_work.w(k, i)), 1, " ") != 0) return 1;
   }
@@ -245,10 +245,10 @@ int cmd_scores(int mode) {
   const int m = matrix_area.stored_order();
   if (mode == 0) {
     if (put_text(APPEND, "Factor scoring on MATRIX:") != 0 ||
-        put_text(APPEND, matrix_area.title_and_type().view()) != 0 ||
+        put_text(APPEND, matrix_area.title_and_type().shown()) != 0 ||
         put_int(APPEND, 1, m, 1, " Variables =") != 0 ||
         put_int(OUT, 1, matrix_area.cases, 1, " Cases=") != 0 || put_text(APPEND, "C1 is:") != 0 ||
-        put_text(OUT, c1_config.title.view()) != 0)
+        put_text(OUT, c1_config.title.shown()) != 0)
       return 1;
   } else if (put_text(APPEND, " Scores (C2) recomputed") != 0) {
     return 1;

@@ -370,7 +370,7 @@ int drop() {
 
 int display() {
   if (put_text(APPEND, "MATRIX stored is: ") != 0 ||
-      put_text(OUT, matrix_area.title_and_type().view()) != 0 ||
+      put_text(OUT, matrix_area.title_and_type().shown()) != 0 ||
       put_int(APPEND, 1, matrix_area.order, 1, "Number of variables=") != 0 ||
       put_int(APPEND, 1, matrix_area.cases, 1, " (N=") != 0)
     return 1;

@@ -183,7 +183,7 @@ CoefficientRange matrix_coefficient_range() {
 
 int list_matrix() {
   const int n = order();
-  if (put_text(APPEND, "MATRIX ") != 0 || put_text(APPEND, matrix_area.title.view()) != 0 ||
+  if (put_text(APPEND, "MATRIX ") != 0 || put_text(APPEND, matrix_area.title.shown()) != 0 ||
       put_text(APPEND, " contains ") != 0 || (matrix_area.type == 'D' && put_text(APPEND, "dis") != 0) ||
       put_text(OUT, "similarities") != 0)
     return 1;

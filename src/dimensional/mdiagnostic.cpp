@@ -94,8 +94,8 @@ int probability_plot() {
   const int p = std::clamp(static_cast<int>(current_vlist.count), 1, NVAR);
   Text<48> descriptor;
   const Text<8> name = get_var_label_descriptor(101, descriptor);
-  if (put_text(APPEND, "Probability plotting WA :") != 0 || put_text(APPEND, name.view()) != 0 ||
-      put_text(APPEND, descriptor.view()) != 0 || put_int(OUT, 1, p, 1, "N of variables ") != 0)
+  if (put_text(APPEND, "Probability plotting WA :") != 0 || put_text(APPEND, name.shown()) != 0 ||
+      put_text(APPEND, descriptor.shown()) != 0 || put_int(OUT, 1, p, 1, "N of variables ") != 0)
     return 1;
   ProbabilityWork& pw = probability_work;
   pw.z.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(p), 0.0);

@@ -221,13 +221,13 @@ int read_options(MdsOptions& o) {
   o.shepard_dist = o.shepard && keyword_given("DIST", 4) == 1;
   if (put_text(OUT, "Nonmetric multidimensional scaling (Kruskal-Shepard)") != 0) return 1;
   if (put_int(APPEND, 1, o.n, 1, " ") != 0 || put_text(APPEND, " variables in matrix ") != 0) return 1;
-  return put_text(OUT, matrix_area.title_and_type().view());
+  return put_text(OUT, matrix_area.title_and_type().shown());
 }
 
 // The start configuration from C2 (ICONFIG): it must fit the MATRIX and have spread.
 int take_c2_start(MdsOptions& o) {
   if (!check_wa_content(3, 1, 1)) return refuse(43, "No C2 stored.");
-  if (put_text(APPEND, "Initial configuration is: ") != 0 || put_text(OUT, c2_config.title.view()) != 0)
+  if (put_text(APPEND, "Initial configuration is: ") != 0 || put_text(OUT, c2_config.title.shown()) != 0)
     return 1;
   const int dims = c2_config.dimensions;
   if (c2_config.points != o.n || dims < 1 || dims > std::min(o.n - 2, MAX_DIMS))

@@ -106,7 +106,7 @@ int read_options(MinissaState& s) {
   }
   if (put_text(OUT, "MINISSA Smallest Space Analysis (Guttman-Lingoes)") != 0 ||
       put_int(APPEND, 1, n, 1, " ") != 0 || put_text(APPEND, " elements in MATRIX ") != 0 ||
-      put_text(OUT, matrix_area.title_and_type().view()) != 0)
+      put_text(OUT, matrix_area.title_and_type().shown()) != 0)
     return 1;
   if (named_value_given(letter_slot('C')) != 0) {
     s.cut_value = named_value(letter_slot('C'));
@@ -122,7 +122,7 @@ int read_options(MinissaState& s) {
       return 1;
     }
     if (put_text(APPEND, "Initial configuration in C2 is ") != 0 ||
-        put_text(OUT, c2_config.title.view()) != 0)
+        put_text(OUT, c2_config.title.shown()) != 0)
       return 1;
     s.start_dim = c2_config.dimensions;
     s.max_dim = c2_config.dimensions;

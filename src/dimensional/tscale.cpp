@@ -53,9 +53,9 @@ int matrix_sense(bool nocompute) {
 int write_heading(int n) {
   Text<48> descriptor;
   get_var_label_descriptor(101, descriptor);
-  if (put_text(APPEND, "T-scale on WA:") != 0 || put_text(OUT, descriptor.view()) != 0) return 1;
+  if (put_text(APPEND, "T-scale on WA:") != 0 || put_text(OUT, descriptor.shown()) != 0) return 1;
   if (put_text(APPEND, "MATRIX analyzed is:") != 0 ||
-      put_text(APPEND, matrix_area.title_and_type().view()) != 0 || put_int(APPEND, 1, n, 1, " (") != 0)
+      put_text(APPEND, matrix_area.title_and_type().shown()) != 0 || put_int(APPEND, 1, n, 1, " (") != 0)
     return 1;
   return put_text(OUT, " variables)");
 }

@@ -184,7 +184,7 @@ int find_documents_by_name() {
   std::string pattern = quoted();
   bool with_pattern = !pattern.empty();
   if (with_pattern) {
-    if (pattern.size() > 8) {
+    if (character_count(pattern) > 8) {
       write_message(5, "Search string exceeds 8 chars (doc name length)");
       return 1;
     }
@@ -332,7 +332,7 @@ int display_documents() {
       }
       if (work_area.directory[static_cast<std::size_t>(v)].type_code >= 0) {
         put_int(-8, 8, v, 1, "<69> No document for ");
-        put_text(8, " " + work_area.labels[static_cast<std::size_t>(v)].str());
+        put_text(8, " " + work_area.labels[static_cast<std::size_t>(v)].shown());
         record_message_number(69);
         return 1;
       }

@@ -299,7 +299,8 @@ int edit_document(int mode) {
   if (choose_document(c, "Specify a document to edit.") != 0) return 1;
   bool create = false;
   if (c.var > 0 && !c.documented) {
-    put_text(2, "Variable " + work_area.labels[static_cast<std::size_t>(c.var)].str() + " has no document.");
+    put_text(2,
+             "Variable " + work_area.labels[static_cast<std::size_t>(c.var)].shown() + " has no document.");
     if (!create_document()) return 1;
     create = true;
   }
@@ -375,7 +376,8 @@ int change_document(int mode) {
   Choice c;
   if (choose_document(c, "No document specified.") != 0) return 1;
   if (c.var > 0 && !c.documented && mode != 4) {
-    put_text(2, "Variable " + work_area.labels[static_cast<std::size_t>(c.var)].str() + " has no document.");
+    put_text(2,
+             "Variable " + work_area.labels[static_cast<std::size_t>(c.var)].shown() + " has no document.");
     inconsistency("VERIFY");
     return 1;
   }

@@ -126,7 +126,7 @@ int draw_columns(std::vector<std::vector<float>>& columns, int n, float low, flo
   for (int first = 0; first < 2; ++first) {
     std::string labels(first == 0 ? 0 : COLUMN_WIDTH, ' ');
     for (int j = first; j < k; j += 2) {
-      labels += get_var_label(vars[static_cast<std::size_t>(j)]).view();
+      labels += get_var_label(vars[static_cast<std::size_t>(j)]).shown();
       labels += "  ";
     }
     if (put_trimmed_text(OUT, labels) != 0) return 1;

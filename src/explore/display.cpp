@@ -402,7 +402,7 @@ void compute(const Choice& choice, float* x, int n, bool sorted, int v, Item& it
 // The line head of an item: the variable, or the group's label and size.
 int item_head(const Choice& choice, int v, int group, int size) {
   if (!choice.groups) return item_text(-OUT, -ITEM_LABEL_NUMBER, v) != 0 || put_text(-OUT, ": ") != 0 ? 1 : 0;
-  if (put_text(-OUT, group_label(group, choice.numbered_groups ? 1 : 0).view()) != 0) return 1;
+  if (put_text(-OUT, group_label(group, choice.numbered_groups ? 1 : 0).shown()) != 0) return 1;
   return put_int(-OUT, 1, size, 1, " (N=") != 0 || put_text(-OUT, ") ") != 0 ? 1 : 0;
 }
 

@@ -60,7 +60,7 @@ std::vector<int> value_order(const HistogramRun& run) {
 }
 
 std::string casid_of_value(int i) {
-  return std::string(get_casid(case_selection.selected_cases[static_cast<std::size_t>(i + 1)]).view());
+  return get_casid(case_selection.selected_cases[static_cast<std::size_t>(i + 1)]).shown();
 }
 
 // The group number of each value: from GVAR=var# or the stored GVAR, with the "Groups are:" line.
@@ -94,8 +94,7 @@ int fetch_groups(const HistogramRun& run, std::vector<int>& groups) {
     }
     description = std::string(work_area.gvar_description.view());
   }
-  label.resize(8, ' ');
-  return put_trimmed_text(SCREEN, "Groups are:" + label + description);
+  return put_trimmed_text(SCREEN, "Groups are:" + fixed_columns(label, 8) + description);
 }
 
 // The coding symbols of up to four coding variables into the leaves.
@@ -125,7 +124,7 @@ int code_leaves(const HistogramRun& run, std::vector<std::string>& leaves) {
     Text<48> descriptor;
     const Text<8> label = get_var_label_descriptor(cv, descriptor);
     if (put_int(-OUT, 1, j, 1, "Position#") != 0 || put_int(-OUT, 1, cv, 1, " is (") != 0 ||
-        put_text(-OUT, ") ") != 0 || put_text(-OUT, label.view()) != 0 ||
+        put_text(-OUT, ") ") != 0 || put_text(-OUT, label.shown()) != 0 ||
         put_trimmed_text(OUT, descriptor.view()) != 0)
       return 1;
     if (total != run.total || fetched != n) {
@@ -203,8 +202,7 @@ int show_horizontal_bin(HistogramRun& run, int j, const std::vector<int>& order,
     }
     if (status == 0)
       status = put_text(
-          -OUT,
-          std::string_view(leaves[static_cast<std::size_t>(i)]).substr(0, static_cast<std::size_t>(width)));
+          -OUT, column_range(leaves[static_cast<std::size_t>(i)], 1, static_cast<std::size_t>(width)));
   });
   if (status != 0) return 1;
   return emit_line(OUT);
@@ -214,12 +212,14 @@ int show_horizontal_bin(HistogramRun& run, int j, const std::vector<int>& order,
 int show_vertical_bin(HistogramRun& run, int j, const std::vector<int>& order,
                       const std::vector<std::string>& leaves, int width) {
   const int last = session_settings.screen[SCR_WIDTH] - 1;
-  std::vector<std::string> rows(static_cast<std::size_t>(width), std::string(OUTPUT_LENGTH, ' '));
+  // A row is a column a character: a leaf's UTF-8 character takes one.
+  std::vector<std::vector<CharacterCell>> rows(static_cast<std::size_t>(width),
+                                               std::vector<CharacterCell>(OUTPUT_LENGTH));
   if (put_text(-OUT, " ") != 0 || put_real(-OUT, 1, bin_midpoint(run, j), 0, "") != 0) return 1;
   int next = 1;
   std::string text;
   take_line_text(text, OUTPUT_LENGTH, next, 1);
-  rows[0] = text;
+  put_cells(rows[0].data(), OUTPUT_LENGTH, text);
   int c = std::min(next + 1, last);
   for (std::size_t r = 0; r < rows.size(); ++r)
     rows[r][static_cast<std::size_t>(c - 1)] = get_plot_symbol(r == 0 ? AXIS_SYMBOL : SEPARATOR_SYMBOL);
@@ -227,11 +227,16 @@ int show_vertical_bin(HistogramRun& run, int j, const std::vector<int>& order,
     ++c;
     const bool full = c > last;
     if (full) c = last;
-    for (std::size_t r = 0; r < rows.size(); ++r)
-      rows[r][static_cast<std::size_t>(c - 1)] = full ? '>' : leaves[static_cast<std::size_t>(i)][r];
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      CharacterCell& cell = rows[r][static_cast<std::size_t>(c - 1)];
+      if (full)
+        cell = '>';
+      else
+        put_cells(&cell, 1, character_cell(leaves[static_cast<std::size_t>(i)], r + 1));
+    }
   });
-  for (const std::string& row : rows) {
-    if (put_text(OUT, std::string_view(row).substr(0, static_cast<std::size_t>(c))) != 0) return 1;
+  for (const auto& row : rows) {
+    if (put_text(OUT, cells_text(row.data(), static_cast<std::size_t>(c))) != 0) return 1;
   }
   return 0;
 }
@@ -246,8 +251,7 @@ std::string group_leaf(int kind, int code, std::string_view casid) {
     number.resize(LEAF, ' ');
     return number;
   }
-  std::string leaf(casid.substr(0, std::min<std::size_t>(casid.size(), 2)));
-  leaf.resize(2, ' ');
+  std::string leaf = fixed_columns(casid, 2);
   number.resize(2, ' ');
   return leaf + number + " ";
 }
@@ -257,7 +261,8 @@ int leaf_symbol_width(std::span<const std::string> leaves, bool horizontal, bool
   int width = 0;
   auto take = [&](int p) {  // position p from 1
     if (p >= 1 && p <= n)
-      width = std::max(width, static_cast<int>(trimmed_length(leaves[static_cast<std::size_t>(p - 1)])));
+      width = std::max(width,
+                       static_cast<int>(character_count(trimmed(leaves[static_cast<std::size_t>(p - 1)]))));
   };
   for (int p = 1; p <= std::min(n, 5); ++p) take(p);
   for (int p = std::max(n - 5, 1); p <= n; ++p) take(p);

@@ -971,8 +971,8 @@ int write_centers(const Listing& listing) {
   const std::string center_name = listing.mean_bars ? "mean      " : "median    ";
   const std::string spread_name = listing.mean_bars ? "std-dev   " : "midspread ";
   for (const Column& column : listing.columns) {
-    if (put_text(-listing.channel,
-                 std::string(work_area.labels[static_cast<std::size_t>(column.variable)].view())) != 0 ||
+    if (put_text(-listing.channel, work_area.labels[static_cast<std::size_t>(column.variable)].shown()) !=
+            0 ||
         put_real(-listing.channel, 1, column.low, 1, " : " + center_name) != 0 ||
         put_real(listing.channel, 1, column.high, 1, " ; " + spread_name) != 0)
       return 1;
@@ -1030,7 +1030,7 @@ int write_listing(Listing& listing) {
   output_line.line_width = std::max(session_settings.screen[SCR_PRINT_WIDTH], listing.line_end);
   if (listing.bygvar) {
     if (put_text(-listing.channel, "Columns are groups of ") != 0 ||
-        put_text(listing.channel, work_area.gvar_description.view()) != 0)
+        put_text(listing.channel, work_area.gvar_description.shown()) != 0)
       return 1;
   }
   if (write_headers(listing) != 0) return 1;

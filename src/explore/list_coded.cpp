@@ -400,16 +400,16 @@ int coded(int kind, int n, int display) {
   for (int k = 1; k <= std::clamp(current_vlist.count, 0, NVAR); ++k) {
     const int v = current_vlist.variables[static_cast<std::size_t>(k)];
     if (code_variable_values(coding, v, n, values, codes) != 0) return 1;
-    std::string line = std::string(work_area.labels[static_cast<std::size_t>(v)].view()) + get_plot_symbol(2);
+    std::string line = work_area.labels[static_cast<std::size_t>(v)].shown() + get_plot_symbol(2);
     for (int i = start; i <= end; ++i) {
       const auto code = static_cast<std::size_t>(std::max(codes[static_cast<std::size_t>(i)], 1));
       line += code <= coding.symbols.size() ? coding.symbols[code - 1] : ' ';
     }
     if (display != 0 &&
-        put_text(SCREEN, line.substr(0, static_cast<std::size_t>(HEAD_COLUMNS + window_columns))) != 0)
+        put_text(SCREEN, column_range(line, 1, static_cast<std::size_t>(HEAD_COLUMNS + window_columns))) != 0)
       return 1;
-    if (print &&
-        put_text(PRINT_ONLY, line.substr(0, static_cast<std::size_t>(HEAD_COLUMNS + print_columns))) != 0)
+    if (print && put_text(PRINT_ONLY,
+                          column_range(line, 1, static_cast<std::size_t>(HEAD_COLUMNS + print_columns))) != 0)
       return 1;
   }
   return 0;

@@ -691,7 +691,7 @@ Step info(Tool& t) {
   const int ch = t.channel;
   if (put_text(ch, "Variable list contains the following variables:") != 0) return Step::stop;
   for (int k = 1; k <= current_vlist.count; ++k) {
-    std::string head = k < t.position    ? fixed(" done", 12) + ": "
+    std::string head = k < t.position    ? fixed_columns(" done", 12) + ": "
                        : k == t.position ? "current     : "
                                          : std::string(12, ' ') + ": ";
     if (put_text(-ch, head) != 0 ||

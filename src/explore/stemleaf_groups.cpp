@@ -41,10 +41,12 @@ constexpr int PAIR_MIDDLE = 5;  // separator, stem label and separator between t
 constexpr int CASID_FIELD = 5;
 
 // Text placed into line from column col (1-based), widening it as needed.
-void place(std::string& line, int col, std::string_view text) {
+void place(std::string& line, int col, std::string_view text) {  // col counts characters
   const std::size_t at = static_cast<std::size_t>(col - 1);
-  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  line.replace(at, text.size(), text);
+  const std::size_t count = character_count(line);
+  const std::size_t n = character_count(text);
+  if (count < at + n) line.append(at + n - count, ' ');
+  put_at_column(line, static_cast<std::size_t>(col), text);
 }
 
 // The case of entry e.
@@ -64,7 +66,7 @@ int groups_from_variable(StemRun& run, int& label_kind) {
   if (fetch_selected_values(total, n, v) != 0) return 1;
   Text<48> descriptor;
   const Text<8> label = get_var_label_descriptor(v, descriptor);
-  if (put_text(-OUT, "Groups defined by ") != 0 || put_text(-OUT, label.view()) != 0 ||
+  if (put_text(-OUT, "Groups defined by ") != 0 || put_text(-OUT, label.shown()) != 0 ||
       put_trimmed_text(OUT, " " + std::string(descriptor.trimmed())) != 0)
     return 1;
   if (n != static_cast<int>(run.values.size())) {
@@ -143,7 +145,7 @@ int emit_pair_hilo(const StemRun& run, const StemLayout& layout, int which) {
   if (!produced) return 0;
   const std::string right_row = hilo_row(run, which, right, false, produced);
   if (which == 2 && run.separator_line && emit_text("") != 0) return 1;
-  const std::string field = justify_text(1, trimmed_copy(left_row), static_cast<std::size_t>(run.width));
+  const std::string field = justify_columns(1, trimmed_copy(left_row), static_cast<std::size_t>(run.width));
   if (emit_text(pair_line(run, field, hilo_label(run, which), right_row)) != 0) return 1;
   if (which == 1 && run.separator_line && emit_text("") != 0) return 1;
   return 0;
@@ -234,7 +236,7 @@ int choose_group_layout(StemRun& run, int total, StemLayout& layout) {
     codes.resize(static_cast<std::size_t>(shown));
   }
   layout.codes = codes;
-  for (int code : codes) layout.labels.emplace_back(group_label(code, label_source).view());
+  for (int code : codes) layout.labels.emplace_back(group_label(code, label_source).shown());
   return 0;
 }
 
@@ -267,7 +269,7 @@ int choose_back_to_back_layout(StemRun& run, int v1, int v2, StemLayout& layout)
   if (read_stem_width(run, PAIR_WIDTH, (run.screen_width - LAYOUT_MARGIN) / 2) != 0) return 1;
   layout.kind = StemLayout::BACK_TO_BACK;
   layout.codes = {0, 1};
-  layout.labels = {std::string(get_var_label(v1).view()), std::string(get_var_label(v2).view())};
+  layout.labels = {get_var_label(v1).shown(), get_var_label(v2).shown()};
   return 0;
 }
 

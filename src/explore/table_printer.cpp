@@ -87,10 +87,12 @@ int put_rule(int channel, int row_label_width, int left, int right, int length) 
 
 int put_heading(const TablePrintRequest& r, int rw, int w) {
   const int ch = r.channel;
-  if (put_text(-ch, fixed(fixed(r.corner, LABEL_FIELD), static_cast<std::size_t>(rw)) + " ") != 0) return 1;
+  if (put_text(-ch,
+               fixed_columns(fixed_columns(r.corner, LABEL_FIELD), static_cast<std::size_t>(rw)) + " ") != 0)
+    return 1;
   for (int j = 1; j <= r.columns; ++j) {
     const Text<8>& label = r.column_labels[static_cast<std::size_t>(j - 1)];
-    if (put_text(-ch, justify_text(1, label.view(), static_cast<std::size_t>(w)) + " ") != 0) return 1;
+    if (put_text(-ch, justify_columns(1, label.shown(), static_cast<std::size_t>(w)) + " ") != 0) return 1;
   }
   if (r.row_margin && put_text(-ch, " " + r.row_margin_header.substr(0, HEADER_FIELD)) != 0) return 1;
   return emit_line(ch);
@@ -101,7 +103,7 @@ int put_rows(const TablePrintRequest& r, int rw, int w, std::string_view margin_
   const char border = get_plot_symbol(BORDER);
   for (int i = 1; i <= r.rows; ++i) {
     const Text<8>& label = r.row_labels[static_cast<std::size_t>(i - 1)];
-    if (put_text(-ch, fixed(label.view(), static_cast<std::size_t>(rw))) != 0) return 1;
+    if (put_text(-ch, fixed_columns(label.shown(), static_cast<std::size_t>(rw))) != 0) return 1;
     for (int j = 1; j <= r.columns; ++j) {
       const auto k = static_cast<std::size_t>((j - 1) * r.rows + (i - 1));
       const int marker = k < r.markers.size() ? r.markers[k] : 0;
@@ -123,7 +125,8 @@ int put_rows(const TablePrintRequest& r, int rw, int w, std::string_view margin_
 
 int put_margin_row(const TablePrintRequest& r, int rw, int w) {
   const int ch = r.channel;
-  if (put_text(-ch, fixed(fixed(r.column_margin_label, LABEL_FIELD), static_cast<std::size_t>(rw))) != 0)
+  if (put_text(-ch, fixed_columns(fixed_columns(r.column_margin_label, LABEL_FIELD),
+                                  static_cast<std::size_t>(rw))) != 0)
     return 1;
   for (int j = 1; j <= r.columns; ++j) {
     if (print_table_cell(ch, r.integer_cells, r.column_margins[static_cast<std::size_t>(j - 1)], ' ', false,

@@ -237,7 +237,7 @@ int strip_display(const TracesGroups& g, Display& d) {
       set_column(first + k * step + 6);
       if (step < 9) {
         if (put_text(-OUT, format_field("(I3)", code, true, 3)) != 0) return 1;
-      } else if (put_text(-OUT, group_label(code, g.source == 0 ? 0 : 1).view()) != 0) {
+      } else if (put_text(-OUT, group_label(code, g.source == 0 ? 0 : 1).shown()) != 0) {
         return 1;
       }
     }

@@ -310,7 +310,7 @@ int check_macro_name(const Text<4>& name, int highest, int& slot) {
     return 0;
   }
   if (n > highest) {
-    put_text(SCREEN, ">>> Invalid name " + name.str() + " <num> exceeds limits");
+    put_text(SCREEN, ">>> Invalid name " + name.shown() + " <num> exceeds limits");
     return 1;
   }
   slot = n;

@@ -1026,7 +1026,7 @@ ReadResult read_values(const Format& format, RecordSource& source, std::span<con
     result.status = status;
     result.error = error;
     result.item = next + 1;
-    result.column = column;
+    result.column = character_column(record, column);  // what the user sees: characters
     return result;
   };
   auto take_record = [&]() {
@@ -1150,7 +1150,7 @@ FreeFieldStatus read_free_field(std::string_view record, FreeFieldState& state,
   auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; };
   auto fail = [&](ReadError error, std::size_t at) {
     state.error = error;
-    state.column = at + 1;
+    state.column = character_column(record, at + 1);  // what the user sees: characters
     return FreeFieldStatus::error;
   };
   char delimiter = ',';

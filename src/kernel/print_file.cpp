@@ -164,7 +164,7 @@ void reset_print_file_flags() {
 void write_echo_line(int channel) {
   if (session_settings.switch_words[2].columns(1, 2) != "ON") return;
   put_text(-channel, "        [");
-  put_text(-channel, work_area.labels[NDIR - 1].view());
+  put_text(-channel, work_area.labels[NDIR - 1].shown());
   put_text(-channel, "] ");
   put_text(-channel, ">>>");
   put_text(channel, command_line.text.trimmed());

@@ -485,15 +485,19 @@ int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, in
     std::size_t p = 0;
     while (!ended && p < answer.size()) {
       std::size_t stop = p;
-      while (stop < answer.size() && stop - p < CASID_LENGTH && answer[stop] != ' ' && answer[stop] != ',')
-        ++stop;
+      // A casid is typed as up to CASID_LENGTH characters (kept as the whole characters that fit
+      // its bytes); a shorter one is ended by the separators after it.
+      for (std::size_t typed = 0;
+           stop < answer.size() && typed < CASID_LENGTH && answer[stop] != ' ' && answer[stop] != ',';
+           ++typed)
+        stop += character_length(answer, stop);
       std::string casid = answer.substr(p, stop - p);
       if (casid.empty()) {
         ended = true;
         break;
       }
       p = stop;
-      if (casid.size() < CASID_LENGTH) {
+      if (character_count(casid) < CASID_LENGTH) {
         while (p < answer.size() && (answer[p] == ' ' || answer[p] == ',')) ++p;
       } else if (p < answer.size() && (answer[p] == ' ' || answer[p] == ',')) {
         ++p;
@@ -505,7 +509,7 @@ int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, in
       int& found = cases[static_cast<std::size_t>(count)];
       while (find_selected_case_by_casid(found, casid) != 0) {
         if (put_text(-8, "<54>") != 0 || item_text(-8, CASE_WORD, 0) != 0 ||
-            put_text(-8, " " + fixed(casid, CASID_LENGTH) + " not found.") != 0) {
+            put_text(-8, " " + fixed_columns(casid, CASID_LENGTH) + " not found.") != 0) {
           return 1;
         }
         if (!is_interactive()) {

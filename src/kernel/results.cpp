@@ -188,10 +188,10 @@ void rename_variable_label(int v, const Text<8>& label, int document_check) {
     return;
   }
   if (document_check == 1) {
-    (void)put_text(DOCUMENT, "Use RENAME to change :" + current.str());
+    (void)put_text(DOCUMENT, "Use RENAME to change :" + current.shown());
     return;
   }
-  (void)put_text(DOCUMENT, "Document lost for " + current.str());
+  (void)put_text(DOCUMENT, "Document lost for " + current.shown());
   set_var_label_descriptor(v, label.view(), descriptor.view());
 }
 

@@ -520,8 +520,8 @@ int page_text_item(const InfoRequest& r, const std::vector<Screen>& screens,
   int count = static_cast<int>(screens.size());
   for (int n = 1; n <= count;) {
     const Screen& s = screens[static_cast<std::size_t>(n - 1)];
-    std::string head =
-        fixed(r.word + " " + r.subject, 20) + "Screen " + std::to_string(n) + " of " + std::to_string(count);
+    std::string head = fixed_columns(r.word + " " + r.subject, 20) + "Screen " + std::to_string(n) + " of " +
+                       std::to_string(count);
     if (n > 1 && !s.title.empty()) head += " " + s.title.substr(0, 20);
     put_text(STATUS_LINE, head);
     for (const std::string& l : s.lines) put_text(SCREEN, l);
@@ -536,7 +536,8 @@ int page_text_item(const InfoRequest& r, const std::vector<Screen>& screens,
       if (a == "?") {
         put_text(SCREEN, " Type:");
         put_text(SCREEN, "    <ret>for next screen");
-        put_text(SCREEN, "    " + fixed(get_cancel_signal(), 5) + "to return to command level(cancel)");
+        put_text(SCREEN,
+                 "    " + fixed_columns(get_cancel_signal(), 5) + "to return to command level(cancel)");
         put_text(SCREEN, "    P    to print the whole item (stops displaying)");
         put_text(SCREEN, "    n    display screen number <n>");
         put_text(SCREEN, "    T    Display table of contents (if it exists)");
@@ -562,7 +563,7 @@ int page_text_item(const InfoRequest& r, const std::vector<Screen>& screens,
           write_message(154, "item has no table of contents");
           continue;
         }
-        put_text(STATUS_LINE, fixed(r.word + " " + r.subject, 20) + " Table of contents");
+        put_text(STATUS_LINE, fixed_columns(r.word + " " + r.subject, 20) + " Table of contents");
         put_text(SCREEN, "Table of contents:");
         put_text(SCREEN, "");
         put_text(SCREEN, "Screen#");
@@ -887,7 +888,8 @@ int remember_lesson(const InfoRequest& r) {
 // One item from its name to its output. 0 done, 1 stopped.
 int show_item(InfoRequest& r) {
   std::string file = r.archive ? r.path : r.path + std::string(trimmed(r.subject));
-  if (!r.macro) put_text(STATUS_BAR, r.word + " " + fixed(r.subject, SUBJECT) + " searching information...");
+  if (!r.macro)
+    put_text(STATUS_BAR, r.word + " " + fixed_columns(r.subject, SUBJECT) + " searching information...");
   std::vector<std::string> item;
   int loaded = load_item(r, item, file);
   if (loaded == 2) return 0;

@@ -512,7 +512,7 @@ void keep_image(ReviewState& r) {
     for (std::size_t first = 0; first < std::max<std::size_t>(r.image.size(), 1); first += r.page_length) {
       r.pages += 1;
       emit(r, "");
-      emit(r, r.page_title + " " + fixed(command, 70) + "Page" + padded_number(r.pages, "%4d"));
+      emit(r, r.page_title + " " + fixed_columns(command, 70) + "Page" + padded_number(r.pages, "%4d"));
       emit(r, "");
       for (std::size_t k = first; k < first + static_cast<std::size_t>(r.page_length) && k < r.image.size();
            ++k)

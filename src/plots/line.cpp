@@ -78,9 +78,9 @@ Method method_of_keywords() {
 // "ylabel = b * xlabel + a" (or " - |a|"), b and a in format 9.
 int print_line_equation(int channel, std::string_view heading, const Text<8>& x_label, const Text<8>& y_label,
                         float b, float a) {
-  if (put_text(-channel, heading) != 0 || put_text(-channel, trimmed_copy(y_label.view())) != 0 ||
+  if (put_text(-channel, heading) != 0 || put_text(-channel, trimmed_copy(y_label.shown())) != 0 ||
       put_real(-channel, 9, b, 1, " = ") != 0 || put_text(-channel, " * ") != 0 ||
-      put_text(-channel, trimmed_copy(x_label.view())) != 0)
+      put_text(-channel, trimmed_copy(x_label.shown())) != 0)
     return 1;
   if (!std::signbit(a) || a == 0.0f) return put_real(channel, 9, a, 1, " + ");
   return put_real(channel, 9, std::fabs(a), 1, " - ");

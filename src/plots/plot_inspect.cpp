@@ -190,7 +190,7 @@ int show_status() {
   const PlotPointTable& p = plot_inspect().points;
   const PlotInspectSession& w = ses();
   auto axis = [&](std::string_view head, int column) {
-    return put_trimmed_text(ch, std::string(head) + std::string(p.name[at(column)].view()) + " " +
+    return put_trimmed_text(ch, std::string(head) + p.name[at(column)].shown() + " " +
                                     std::string(p.descriptor[at(column)].trimmed()));
   };
   if (axis("X : ", w.plot_x_column) != 0 || axis("Y : ", w.plot_y_column) != 0) return 1;

@@ -338,8 +338,9 @@ int print_canvas() {
   const std::string x_high =
       composed_apart([&](int n) { return put_real(n, 8, s.window_x_high, 1, " "); }, status);
   std::string footer;
-  auto go_to = [&footer](int column) {
-    if (column > 1 && footer.size() < at(column - 1)) footer.resize(at(column - 1), ' ');
+  auto go_to = [&footer](int column) {  // columns are characters
+    const std::size_t used = character_count(footer);
+    if (column > 1 && used < at(column - 1)) footer.append(at(column - 1) - used, ' ');
   };
   go_to(s.margin_width);
   footer += x_low;
@@ -446,7 +447,7 @@ int print_pi_position(int case_number, int point, int column, int line, int& cou
   const PlotInspectState& s = the_plot.state;
   const int ch = s.output_channel;
   const PlotPointTable& p = the_plot.points;
-  if (put_text(-ch, get_casid(case_number).view()) != 0) return 1;
+  if (put_text(-ch, get_casid(case_number).shown()) != 0) return 1;
   if (work_area.gvar_length > 0) {
     int g =
         case_number >= 1 && case_number <= work_area.gvar_length ? work_area.gvar_groups[at(case_number)] : 0;
@@ -599,7 +600,7 @@ int list_casids(std::string_view word) {
     if (!ok && !wild) ok = casid.trimmed() == pattern;
     if (!ok) continue;
     listed += 1;
-    if (put_text(-ch, std::string(casid.view()) + " ") != 0) return 1;
+    if (put_text(-ch, std::string(casid.shown()) + " ") != 0) return 1;
   }
   if (listed == 0) return put_text(ch, "No match found.");
   if (end_pending_line(ch) != 0) return 1;

@@ -66,7 +66,7 @@ std::size_t at(int i) {
 }
 
 std::string label_of(int v) {
-  return std::string(get_var_label(v).view());
+  return get_var_label(v).shown();
 }
 
 int bad_list() {
@@ -158,9 +158,9 @@ int run() {
     return 1;
   Text<48> descriptor;
   const Text<8> dependent_label = get_var_label_descriptor(dependent, descriptor);
-  if (put_text(-1, naming_singular(4) + " " + std::string(dependent_label.view())) != 0 ||
+  if (put_text(-1, naming_singular(4) + " " + std::string(dependent_label.shown())) != 0 ||
       put_int(-1, 1, dependent, 1, "(") != 0 || put_text(-1, ") ") != 0 ||
-      put_text(1, std::string(descriptor.view())) != 0)
+      put_text(1, std::string(descriptor.shown())) != 0)
     return 1;
   const bool constant = keyword_given("NOC", 3) == 0;
   const int p = static_cast<int>(independents.size()) + (constant ? 1 : 0);
@@ -256,7 +256,7 @@ int run() {
     Text<48> d;
     get_var_label_descriptor(v, d);
     if (put_variable(-1, v) != 0 || put_real(-1, 1, coefficients[k + 1 + (constant ? 1 : 0)], 1, " ") != 0 ||
-        put_text(1, " :" + trimmed_copy(d.view())) != 0)
+        put_text(1, " :" + trimmed_copy(d.shown())) != 0)
       return 1;
   }
   std::vector<float> residuals(at(n) + 1, 0.0f);

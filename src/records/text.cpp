@@ -105,6 +105,21 @@ std::string fixed_columns(std::string_view text, std::size_t n) {
   return out;
 }
 
+std::size_t character_column(std::string_view text, std::size_t byte_column) {
+  if (byte_column < 1) return byte_column;
+  const std::size_t before = byte_column - 1;
+  if (before <= text.size()) return character_count(text.substr(0, before)) + 1;
+  return character_count(text) + (before - text.size()) + 1;
+}
+
+std::string_view column_range(std::string_view text, std::size_t from, std::size_t to) {
+  if (from < 1) from = 1;
+  if (to < from) return {};
+  const std::size_t start = character_prefix_length(text, from - 1);
+  const std::string_view rest = text.substr(start);
+  return rest.substr(0, character_prefix_length(rest, to - from + 1));
+}
+
 void put_at_column(std::string& line, std::size_t column, std::string_view text) {
   if (column < 1 || text.empty()) return;
   const std::size_t count = character_count(line);
@@ -115,6 +130,26 @@ void put_at_column(std::string& line, std::size_t column, std::string_view text)
   const std::size_t covered =
       character_prefix_length(std::string_view(line).substr(start), character_count(text.substr(0, taken)));
   line.replace(start, covered, text.substr(0, taken));
+}
+
+std::size_t CharacterCell::set_from(std::string_view text, std::size_t i) {
+  const std::size_t n = std::max<std::size_t>(character_length(text, i), 1);
+  size = static_cast<std::uint8_t>(n);
+  for (std::size_t k = 0; k < n; ++k) bytes[k] = i + k < text.size() ? text[i + k] : ' ';
+  return n;
+}
+
+std::size_t put_cells(CharacterCell* cells, std::size_t room, std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size() && count < room; ++count) i += cells[count].set_from(text, i);
+  return count;
+}
+
+std::string cells_text(const CharacterCell* cells, std::size_t n) {
+  std::string text;
+  text.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) text += cells[k].view();
+  return text;
 }
 
 bool blank_padded_equal(std::string_view a, std::string_view b) {

@@ -66,9 +66,38 @@ inline std::string_view character_cell(std::string_view text, std::size_t k) {
 std::string_view whole_characters(std::string_view text, std::size_t from, std::size_t to);
 // text padded with blanks, or cut, to exactly n characters.
 std::string fixed_columns(std::string_view text, std::size_t n);
+// The column (a character, from 1) of the byte at byte_column (from 1) of text; bytes past its
+// end count one column each.
+std::size_t character_column(std::string_view text, std::size_t byte_column);
+// Columns from..to of text (from 1, inclusive, a column a character), clipped to its end.
+std::string_view column_range(std::string_view text, std::size_t from, std::size_t to);
 // Writes text over line from column (from 1) on, a column a character; the line keeps its number
 // of characters (what falls past its end is dropped).
 void put_at_column(std::string& line, std::size_t column, std::string_view text);
+
+// One column of a grid of text (a plot canvas, a line being filled): a character of up to four
+// bytes. It is compared and assigned as its first byte, which for a character of more than one
+// byte is never a blank, a digit, a letter or a punctuation mark.
+struct CharacterCell {
+  std::array<char, 4> bytes{' '};
+  std::uint8_t size = 1;
+
+  CharacterCell() = default;
+  CharacterCell(char c) { bytes[0] = c; }  // NOLINT: implicit, a byte is a cell
+  CharacterCell& operator=(char c) {
+    bytes[0] = c;
+    size = 1;
+    return *this;
+  }
+  operator char() const { return bytes[0]; }  // NOLINT: compared with symbols as a byte
+  std::string_view view() const { return {bytes.data(), size}; }
+  // The character of text at byte i (one byte when none starts there); its length in bytes.
+  std::size_t set_from(std::string_view text, std::size_t i);
+};
+// The characters of text in cells, from the first cell on, while there is room; how many.
+std::size_t put_cells(CharacterCell* cells, std::size_t room, std::string_view text);
+// The text of n cells.
+std::string cells_text(const CharacterCell* cells, std::size_t n);
 
 // a == b with the shorter one taken as padded with blanks.
 bool blank_padded_equal(std::string_view a, std::string_view b);
@@ -109,6 +138,9 @@ class Text {
   std::string_view view() const { return {chars_.data(), N}; }
   std::string_view trimmed() const { return kav::trimmed(view()); }
   std::string str() const { return std::string(view()); }
+  // The field as it is shown: its characters padded with blanks to N columns (a UTF-8 character
+  // takes one column, so a field of N bytes never needs more).
+  std::string shown() const { return fixed_columns(view(), N); }
   std::size_t trimmed_length() const { return kav::trimmed_length(view()); }
   bool is_blank() const { return trimmed_length() == 0; }
 

@@ -482,8 +482,8 @@ int setting_yvar(int sf) {
     Text<48> descriptor;
     Text<8> label = get_var_label_descriptor(y, descriptor);
     if (item_text(-1, 4, 0) != 0 || put_text(-1, " ") != 0 || item_text(-1, 1, 0) != 0 ||
-        put_text(-1, " is ") != 0 || put_text(-1, label.view()) != 0 || put_int(-1, 1, y, 1, "(") != 0 ||
-        put_text(-1, ") ") != 0 || put_trimmed_text(-1, descriptor.view()) != 0)
+        put_text(-1, " is ") != 0 || put_text(-1, label.shown()) != 0 || put_int(-1, 1, y, 1, "(") != 0 ||
+        put_text(-1, ") ") != 0 || put_trimmed_text(-1, descriptor.shown()) != 0)
       return 1;
     return emit_line(1);
   }

@@ -724,7 +724,7 @@ int set_raw_file(int rawout, int sf) {
     }
     return 0;
   }
-  if (connected == 0) return show(">>>" + fixed(generic, 12) + " not open");
+  if (connected == 0) return show(">>>" + fixed_columns(generic, 12) + " not open");
   int iostat = 0;
   if (keyword("CLO") || keyword("DEL")) {
     bool del = !keyword("CLO");

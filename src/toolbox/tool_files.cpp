@@ -60,7 +60,7 @@ int read_raw(int slot, std::string& record, int width) {
       return 2;
     }
   }
-  record.resize(static_cast<std::size_t>(width), ' ');
+  record = fixed_columns(record, static_cast<std::size_t>(width));
   return 0;
 }
 
@@ -76,13 +76,11 @@ int read_limited(int slot, std::string& target, bool full_first) {
     if (t.slot_records[slot] >= t.first_record[slot]) break;
   }
   if (t.slot_records[slot] > t.last_record[slot]) return 1;
-  int c1 = t.first_column[slot];
-  int c2 = std::min<int>(t.last_column[slot], static_cast<int>(record.size()));
-  target.assign(TOOL_RECORD_LENGTH, ' ');
-  if (c2 >= c1) {
-    auto n = static_cast<std::size_t>(c2 - c1 + 1);
-    target.replace(0, n, record, static_cast<std::size_t>(c1 - 1), n);
-  }
+  // The window's columns are characters; the record keeps TOOL_RECORD_LENGTH columns.
+  const auto c1 = static_cast<std::size_t>(std::max(1, t.first_column[slot]));
+  const auto c2 = static_cast<std::size_t>(std::max(0, t.last_column[slot]));
+  const std::string window = fixed_columns(column_range(record, c1, c2), TOOL_RECORD_LENGTH);
+  target.assign(window);  // copied into target's own buffer, which never moves
   return 0;
 }
 
@@ -480,12 +478,9 @@ int read_second_record(int slot) {
 
 int write_tool_record(int slot) {
   if (slot < 1 || slot > TOOL_SLOTS || t.slot_in_use[slot] == 0) return 1;
-  int c1 = t.first_column[slot];
-  int c2 = std::min(t.last_column[slot], TOOL_RECORD_LENGTH);
-  std::string_view part =
-      std::string_view(tool_records.output)
-          .substr(static_cast<std::size_t>(c1 - 1), static_cast<std::size_t>(std::max(0, c2 - c1 + 1)));
-  part = trimmed(part);
+  const auto c1 = static_cast<std::size_t>(std::max(1, t.first_column[slot]));
+  const auto c2 = static_cast<std::size_t>(std::clamp(t.last_column[slot], 0, TOOL_RECORD_LENGTH));
+  std::string_view part = trimmed(column_range(tool_records.output, c1, c2));
   if (part.empty()) part = " ";
   return write_text_to_slot(slot, part);
 }
@@ -509,11 +504,9 @@ int copy_file_slot(int& source, int target, int keep_position) {
     count += 1;
     if (count < t.first_record[target]) continue;
     if (count > t.last_record[target]) break;
-    record.resize(TOOL_RECORD_LENGTH, ' ');
-    int c1 = t.first_column[target];
-    int c2 = std::min(t.last_column[target], TOOL_RECORD_LENGTH);
-    std::string_view part = trimmed(std::string_view(record).substr(
-        static_cast<std::size_t>(c1 - 1), static_cast<std::size_t>(std::max(0, c2 - c1 + 1))));
+    const auto c1 = static_cast<std::size_t>(std::max(1, t.first_column[target]));
+    const auto c2 = static_cast<std::size_t>(std::clamp(t.last_column[target], 0, TOOL_RECORD_LENGTH));
+    std::string_view part = trimmed(column_range(record, c1, c2));
     if (part.empty()) part = " ";
     if (write_text_to_slot(target, part) != 0) return 2;
   }
@@ -524,10 +517,11 @@ int copy_file_slot(int& source, int target, int keep_position) {
 }
 
 int append_to_output_record(int flush, int slot, int trim, std::string_view text) {
-  int length =
-      trim != 0 ? std::max<int>(1, static_cast<int>(trimmed_length(text))) : static_cast<int>(text.size());
-  std::string placed(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(length))));
-  placed.resize(static_cast<std::size_t>(length), ' ');
+  // Lengths and the output column count characters.
+  if (trim != 0) text = trimmed(text);
+  int length = trim != 0 ? std::max<int>(1, static_cast<int>(character_count(text)))
+                         : static_cast<int>(character_count(text));
+  std::string placed = fixed_columns(text, static_cast<std::size_t>(length));
   auto fail = [] {
     write_message(37, "OUTPUT file.");
     return 1;
@@ -540,11 +534,11 @@ int append_to_output_record(int flush, int slot, int trim, std::string_view text
     }
     if (length > t.output_width) {
       length = t.output_width - 2;
-      placed = placed.substr(0, static_cast<std::size_t>(t.output_width - 3)) + ">";
+      placed = fixed_columns(placed, static_cast<std::size_t>(std::max(0, t.output_width - 3))) + ">";
     }
   }
-  tool_records.output.replace(static_cast<std::size_t>(t.output_column - 1), placed.size(), placed);
-  tool_records.output.resize(TOOL_RECORD_LENGTH, ' ');
+  tool_records.output = fixed_columns(tool_records.output, TOOL_RECORD_LENGTH);
+  put_at_column(tool_records.output, static_cast<std::size_t>(t.output_column), placed);
   t.output_column += length;
   if (flush > 0) {
     if (write_tool_record(slot) != 0) return fail();

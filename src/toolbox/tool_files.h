@@ -49,10 +49,19 @@ struct ToolFileTable {
 extern ToolFileTable tool_file_table;
 
 // The three record buffers, 264 characters each.
+// A record of TOOL_RECORD_LENGTH blanks in a buffer that holds as many characters of four bytes:
+// a record read into it never moves it, so views of the input records stay valid across reads.
+inline std::string blank_tool_record() {
+  std::string record;
+  record.reserve(4 * static_cast<std::size_t>(TOOL_RECORD_LENGTH));
+  record.assign(static_cast<std::size_t>(TOOL_RECORD_LENGTH), ' ');
+  return record;
+}
+
 struct ToolRecords {
-  std::string input = std::string(TOOL_RECORD_LENGTH, ' ');
-  std::string output = std::string(TOOL_RECORD_LENGTH, ' ');
-  std::string second = std::string(TOOL_RECORD_LENGTH, ' ');
+  std::string input = blank_tool_record();
+  std::string output = blank_tool_record();
+  std::string second = blank_tool_record();
 };
 extern ToolRecords tool_records;
 

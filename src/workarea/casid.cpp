@@ -356,7 +356,7 @@ int code_symbols_by_value(Run& r, const std::vector<float>& values, int n, bool 
           return 1;
         }
         symbol = std::string(1, ALPHABET[static_cast<std::size_t>(letters++)]);
-        if (put_int(SCREEN, 5, k, 1, fixed(symbol.view(), 4) + " stands for :") != 0) return 1;
+        if (put_int(SCREEN, 5, k, 1, fixed_columns(symbol.view(), 4) + " stands for :") != 0) return 1;
       } else {
         for (;;) {
           std::string field = std::to_string(k);
@@ -371,7 +371,7 @@ int code_symbols_by_value(Run& r, const std::vector<float>& values, int n, bool 
           break;
         }
         if (session_switches.print_file_active() != 0 &&
-            put_int(PRINT, 5, k, 1, fixed(symbol.view(), 4) + " stands for :") != 0)
+            put_int(PRINT, 5, k, 1, fixed_columns(symbol.view(), 4) + " stands for :") != 0)
           return 1;
       }
     }
@@ -467,9 +467,9 @@ int from_typed(Run& r) {
 
 int show_kind() {
   const WorkArea& wa = work_area;
-  if (put_text(SCREEN, "Casids are " + wa.casid_state[2].str()) != 0) return 1;
+  if (put_text(SCREEN, "Casids are " + wa.casid_state[2].shown()) != 0) return 1;
   if (!(wa.casid_state[2] == wa.casid_state[1]) && !(wa.casid_state[1] == "none"))
-    return put_text(SCREEN, "Resetable casids are " + wa.casid_state[1].str());
+    return put_text(SCREEN, "Resetable casids are " + wa.casid_state[1].shown());
   return 0;
 }
 
@@ -481,7 +481,7 @@ int single_casid() {
     wa.casids[static_cast<std::size_t>(c)] = option_table.quoted_text.view();
   } else if (put_text(-SCREEN, std::string(wa.row_name.trimmed())) != 0 ||
              put_int(-SCREEN, 8, c, 1, " ") != 0 ||
-             put_text(SCREEN, " is " + wa.casids[static_cast<std::size_t>(c)].str()) != 0) {
+             put_text(SCREEN, " is " + wa.casids[static_cast<std::size_t>(c)].shown()) != 0) {
     return 1;
   }
   reset_command_options();
@@ -518,7 +518,7 @@ int rest_of_table(Run& r) {
     if (word("ADD")) return add_refused();
     for (int i = r.start; i <= std::min(r.end, list_limit()); ++i) {
       if (ensure_line_room(SCREEN, CASID_WIDTH + 1) != 0 ||
-          put_text(-SCREEN, casid_at_list(i).str() + " ") != 0)
+          put_text(-SCREEN, casid_at_list(i).shown() + " ") != 0)
         return 1;
     }
     return emit_line(SCREEN);

@@ -329,9 +329,9 @@ int data_scan(Scan& scan) {
     for (int c = 1; c <= length; ++c) {
       float& x = wa.x(v, c);
       if (valid(x)) continue;
-      if (put_text(-ch, wa.labels[static_cast<std::size_t>(v)].view()) != 0 ||
+      if (put_text(-ch, wa.labels[static_cast<std::size_t>(v)].shown()) != 0 ||
           put_int(-ch, 8, v, 1, "(") != 0 || put_text(-ch, ") ") != 0 ||
-          put_text(-ch, wa.casids[static_cast<std::size_t>(c)].view()) != 0 ||
+          put_text(-ch, wa.casids[static_cast<std::size_t>(c)].shown()) != 0 ||
           put_int(-ch, 8, c, 1, "(") != 0 || put_real(ch, 8, x, 1, " = ") != 0)
         return 1;
       ++found;
@@ -417,7 +417,7 @@ int casids_scan(Scan& scan) {
     for (auto it = std::upper_bound(same.begin(), same.end(), c); it != same.end(); ++it) {
       const int d = *it;
       if (!(wa.casids[static_cast<std::size_t>(d)] == casid)) continue;
-      if (put_text(-ch, casid.view()) != 0 || put_int(-ch, 8, c, 1, ": duplicate casid# ") != 0 ||
+      if (put_text(-ch, casid.shown()) != 0 || put_int(-ch, 8, c, 1, ": duplicate casid# ") != 0 ||
           put_int(ch, 8, d, 1, " and casid#") != 0)
         return 1;
       ++scan.diagnostics;

@@ -294,7 +294,7 @@ int entry_header() {
   const EditorState& es = editor_state;
   int v = es.current_var;
   if (put_text(-EDIT_SCREEN, "KAV edit&recode: ") != 0 || put_text(-EDIT_SCREEN, " mode=") != 0 ||
-      put_text(-EDIT_SCREEN, es.mode_word.view()) != 0 ||
+      put_text(-EDIT_SCREEN, es.mode_word.shown()) != 0 ||
       put_real(EDIT_SCREEN, 3, session_settings.fuzz, 1, "Fuzz=") != 0)
     return 1;
   if (put_text(-EDIT_SCREEN, "Var:") != 0 || put_text(-EDIT_SCREEN, label_and_descriptor(v)) != 0) return 1;

@@ -161,7 +161,7 @@ int add_typed(int n) {
     }
     if (put_int(-EDIT_SCREEN, 8, n, 1, "Enter ") != 0 ||
         put_int(-EDIT_SCREEN, 8, w, 1, " values for v#") != 0 ||
-        put_text(EDIT_SCREEN, " " + work_area.labels[static_cast<std::size_t>(w)].str()) != 0)
+        put_text(EDIT_SCREEN, " " + work_area.labels[static_cast<std::size_t>(w)].shown()) != 0)
       return 1;
     int got = n;
     if (prompt_value_list(std::span<float>(values.data(), static_cast<std::size_t>(n) + 1), n, got, 0, 0,
@@ -249,7 +249,7 @@ int case_entry(const VariableList& list, int first, int n) {
     return 1;
   std::vector<float> values(static_cast<std::size_t>(nv) + 1);
   for (int c = first; c <= first + n - 1 && c <= MCAS; ++c) {
-    if (put_text(EDIT_SCREEN, "Case:" + std::string(work_area.casids[static_cast<std::size_t>(c)].view())) !=
+    if (put_text(EDIT_SCREEN, "Case:" + std::string(work_area.casids[static_cast<std::size_t>(c)].shown())) !=
         0)
       return 1;
     int got = nv;

@@ -224,11 +224,11 @@ int show(int code, int immediate, int column) {
     case EC_WAL:
     case EC_BLA:
       es.item_kind = 3;
-      return put_text(EDIT_SCREEN, "WA label is:" + wa.labels[NVAR + 1].str());
+      return put_text(EDIT_SCREEN, "WA label is:" + wa.labels[NVAR + 1].shown());
     case EC_BDE:
     case EC_WAD:
       es.item_kind = 2;
-      return put_text(EDIT_SCREEN, "WA descriptor is:" + wa.descriptors[NVAR + 1].str());
+      return put_text(EDIT_SCREEN, "WA descriptor is:" + wa.descriptors[NVAR + 1].shown());
     case EC_P:
       return print_command(column, immediate);
     case EC_GVA:
@@ -241,7 +241,7 @@ int show(int code, int immediate, int column) {
              put_int(EDIT_SCREEN, 8, wa.gvar_groups[static_cast<std::size_t>(pointer())], 0, "");
     case EC_LAB:
       es.item_kind = 3;
-      return put_text(EDIT_SCREEN, wa.labels[static_cast<std::size_t>(v)].view());
+      return put_text(EDIT_SCREEN, wa.labels[static_cast<std::size_t>(v)].shown());
     case EC_MIN:
       return put_real(EDIT_SCREEN, 8, minimum, 1, "Min=");
     case EC_MAX:

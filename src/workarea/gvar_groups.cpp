@@ -98,7 +98,7 @@ int show_names() {
   for (int g = 1; g <= wa.group_label_count; ++g) {
     std::string number = std::to_string(g);
     number.insert(0, 2 - std::min<std::size_t>(number.size(), 2), ' ');
-    if (put_text(OUT, number + ": " + wa.group_labels[static_cast<std::size_t>(g)].str()) != 0) return 1;
+    if (put_text(OUT, number + ": " + wa.group_labels[static_cast<std::size_t>(g)].shown()) != 0) return 1;
   }
   return 0;
 }
@@ -157,8 +157,9 @@ int name_all_groups() {
 int casid_lines(const GroupList& cases, int n) {
   for (int i = 1; i <= n; ++i) {
     if (ensure_line_room(OUT, CASID_ITEM) != 0) return 1;
-    if (put_text(-OUT, work_area.casids[static_cast<std::size_t>(cases[static_cast<std::size_t>(i)])].str() +
-                           " ") != 0)
+    if (put_text(-OUT,
+                 work_area.casids[static_cast<std::size_t>(cases[static_cast<std::size_t>(i)])].shown() +
+                     " ") != 0)
       return 1;
   }
   return emit_line(OUT);
@@ -247,7 +248,7 @@ int gvar_check() {
   for (int i = 1; i <= k; ++i) {
     if (counts[static_cast<std::size_t>(i)] > m) continue;
     ++listed;
-    if (put_text(-OUT, group_label(ids[static_cast<std::size_t>(i)], 0).view()) != 0 ||
+    if (put_text(-OUT, group_label(ids[static_cast<std::size_t>(i)], 0).shown()) != 0 ||
         put_int(OUT, AUTOMATIC, counts[static_cast<std::size_t>(i)], 1, " # of members=") != 0)
       return 1;
   }
@@ -331,7 +332,7 @@ int gvar_recode() {
     const int g = ids[static_cast<std::size_t>(i)];
     small.push_back(g);
     cases += counts[static_cast<std::size_t>(i)];
-    if (put_text(-OUT, group_label(g, 0).view()) != 0 ||
+    if (put_text(-OUT, group_label(g, 0).shown()) != 0 ||
         put_int(OUT, AUTOMATIC, counts[static_cast<std::size_t>(i)], 1, " # of members=") != 0)
       return 1;
   }
@@ -384,7 +385,7 @@ int gvar_members() {
     const int g = truncate_to_int(std::fabs(static_cast<double>(named_value(letter_slot('G')))));
     int n = 0;
     if (cases_of_group(n, g, cases) != 0) return 1;
-    if (put_text(-OUT, group_label(g, 0).view()) != 0 || put_int(-OUT, AUTOMATIC, g, 1, " (") != 0 ||
+    if (put_text(-OUT, group_label(g, 0).shown()) != 0 || put_int(-OUT, AUTOMATIC, g, 1, " (") != 0 ||
         put_int(-OUT, AUTOMATIC, n, 1, ") has ") != 0 || put_text(-OUT, " members: ") != 0)
       return 1;
     if (casid_lines(cases, n) != 0) return 1;
@@ -396,7 +397,7 @@ int gvar_members() {
     if (get_int_option(letter_slot('C'), OPTION_DEFAULT, 1, 0, 1, wa.gvar_length, "Case=cas#", c) != 0)
       return 1;
     const int g = group_of(c);
-    if (put_text(-OUT, "Case " + wa.casids[static_cast<std::size_t>(c)].str()) != 0 ||
+    if (put_text(-OUT, "Case " + wa.casids[static_cast<std::size_t>(c)].shown()) != 0 ||
         put_int(-OUT, AUTOMATIC, c, 1, "(") != 0)
       return 1;
     const std::string rest = g == 0 ? ") is a member of no group (0)"
@@ -413,7 +414,7 @@ int gvar_members() {
     const int g = ids[static_cast<std::size_t>(i)];
     int n = 0;
     if (cases_of_group(n, g, cases) != 0) return 1;
-    if (put_text(-OUT, group_label(g, 0).view()) != 0 || put_int(-OUT, AUTOMATIC, g, 1, " (") != 0 ||
+    if (put_text(-OUT, group_label(g, 0).shown()) != 0 || put_int(-OUT, AUTOMATIC, g, 1, " (") != 0 ||
         put_int(-OUT, AUTOMATIC, n, 1, ") has ") != 0 ||
         put_text(OUT, g == 0 ? " members. (0=member of no group)." : " members.") != 0)
       return 1;

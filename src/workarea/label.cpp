@@ -417,7 +417,7 @@ int label_descriptor_entry(int mode, int v, Text<8>& label, Text<48>& descriptor
   for (;;) {
     std::string prompt;
     if (mode == 1) {
-      if (put_int(-SCREEN, 1, v, 1, "*V#") != 0 || put_text(-SCREEN, " " + label.str() + " : ") != 0)
+      if (put_int(-SCREEN, 1, v, 1, "*V#") != 0 || put_text(-SCREEN, " " + label.shown() + " : ") != 0)
         return 1;
       int old_column = 0;
       take_line_text(prompt, ANSWER_WIDTH, old_column, 1);
@@ -484,7 +484,7 @@ float label_value_prompt(const Text<4>& text, float missing) {
       "Enter value for " + text.str() + (t.count < TEXT_VALUE_ENTRIES ? " (remembered)" : " (stack full)");
   float value = NO_VALUE;
   if (get_real_option(0, OPTION_REQUIRED, 0, NO_VALUE, 0.0f, 0.0f, prompt, value) != 0 || value >= NO_VALUE) {
-    (void)put_text(SCREEN, ">>> Missing value assigned for " + text.str());
+    (void)put_text(SCREEN, ">>> Missing value assigned for " + text.shown());
     return missing;
   }
   if (t.count < TEXT_VALUE_ENTRIES) {

@@ -591,7 +591,7 @@ int value_symbols_of_variable(Bins& b, std::vector<Text<4>>& value_symbols, int&
   int total = 0;
   if (fetch_selected_values(total, n, v) != 0) return 1;
   put_caption_item("Map of ", v);
-  if (put_text(OUT, descriptor.view()) != 0) return 1;
+  if (put_text(OUT, descriptor.shown()) != 0) return 1;
   if (b.mode != 0) return bin_symbols(b, v, n, value_symbols);
   const int mode = word("INT") ? 3 : 0;
   for (int i = 1; i <= n; ++i)

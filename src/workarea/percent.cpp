@@ -138,8 +138,7 @@ int pctcheck(int n, const Base& base) {
       if (mode == 1 || mode == 2) mark = ">>";
     }
     if (!mark.empty()) {
-      mark += work_area.casids[static_cast<std::size_t>(case_at(i))].view();
-      mark.resize(8, ' ');
+      mark = fixed_columns(mark + work_area.casids[static_cast<std::size_t>(case_at(i))].shown(), 8);
       if (put_text(-OUT, mark) != 0) return 1;
     }
   }

@@ -153,7 +153,7 @@ int cmd_rearrange() {
     if (update_var_summary(v, 0) != 0) return 1;
   }
   if (rare && last_label_var != 0 && wa.result_ints[1] == 1 &&
-      put_text(NOTES, std::string(wa.labels[static_cast<std::size_t>(last_label_var)].view()) +
+      put_text(NOTES, std::string(wa.labels[static_cast<std::size_t>(last_label_var)].shown()) +
                           " : only one category remains ") != 0)
     return 1;
   refresh_wa_summary();

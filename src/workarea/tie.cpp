@@ -138,7 +138,7 @@ int store_ties(int v) {
 std::string key_of(int v, const std::vector<std::size_t>& positions) {
   std::string key;
   const Text<8>& label = work_area.labels[static_cast<std::size_t>(v)];
-  for (std::size_t p : positions) key += label.at(p);
+  for (std::size_t p : positions) key += character_cell(label.view(), p);
   return key;
 }
 
@@ -146,16 +146,19 @@ std::string key_of(int v, const std::vector<std::size_t>& positions) {
 int ties_from_mask() {
   std::string mask(
       option_table.quoted_text.view().substr(0, static_cast<std::size_t>(option_table.quoted_length)));
-  if (mask.size() > static_cast<std::size_t>(MASK_LENGTH)) {
+  // The mask's positions are the label's characters.
+  if (character_count(mask) > static_cast<std::size_t>(MASK_LENGTH)) {
     if (put_text(SCREEN, "\"spec\" exceeds 8 chars. Excess ignored.") != 0) return 1;
-    mask.resize(MASK_LENGTH);
+    mask.resize(character_prefix_length(mask, static_cast<std::size_t>(MASK_LENGTH)));
   }
   std::vector<std::size_t> positions;
-  std::size_t star = mask.find('*');
-  if (star != std::string::npos) {
-    for (std::size_t p = star; p < mask.size() && mask[p] == '*'; ++p) positions.push_back(p + 1);
+  const std::size_t count = character_count(mask);
+  std::size_t star = 1;
+  while (star <= count && character_at(mask, star) != "*") ++star;
+  if (star <= count) {
+    for (std::size_t p = star; p <= count && character_at(mask, p) == "*"; ++p) positions.push_back(p);
   } else {
-    for (std::size_t p = 1; p <= trimmed_length(mask); ++p) positions.push_back(p);
+    for (std::size_t p = 1; p <= character_count(trimmed(mask)); ++p) positions.push_back(p);
   }
   std::vector<std::string> keys;
   for (int v = 1; v <= NVAR; ++v) {

@@ -122,7 +122,7 @@ int named_cases(int n, std::vector<int>& list) {
     if (c >= 1 && c <= n) continue;
     bad = true;
     std::string tail = ")";
-    tail += c >= 1 && c <= MCAS ? std::string(work_area.casids[static_cast<std::size_t>(c)].view()) : "    ";
+    tail += c >= 1 && c <= MCAS ? work_area.casids[static_cast<std::size_t>(c)].shown() : "    ";
     if (show_item_line("Invalid (", c, 0, tail) != 0) return 1;
   }
   if (bad) {

@@ -435,7 +435,7 @@ int list_short() {
   for (int k = 1; k <= n; ++k) {
     const int v = entry(k);
     int length = 0;
-    const std::string head = var_exists_with_length(v, length) ? get_var_label(v).str() + "(" : "<empty> (";
+    const std::string head = var_exists_with_length(v, length) ? get_var_label(v).shown() + "(" : "<empty> (";
     // Label, var# and ") " are one piece, so that the line wraps between variables.
     const int status = put_composed_item(-SCREEN, [&](int ch) {
       return put_text(ch, head) != 0 || put_int(ch, 1, v, 1, "") != 0 || put_text(ch, ") ") != 0 ? 1 : 0;
@@ -460,7 +460,7 @@ int list_criterion() {
     Text<48> descriptor;
     const Text<8> label = get_var_label_descriptor(v, descriptor);
     if (put_int(-channel, 1, v, 1, "#") != 0 || put_text(-channel, " ") != 0 ||
-        put_text(-channel, label.str() + " ") != 0 ||
+        put_text(-channel, label.shown() + " ") != 0 ||
         put_real(-channel, 7, s.listed_values[static_cast<std::size_t>(k)], 1, " ") != 0 ||
         put_text(-channel, " ") != 0 || put_text(-channel, descriptor.trimmed()) != 0 ||
         emit_line(channel) != 0) {
@@ -504,7 +504,7 @@ int list_dictionary() {
     const Text<8> label = get_var_label_descriptor(v, descriptor);
     if (put_int(-channel, 1, v, 1, " ") != 0 || put_int(-channel, 1, std::abs(length), 1, flags) != 0 ||
         put_int(-channel, 1, tie, 2, " ") != 0 || put_text(-channel, " ") != 0 ||
-        put_text(-channel, label.str()) != 0 || put_text(-channel, " ") != 0 ||
+        put_text(-channel, label.shown()) != 0 || put_text(-channel, " ") != 0 ||
         put_text(-channel, descriptor.trimmed()) != 0 || emit_line(channel) != 0) {
       return 1;
     }

@@ -188,11 +188,21 @@ struct NameCase {
 
 TEST(SetupNames, ReplaceWhatThePackagesRefuse) {
   const NameCase cases[] = {
-      {"1990", false, true, "V990", 1},     {"1990", true, true, "_990", 1},
-      {"A-B", false, true, "A_B", 1},       {"A-B", true, true, "A_B", 1},
-      {"A B", false, true, "A_B", 1},       {"X1.5", false, true, "X1_5", 1},
-      {"AGE", false, true, "AGE", 0},       {"A-B", false, false, "A-B", 1},
-      {"\xc3\x89T", false, true, "V_T", 2},  // a UTF-8 letter is no name character
+      {"1990", false, true, "V990", 1},
+      {"1990", true, true, "_990", 1},
+      {"A-B", false, true, "A_B", 1},
+      {"A-B", true, true, "A_B", 1},
+      {"A B", false, true, "A_B", 1},
+      {"X1.5", false, true, "X1_5", 1},
+      {"AGE", false, true, "AGE", 0},
+      {"A-B", false, false, "A-B", 1},
+      // A UTF-8 letter is no name character, and one character of the label is one of the name.
+      {"\xc3\x89T", false, true, "VT", 1},
+      {"é日x", false, true, "V_x", 2},
+      {"é日x", true, true, "__x", 2},
+      {"é", false, true, "V", 1},
+      {"é", true, true, "_", 1},
+      {"é日x", false, false, "é日x", 2},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "kernel/utilities.h"
@@ -138,6 +139,46 @@ TEST(TextTest, JustifiedByColumnsLineUpUtf8) {
       {0, "x日本", 2, "x日"},
   };
   for (const auto& c : cases) EXPECT_EQ(justify_columns(c.mode, c.text, c.columns), c.result) << c.text;
+}
+
+TEST(TextTest, ShownFieldsAndColumnRangesCountCharacters) {
+  // A label of 8 bytes holding "aéé" (5 bytes) is shown as 8 columns: 5 blanks after 3 characters.
+  EXPECT_EQ(Text<8>("aéé").shown(), "aéé     ");
+  EXPECT_EQ(Text<8>("abc").shown(), Text<8>("abc").str());
+  EXPECT_EQ(Text<4>("x日").shown(), "x日  ");
+  struct {
+    std::string text;
+    std::size_t from, to;
+    std::string result;
+  } const cases[] = {
+      {"aé日𝄞 line", 2, 4, "é日𝄞"},
+      {"aé日𝄞 line", 1, 5, "aé日𝄞 "},
+      {"abcdef", 2, 4, "bcd"},
+      {"日本", 2, 9, "本"},
+      {"日本", 3, 9, ""},
+      {"aé", 2, 1, ""},
+      {"aé", 0, 1, "a"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(column_range(c.text, c.from, c.to)), c.result)
+        << c.text << " " << c.from << ".." << c.to;
+  // Byte 12 of "'aé日',1,\"x\"" (the quote) is its character 9; bytes past the end count one each.
+  EXPECT_EQ(character_column("'aé日',1,\"x\"", 12), 9u);
+  EXPECT_EQ(character_column("abc", 2), 2u);
+  EXPECT_EQ(character_column("é", 5), 4u);
+}
+
+TEST(TextTest, CellsHoldWholeCharacters) {
+  std::array<CharacterCell, 6> cells{};
+  EXPECT_EQ(put_cells(cells.data(), 4, "aé日𝄞xyz"), 4u);  // room for four characters
+  EXPECT_EQ(cells_text(cells.data(), 6), "aé日𝄞  ");
+  EXPECT_EQ(static_cast<char>(cells[1]), '\xC3');  // compared as its first byte
+  EXPECT_NE(static_cast<char>(cells[1]), ' ');
+  cells[1] = '*';  // an overprint replaces the whole character
+  EXPECT_EQ(cells_text(cells.data(), 3), "a*日");
+  // A byte that starts no whole sequence is a cell of its own.
+  EXPECT_EQ(put_cells(cells.data(), 6, "\xC3z"), 2u);
+  EXPECT_EQ(cells_text(cells.data(), 2), "\xC3z");
 }
 
 }  // namespace

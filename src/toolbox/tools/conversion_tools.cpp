@@ -28,8 +28,7 @@ namespace {
 constexpr std::size_t RECORD = TOOL_RECORD_LENGTH;
 
 std::string padded(std::string text) {
-  text.resize(RECORD, ' ');
-  return text;
+  return fixed_columns(text, RECORD);
 }
 
 constexpr std::array<std::string_view, 4> CV_HELP{
@@ -112,25 +111,25 @@ int convert_records(int mode, int input, int output) {
     if (status == 1) break;
     if (status != 0) return 1;
     std::string record = padded(tool_records.input);
-    std::size_t length = trimmed_length(record);
+    std::size_t length = character_count(trimmed(record));
     if (mode == 1) {
       if (length <= 80) {
         set_output_record(record);
         if (write_tool_record(output) != 0) return 1;
         continue;
       }
-      set_output_record(record.substr(0, 79) + continuation);
+      set_output_record(std::string(column_range(record, 1, 79)) + continuation);
       if (write_tool_record(output) != 0) return 1;
-      set_output_record(record.substr(79));
+      set_output_record(column_range(record, 80, RECORD));
       if (write_tool_record(output) != 0) return 1;
     } else if (mode == 2) {
       if (held) {
         held = false;
-        set_output_record(first.substr(0, 79) + record);
+        set_output_record(std::string(column_range(first, 1, 79)) + record);
         if (write_tool_record(output) != 0) return 1;
         continue;
       }
-      if (record[79] == continuation) {
+      if (column_range(record, 80, 80) == std::string_view(&continuation, 1)) {
         held = true;
         first = record;
         continue;
@@ -192,7 +191,7 @@ int ft_upper(int input, int output, bool comments) {
   auto next_line = [&](std::string& line) {
     int status = read_tool_record(input);
     if (status != 0) return status;
-    line = std::string(trimmed(std::string_view(tool_records.input).substr(0, 72)));
+    line = std::string(trimmed(column_range(tool_records.input, 1, 72)));
     return 0;
   };
   std::string line;

@@ -192,11 +192,12 @@ int tool_cp(int& help, int& announce, int& result, int& pipe) {
       insert_mode = 3;
       insert_text = std::string(option_table.quoted_text.view().substr(
           0, static_cast<std::size_t>(std::min(option_table.quoted_count, 60))));
-      if (insert_text.size() > INSERT_LENGTH) {
+      // The insert's length is its columns: characters.
+      if (character_count(insert_text) > INSERT_LENGTH) {
         put_text(2, "Warn: String truncated to 20c");
-        insert_text.resize(INSERT_LENGTH);
+        insert_text = fixed_columns(insert_text, INSERT_LENGTH);
       }
-      insert_length = static_cast<int>(insert_text.size());
+      insert_length = static_cast<int>(character_count(insert_text));
     }
     quote = keyword_given("QUO", 3) != 0;
   }
@@ -211,11 +212,11 @@ int tool_cp(int& help, int& announce, int& result, int& pipe) {
   if (insert_mode == 2) {
     std::size_t slash = in_name.find_last_of("/\\");
     insert_text = slash == std::string::npos ? in_name : in_name.substr(slash + 1);
-    int fallback = std::clamp(static_cast<int>(insert_text.size()), 1, INSERT_LENGTH);
+    int fallback = std::clamp(static_cast<int>(character_count(insert_text)), 1, INSERT_LENGTH);
     if (get_int_option(letter_slot('I'), OPTION_DEFAULT, 1, fallback, 1, INSERT_LENGTH,
                        "inlen=", insert_length) != 0)
       return 1;
-    insert_text.resize(static_cast<std::size_t>(INSERT_LENGTH), ' ');
+    insert_text = fixed_columns(insert_text, static_cast<std::size_t>(INSERT_LENGTH));
   }
   std::string out_name;
   if (get_tool_file_name(1, 0, 0, 1, "*Enter output file:", present, out_name, result, -1, 1, iostat) != 0)
@@ -270,8 +271,9 @@ int tool_cp(int& help, int& announce, int& result, int& pipe) {
     if (insert_mode == 0) {
       tool_records.output = record;
     } else {
-      std::string text = insert_mode == 1 ? record_number_text(read, insert_length)
-                                          : insert_text.substr(0, static_cast<std::size_t>(insert_length));
+      std::string text = insert_mode == 1
+                             ? record_number_text(read, insert_length)
+                             : fixed_columns(insert_text, static_cast<std::size_t>(insert_length));
       line.clear();
       if (quote) {
         line += quote_char;

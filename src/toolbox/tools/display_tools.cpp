@@ -162,11 +162,12 @@ int tool_sn(int& help, int& announce, int& result) {
     if (status != 0) return 1;
     records += 1;
     std::string_view record = tool_records.input;
-    auto length = static_cast<int>(trimmed_length(record));
+    // A record's length is its columns: characters.
+    const std::string_view text = trimmed(record);
+    auto length = static_cast<int>(character_count(text));
     if (dump) {
       if (records <= head && put_text(1, shown_text(record)) != 0) return 1;
-      tail[static_cast<std::size_t>(records % TAIL_RECORDS)].assign(
-          record.substr(0, static_cast<std::size_t>(length)));
+      tail[static_cast<std::size_t>(records % TAIL_RECORDS)].assign(text);
     }
     longest = std::max(longest, length);
     shortest = std::min(shortest, length);

@@ -332,9 +332,9 @@ int read_data_options(TableRun& r) {
     }
     std::string given(option_table.quoted_text.view().substr(
         0, static_cast<std::size_t>(std::min(option_table.quoted_count, 60))));
-    if (given.size() > 8) {
+    if (character_count(given) > 8) {
       put_text(2, ">>> Warn: \"\" string truncated to 8 chars.");
-      given.resize(8);
+      given.resize(character_prefix_length(given, 8));
     }
     r.number_chars = given.substr(0, 1) + std::string(NUMBER_CHARS.substr(1)) + given.substr(1);
     put_text(2, "Num. chars recogized are \"" + r.number_chars + "\"");

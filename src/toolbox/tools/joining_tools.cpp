@@ -178,14 +178,15 @@ int tool_cb(int mode, int& help, int& announce, int& result) {
     std::string_view a = tool_records.input;
     std::string_view b = tool_records.second;
     if (!interleave) {
-      std::string line(a.substr(0, static_cast<std::size_t>(w1)));
+      // Widths are columns: characters.
+      std::string line = fixed_columns(a, static_cast<std::size_t>(w1));
       if (mode == 0) {
-        line += b.substr(0, static_cast<std::size_t>(w2));
+        line += column_range(b, 1, static_cast<std::size_t>(w2));
         set_output_record(line);
         if (write_tool_record(result) != 0) return 1;
       } else {
         line += " | ";
-        line += trimmed(b.substr(0, static_cast<std::size_t>(w2)));
+        line += trimmed(column_range(b, 1, static_cast<std::size_t>(w2)));
         if (put_text(channel, line) != 0) return 1;
       }
     } else if (mode == 0) {
@@ -195,8 +196,8 @@ int tool_cb(int mode, int& help, int& announce, int& result) {
       if (write_tool_record(result) != 0) return 1;
     } else {
       std::size_t width = static_cast<std::size_t>(std::max(1, screen - 1));
-      if (put_text(channel, trimmed(a.substr(0, width))) != 0) return 1;
-      if (put_text(channel, trimmed(b.substr(0, width))) != 0) return 1;
+      if (put_text(channel, trimmed(column_range(a, 1, width))) != 0) return 1;
+      if (put_text(channel, trimmed(column_range(b, 1, width))) != 0) return 1;
     }
   }
 }
@@ -229,8 +230,8 @@ int tool_dd(int& help, int& announce, int& result) {
     return 1;
   std::int64_t lines_in = 0;
   std::int64_t lines_out = 0;
-  std::size_t from = static_cast<std::size_t>(cstart - 1);
-  std::size_t count = static_cast<std::size_t>(cend - cstart + 1);
+  const auto from = static_cast<std::size_t>(cstart);
+  const auto to = static_cast<std::size_t>(cend);
   int status = read_tool_record(input);
   if (status == 2) return 1;
   if (status == 0) {
@@ -243,9 +244,7 @@ int tool_dd(int& help, int& announce, int& result) {
       if (status == 1) break;
       if (status != 0) return 1;
       lines_in += 1;
-      if (std::string_view(tool_records.second).substr(from, count) ==
-          std::string_view(last).substr(from, count))
-        continue;
+      if (column_range(tool_records.second, from, to) == column_range(last, from, to)) continue;
       tool_records.output = tool_records.second;
       if (write_tool_record(result) != 0) return 1;
       lines_out += 1;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
@@ -107,9 +108,10 @@ enum class Outcome { done, not_found, removed, input_end, stop };
 
 struct ModifyRun {
   std::string spec;
-  std::size_t position = 0;  // characters of spec consumed
-  std::string record;        // MO_RECORD columns
-  int end = 0;               // trimmed length of record
+  std::size_t position = 0;         // characters of spec consumed
+  std::string record;               // MO_RECORD columns, a column a character
+  std::vector<std::size_t> starts;  // byte where column c + 1 starts, [MO_RECORD] the end
+  int end = 0;                      // trimmed length of record
   int pointer = 1;
   int out_column = 1;
   std::string argument;
@@ -121,14 +123,20 @@ struct ModifyRun {
 };
 
 // The input record's column c (1..): blank outside 1..MO_RECORD.
-char column(const ModifyRun& r, int c) {
-  return c >= 1 && c <= MO_RECORD ? r.record[static_cast<std::size_t>(c - 1)] : ' ';
+std::string_view column(const ModifyRun& r, int c) {
+  if (c < 1 || c > MO_RECORD) return " ";
+  const auto k = static_cast<std::size_t>(c - 1);
+  return std::string_view(r.record).substr(r.starts[k], r.starts[k + 1] - r.starts[k]);
 }
 
 std::string columns(const ModifyRun& r, int from, int n) {
   std::string text;
   for (int k = 0; k < n; ++k) text += column(r, from + k);
   return text;
+}
+
+int column_count(std::string_view text) {
+  return static_cast<int>(character_count(text));
 }
 
 // 0 a record, 1 end of input, 2 read error (reported).
@@ -148,11 +156,13 @@ int read_input(ModifyRun& r) {
       return 2;
     }
   }
-  if (text.size() > MO_RECORD) text.resize(MO_RECORD);
+  text = fixed_columns(text, MO_RECORD);
   if (r.upcase) text = upper_copy(text);
-  r.end = static_cast<int>(trimmed_length(text));
-  text.resize(MO_RECORD, ' ');
+  r.end = column_count(trimmed(text));
   r.record = std::move(text);
+  r.starts.assign(1, 0);
+  for (std::size_t i = 0; i < r.record.size(); i += character_length(r.record, i))
+    r.starts.push_back(i + character_length(r.record, i));
   r.pointer = 1;
   r.line += 1;
   return 0;
@@ -161,17 +171,18 @@ int read_input(ModifyRun& r) {
 void echo_record(const ModifyRun& r) {
   put_int(2, 6, r.line, 1, "Line :");
   int n = std::min(r.end, r.width);
-  put_text(2, n > 0 ? std::string_view(r.record).substr(0, static_cast<std::size_t>(n)) : " ");
+  put_text(2, n > 0 ? column_range(r.record, 1, static_cast<std::size_t>(n)) : " ");
 }
 
 // Appends text to the output record; false after the overflow message.
 bool put_out(ModifyRun& r, std::string_view text) {
-  if (r.out_column + static_cast<int>(text.size()) - 1 > TOOL_RECORD_LENGTH) {
+  const int n = column_count(text);
+  if (r.out_column + n - 1 > TOOL_RECORD_LENGTH) {
     put_text(2, "Output record full. MOD creates too many columns.");
     return false;
   }
-  tool_records.output.replace(static_cast<std::size_t>(r.out_column - 1), text.size(), text);
-  r.out_column += static_cast<int>(text.size());
+  put_at_column(tool_records.output, static_cast<std::size_t>(r.out_column), text);
+  r.out_column += n;
   return true;
 }
 
@@ -198,8 +209,10 @@ bool is_number_start(char c) {
 int search(const ModifyRun& r, std::string_view s) {
   int from = std::max(r.pointer, 1);
   if (from > MO_RECORD) return 0;
-  std::size_t found = std::string_view(r.record).find(s, static_cast<std::size_t>(from - 1));
-  return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+  std::size_t found = std::string_view(r.record).find(s, r.starts[static_cast<std::size_t>(from - 1)]);
+  if (found == std::string_view::npos) return 0;
+  const auto at = std::lower_bound(r.starts.begin(), r.starts.end(), found);
+  return static_cast<int>(at - r.starts.begin()) + 1;
 }
 
 // Runs the specification over the current record. The output record is written as the
@@ -234,7 +247,7 @@ Outcome run_spec(ModifyRun& r, int out_slot, int split_slot, int& deleted) {
       case 'R':
         deleted += 1;
         if (split_slot != 0) {
-          tool_records.output = r.record.substr(0, TOOL_RECORD_LENGTH);
+          tool_records.output = fixed_columns(r.record, TOOL_RECORD_LENGTH);
           if (write_tool_record(split_slot) != 0) return Outcome::stop;
         }
         return Outcome::removed;
@@ -357,14 +370,14 @@ Outcome run_spec(ModifyRun& r, int out_slot, int split_slot, int& deleted) {
       case 'O':
         if (number) return incorrect();
         if (!put_out(r, r.argument)) return Outcome::stop;
-        r.pointer += static_cast<int>(r.argument.size());
+        r.pointer += column_count(r.argument);
         break;
       case '=':
       case '/':
       case '<':
       case '>': {
         if (number) return incorrect();
-        int length = static_cast<int>(r.argument.size());
+        int length = column_count(r.argument);
         if (r.pointer + length - 1 > MO_RECORD) {
           r.reason = "outside record";
           return Outcome::stop;
@@ -504,11 +517,11 @@ int tool_mo(int& help, int& announce, int& result) {
         } else {
           put_int(2, 6, r.line, 1, "Not found:" + r.argument + " in line :");
           int n = std::min(r.end, r.width);
-          put_text(2, n > 0 ? std::string_view(r.record).substr(0, static_cast<std::size_t>(n)) : " ");
+          put_text(2, n > 0 ? column_range(r.record, 1, static_cast<std::size_t>(n)) : " ");
         }
       }
       if (dnf) continue;
-      if (knf) tool_records.output = r.record.substr(0, TOOL_RECORD_LENGTH);
+      if (knf) tool_records.output = fixed_columns(r.record, TOOL_RECORD_LENGTH);
     }
     if (write_tool_record(result) != 0) return 1;
   }

@@ -74,7 +74,7 @@ struct PrintJob {
 int tool_pr(int& help, int& announce, int& result, int& pipe) {
   if (help != 0) {
     if (write_tool_help(PR_HELP) == 0 &&
-        put_text(20, " Current printer is " + padded(session_settings.printer_name.view(), 8)) == 0)
+        put_text(20, " Current printer is " + padded(session_settings.printer_name.shown(), 8)) == 0)
       put_text(20, " See SET PRINTER for additional printer options");
     return 1;
   }
@@ -177,7 +177,7 @@ int tool_pr(int& help, int& announce, int& result, int& pipe) {
   tool_file_table.slot_in_use[slot] = 0;
   std::string path = system_file_path(print_name);
   if (file_exists(path)) std::remove(path.c_str());
-  put_text(2, "File printed on " + padded(session_settings.printer_name.view(), 8));
+  put_text(2, "File printed on " + padded(session_settings.printer_name.shown(), 8));
   return 0;
 }
 

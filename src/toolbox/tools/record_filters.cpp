@@ -16,15 +16,11 @@ namespace kav {
 
 namespace {
 
-// Columns from..from + n - 1 of the record; columns past its end are blanks.
+// Columns from..from + n - 1 of the record (a column a character); columns past its end are
+// blanks.
 std::string field_of(std::string_view record, int from, std::size_t n) {
-  std::string field(n, ' ');
-  auto start = static_cast<std::size_t>(from - 1);
-  if (start < record.size()) {
-    std::size_t k = std::min(n, record.size() - start);
-    std::memcpy(field.data(), record.data() + start, k);
-  }
-  return field;
+  const auto start = static_cast<std::size_t>(std::max(from, 1));
+  return fixed_columns(column_range(record, start, start + n - 1), n);
 }
 
 int compare_bytes(std::string_view a, std::string_view b) {
@@ -39,14 +35,16 @@ int compare_bytes(std::string_view a, std::string_view b) {
 // A "*" at the end of the pattern takes any rest of the field, a "*" elsewhere one character;
 // without a final "*" the field's last character must not be blank.
 bool wildcard_field_matches(std::string_view pattern, std::string_view field) {
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '*') {
-      if (i + 1 == pattern.size()) return true;
+  const std::size_t n = character_count(pattern);
+  for (std::size_t k = 1; k <= n; ++k) {
+    const std::string_view c = character_at(pattern, k);
+    if (c == "*") {
+      if (k == n) return true;
       continue;
     }
-    if (i >= field.size() || field[i] != pattern[i]) return false;
+    if (character_at(field, k) != c) return false;
   }
-  return trimmed_length(field) == pattern.size();
+  return character_count(trimmed(field)) == n;
 }
 
 }  // namespace
@@ -72,7 +70,7 @@ int read_string_filter(RecordFilter& filter, const FilterTexts& texts) {
       return 1;
     }
   }
-  auto n = static_cast<int>(filter.search.size());
+  auto n = static_cast<int>(character_count(filter.search));
   if (keyword_given("SOME", 4) != 0) {
     filter.column = 0;
     filter.end_column = 0;
@@ -108,7 +106,7 @@ bool record_selected(RecordFilter& filter, std::string_view record, std::int64_t
   switch (filter.mode) {
     case 1: {
       if (filter.column == 0) return record.find(filter.search) != std::string_view::npos;
-      std::string field = field_of(record, filter.column, filter.search.size());
+      std::string field = field_of(record, filter.column, character_count(filter.search));
       if (filter.compare == 1) return compare_bytes(field, filter.search) > 0;
       if (filter.compare == 2) return compare_bytes(field, filter.search) < 0;
       if (filter.wildcard) return wildcard_field_matches(filter.search, field);

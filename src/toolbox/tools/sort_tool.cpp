@@ -47,6 +47,14 @@ constexpr std::array<std::string_view, 12> SO_HELP{
     "           BIBLIO sort bibliography file format",
 };
 
+// Columns from..to of a record (characters); a record that is ASCII up to them is cut by bytes.
+std::string_view key_columns(std::string_view record, std::size_t from, std::size_t to) {
+  const std::size_t end = std::min(record.size(), to);
+  for (std::size_t i = 0; i < end; ++i)
+    if (static_cast<unsigned char>(record[i]) >= 0x80) return column_range(record, from, to);
+  return from - 1 < end ? record.substr(from - 1, end - (from - 1)) : std::string_view();
+}
+
 struct SortKey {
   int position = 1;  // first column in the record
   int width = TOOL_RECORD_LENGTH;
@@ -57,13 +65,27 @@ struct SortKeys {
   std::vector<SortKey> keys;
   int length = 0;  // record length: every record compared is blank padded to it
 
+  // A key's columns are characters; its texts compare byte by byte, the shorter one padded with
+  // blanks.
   bool less(std::string_view a, std::string_view b) const {
     for (const SortKey& k : keys) {
-      int c = std::memcmp(a.data() + k.position - 1, b.data() + k.position - 1,
-                          static_cast<std::size_t>(k.width));
+      const auto from = static_cast<std::size_t>(k.position);
+      const auto to = from + static_cast<std::size_t>(k.width) - 1;
+      const int c = compare_padded(key_columns(a, from, to), key_columns(b, from, to));
       if (c != 0) return c < 0;
     }
     return false;
+  }
+  static int compare_padded(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    if (const int c = std::memcmp(a.data(), b.data(), n); c != 0) return c;
+    const std::string_view rest = a.size() > n ? a.substr(n) : b.substr(n);
+    for (const char ch : rest) {
+      if (ch == ' ') continue;
+      const bool above = static_cast<unsigned char>(ch) > static_cast<unsigned char>(' ');
+      return (a.size() > n) == above ? 1 : -1;
+    }
+    return 0;
   }
 };
 
@@ -80,10 +102,25 @@ int prepare_sort_keys(const SortKeys& keys) {
 
 // Record numbers 0..n-1 in key order.
 std::vector<int> core_sort_index(const std::vector<std::string>& records, const SortKeys& keys) {
+  // Each record's key texts are found once: finding a column of characters walks the record.
+  const std::size_t m = keys.keys.size();
+  std::vector<std::string_view> fields(records.size() * m);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t j = 0; j < m; ++j) {
+      const auto from = static_cast<std::size_t>(keys.keys[j].position);
+      fields[i * m + j] =
+          key_columns(records[i], from, from + static_cast<std::size_t>(keys.keys[j].width) - 1);
+    }
+  }
   std::vector<int> index(records.size());
   std::iota(index.begin(), index.end(), 0);
   std::sort(index.begin(), index.end(), [&](int a, int b) {
-    return keys.less(records[static_cast<std::size_t>(a)], records[static_cast<std::size_t>(b)]);
+    for (std::size_t j = 0; j < m; ++j) {
+      const int c = SortKeys::compare_padded(fields[static_cast<std::size_t>(a) * m + j],
+                                             fields[static_cast<std::size_t>(b) * m + j]);
+      if (c != 0) return c < 0;
+    }
+    return false;
   });
   return index;
 }
@@ -101,7 +138,7 @@ struct SortFile {
       ended = true;
       return status;
     }
-    record.resize(static_cast<std::size_t>(length), ' ');
+    record = fixed_columns(record, static_cast<std::size_t>(length));
     return 0;
   }
   int write(std::string_view text) const { return write_tool_line(unit, trimmed(text), false); }
@@ -415,7 +452,7 @@ int tool_so(int& help, int& announce, int& result) {
     } else if (data_slot != 0 && static_cast<int>(block.size()) == CORE_RECORDS) {
       if (write_block() != 0) return 1;
     }
-    block.emplace_back(std::string_view(tool_records.input).substr(0, width));
+    block.emplace_back(fixed_columns(tool_records.input, static_cast<std::size_t>(width)));
   }
   close_file_slot(input);
   if (data_slot == 0) {
@@ -429,8 +466,7 @@ int tool_so(int& help, int& announce, int& result) {
     if (get_tool_file_name(1, 0, 0, 1, "*Enter output file:", present, name, result, -1, 1, iostat) != 0)
       return 1;
     for (int i : index) {
-      set_output_record(
-          std::string_view(block[static_cast<std::size_t>(i)]).substr(0, biblio ? BIBLIO_TEXT : width));
+      set_output_record(column_range(block[static_cast<std::size_t>(i)], 1, biblio ? BIBLIO_TEXT : width));
       if (write_tool_record(result) != 0) return 1;
     }
     return 0;
@@ -453,7 +489,7 @@ int tool_so(int& help, int& announce, int& result) {
     status = sort.data.read(length);
     if (status < 0) break;
     if (status > 0) return sort_failed(status, "sort scratch files");
-    set_output_record(std::string_view(sort.data.record).substr(0, biblio ? BIBLIO_TEXT : width));
+    set_output_record(column_range(sort.data.record, 1, biblio ? BIBLIO_TEXT : width));
     if (write_tool_record(result) != 0) return 1;
   }
   return 0;

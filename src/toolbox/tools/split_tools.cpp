@@ -202,15 +202,16 @@ struct Splitter {
   int status = 0;
 
   std::string field_of(std::string_view record) const {
-    return std::string(
-        record.substr(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(width)));
+    const auto from = static_cast<std::size_t>(std::max(position, 1));
+    return std::string(column_range(record, from, from + static_cast<std::size_t>(width) - 1));
   }
 
   // Where the search string of AT stands in the record (from 0); npos when it does not.
   std::size_t string_at(std::string_view record) const {
     if (any) return record.find(search);
-    auto from = static_cast<std::size_t>(column - 1);
-    if (record.substr(from, search.size()) == search) return from;
+    // Column is a character column; the place returned is a byte of the record.
+    const auto from = character_prefix_length(record, static_cast<std::size_t>(std::max(column, 1) - 1));
+    if (from < record.size() && record.substr(from, search.size()) == search) return from;
     return std::string_view::npos;
   }
 
@@ -309,7 +310,7 @@ struct Splitter {
 };
 
 int split_input(Splitter& s, int input, int& result) {
-  std::string_view record = tool_records.input;
+  const std::string& record = tool_records.input;  // the buffer, wherever a read puts its text
   int status = read_tool_record(input);
   if (status == 2) return 1;
   if (status == 1) {
@@ -522,7 +523,7 @@ void parse_slide_switch(std::string_view name, SlideSwitches& sw) {
 
 // Columns from..to (from 1) of the 264-character record.
 std::string_view columns(std::string_view record, std::size_t from, std::size_t to) {
-  return record.substr(from - 1, to - from + 1);
+  return column_range(record, from, to);
 }
 
 }  // namespace

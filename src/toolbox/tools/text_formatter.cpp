@@ -45,7 +45,7 @@ void TextFiller::reset(int width, bool no_justify) {
   no_justify_ = no_justify;
   pending_ = 0;
   alternation_ = 0;
-  buffer_.fill(' ');
+  buffer_.fill(CharacterCell{});
 }
 
 void TextFiller::squeeze() {
@@ -53,7 +53,7 @@ void TextFiller::squeeze() {
   while (length > 0 && buffer_[static_cast<std::size_t>(length - 1)] == ' ') --length;
   int j = 0;
   for (int i = 0; i < length; ++i) {
-    char c = buffer_[static_cast<std::size_t>(i)];
+    const CharacterCell c = buffer_[static_cast<std::size_t>(i)];
     if (c == ' ' && absorbs_blank(buffer_[static_cast<std::size_t>(i + 1)])) continue;
     buffer_[static_cast<std::size_t>(j++)] = c;
   }
@@ -62,18 +62,14 @@ void TextFiller::squeeze() {
     std::copy(buffer_.begin() + 1, buffer_.begin() + j, buffer_.begin());
     --j;
   }
-  std::fill(buffer_.begin() + j, buffer_.end(), ' ');
+  std::fill(buffer_.begin() + j, buffer_.end(), CharacterCell{});
   pending_ = j > 0 ? j + 1 : 0;
 }
 
 int TextFiller::add_line(std::string_view line, const FillSink& sink) {
   int start = pending_;
   int room = BUFFER - start;
-  if (room > 0) {
-    std::size_t n = std::min(line.size(), static_cast<std::size_t>(room));
-    std::copy(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(n),
-              buffer_.begin() + static_cast<std::ptrdiff_t>(start));
-  }
+  if (room > 0) put_cells(buffer_.data() + start, static_cast<std::size_t>(room), line);
   squeeze();
   return break_lines(sink);
 }
@@ -82,11 +78,11 @@ int TextFiller::justify(int length, int blank_count, const FillSink& sink) {
   const int extra = width_ - length;
   const int share = extra / blank_count;
   const int surplus = extra % blank_count;
-  line_.assign(static_cast<std::size_t>(width_), ' ');
+  std::fill(line_.begin(), line_.end(), CharacterCell{});
   int out = 0;
   int index = blank_count - 1;  // blanks_[index] is the blank met next, from the left
   for (int i = 0; i < length; ++i) {
-    char c = buffer_[static_cast<std::size_t>(i)];
+    const CharacterCell c = buffer_[static_cast<std::size_t>(i)];
     if (c != ' ') {
       line_[static_cast<std::size_t>(out++)] = c;
       continue;
@@ -95,7 +91,7 @@ int TextFiller::justify(int length, int blank_count, const FillSink& sink) {
     out += share + 1 + (more ? 1 : 0);
     --index;
   }
-  if (sink(std::string_view(line_).substr(0, static_cast<std::size_t>(out))) != 0) return 1;
+  if (sink(cells_text(line_.data(), static_cast<std::size_t>(std::min(out, width_)))) != 0) return 1;
   alternation_ = 1 - alternation_;
   return 0;
 }
@@ -108,7 +104,7 @@ int TextFiller::break_lines(const FillSink& sink) {
       for (int c = width_; c >= 0; --c)
         if (buffer_[static_cast<std::size_t>(c)] == ' ') blanks_[static_cast<std::size_t>(count++)] = c + 1;
       if (count < 2) {
-        if (sink(std::string_view(buffer_.data(), static_cast<std::size_t>(width_))) != 0) return 1;
+        if (sink(cells_text(buffer_.data(), static_cast<std::size_t>(width_))) != 0) return 1;
       } else {
         cut = blanks_[0];
         if (justify(cut - 1, count, sink) != 0) return 1;
@@ -122,12 +118,12 @@ int TextFiller::break_lines(const FillSink& sink) {
           }
         }
       }
-      if (sink(std::string_view(buffer_.data(), static_cast<std::size_t>(cut))) != 0) return 1;
+      if (sink(cells_text(buffer_.data(), static_cast<std::size_t>(cut))) != 0) return 1;
     }
     // A blank the cut left in front goes with it, so that no line starts with one.
     if (cut < BUFFER && buffer_[static_cast<std::size_t>(cut)] == ' ') ++cut;
     std::copy(buffer_.begin() + cut, buffer_.begin() + BUFFER, buffer_.begin());
-    std::fill(buffer_.begin() + (BUFFER - cut), buffer_.end(), ' ');
+    std::fill(buffer_.begin() + (BUFFER - cut), buffer_.end(), CharacterCell{});
     pending_ -= cut;
     if (pending_ <= 1) pending_ = 0;
   }
@@ -137,9 +133,9 @@ int TextFiller::break_lines(const FillSink& sink) {
 int TextFiller::flush(const FillSink& sink) {
   if (pending_ == 0) return 0;
   int n = std::min(width_, BUFFER);
-  int status = sink(std::string_view(buffer_.data(), static_cast<std::size_t>(n)));
+  int status = sink(cells_text(buffer_.data(), static_cast<std::size_t>(n)));
   pending_ = 0;
-  buffer_.fill(' ');
+  buffer_.fill(CharacterCell{});
   return status;
 }
 
@@ -401,7 +397,7 @@ int header(Formatter& f, int code, std::string_view tag, std::string_view text) 
     return write_markup(f, "<Normal>");
   }
   int mode = code == 8 ? 1 : (code == 9 ? 2 : 3);
-  std::string field = justify_text(mode, text, static_cast<std::size_t>(f.width));
+  std::string field = justify_columns(mode, text, static_cast<std::size_t>(f.width));
   if (write_text(f, " ") != GO_ON || write_text(f, field) != GO_ON) return STOP;
   return write_text(f, " ");
 }
@@ -455,7 +451,7 @@ int table_start(Formatter& f, const Table& t, std::string_view line) {
       if (heading.empty()) return GO_ON;
       std::string text = t.kind == COMMAND_TABLE
                              ? "   >" + heading
-                             : justify_text(2, heading, static_cast<std::size_t>(f.width));
+                             : justify_columns(2, heading, static_cast<std::size_t>(f.width));
       if (html) return write_markup(f, escape_markup_chars(trimmed(text)));
       if (write_text(f, " ") != GO_ON || write_text(f, text) != GO_ON) return STOP;
       return write_text(f, " ");
@@ -584,7 +580,7 @@ int box(Formatter& f, std::string_view line) {
     if (mml) {
       if (write_markup(f, "<HC>") != GO_ON || write_markup(f, mml_text_line(head)) != GO_ON) return STOP;
     } else {
-      std::string centred = justify_text(2, head, static_cast<std::size_t>(t.box_width));
+      std::string centred = justify_columns(2, head, static_cast<std::size_t>(t.box_width));
       if (write_line(f, f.markup == Markup::html ? escape_markup_chars(trimmed(centred)) : centred) != GO_ON)
         return STOP;
     }

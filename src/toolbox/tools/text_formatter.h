@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/text.h"
+
 namespace kav {
 
 // Receives one finished line; 0, or 1 when it could not be written.
@@ -36,9 +38,10 @@ class TextFiller {
   int justify(int length, int blank_count, const FillSink& sink);
   void squeeze();
 
-  std::array<char, BUFFER + 2> buffer_{};
+  // Columns of the pending text, a character each.
+  std::array<CharacterCell, BUFFER + 2> buffer_{};
   std::array<int, BUFFER + 2> blanks_{};
-  std::string line_;
+  std::array<CharacterCell, BUFFER + 2> line_{};
   int width_ = 70;
   int pending_ = 0;
   int alternation_ = 0;

@@ -150,13 +150,11 @@ struct TextRun {
 
 int write_record_text(TextRun& run, std::string_view text) {
   text = trimmed(text);
-  if (text.size() <= TOOL_RECORD_LENGTH) {
-    // The output record is kept blank between records: only the text's columns are set and
-    // cleared again.
-    tool_records.output.resize(TOOL_RECORD_LENGTH, ' ');
-    tool_records.output.replace(0, text.size(), text);
+  if (character_count(text) <= TOOL_RECORD_LENGTH) {
+    // The output record is kept blank between records.
+    tool_records.output = fixed_columns(text, TOOL_RECORD_LENGTH);
     int status = write_tool_record(run.output);
-    std::fill_n(tool_records.output.begin(), text.size(), ' ');
+    tool_records.output.assign(TOOL_RECORD_LENGTH, ' ');
     return status;
   }
   return write_line_to_unit(file_slot_unit(run.output, 0), text);
@@ -178,32 +176,36 @@ int find_last_of_list(std::string_view text, std::string_view list, int& which) 
 
 // Takes the next piece of at most record_length characters off the front of buffer.
 std::string split_sentence(std::string& buffer, int record_length) {
-  if (static_cast<int>(buffer.size()) <= record_length) {
+  if (static_cast<int>(character_count(buffer)) <= record_length) {
     std::string piece = std::move(buffer);
     buffer.clear();
     return piece;
   }
+  // Places and lengths count characters; the cut is made at a character's first byte.
+  auto characters = [](std::string_view text, std::size_t bytes) {
+    return static_cast<int>(character_count(text.substr(0, bytes)));
+  };
   int lo = std::max(1, record_length - 20);
-  std::string_view window = std::string_view(buffer).substr(static_cast<std::size_t>(lo - 1),
-                                                            static_cast<std::size_t>(record_length - lo + 1));
+  std::string_view window =
+      column_range(buffer, static_cast<std::size_t>(lo), static_cast<std::size_t>(record_length));
   int which = 0;
   int k = find_last_of_list(window, ",;:", which);
   int cut = 0;
   if (k > 0) {
-    cut = lo + k;
+    cut = lo + characters(window, static_cast<std::size_t>(k - 1)) + 1;
   } else {
-    std::size_t blank =
-        std::string_view(buffer).substr(0, static_cast<std::size_t>(record_length)).rfind(' ');
-    cut = blank == std::string_view::npos ? record_length : static_cast<int>(blank) + 1;
+    const std::string_view head = column_range(buffer, 1, static_cast<std::size_t>(record_length));
+    std::size_t blank = head.rfind(' ');
+    cut = blank == std::string_view::npos ? record_length : characters(head, blank) + 1;
   }
-  cut = std::min<int>(cut, static_cast<int>(buffer.size()));
-  std::string piece = buffer.substr(0, static_cast<std::size_t>(cut));
-  buffer.erase(0, static_cast<std::size_t>(cut));
+  const std::size_t bytes = character_prefix_length(buffer, static_cast<std::size_t>(cut));
+  std::string piece = buffer.substr(0, bytes);
+  buffer.erase(0, bytes);
   return piece;
 }
 
 int write_sentence(TextRun& run, std::string& buffer) {
-  if (static_cast<int>(buffer.size()) <= run.record_length) {
+  if (static_cast<int>(character_count(buffer)) <= run.record_length) {
     std::string_view text = buffer;
     if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
     if (write_record_text(run, text) != 0) return 1;

@@ -25,9 +25,7 @@ int write_help_pages(std::span<const std::span<const std::string_view>> pages) {
 }
 
 void set_output_record(std::string_view text) {
-  tool_records.output.assign(TOOL_RECORD_LENGTH, ' ');
-  tool_records.output.replace(0, std::min<std::size_t>(text.size(), TOOL_RECORD_LENGTH),
-                              text.substr(0, TOOL_RECORD_LENGTH));
+  tool_records.output = fixed_columns(text, TOOL_RECORD_LENGTH);
 }
 
 int get_tool_input(std::string_view prompt, std::string& name, int& slot) {
