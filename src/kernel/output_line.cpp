@@ -26,12 +26,23 @@ std::size_t bytes_before(int col) {
                                  static_cast<std::size_t>(std::max(col - 1, 0)));
 }
 
-// Writes piece at the next column; blanks the rest of the line; advances the column. A column is
-// a character; what falls outside columns 1..LINE_CAP is dropped.
-void place_piece(std::string_view piece) {
+// Writes piece (of count characters) at the next column; blanks the rest of the line; advances
+// the column. A column is a character; what falls outside columns 1..LINE_CAP is dropped.
+void place_piece(std::string_view piece, std::size_t count) {
   OutputLine& ol = output_line;
   const int col = ol.next_column;
-  const std::size_t count = character_count(piece);
+  // An ASCII piece after ASCII columns: a column is a byte, and the piece is written in place.
+  if (col >= 1 && all_ascii(piece)) {
+    const std::size_t keep = static_cast<std::size_t>(std::min(col - 1, LINE_CAP));
+    char* text = ol.line_text.data();
+    if (all_ascii(std::string_view(text, keep))) {
+      std::fill(text + keep, text + OUTPUT_BYTES, ' ');
+      std::copy_n(piece.data(), std::min(piece.size(), static_cast<std::size_t>(LINE_CAP) - keep),
+                  text + keep);
+      ol.next_column = col + static_cast<int>(count);
+      return;
+    }
+  }
   std::string line(ol.line_text.view().substr(0, bytes_before(col)));
   if (col > 1) line = fixed_columns(line, static_cast<std::size_t>(col - 1));
   line += piece.substr(col < 1 ? character_prefix_length(piece, static_cast<std::size_t>(1 - col)) : 0);
@@ -213,16 +224,22 @@ int put_text(int n, std::string_view text) {
 int put_text_repeated(int n, std::string_view text, int count) {
   if (count <= 0) return n > 0 ? emit_line(n) : 0;
   if (text.empty()) {
-    place_piece("");
+    place_piece("", 0);
     return n > 0 ? emit_line(n) : 0;
   }
-  std::string piece(text);
+  std::string_view piece = text;
+  std::size_t length = character_count(piece);
+  std::string cut;  // the piece as shortened, once it could not fit a line
   for (int r = 0; r < count; ++r) {
-    if (!fits(character_count(piece)) && output_line.next_column > 1) {
+    if (!fits(length) && output_line.next_column > 1) {
       if (emit_line(n) != 0) return 1;
     }
-    if (!fits(character_count(piece))) piece = shortened(piece);
-    place_piece(piece);
+    if (!fits(length)) {
+      cut = shortened(piece);
+      piece = cut;
+      length = character_count(piece);
+    }
+    place_piece(piece, length);
   }
   return n > 0 ? emit_line(n) : 0;
 }

@@ -25,6 +25,13 @@ std::size_t sequence_start(std::string_view text, std::size_t at) {
   return start;
 }
 
+// Whether the eight bytes of text from i on are all ASCII.
+bool ascii_word(std::string_view text, std::size_t i) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + i, 8);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
 }  // namespace
 
 std::size_t utf8_cut_length(std::string_view text, std::size_t n) {
@@ -71,13 +78,32 @@ std::size_t character_length(std::string_view text, std::size_t i) {
 
 std::size_t character_count(std::string_view text) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); i += character_length(text, i)) ++n;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Eight ASCII bytes are eight characters.
+    if (i + 8 <= text.size() && ascii_word(text, i)) {
+      n += 8;
+      i += 8;
+      continue;
+    }
+    i += character_length(text, i);
+    ++n;
+  }
   return n;
 }
 
 std::size_t character_prefix_length(std::string_view text, std::size_t n) {
   std::size_t i = 0;
-  for (std::size_t k = 0; k < n && i < text.size(); ++k) i += character_length(text, i);
+  std::size_t k = 0;
+  while (k < n && i < text.size()) {
+    if (k + 8 <= n && i + 8 <= text.size() && ascii_word(text, i)) {
+      k += 8;
+      i += 8;
+      continue;
+    }
+    i += character_length(text, i);
+    ++k;
+  }
   return i;
 }
 
@@ -107,6 +133,12 @@ std::string fixed_columns(std::string_view text, std::size_t n) {
 
 void put_at_column(std::string& line, std::size_t column, std::string_view text) {
   if (column < 1 || text.empty()) return;
+  // ASCII text over ASCII columns: a column is a byte.
+  const std::size_t end = column - 1 + text.size();
+  if (end <= line.size() && all_ascii(text) && all_ascii(std::string_view(line).substr(0, end))) {
+    std::copy(text.begin(), text.end(), line.begin() + static_cast<std::ptrdiff_t>(column - 1));
+    return;
+  }
   const std::size_t count = character_count(line);
   if (column > count) return;
   const std::size_t start = character_prefix_length(line, column - 1);
