@@ -205,15 +205,13 @@ std::string trimmed_copy(std::string_view s) {
 std::string format_field(std::string_view format_text, double value, bool integer, int width) {
   width = std::max(width, 0);
   std::string field;
-  std::string work;
-  if (format_value(format_text, value, integer, field) && field.size() <= WORK_FIELD) {
-    work = field;
-  } else {
-    work = "!!!!!";
-  }
-  work.resize(WORK_FIELD, ' ');
-  std::string out = work.substr(0, static_cast<std::size_t>(std::min(width, WORK_FIELD)));
-  out.resize(static_cast<std::size_t>(width), ' ');
+  const bool formatted = format_value(format_text, value, integer, field) && field.size() <= WORK_FIELD;
+  const std::string_view work = formatted ? std::string_view(field) : std::string_view("!!!!!");
+  // The first WORK_FIELD characters of the work field, padded with blanks to width.
+  std::string out(static_cast<std::size_t>(width), ' ');
+  const std::size_t kept =
+      std::min({work.size(), static_cast<std::size_t>(width), static_cast<std::size_t>(WORK_FIELD)});
+  std::copy_n(work.begin(), kept, out.begin());
   return out;
 }
 

@@ -149,6 +149,17 @@ void put_at_column(std::string& line, std::size_t column, std::string_view text)
   line.replace(start, covered, text.substr(0, taken));
 }
 
+void put_at_column(std::string& line, std::size_t column, std::string_view text, bool& line_ascii) {
+  if (line_ascii && all_ascii(text)) {
+    if (column < 1 || column > line.size()) return;
+    const std::size_t taken = std::min(text.size(), line.size() - column + 1);
+    std::copy_n(text.begin(), taken, line.begin() + static_cast<std::ptrdiff_t>(column - 1));
+    return;
+  }
+  put_at_column(line, column, text);
+  line_ascii = all_ascii(line);
+}
+
 bool blank_padded_equal(std::string_view a, std::string_view b) {
   std::size_t n = std::max(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {

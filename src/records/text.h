@@ -83,6 +83,9 @@ std::string fixed_columns(std::string_view text, std::size_t n);
 // Writes text over line from column (from 1) on, a column a character; the line keeps its number
 // of characters (what falls past its end is dropped).
 void put_at_column(std::string& line, std::size_t column, std::string_view text);
+// The same for a line whose ASCII-ness line_ascii holds (all_ascii(line)) and keeps: ASCII text
+// on an ASCII line is written byte for byte without looking at the line again.
+void put_at_column(std::string& line, std::size_t column, std::string_view text, bool& line_ascii);
 
 // a == b with the shorter one taken as padded with blanks.
 bool blank_padded_equal(std::string_view a, std::string_view b);
