@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "kernel/channels.h"
 #include "kernel/number_format.h"
@@ -26,13 +27,14 @@ std::size_t bytes_before(int col) {
                                  static_cast<std::size_t>(std::max(col - 1, 0)));
 }
 
-// Writes piece (of count characters) at the next column; blanks the rest of the line; advances
-// the column. A column is a character; what falls outside columns 1..LINE_CAP is dropped.
-void place_piece(std::string_view piece, std::size_t count) {
+// Writes piece (of count characters; ascii: all_ascii(piece)) at the next column; blanks the rest
+// of the line; advances the column. A column is a character; what falls outside columns
+// 1..LINE_CAP is dropped.
+void place_piece(std::string_view piece, std::size_t count, bool ascii) {
   OutputLine& ol = output_line;
   const int col = ol.next_column;
   // An ASCII piece after ASCII columns: a column is a byte, and the piece is written in place.
-  if (col >= 1 && all_ascii(piece)) {
+  if (col >= 1 && ascii) {
     const std::size_t keep = static_cast<std::size_t>(std::min(col - 1, LINE_CAP));
     char* text = ol.line_text.data();
     if (all_ascii(std::string_view(text, keep))) {
@@ -222,12 +224,20 @@ int put_text(int n, std::string_view text) {
 int put_text_repeated(int n, std::string_view text, int count) {
   if (count <= 0) return n > 0 ? emit_line(n) : 0;
   if (text.empty()) {
-    place_piece("", 0);
+    place_piece("", 0, true);
     return n > 0 ? emit_line(n) : 0;
   }
   std::string_view piece = text;
-  std::size_t length = character_count(piece);
   std::string cut;  // the piece as shortened, once it could not fit a line
+  // A text taken from the line itself is copied first, since placing it rewrites the line.
+  const char* line = output_line.line_text.data();
+  const std::less<const char*> before;
+  if (!before(text.data(), line) && before(text.data(), line + OUTPUT_BYTES)) {
+    cut = text;
+    piece = cut;
+  }
+  bool ascii = all_ascii(piece);
+  std::size_t length = ascii ? piece.size() : character_count(piece);
   for (int r = 0; r < count; ++r) {
     if (!fits(length) && output_line.next_column > 1) {
       if (emit_line(n) != 0) return 1;
@@ -235,9 +245,10 @@ int put_text_repeated(int n, std::string_view text, int count) {
     if (!fits(length)) {
       cut = shortened(piece);
       piece = cut;
+      ascii = all_ascii(piece);
       length = character_count(piece);
     }
-    place_piece(piece, length);
+    place_piece(piece, length, ascii);
   }
   return n > 0 ? emit_line(n) : 0;
 }

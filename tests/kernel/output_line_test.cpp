@@ -297,5 +297,17 @@ TEST_F(OutputLineTest, PiecesTakeOneColumnACharacter) {
   }
 }
 
+// A piece taken from the line being composed is placed as it was, over the columns it came from.
+TEST_F(OutputLineTest, PieceFromTheLineItselfKeepsItsText) {
+  for (const std::string text : {"abcdef", "ab日本ef"}) {
+    ASSERT_EQ(put_text(-1, text), 0);
+    output_line.next_column = 1;
+    ASSERT_EQ(put_text(-1, composed_columns(6)), 0);
+    EXPECT_EQ(output_line.next_column, 7);
+    ASSERT_EQ(emit_line(1), 0);
+    EXPECT_EQ(io->output.back(), text);
+  }
+}
+
 }  // namespace
 }  // namespace kav
