@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/channels.h"
 #include "kernel/work_area.h"
 #include "support/session_fixture.h"
 
