@@ -31,6 +31,8 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b; done
 	@bash bench/startup.sh build-bench/kav
+	@bash bench/jobs/run.sh build-bench/kav
+	@bash bench/vs-r/run.sh build-bench/kav
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAV_TESTS=OFF -DKAV_FUZZ=ON

@@ -3,9 +3,11 @@
 // merge history goes into hierarchy_tree for the TREE pass that follows.
 #include "cluster/hierarchy.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -133,6 +135,117 @@ void HierarchyWork::load(int objects, int coordinates, int method_code) {
   total = 0.0;
 }
 
+namespace {
+
+// out[t] := the squared gap between the points at positions f and t of p columns of stride
+// numbers each, for t in [from, to): each sum is taken over the coordinates in their order, a
+// block of positions at a time. The processor's widest vectors that are sure to give the same
+// sums are used.
+__attribute__((target_clones("avx2", "default"))) void squared_gaps(const double* coordinates,
+                                                                    std::size_t stride, std::size_t p,
+                                                                    std::size_t f, std::size_t from,
+                                                                    std::size_t to, double* out) {
+  using Quad = double __attribute__((vector_size(32)));
+  constexpr std::size_t BLOCK = 16;
+  const double* x = coordinates + f;
+  std::size_t t = from;
+  for (; t + BLOCK <= to; t += BLOCK) {
+    Quad s0{}, s1{}, s2{}, s3{};
+    for (std::size_t k = 0; k < p; ++k) {
+      const double* column = coordinates + k * stride + t;
+      const double xk = x[k * stride];
+      const Quad c = {xk, xk, xk, xk};
+      Quad d0, d1, d2, d3;
+      std::memcpy(&d0, column, sizeof d0);
+      std::memcpy(&d1, column + 4, sizeof d1);
+      std::memcpy(&d2, column + 8, sizeof d2);
+      std::memcpy(&d3, column + 12, sizeof d3);
+      d0 -= c;
+      d1 -= c;
+      d2 -= c;
+      d3 -= c;
+      s0 += d0 * d0;
+      s1 += d1 * d1;
+      s2 += d2 * d2;
+      s3 += d3 * d3;
+    }
+    std::memcpy(out + t, &s0, sizeof s0);
+    std::memcpy(out + t + 4, &s1, sizeof s1);
+    std::memcpy(out + t + 8, &s2, sizeof s2);
+    std::memcpy(out + t + 12, &s3, sizeof s3);
+  }
+  for (; t < to; ++t) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < p; ++k) {
+      const double d = coordinates[k * stride + t] - x[k * stride];
+      sum += d * d;
+    }
+    out[t] = sum;
+  }
+}
+
+// The active clusters in their order of scanning, each coordinate one contiguous column, for the
+// criteria of one cluster against a run of others at a time. Every criterion is computed with
+// the same operations in the same order as HierarchyWork::criterion, so that ties fall alike.
+class ActiveColumns {
+ public:
+  explicit ActiveColumns(const HierarchyWork& w)
+      : n_(at(w.n)), p_(at(w.p)), coordinates_(n_ * p_), size_(n_), within_(n_) {
+    for (std::size_t q = 0; q < n_; ++q) set(q, w, static_cast<int>(q) + 1);
+  }
+
+  // Position q (from 0) takes cluster a of w.
+  void set(std::size_t q, const HierarchyWork& w, int a) {
+    const double* x = w.centroid(a);
+    for (std::size_t k = 0; k < p_; ++k) coordinates_[k * n_ + q] = x[k];
+    size_[q] = w.size[at(a)];
+    within_[q] = w.within[at(a)];
+  }
+
+  // Position q of the first m goes; those after it move up one.
+  void remove(std::size_t q, std::size_t m) {
+    auto close_up = [&](double* column) { std::copy(column + q + 1, column + m, column + q); };
+    for (std::size_t k = 0; k < p_; ++k) close_up(coordinates_.data() + k * n_);
+    close_up(size_.data());
+    close_up(within_.data());
+  }
+
+  // out[t] := the method's criterion of joining the cluster at position t with the cluster at
+  // position f, for t in [from, to).
+  void criteria(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
+    squared_gaps(coordinates_.data(), n_, p_, f, from, to, out);
+    const double nb = size_[f];
+    const double wb = within_[f];
+    const double* na = size_.data();
+    const double* wa = within_.data();
+    switch (method) {
+      case 2:
+        return;
+      case 3:
+      case 5:
+        for (std::size_t t = from; t < to; ++t)
+          out[t] = (wa[t] + wb + na[t] * nb / (na[t] + nb) * out[t]) / (na[t] + nb);
+        return;
+      case 4:
+      case 7:
+        for (std::size_t t = from; t < to; ++t) out[t] = wa[t] + wb + na[t] * nb / (na[t] + nb) * out[t];
+        return;
+      default:
+        for (std::size_t t = from; t < to; ++t) out[t] = na[t] * nb / (na[t] + nb) * out[t];
+        return;
+    }
+  }
+
+ private:
+  std::size_t n_;
+  std::size_t p_;
+  std::vector<double> coordinates_;  // coordinate k of position q at k * n_ + q
+  std::vector<double> size_;
+  std::vector<double> within_;
+};
+
+}  // namespace
+
 void agglomerate_hierarchy(HierarchyWork& w) {
   const int n = w.n;
   HierarchyTree& tree = hierarchy_tree;
@@ -141,11 +254,15 @@ void agglomerate_hierarchy(HierarchyWork& w) {
   std::vector<double> distance(at(n) + 1, std::numeric_limits<double>::infinity());
   for (int x = 1; x <= n; ++x) active[at(x)] = x;
   tree.start(n);
+  ActiveColumns columns(w);
+  // The criteria of one cluster against others, by position (from 0).
+  std::vector<double> criteria(at(n));
   int m = n;
   for (int i = 2; i <= n; ++i) {
     if (platform::interrupt_pending()) return;
+    columns.criteria(w.method, at(i - 1), 0, at(i - 1), criteria.data());
     for (int j = 1; j < i; ++j) {
-      const double d = w.criterion(i, j);
+      const double d = criteria[at(j - 1)];
       if (d < distance[at(i)]) {
         neighbour[at(i)] = j;
         distance[at(i)] = d;
@@ -153,13 +270,15 @@ void agglomerate_hierarchy(HierarchyWork& w) {
     }
   }
   // The nearest earlier neighbour of the object at position q, from scratch.
+  std::vector<double> earlier(at(n));
   auto recompute = [&](int q) {
     const int i = active[at(q)];
     distance[at(i)] = std::numeric_limits<double>::infinity();
     neighbour[at(i)] = 0;
+    columns.criteria(w.method, at(q - 1), 0, at(q - 1), earlier.data());
     for (int t = 1; t < q; ++t) {
       const int k = active[at(t)];
-      const double d = w.criterion(i, k);
+      const double d = earlier[at(t - 1)];
       if (d < distance[at(i)]) {
         neighbour[at(i)] = k;
         distance[at(i)] = d;
@@ -184,7 +303,13 @@ void agglomerate_hierarchy(HierarchyWork& w) {
     tree.record(level, who, who_with, coefficient);
     if (level == n - 1) break;
     for (int q = chosen; q < m; ++q) active[at(q)] = active[at(q + 1)];
+    columns.remove(at(chosen - 1), at(m));
     --m;
+    // The merged cluster, and the criteria of those after it against it.
+    int merged = 1;
+    while (active[at(merged)] != who) ++merged;
+    columns.set(at(merged - 1), w, who);
+    columns.criteria(w.method, at(merged - 1), at(merged), at(m), criteria.data());
     bool after = false;
     for (int q = 1; q <= m; ++q) {
       const int i = active[at(q)];
@@ -194,7 +319,7 @@ void agglomerate_hierarchy(HierarchyWork& w) {
         continue;
       }
       if (!after) continue;
-      const double d = w.criterion(i, who);
+      const double d = criteria[at(q - 1)];
       if (d <= distance[at(i)]) {
         neighbour[at(i)] = who;
         distance[at(i)] = d;

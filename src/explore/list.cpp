@@ -937,6 +937,7 @@ int write_data_lines(const Listing& listing) {
     const int c = index_buffer.index[static_cast<std::size_t>(position)];
     if (c < 1 || c > MCAS) continue;
     std::string line = fixed_columns(case_part(listing, c), static_cast<std::size_t>(listing.line_end));
+    bool ascii = all_ascii(line);
     for (std::size_t k = 0; k < listing.columns.size(); ++k) {
       const Column& column = listing.columns[k];
       const float v = work_area.x(column.variable, c);
@@ -958,7 +959,8 @@ int write_data_lines(const Listing& listing) {
       } else {
         field = numeric_field(listing, column, v);
       }
-      place(line, column.field_start, field);
+      if (column.field_start >= 1)
+        put_at_column(line, static_cast<std::size_t>(column.field_start), field, ascii);
     }
     if (page_break_if_needed(2) != 0) return 1;
     if (put_text(listing.channel, line) != 0) return 1;

@@ -64,30 +64,63 @@ int error_status() {
 // Buffer of a unit opened for reading only: a data file is read in blocks of this size.
 constexpr std::size_t READ_BLOCK = 1u << 18;
 
+// A piece of a text line as fgets leaves it in a buffer that holds newlines wherever fgets did not
+// write. The piece ends at the first newline: either the line's own, followed by fgets's NUL,
+// or one of the buffer's, after that NUL. So a NUL inside the line is kept as any other byte.
+class LineChunks {
+ public:
+  static constexpr std::size_t SIZE = 1u << 16;
+
+  LineChunks() : buffer_(new char[SIZE]) { std::memset(buffer_.get(), '\n', SIZE); }
+
+  // The next piece of the line (at most SIZE - 2 bytes, with the line's newline when it ends in
+  // it); false at the end of the file or on an error (as fgets).
+  bool next(std::FILE* f, std::string_view& piece) {
+    std::memset(buffer_.get(), '\n', written_);
+    written_ = 0;
+    char* b = buffer_.get();
+    if (std::fgets(b, static_cast<int>(SIZE - 1), f) == nullptr) return false;
+    const std::size_t at = static_cast<std::size_t>(static_cast<char*>(std::memchr(b, '\n', SIZE)) - b);
+    const bool own = at + 1 < SIZE - 1 && b[at + 1] == '\0';
+    const std::size_t length = own ? at + 1 : at - 1;
+    written_ = length + 1;
+    piece = std::string_view(b, length);
+    return true;
+  }
+
+ private:
+  std::unique_ptr<char[]> buffer_;
+  std::size_t written_ = 0;  // bytes that fgets wrote last, the NUL included
+};
+
 // One text line of f into record, the newline and a trailing CR dropped; 0, -1 at the end of the
 // file, or an I/O status. A line longer than MAX_TEXT_RECORD is passed over without being held
 // (IOSTAT_RECORD_TOO_LONG): memory stays bounded whatever the file holds, and the next read
 // starts at the next line.
 int read_text_line(std::FILE* f, std::string& record) {
+  thread_local LineChunks chunks;
   bool any = false;
   bool too_long = false;
+  std::string_view piece;
   for (;;) {
-    int c = getc_unlocked(f);
-    if (c == '\n') break;
-    if (c == EOF) {
+    if (!chunks.next(f, piece)) {
       if (std::ferror(f)) return IOSTAT_FAILED;
       if (!any) return -1;
       break;
     }
     any = true;
-    if (too_long) continue;
-    // Room for the limit and a trailing CR.
-    if (record.size() > MAX_TEXT_RECORD) {
-      too_long = true;
-      std::string().swap(record);  // the memory is given back at once
-      continue;
+    const bool ends = !piece.empty() && piece.back() == '\n';
+    if (ends) piece.remove_suffix(1);
+    if (!too_long) {
+      // Room for the limit and a trailing CR.
+      if (record.size() + piece.size() > MAX_TEXT_RECORD + 1) {
+        too_long = true;
+        std::string().swap(record);  // the memory is given back at once
+      } else {
+        record.append(piece);
+      }
     }
-    record.push_back(static_cast<char>(c));
+    if (ends) break;
   }
   if (!record.empty() && record.back() == '\r') record.pop_back();
   if (too_long || record.size() > MAX_TEXT_RECORD) {

@@ -1188,12 +1188,14 @@ FreeFieldStatus read_free_field(std::string_view record, FreeFieldState& state,
     bool null = false;
     std::size_t j = i;
     while (j < n && is_digit(record[j])) ++j;
+    std::size_t scanned = j;  // record[i, scanned) holds no separator
     if (j > i && j < n && record[j] == '*') {
       repeat = 0;
       for (std::size_t k = i; k < j; ++k)
         repeat = std::min<std::int64_t>(repeat * 10 + (record[k] - '0'), NUMBER_CLAMP);
       if (repeat == 0) return fail(ReadError::zero_repeat, start);
       i = j + 1;
+      scanned = i;
       null = i == n || separator(record[i]);
     }
     std::string_view token;
@@ -1217,7 +1219,7 @@ FreeFieldStatus read_free_field(std::string_view record, FreeFieldState& state,
         i = k + 1;
         if (i < n && !separator(record[i])) return fail(ReadError::bad_number, start);
       } else {
-        std::size_t k = i;
+        std::size_t k = scanned;
         while (k < n && !separator(record[k])) ++k;
         token = record.substr(i, k - i);
         i = k;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "kernel/channels.h"
 #include "kernel/number_format.h"
@@ -26,12 +27,24 @@ std::size_t bytes_before(int col) {
                                  static_cast<std::size_t>(std::max(col - 1, 0)));
 }
 
-// Writes piece at the next column; blanks the rest of the line; advances the column. A column is
-// a character; what falls outside columns 1..LINE_CAP is dropped.
-void place_piece(std::string_view piece) {
+// Writes piece (of count characters; ascii: all_ascii(piece)) at the next column; blanks the rest
+// of the line; advances the column. A column is a character; what falls outside columns
+// 1..LINE_CAP is dropped.
+void place_piece(std::string_view piece, std::size_t count, bool ascii) {
   OutputLine& ol = output_line;
   const int col = ol.next_column;
-  const std::size_t count = character_count(piece);
+  // An ASCII piece after ASCII columns: a column is a byte, and the piece is written in place.
+  if (col >= 1 && ascii) {
+    const std::size_t keep = static_cast<std::size_t>(std::min(col - 1, LINE_CAP));
+    char* text = ol.line_text.data();
+    if (all_ascii(std::string_view(text, keep))) {
+      std::fill(text + keep, text + OUTPUT_BYTES, ' ');
+      std::copy_n(piece.data(), std::min(piece.size(), static_cast<std::size_t>(LINE_CAP) - keep),
+                  text + keep);
+      ol.next_column = col + static_cast<int>(count);
+      return;
+    }
+  }
   std::string line(ol.line_text.view().substr(0, bytes_before(col)));
   if (col > 1) line = fixed_columns(line, static_cast<std::size_t>(col - 1));
   line += piece.substr(col < 1 ? character_prefix_length(piece, static_cast<std::size_t>(1 - col)) : 0);
@@ -259,15 +272,13 @@ std::string trimmed_copy(std::string_view s) {
 std::string format_field(std::string_view format_text, double value, bool integer, int width) {
   width = std::max(width, 0);
   std::string field;
-  std::string work;
-  if (format_value(format_text, value, integer, field) && field.size() <= WORK_FIELD) {
-    work = field;
-  } else {
-    work = "!!!!!";
-  }
-  work.resize(WORK_FIELD, ' ');
-  std::string out = work.substr(0, static_cast<std::size_t>(std::min(width, WORK_FIELD)));
-  out.resize(static_cast<std::size_t>(width), ' ');
+  const bool formatted = format_value(format_text, value, integer, field) && field.size() <= WORK_FIELD;
+  const std::string_view work = formatted ? std::string_view(field) : std::string_view("!!!!!");
+  // The first WORK_FIELD characters of the work field, padded with blanks to width.
+  std::string out(static_cast<std::size_t>(width), ' ');
+  const std::size_t kept =
+      std::min({work.size(), static_cast<std::size_t>(width), static_cast<std::size_t>(WORK_FIELD)});
+  std::copy_n(work.begin(), kept, out.begin());
   return out;
 }
 
@@ -280,16 +291,31 @@ int put_text_repeated(int n, std::string_view text, int count) {
   output_line.pending_channel = std::abs(n);
   if (count <= 0) return n > 0 ? emit_line(n) : 0;
   if (text.empty()) {
-    place_piece("");
+    place_piece("", 0, true);
     return n > 0 ? emit_line(n) : 0;
   }
-  std::string piece(text);
+  std::string_view piece = text;
+  std::string cut;  // the piece as shortened, once it could not fit a line
+  // A text taken from the line itself is copied first, since placing it rewrites the line.
+  const char* line = output_line.line_text.data();
+  const std::less<const char*> before;
+  if (!before(text.data(), line) && before(text.data(), line + OUTPUT_BYTES)) {
+    cut = text;
+    piece = cut;
+  }
+  bool ascii = all_ascii(piece);
+  std::size_t length = ascii ? piece.size() : character_count(piece);
   for (int r = 0; r < count; ++r) {
-    if (!fits(character_count(piece)) && output_line.next_column > 1) {
+    if (!fits(length) && output_line.next_column > 1) {
       if (emit_line(n) != 0) return 1;
     }
-    if (!fits(character_count(piece))) piece = shortened(piece);
-    place_piece(piece);
+    if (!fits(length)) {
+      cut = shortened(piece);
+      piece = cut;
+      ascii = all_ascii(piece);
+      length = character_count(piece);
+    }
+    place_piece(piece, length, ascii);
   }
   return n > 0 ? emit_line(n) : 0;
 }

@@ -25,6 +25,13 @@ std::size_t sequence_start(std::string_view text, std::size_t at) {
   return start;
 }
 
+// Whether the eight bytes of text from i on are all ASCII.
+bool ascii_word(std::string_view text, std::size_t i) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + i, 8);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
 }  // namespace
 
 std::size_t utf8_cut_length(std::string_view text, std::size_t n) {
@@ -71,13 +78,32 @@ std::size_t character_length(std::string_view text, std::size_t i) {
 
 std::size_t character_count(std::string_view text) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); i += character_length(text, i)) ++n;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Eight ASCII bytes are eight characters.
+    if (i + 8 <= text.size() && ascii_word(text, i)) {
+      n += 8;
+      i += 8;
+      continue;
+    }
+    i += character_length(text, i);
+    ++n;
+  }
   return n;
 }
 
 std::size_t character_prefix_length(std::string_view text, std::size_t n) {
   std::size_t i = 0;
-  for (std::size_t k = 0; k < n && i < text.size(); ++k) i += character_length(text, i);
+  std::size_t k = 0;
+  while (k < n && i < text.size()) {
+    if (k + 8 <= n && i + 8 <= text.size() && ascii_word(text, i)) {
+      k += 8;
+      i += 8;
+      continue;
+    }
+    i += character_length(text, i);
+    ++k;
+  }
   return i;
 }
 
@@ -122,6 +148,12 @@ std::string_view column_range(std::string_view text, std::size_t from, std::size
 
 void put_at_column(std::string& line, std::size_t column, std::string_view text) {
   if (column < 1 || text.empty()) return;
+  // ASCII text over ASCII columns: a column is a byte.
+  const std::size_t end = column - 1 + text.size();
+  if (end <= line.size() && all_ascii(text) && all_ascii(std::string_view(line).substr(0, end))) {
+    std::copy(text.begin(), text.end(), line.begin() + static_cast<std::ptrdiff_t>(column - 1));
+    return;
+  }
   const std::size_t count = character_count(line);
   if (column > count) return;
   const std::size_t start = character_prefix_length(line, column - 1);
@@ -130,6 +162,17 @@ void put_at_column(std::string& line, std::size_t column, std::string_view text)
   const std::size_t covered =
       character_prefix_length(std::string_view(line).substr(start), character_count(text.substr(0, taken)));
   line.replace(start, covered, text.substr(0, taken));
+}
+
+void put_at_column(std::string& line, std::size_t column, std::string_view text, bool& line_ascii) {
+  if (line_ascii && all_ascii(text)) {
+    if (column < 1 || column > line.size()) return;
+    const std::size_t taken = std::min(text.size(), line.size() - column + 1);
+    std::copy_n(text.begin(), taken, line.begin() + static_cast<std::ptrdiff_t>(column - 1));
+    return;
+  }
+  put_at_column(line, column, text);
+  line_ascii = all_ascii(line);
 }
 
 std::size_t CharacterCell::set_from(std::string_view text, std::size_t i) {

@@ -48,6 +48,20 @@ void blank_split_edges(char* text, std::size_t size, std::string_view before, st
 // The characters of a text, as the screen shows them: a whole UTF-8 sequence is one character and
 // takes one column; any other byte is one character of its own.
 
+// Whether every byte of text is ASCII (below 0x80): then each byte is a character of its own.
+inline bool all_ascii(std::string_view text) {
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    seen |= word;
+  }
+  for (; i < text.size(); ++i) seen |= static_cast<unsigned char>(text[i]);
+  return (seen & HIGH_BITS) == 0;
+}
+
 // Bytes of the character that starts at text[i] (1 for a byte that starts no whole sequence).
 std::size_t character_length(std::string_view text, std::size_t i);
 // How many characters text holds.
@@ -74,6 +88,9 @@ std::string_view column_range(std::string_view text, std::size_t from, std::size
 // Writes text over line from column (from 1) on, a column a character; the line keeps its number
 // of characters (what falls past its end is dropped).
 void put_at_column(std::string& line, std::size_t column, std::string_view text);
+// The same for a line whose ASCII-ness line_ascii holds (all_ascii(line)) and keeps: ASCII text
+// on an ASCII line is written byte for byte without looking at the line again.
+void put_at_column(std::string& line, std::size_t column, std::string_view text, bool& line_ascii);
 
 // One column of a grid of text (a plot canvas, a line being filled): a character of up to four
 // bytes. It is compared and assigned as its first byte, which for a character of more than one
@@ -165,6 +182,13 @@ class Text {
     if (pos < 1 || pos > N || s.empty()) return;
     const std::size_t room = N - pos + 1;
     const std::size_t span = std::min(s.size(), room);
+    // A whole s between two bytes that end or start characters splits nothing.
+    auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    if (s.size() <= room && !continues(chars_[pos - 1]) &&
+        (pos - 1 + span == N || !continues(chars_[pos - 1 + span]))) {
+      std::copy_n(s.data(), span, chars_.begin() + static_cast<std::ptrdiff_t>(pos - 1));
+      return;
+    }
     const std::size_t n = utf8_cut_length(s, room);
     const std::array<char, N> before = chars_;
     for (std::size_t k = 0; k < span; ++k) chars_[pos - 1 + k] = k < n ? s[k] : ' ';

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,112 @@ TEST(CoordinateClustering, WardAndCentroidAsR) {
   for (std::size_t k = 0; k < levels.size(); ++k) {
     total += levels[k];
     EXPECT_NEAR(total, ward[k], 1e-5) << "wward " << k + 1;
+  }
+}
+
+// The merge loop written plainly, one criterion at a time in the order of its scans: the
+// blocked loop of agglomerate_hierarchy must make the same merges at the same levels, to the
+// last bit, ties included.
+struct Merge {
+  int who;
+  int with_whom;
+  double coefficient;
+  bool operator==(const Merge&) const = default;
+};
+
+std::vector<Merge> plain_merges(HierarchyWork w) {
+  const int n = w.n;
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<int> active(static_cast<std::size_t>(n) + 1);
+  std::vector<int> neighbour(active.size(), 0);
+  std::vector<double> distance(active.size(), inf);
+  for (int x = 1; x <= n; ++x) active[static_cast<std::size_t>(x)] = x;
+  auto nearest_earlier = [&](int q) {
+    const int i = active[static_cast<std::size_t>(q)];
+    distance[static_cast<std::size_t>(i)] = inf;
+    neighbour[static_cast<std::size_t>(i)] = 0;
+    for (int t = 1; t < q; ++t) {
+      const int k = active[static_cast<std::size_t>(t)];
+      const double d = w.criterion(i, k);
+      if (d < distance[static_cast<std::size_t>(i)]) {
+        neighbour[static_cast<std::size_t>(i)] = k;
+        distance[static_cast<std::size_t>(i)] = d;
+      }
+    }
+  };
+  for (int q = 2; q <= n; ++q) nearest_earlier(q);
+  std::vector<Merge> merges;
+  int m = n;
+  for (int level = 1; level < n; ++level) {
+    int chosen = 2;
+    double smallest = inf;
+    for (int q = 2; q <= m; ++q)
+      if (distance[static_cast<std::size_t>(active[static_cast<std::size_t>(q)])] <= smallest) {
+        smallest = distance[static_cast<std::size_t>(active[static_cast<std::size_t>(q)])];
+        chosen = q;
+      }
+    const int who_with = active[static_cast<std::size_t>(chosen)];
+    const int who = neighbour[static_cast<std::size_t>(who_with)];
+    merges.push_back({who, who_with, w.merge(who, who_with, distance[static_cast<std::size_t>(who_with)])});
+    active.erase(active.begin() + chosen);
+    --m;
+    bool after = false;
+    for (int q = 1; q <= m; ++q) {
+      const int i = active[static_cast<std::size_t>(q)];
+      if (i == who) {
+        nearest_earlier(q);
+        after = true;
+      } else if (after) {
+        const double d = w.criterion(i, who);
+        if (d <= distance[static_cast<std::size_t>(i)]) {
+          neighbour[static_cast<std::size_t>(i)] = who;
+          distance[static_cast<std::size_t>(i)] = d;
+        } else if (neighbour[static_cast<std::size_t>(i)] == who ||
+                   neighbour[static_cast<std::size_t>(i)] == who_with) {
+          nearest_earlier(q);
+        }
+      }
+    }
+  }
+  return merges;
+}
+
+TEST(CoordinateClustering, BlockedCriteriaMergeAsThePlainLoop) {
+  // Points of a small integer grid (many equal criteria), and scattered points from a fixed
+  // linear congruential sequence; counts of points about the blocks of 16 the loop takes.
+  struct Data {
+    const char* name;
+    int n;
+    int p;
+    bool grid;
+  } const data[] = {{"grid", 70, 3, true},
+                    {"grid in one dimension", 33, 1, true},
+                    {"scattered", 150, 5, false},
+                    {"scattered, 17", 17, 2, false},
+                    {"two points", 2, 4, false}};
+  for (const Data& d : data) {
+    std::uint64_t seed = 20261229;
+    HierarchyWork start;
+    start.load(d.n, d.p, 1);
+    for (int i = 1; i <= d.n; ++i)
+      for (int k = 0; k < d.p; ++k) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double u = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        start.centroid(i)[k] = d.grid ? std::floor(u * 4.0) : 100.0 * u - 30.0;
+      }
+    for (int method = 1; method <= 7; ++method) {
+      HierarchyWork w = start;
+      w.method = method;
+      const std::vector<Merge> expected = plain_merges(w);
+      agglomerate_hierarchy(w);
+      for (int level = 1; level < d.n; ++level) {
+        const Merge got{hierarchy_tree.merge_who[static_cast<std::size_t>(level)],
+                        hierarchy_tree.merge_with_whom[static_cast<std::size_t>(level)],
+                        hierarchy_tree.merge_coefficient[static_cast<std::size_t>(level)]};
+        ASSERT_EQ(got, expected[static_cast<std::size_t>(level - 1)])
+            << d.name << ", method " << method << ", level " << level;
+      }
+    }
   }
 }
 

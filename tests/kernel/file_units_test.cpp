@@ -368,6 +368,66 @@ TEST_F(FileUnitsTest, ARecordLongerThanTheLimitIsPassedOver) {
   EXPECT_EQ(io_status_text(IOSTAT_RECORD_TOO_LONG), "Record longer than 4800000 characters.");
 }
 
+// Text records are read a block at a time: lines as long as a block and either side of it, a CR
+// or a NUL where a block ends, NULs anywhere in a line, empty lines and a last line without its
+// newline come back as they were written, less the newline and one trailing CR.
+TEST_F(FileUnitsTest, TextRecordsComeBackWholeWhateverTheirLength) {
+  constexpr std::size_t BLOCK = 65534;  // bytes of a line taken at a time
+  const std::string nul(1, '\0');
+  auto run = [](std::size_t n, char c) { return std::string(n, c); };
+  struct Line {
+    std::string written;
+    std::string read;
+  };
+  const std::vector<Line> lines{
+      {"", ""},
+      {run(BLOCK - 1, 'a'), run(BLOCK - 1, 'a')},
+      {run(BLOCK, 'b'), run(BLOCK, 'b')},
+      {run(BLOCK + 1, 'c'), run(BLOCK + 1, 'c')},
+      {run(BLOCK - 1, 'd') + "\r", run(BLOCK - 1, 'd')},  // the CR ends a block, its newline the next
+      {run(BLOCK, 'e') + "\r", run(BLOCK, 'e')},
+      {"a" + nul + "b", "a" + nul + "b"},
+      {nul, nul},
+      {nul + nul + "\r", nul + nul},
+      {"ab" + nul, "ab" + nul},
+      {run(BLOCK - 1, 'f') + nul + "g", run(BLOCK - 1, 'f') + nul + "g"},
+      {run(BLOCK - 2, 'h') + nul, run(BLOCK - 2, 'h') + nul},
+      {run(2 * BLOCK + 3, 'i'), run(2 * BLOCK + 3, 'i')},
+      {"\r\r", "\r"},
+      {"", ""},
+      {"x" + nul, "x" + nul},  // the last line, without a newline
+  };
+  {
+    std::ofstream out("blocks.txt", std::ios::binary);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      out << lines[k].written << (k + 1 < lines.size() ? "\n" : "");
+  }
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "blocks.txt", 5, 1, iostat), 0);
+  std::string r;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    ASSERT_EQ(read_record(UNIT, r), 0) << "line " << k + 1;
+    EXPECT_TRUE(r == lines[k].read) << "line " << k + 1 << ": " << r.size() << " bytes";
+  }
+  EXPECT_EQ(read_record(UNIT, r), -1);
+  EXPECT_EQ(read_record(UNIT, r), -1);
+}
+
+// A line many times the limit is passed over holding no more than the limit.
+TEST_F(FileUnitsTest, ALineFarPastTheLimitHoldsNoMoreThanTheLimit) {
+  {
+    std::ofstream out("huge.txt", std::ios::binary);
+    out << std::string(3 * MAX_TEXT_RECORD + 17, 'z') << "\nafter\n";
+  }
+  int iostat = 0;
+  ASSERT_EQ(open_file_checked(UNIT, "huge.txt", 5, 1, iostat), 0);
+  std::string r;
+  EXPECT_EQ(read_record(UNIT, r), IOSTAT_RECORD_TOO_LONG);
+  EXPECT_LT(r.capacity(), MAX_TEXT_RECORD);
+  EXPECT_EQ(read_record(UNIT, r), 0);
+  EXPECT_EQ(r, "after");
+}
+
 TEST_F(FileUnitsTest, StagedFileRefusals) {
   std::filesystem::create_directory("d");
   int iostat = 0;

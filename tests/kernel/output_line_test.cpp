@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/channels.h"
 #include "kernel/messages.h"
 #include "kernel/work_area.h"
 #include "support/session_fixture.h"
@@ -276,6 +277,91 @@ TEST_F(OutputLineTest, ComposedItemStopsWithItsComposition) {
   EXPECT_EQ(put_composed_item(-1, [](int ch) { return put_text(ch, "lost") != 0 ? 1 : 1; }), 1);
   EXPECT_EQ(pending_line(), "Head ");
   EXPECT_TRUE(io->output.empty());
+}
+
+// Pieces placed one after another, over earlier ones (the next column set back) and from before
+// the first column, in ASCII and in UTF-8 ("日" is one column of three bytes, "é" one of two;
+// "\xC3" and "\xA9" alone are bytes of no character, but together the "é"): the line emitted, and
+// the column after the last piece.
+TEST_F(OutputLineTest, PiecesTakeOneColumnACharacter) {
+  struct Piece {
+    int column;  // 0: the next column; else the next column is set to it first
+    std::string text;
+  };
+  const std::string a10 = "0123456789";
+  const std::string e8 = "éééééééé";
+  struct {
+    const char* name;
+    int width;
+    std::vector<Piece> pieces;
+    std::string line;
+    int next;
+  } const cases[] = {
+      {"ASCII after UTF-8", 129, {{0, "日本"}, {0, "abc"}}, "日本abc", 6},
+      {"UTF-8 between ASCII", 129, {{0, "abc"}, {0, "日本"}, {0, "xyz"}}, "abc日本xyz", 9},
+      {"ASCII over UTF-8", 129, {{0, "ab日本cd"}, {4, "X"}}, "ab日X", 5},
+      {"UTF-8 over ASCII", 129, {{0, "abcdefghij"}, {3, "é"}}, "abé", 4},
+      {"ASCII over ASCII", 129, {{0, a10 + a10}, {3, "Z"}}, "01Z", 4},
+      {"ASCII after a long UTF-8 run", 129, {{0, e8}, {0, a10}}, e8 + a10, 19},
+      {"bytes that join", 129, {{0, "ab"}, {0, "\xC3"}, {0, "\xA9"}}, "abé ", 5},
+      {"from before column 1, ASCII", 129, {{-2, "abcdef"}}, "def", 4},
+      {"from before column 1, UTF-8", 129, {{-2, "日本語abc"}}, "abc", 4},
+      {"twelve ASCII pieces", 129, std::vector<Piece>(12, Piece{0, a10}),
+       [&] {
+         std::string l;
+         for (int k = 0; k < 12; ++k) l += a10;
+         return l;
+       }(),
+       121},
+      {"past the last column, ASCII",
+       200,
+       {{0, std::string(140, 'a')}},
+       std::string(130, 'a') + std::string(10, ' '),
+       141},
+      {"past the last column, UTF-8",
+       200,
+       {{0,
+         [] {
+           std::string l;
+           for (int k = 0; k < 140; ++k) l += "é";
+           return l;
+         }()}},
+       [] {
+         std::string l;
+         for (int k = 0; k < 130; ++k) l += "é";
+         return l + std::string(10, ' ');
+       }(),
+       141},
+      {"after the last column",
+       200,
+       {{0, std::string(130, 'a')}, {0, "bc"}},
+       std::string(130, 'a') + "  ",
+       133},
+  };
+  for (const auto& c : cases) {
+    output_line.line_width = c.width;
+    for (const Piece& p : c.pieces) {
+      if (p.column != 0) output_line.next_column = p.column;
+      ASSERT_EQ(put_text(-1, p.text), 0) << c.name;
+    }
+    EXPECT_EQ(output_line.next_column, c.next) << c.name;
+    ASSERT_EQ(emit_line(1), 0);
+    ASSERT_FALSE(io->output.empty());
+    EXPECT_EQ(io->output.back(), c.line) << c.name;
+    io->output.clear();
+  }
+}
+
+// A piece taken from the line being composed is placed as it was, over the columns it came from.
+TEST_F(OutputLineTest, PieceFromTheLineItselfKeepsItsText) {
+  for (const std::string text : {"abcdef", "ab日本ef"}) {
+    ASSERT_EQ(put_text(-1, text), 0);
+    output_line.next_column = 1;
+    ASSERT_EQ(put_text(-1, composed_columns(6)), 0);
+    EXPECT_EQ(output_line.next_column, 7);
+    ASSERT_EQ(emit_line(1), 0);
+    EXPECT_EQ(io->output.back(), text);
+  }
 }
 
 }  // namespace

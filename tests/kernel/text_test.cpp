@@ -127,6 +127,55 @@ TEST(TextTest, PutAtColumnCountsCharacters) {
   }
 }
 
+// Character counts and column writes over ASCII runs of every length about the eight bytes the
+// counting takes at a time, with UTF-8 characters, stray bytes and cut sequences after them.
+TEST(TextTest, LongAsciiRunsCountAndPlaceByCharacters) {
+  const std::string a7(7, 'a'), a8(8, 'a'), a9(9, 'a'), a16(16, 'a'), a17(17, 'a');
+  struct {
+    std::string text;
+    std::size_t count;
+    std::size_t prefix9;  // bytes of the first 9 characters
+  } const cases[] = {
+      {a8, 8, 8},
+      {a16, 16, 9},
+      {a7 + "é", 8, 9},
+      {a8 + "é", 9, 10},
+      {a9 + "日", 10, 9},
+      {"é" + a16, 17, 10},
+      {a7 + "日" + a8, 16, 11},
+      {a16 + "𝄞" + a7, 24, 9},
+      {a8 + "\xC3" + a8, 17, 9},      // a lead byte alone: a character of one byte
+      {a7 + "\xE6\x97" + a8, 17, 9},  // a sequence cut short: one character a byte
+      {a8 + "\x97\x97" + a9, 19, 9},
+      {std::string(5, 'a') + "ééé" + a17, 25, 12},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(character_count(c.text), c.count) << c.text;
+    EXPECT_EQ(character_prefix_length(c.text, 9), c.prefix9) << c.text;
+    EXPECT_EQ(fixed_columns(c.text, c.count + 2), c.text + "  ") << c.text;
+  }
+  struct {
+    std::string line;
+    std::size_t column;
+    std::string text;
+    std::string result;
+  } const writes[] = {
+      {a16, 9, "XYZ", a8 + "XYZ" + std::string(5, 'a')},
+      {a16, 15, "XYZ", std::string(14, 'a') + "XY"},                    // cut at the line's end
+      {a9 + "日本", 3, "XYZ", "aaXYZ" + std::string(4, 'a') + "日本"},  // the UTF-8 after it stays
+      {a9 + "日本", 10, "XY", a9 + "XY"},                               // over two 3-byte characters
+      {"日本" + a9, 3, "XY", "日本XY" + a7},                            // columns after UTF-8 ones
+      {a8 + "é" + a8, 9, "X", a8 + "X" + a8},
+      {a8 + "é" + a8, 10, "X", a8 + "éX" + a7},
+      {a16, 17, "X", a16},  // past the end: nothing
+  };
+  for (const auto& w : writes) {
+    std::string line = w.line;
+    put_at_column(line, w.column, w.text);
+    EXPECT_EQ(line, w.result) << w.line << " @" << w.column;
+  }
+}
+
 TEST(TextTest, JustifiedByColumnsLineUpUtf8) {
   struct {
     int mode;
