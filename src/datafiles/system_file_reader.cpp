@@ -400,7 +400,8 @@ int connect(BlockReader& r, const Text<75>& name, bool& opened_now) {
       file = text;
       form = 1;
     } else {
-      if (!report_not_a_file(binary, binary) && !report_not_a_file(text, text) && !report_not_a_file(file, file))
+      if (!report_not_a_file(binary, binary) && !report_not_a_file(text, text) &&
+          !report_not_a_file(file, file))
         write_message(37, "file " + file + " does not exist");
       return 1;
     }
