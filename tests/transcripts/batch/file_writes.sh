@@ -49,14 +49,7 @@ grep -qx '48.00' <<< "$out" || fail "after )CP: $out"
 # SIGTERM and SIGHUP while a batch run writes a file that replaces another: the old file stays,
 # and neither the temporary file nor the scratch directory is left.
 # 3000 cases of 100 variables, written again and again.
-awk 'BEGIN {
-  print "(A4,100F5.1)"
-  for (i = 1; i <= 3000; i++) {
-    printf "C%03d", i % 1000
-    for (v = 1; v <= 100; v++) printf "%5.1f", ((i * v) % 97) / 2
-    printf "\n"
-  }
-}' > data.txt
+write_wide_data data.txt
 {
   echo '*READ RAW "data.txt" VARS=100'
   echo 'SET OVERWRITE ON'

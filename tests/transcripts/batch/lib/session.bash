@@ -27,3 +27,15 @@ wait_for_file() {
   done
   fail "$2: no $1: $(ls -a)"
 }
+
+# A formatted data file of 3000 cases of 100 variables (casids C000..C999, values 0.0..48.0).
+write_wide_data() {
+  awk 'BEGIN {
+    print "(A4,100F5.1)"
+    for (i = 1; i <= 3000; i++) {
+      printf "C%03d", i % 1000
+      for (v = 1; v <= 100; v++) printf "%5.1f", ((i * v) % 97) / 2
+      printf "\n"
+    }
+  }' > "$1"
+}
