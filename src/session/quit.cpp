@@ -283,6 +283,9 @@ int settle_open_print_file(int unit) {
         write_print_file_frame("PFE=", unit, file_units[UE_REVIEW_OUTPUT]);
         std::string name;
         rename_print_file(unit, name, closing_message);
+        // A Ctrl-C at the name question keeps the current name; it answers only that question,
+        // not the session-output question that follows.
+        platform::take_interrupt();
         session_switches.print_file_open = 0;
         return 0;
       }

@@ -125,6 +125,29 @@ for prompt in 'Save output file' 'Save output to file'; do
 done
 rm -f C_KAV_OUT.TXT
 
+# A key at the print file's name question keeps its name and answers only that question: the
+# session-output question is still asked (No deletes the output).
+for key in '\004' '\003'; do
+  what="print file name, key $key"
+  rm -f C_KAV_OUT.TXT pz.kpf
+  start_terminal "$what"
+  printf 'PRINT ALL "pz"\rCALC 2*3\rQUIT\rK\r' >&3
+  wait_for tty.txt 'Name for print file' "$what"
+  sleep 0.2
+  printf "$key" >&3
+  wait_for tty.txt 'Save output file' "$what"
+  sleep 0.3
+  # (a session already ended cannot take the answer: the checks below say so)
+  (trap '' PIPE; printf 'N\r' >&3) 2> /dev/null
+  end_terminal
+  [ "$status" = 0 ] || fail "$what: status $status: $(tail -5 lines.txt)"
+  grep -qx 'Print file kept as file pz.kpf' lines.txt || fail "$what: $(tail -6 lines.txt)"
+  grep -q 'The session output is kept' lines.txt && fail "$what: the last question not asked: $(tail -6 lines.txt)"
+  [ -e C_KAV_OUT.TXT ] && fail "$what: the answer No was not taken"
+  grep -qx ' *6.00' pz.kpf || fail "$what: print file: $(cat pz.kpf)"
+done
+rm -f C_KAV_OUT.TXT pz.kpf
+
 # Ctrl-D at the command prompt with a protected WA and an open print file: both are said.
 start_terminal "protected WA at the end"
 printf 'NEWVAR\r1 2 3\r\r\rPRINT ALL "pq"\rCALC 1\r' >&3
