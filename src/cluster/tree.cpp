@@ -552,7 +552,7 @@ int store_tree_clusters(const Header& h, bool var_keyword) {
   if (emit_line(OUT) != 0) return 1;
   if (as_variable) work_area.result_ints[3] = v;
   if (testonly) return 0;
-  std::string short_name = trimmed_copy(string_variables.values[0].view().substr(0, 8));
+  std::string short_name = trimmed_copy(utf8_prefix(string_variables.values[0].view(), 8));
   if (short_name.empty()) short_name = " ";
   Text<48> wa_descriptor;
   get_var_label_descriptor(101, wa_descriptor);

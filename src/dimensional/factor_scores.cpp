@@ -170,7 +170,7 @@ void store_scores(int p, int q, int n) {
   c2_config.points = n;
   c2_config.dimensions = q;
   c2_config.kind = 100 + c1_config.kind % 100;
-  std::string title = "Scores " + std::string(c1_config.title.view().substr(0, 16));
+  std::string title = "Scores " + std::string(utf8_prefix(c1_config.title.view(), 16));
   c2_config.title = Text<24>(std::string_view(title).substr(0, 24));
 }
 

@@ -289,6 +289,14 @@ grep -q '^ GVAR 5 a__  6-10(2) V_ 11-16(2) V_x 17-20(2) gr_p_ 21-24(2)' "$work/s
 grep -q '^a__ __ __x gr_p_ )' "$work/setups/utf8/s.SAS" || fail "SAS names: $(head -3 "$work/setups/utf8/s.SAS")"
 compare_screen=yes
 
+# Labels made from labels keep whole characters in their 8 bytes: CODE's "C_" and "CP_" before
+# "grüp日" (10 and 11 bytes) leave out the 日 and "ü" that do not fit whole.
+mkdir "$work/code" && cp fixture/* "$work/code" && cd "$work/code"
+printf '%s\n' "$prologue" 'CODE 4' 'LABEL 5' 'LABEL 6' 'QUIT' | "$kav" /NOPROF > screen.out 2>&1 || true
+[ -z "$(invalid screen.out)" ] || fail "CODE labels: invalid UTF-8: $(invalid screen.out)"
+grep -q 'C_grüp copied into var#   5' screen.out || fail "CODE label: $(grep -n 'copied' screen.out)"
+cd "$work"
+
 # Messages count what they say: the mask of TIE in characters, read errors at character columns.
 row messages << 'EOF'
 TIE 1 2 "tié 日本 𝄞"
