@@ -372,7 +372,7 @@ int list_object_details(const Header& h, int full) {
   const HierarchyTree& t = hierarchy_tree;
   Text<8> key;
   if (option_table.quoted_length > 0) {
-    key = Text<8>(option_table.quoted_text.view().substr(0, 8));
+    key = Text<8>(option_table.quoted_text.view());
   } else {
     const int kind = h.object_kind;
     const bool small = kind == 1 || kind == -1 || kind == 3 || kind == -3;

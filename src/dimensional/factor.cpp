@@ -144,7 +144,7 @@ int compute_scores(const Text<24>& c1_title, bool gabriel, bool euclid, bool nno
   std::string title = "scores ";
   title += nnorm && !gabriel ? "(nnorm) " : "        ";
   title += utf8_prefix(c1_title.view(), 16);
-  c2_config.title = Text<24>(std::string_view(title).substr(0, 24));
+  c2_config.title = Text<24>(std::string_view(title));
   return 0;
 }
 
