@@ -400,7 +400,7 @@ int list_object_details(const Header& h, int full) {
     }
   }
   if (object == 0) {
-    write_message(54, std::string(key.view()) + " object not found");
+    write_message(54, key.shown() + " object not found");
     return 1;
   }
   if (put_text(OUT, "Details for object " + std::string(key.trimmed())) != 0) return 1;

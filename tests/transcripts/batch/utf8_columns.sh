@@ -196,6 +196,8 @@ EOF
 row hierarchy << 'EOF'
 HIERARCHY 1-3
 TREE DETAIL
+TREE DET "éé"
+TREE DET "x日*"
 EOF
 row kmeans << 'EOF'
 CLUSTER 1 2 INIT=(1,4)
