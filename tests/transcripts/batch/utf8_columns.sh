@@ -297,6 +297,13 @@ mkdir "$work/code" && cp fixture/* "$work/code" && cd "$work/code"
 printf '%s\n' "$prologue" 'CODE 4' 'LABEL 5' 'LABEL 6' 'QUIT' | "$kav" /NOPROF > screen.out 2>&1 || true
 [ -z "$(invalid screen.out)" ] || fail "CODE labels: invalid UTF-8: $(invalid screen.out)"
 grep -q 'C_grüp copied into var#   5' screen.out || fail "CODE label: $(grep -n 'copied' screen.out)"
+# PERCENT marks a descriptor in its 48 bytes: the é that its mark would split is left out.
+printf '%s\n' 'SET OPTIONS NOREPEAT' '*READ RAW "d.txt" VARS=4 FREEFIELD CASID' 'LABEL 1 SET DESCRIPTOR' \
+  'abcdefghij abcdefghij abcdefghij abcdefghij é日' 'PERCENT 1 TABLE' 'DESCRIBE 1' 'QUIT' |
+  "$kav" /NOPROF > percent.out 2>&1 || true
+[ -z "$(invalid percent.out)" ] || fail "PERCENT descriptor: invalid UTF-8: $(invalid percent.out)"
+grep -q 'V00001   abcdefghij abcdefghij abcdefghij abcdefghij \*%\*$' percent.out ||
+  fail "PERCENT descriptor: $(grep -n 'V00001' percent.out)"
 cd "$work"
 
 # Messages count what they say: the mask of TIE in characters, read errors at character columns.
