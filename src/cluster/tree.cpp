@@ -372,7 +372,7 @@ int list_object_details(const Header& h, int full) {
   const HierarchyTree& t = hierarchy_tree;
   Text<8> key;
   if (option_table.quoted_length > 0) {
-    key = Text<8>(option_table.quoted_text.view().substr(0, 8));
+    key = Text<8>(option_table.quoted_text.view());
   } else {
     const int kind = h.object_kind;
     const bool small = kind == 1 || kind == -1 || kind == 3 || kind == -3;
@@ -400,7 +400,7 @@ int list_object_details(const Header& h, int full) {
     }
   }
   if (object == 0) {
-    write_message(54, std::string(key.view()) + " object not found");
+    write_message(54, key.shown() + " object not found");
     return 1;
   }
   if (put_text(OUT, "Details for object " + std::string(key.trimmed())) != 0) return 1;
@@ -552,7 +552,7 @@ int store_tree_clusters(const Header& h, bool var_keyword) {
   if (emit_line(OUT) != 0) return 1;
   if (as_variable) work_area.result_ints[3] = v;
   if (testonly) return 0;
-  std::string short_name = trimmed_copy(string_variables.values[0].view().substr(0, 8));
+  std::string short_name = trimmed_copy(utf8_prefix(string_variables.values[0].view(), 8));
   if (short_name.empty()) short_name = " ";
   Text<48> wa_descriptor;
   get_var_label_descriptor(101, wa_descriptor);

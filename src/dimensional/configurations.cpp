@@ -51,7 +51,7 @@ int store_configuration(Configuration<Points>& config, bool c1) {
   config.points = n;
   config.dimensions = dims;
   config.kind = cases ? 199 : 299;
-  config.title = option_table.quoted_count > 0 ? Text<24>(option_table.quoted_text.view().substr(0, 24))
+  config.title = option_table.quoted_count > 0 ? Text<24>(option_table.quoted_text.view())
                                                : Text<24>(c1 ? "User defined C1" : "User defined C2");
   for (int i = 1; i <= n; ++i) {
     const int c = case_selection.selected_cases[static_cast<std::size_t>(i)];

@@ -143,8 +143,8 @@ int compute_scores(const Text<24>& c1_title, bool gabriel, bool euclid, bool nno
   c2_config.kind = c1_config.kind - 100;
   std::string title = "scores ";
   title += nnorm && !gabriel ? "(nnorm) " : "        ";
-  title += std::string(c1_title.view().substr(0, 16));
-  c2_config.title = Text<24>(std::string_view(title).substr(0, 24));
+  title += utf8_prefix(c1_title.view(), 16);
+  c2_config.title = Text<24>(std::string_view(title));
   return 0;
 }
 

@@ -170,8 +170,8 @@ void store_scores(int p, int q, int n) {
   c2_config.points = n;
   c2_config.dimensions = q;
   c2_config.kind = 100 + c1_config.kind % 100;
-  std::string title = "Scores " + std::string(c1_config.title.view().substr(0, 16));
-  c2_config.title = Text<24>(std::string_view(title).substr(0, 24));
+  std::string title = "Scores " + std::string(utf8_prefix(c1_config.title.view(), 16));
+  c2_config.title = Text<24>(std::string_view(title));
 }
 
 double varimax_criterion(const std::array<double, static_cast<std::size_t>(C1_POINTS) * MXFAC>& a, int p,

@@ -268,12 +268,12 @@ int write_centrality_lines(int n, std::span<const double> centrality) {
       line += " #";
       line += number;
       line += " ";
-      line += label.view();
+      line += label.shown();
       line += " ";
       line += format_field("(F5.3)", centrality[static_cast<std::size_t>(j)], false, 5);
       line += " |";
     }
-    line.resize(CANVAS_LENGTH, ' ');
+    line = fixed_columns(line, CANVAS_LENGTH);
     if (put_text(OUT, line) != 0) return 1;
   }
   return 0;

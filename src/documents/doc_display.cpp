@@ -244,7 +244,7 @@ int doc_limit_command() {
       return 1;
     }
     lim.mode = mode;
-    lim.level = Text<4>(std::string_view(option_table.quoted_text.view()).substr(0, 4));
+    lim.level = Text<4>(std::string_view(option_table.quoted_text.view()));
     return 0;
   }
   if (!key.empty() && key != "DIS") {

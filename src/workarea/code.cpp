@@ -379,14 +379,15 @@ int store_codes(CodeState& s) {
       const int ncut = static_cast<int>(s.cuts.size());
       for (int k = 1; k <= ncut; ++k)
         y[static_cast<std::size_t>(k)] = s.cuts[static_cast<std::size_t>(k - 1)];
-      if (store_result_variable(target, y, ncut, descriptor, ("CP_" + label).substr(0, 8), 1, 0, 1) != 0)
+      if (store_result_variable(target, y, ncut, descriptor, std::string(utf8_prefix("CP_" + label, 8)), 1, 0,
+                                1) != 0)
         return 1;
     }
     wa.result_ints[5] = target;
   }
   int dest = s.dest;
   if (dest != -1) {
-    const std::string code_label = ("C_" + label).substr(0, 8);
+    const std::string code_label(utf8_prefix("C_" + label, 8));
     if (dest == -2) {
       // Code i belongs to case i of the selected-case list; cases outside it are in no group.
       std::vector<std::int32_t> groups(static_cast<std::size_t>(s.length) + 1, 0);

@@ -155,14 +155,12 @@ int pctcheck(int n, const Base& base) {
 std::string marked(int v, const Base& base, bool newvar) {
   std::string d(work_area.descriptors[static_cast<std::size_t>(v)].view());
   d.resize(48, ' ');
-  if (base.kind != BaseKind::kBy) return d.substr(0, 45) + "*%*";
+  if (base.kind != BaseKind::kBy) return std::string(utf8_prefix(d, 45)) + "*%*";
   std::string suffix = "(%" + std::string(work_area.labels[static_cast<std::size_t>(base.by)].view()) + ")";
   suffix.erase(std::remove(suffix.begin(), suffix.end(), ' '), suffix.end());
   const std::size_t length = trimmed_copy(d).size();
   const std::size_t p = std::min<std::size_t>(length + (newvar ? 2 : 1), 38);
-  std::string out = d.substr(0, p - 1) + suffix;
-  out.resize(48, ' ');
-  return out;
+  return fixed(std::string(utf8_prefix(d, p - 1)) + suffix, 48);
 }
 
 int percent(int n, const Base& base, float rep) {

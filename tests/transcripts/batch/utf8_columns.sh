@@ -196,6 +196,8 @@ EOF
 row hierarchy << 'EOF'
 HIERARCHY 1-3
 TREE DETAIL
+TREE DET "éé"
+TREE DET "x日*"
 EOF
 row kmeans << 'EOF'
 CLUSTER 1 2 INIT=(1,4)
@@ -214,6 +216,11 @@ C1 PROFILE
 C1 HIGHLIGHT C=0.6
 C1 1,2 DPLOT
 C1 1,2 PLOT
+EOF
+row scaling << 'EOF'
+DISTANCE 1-3 CASEWISE
+MINISSA NDIM=2 KRUSKAL
+MDS NOCOMP NDIM=2 SILENT MAXIT=6
 EOF
 row matrix << 'EOF'
 CORRELATE 1-3
@@ -283,6 +290,21 @@ grep -q '^ GVAR 5 a__  6-10(2) V_ 11-16(2) V_x 17-20(2) gr_p_ 21-24(2)' "$work/s
   fail "SPSS names: $(grep -n GVAR "$work/setups/utf8/p.SPS")"
 grep -q '^a__ __ __x gr_p_ )' "$work/setups/utf8/s.SAS" || fail "SAS names: $(head -3 "$work/setups/utf8/s.SAS")"
 compare_screen=yes
+
+# Labels made from labels keep whole characters in their 8 bytes: CODE's "C_" and "CP_" before
+# "grüp日" (10 and 11 bytes) leave out the 日 and "ü" that do not fit whole.
+mkdir "$work/code" && cp fixture/* "$work/code" && cd "$work/code"
+printf '%s\n' "$prologue" 'CODE 4' 'LABEL 5' 'LABEL 6' 'QUIT' | "$kav" /NOPROF > screen.out 2>&1 || true
+[ -z "$(invalid screen.out)" ] || fail "CODE labels: invalid UTF-8: $(invalid screen.out)"
+grep -q 'C_grüp copied into var#   5' screen.out || fail "CODE label: $(grep -n 'copied' screen.out)"
+# PERCENT marks a descriptor in its 48 bytes: the é that its mark would split is left out.
+printf '%s\n' 'SET OPTIONS NOREPEAT' '*READ RAW "d.txt" VARS=4 FREEFIELD CASID' 'LABEL 1 SET DESCRIPTOR' \
+  'abcdefghij abcdefghij abcdefghij abcdefghij é日' 'PERCENT 1 TABLE' 'DESCRIBE 1' 'QUIT' |
+  "$kav" /NOPROF > percent.out 2>&1 || true
+[ -z "$(invalid percent.out)" ] || fail "PERCENT descriptor: invalid UTF-8: $(invalid percent.out)"
+grep -q 'V00001   abcdefghij abcdefghij abcdefghij abcdefghij \*%\*$' percent.out ||
+  fail "PERCENT descriptor: $(grep -n 'V00001' percent.out)"
+cd "$work"
 
 # Messages count what they say: the mask of TIE in characters, read errors at character columns.
 row messages << 'EOF'
