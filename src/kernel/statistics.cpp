@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "records/session_records.h"
@@ -84,18 +85,30 @@ std::uint32_t bits_of_word(std::uint32_t word) {
   return (word & 0x80000000u) != 0 ? word & 0x7FFFFFFFu : ~word;
 }
 
-// Sorts x(0..n-1) ascending, one byte at a time from the lowest (no comparisons, so no branch
-// that the data decide); buffer holds n words. A byte that every word shares costs no pass.
-void radix_sort(std::uint32_t* x, std::uint32_t* buffer, std::size_t n) {
-  std::array<std::array<std::uint32_t, 256>, 4> counts{};
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t w = x[i];
-    for (std::size_t b = 0; b < 4; ++b) ++counts[b][(w >> (8 * b)) & 0xFFu];
+using ByteCounts = std::array<std::array<std::uint32_t, 256>, 4>;
+
+// Sorts the order words x(0..n-1) ascending, one byte at a time from the lowest (no comparisons,
+// so no branch that the data decide), counts holding how often each value of each byte occurs,
+// and writes the floats of the sorted words to out; buffer holds n words. A byte that every word
+// shares costs no pass.
+void radix_sort(std::uint32_t* x, std::uint32_t* buffer, std::size_t n, ByteCounts& counts, float* out) {
+  int last = -1;
+  for (std::size_t b = 0; b < 4; ++b) {
+    if (counts[b][(x[0] >> (8 * b)) & 0xFFu] != n) last = static_cast<int>(b);
+  }
+  auto put = [out](std::size_t at, std::uint32_t word) {
+    const std::uint32_t bits = bits_of_word(word);
+    std::memcpy(out + at, &bits, sizeof bits);
+  };
+  if (last < 0) {
+    for (std::size_t i = 0; i < n; ++i) put(i, x[i]);
+    return;
   }
   std::uint32_t* from = x;
   std::uint32_t* to = buffer;
-  for (std::size_t b = 0; b < 4; ++b) {
-    auto& count = counts[b];
+  for (std::size_t b = 0; b <= static_cast<std::size_t>(last); ++b) {
+    // A local copy: the stores into to cannot touch it, so it stays in place through the pass.
+    std::array<std::uint32_t, 256> count = counts[b];
     const unsigned shift = static_cast<unsigned>(8 * b);
     if (count[(from[0] >> shift) & 0xFFu] == n) continue;
     std::uint32_t start = 0;
@@ -104,10 +117,13 @@ void radix_sort(std::uint32_t* x, std::uint32_t* buffer, std::size_t n) {
       c = start;
       start += here;
     }
+    if (b == static_cast<std::size_t>(last)) {
+      for (std::size_t i = 0; i < n; ++i) put(count[(from[i] >> shift) & 0xFFu]++, from[i]);
+      return;
+    }
     for (std::size_t i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xFFu]++] = from[i];
     std::swap(from, to);
   }
-  if (from != x) std::copy(from, from + n, x);
 }
 
 // An index entry packed with its key's label: the label in the high half, the entry in the low.
@@ -123,6 +139,61 @@ constexpr auto key_greater = [](std::uint64_t before, std::uint64_t moving) {
   return before > (moving | 0xFFFFFFFFu);
 };
 
+// The passes of sort_index_ends's tied case, following the entries of the ends only: a pass of
+// gap g sorts each gap chain stably by label, so in its chain the low entries take the first
+// places in label order (equal labels in chain order), the high entries the last places, and the
+// entries between, which share one label, fill the places left. Costs a sort of the end entries
+// per pass instead of a pass over all n. Each end entry is one word to sort: its chain, label,
+// place and own number, 16 bits each (n < 2^16).
+constexpr int MOST_FOLLOWED = 0xFFFF;
+
+template <typename IsLow, typename IsHigh, typename Place>
+void follow_end_entries(int n, const float* keys, int lows, int highs, int low, int high, IsLow is_low,
+                        IsHigh is_high, Place place, std::int32_t* index) {
+  std::vector<std::uint64_t> labels;  // by own number
+  std::vector<std::uint64_t> places;  // by own number: the 0-based place in the index
+  std::vector<std::int32_t> entries;  // by own number
+  const auto most = static_cast<std::size_t>(lows + highs);
+  labels.reserve(most);
+  places.reserve(most);
+  entries.reserve(most);
+  for (int i = 0; i < n; ++i) {
+    const float v = keys[i];
+    const bool is_end = is_low(v) || is_high(v);
+    if (!is_end) continue;
+    labels.push_back(static_cast<std::uint64_t>(is_low(v) ? place(v, 0, lows) : place(v, n - highs, n)));
+    places.push_back(static_cast<std::uint64_t>(i));
+    entries.push_back(i + 1);
+  }
+  const std::size_t count = entries.size();
+  const auto middle = static_cast<std::uint64_t>(lows);  // labels below are low entries
+  std::vector<std::uint64_t> words(count);
+  for (int gap = n / 2; gap > 0; gap /= 2) {
+    const auto g = static_cast<std::uint64_t>(gap);
+    for (std::size_t k = 0; k < count; ++k)
+      words[k] = (places[k] % g) << 48 | labels[k] << 32 | places[k] << 16 | k;
+    std::sort(words.begin(), words.end());
+    for (std::size_t a = 0; a < count;) {
+      const std::uint64_t chain = words[a] >> 48;
+      std::size_t b = a;
+      std::size_t lows_here = 0;
+      while (b < count && words[b] >> 48 == chain)
+        lows_here += ((words[b++] >> 32) & 0xFFFFu) < middle ? 1 : 0;
+      const std::uint64_t length = (static_cast<std::uint64_t>(n) - 1 - chain) / g + 1;
+      const std::uint64_t first_high = length - (b - a);  // + lows_here - lows_here
+      for (std::size_t k = a; k < b; ++k) {
+        const std::uint64_t slot = k - a < lows_here ? k - a : first_high + (k - a);
+        places[words[k] & 0xFFFFu] = chain + g * slot;
+      }
+      a = b;
+    }
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto at = static_cast<int>(places[k]);
+    if (at < low || at >= n - high) index[at] = entries[k];
+  }
+}
+
 }  // namespace
 
 void shell_sort_real(float* x, int n) {
@@ -133,17 +204,21 @@ void shell_sort_real(float* x, int n) {
 void sort_values(float* x, int n) {
   if (in_order(x, n)) return;
   const auto size = static_cast<std::size_t>(n);
-  std::vector<std::uint32_t> words(2 * size);
-  std::memcpy(words.data(), x, size * sizeof(float));
+  // Every word is written before it is read: no clearing.
+  const auto words = std::make_unique_for_overwrite<std::uint32_t[]>(2 * size);
+  ByteCounts counts{};
   bool not_a_number = false;
   bool negative_zero = false;
   bool positive_zero = false;
   for (std::size_t i = 0; i < size; ++i) {
-    const std::uint32_t b = words[i];
+    std::uint32_t b = 0;
+    std::memcpy(&b, x + i, sizeof b);
     not_a_number |= (b & 0x7FFFFFFFu) > 0x7F800000u;
     negative_zero |= b == 0x80000000u;
     positive_zero |= b == 0u;
-    words[i] = order_word(b);
+    const std::uint32_t w = order_word(b);
+    words[i] = w;
+    for (std::size_t k = 0; k < 4; ++k) ++counts[k][(w >> (8 * k)) & 0xFFu];
   }
   // Values that compare equal without being the same (0 and -0), and values that compare with
   // nothing: their order is the Shell sort's own. Otherwise values that compare equal are the
@@ -152,9 +227,7 @@ void sort_values(float* x, int n) {
     gapped_passes(x, n, [](float before, float moving) { return before > moving; });
     return;
   }
-  radix_sort(words.data(), words.data() + size, size);
-  for (std::size_t i = 0; i < size; ++i) words[i] = bits_of_word(words[i]);
-  std::memcpy(x, words.data(), size * sizeof(float));
+  radix_sort(words.get(), words.get() + size, size, counts, x);
 }
 
 void sort_index(int init, int n, int capacity, const float* keys, int descending, std::int32_t* index) {
@@ -210,6 +283,10 @@ void sort_index_ends(int n, const float* keys, const float* sorted, int low, int
   // and the same. The entries of the ends move exactly as in the passes over all keys, since a
   // pass orders each gap chain as a stable sort would and the keys between only ever fill the
   // same places of a chain.
+  if (16 * (lows + highs) <= n && n <= MOST_FOLLOWED) {
+    follow_end_entries(n, keys, lows, highs, low, high, is_low, is_high, place, index);
+    return;
+  }
   std::vector<std::uint64_t> items(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const float v = keys[i];

@@ -593,6 +593,39 @@ TEST(SortIndexEnds, SameEndsAsTheFullSort) {
   }
 }
 
+// Few entries at the ends among many between, as a boxplot's outliers are: values rounded to
+// hundredths (ties everywhere), a tail shifted far out, and ends clipped to one value many times.
+TEST(SortIndexEnds, FewTiedEndsAmongManyValues) {
+  std::mt19937 gen(97);
+  std::normal_distribution<float> dist(100.0f, 15.0f);
+  for (int n : {40, 333, 3000}) {
+    for (int form = 0; form < 3; ++form) {
+      std::vector<float> keys(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        float v = std::round(dist(gen) * 100.0f) / 100.0f;
+        if (form >= 1 && (i + 1) % 97 == 0) v += 120.0f;
+        if (form == 2) v = std::clamp(v, 80.0f, 125.0f);
+        keys[static_cast<std::size_t>(i)] = v;
+      }
+      std::vector<float> sorted = keys;
+      sort_values(sorted.data(), n);
+      const std::vector<std::int32_t> full = reference_index_sort(keys, plain_index(n), false);
+      for (int low : {1, 2, 5, n / 40}) {
+        for (int high : {1, 3, n / 30, n / 20}) {
+          std::vector<std::int32_t> index(static_cast<std::size_t>(n), 0);
+          sort_index_ends(n, keys.data(), sorted.data(), low, high, index.data());
+          for (int k = 0; k < n; ++k) {
+            if (k >= low && k < n - high) continue;
+            ASSERT_EQ(index[static_cast<std::size_t>(k)], full[static_cast<std::size_t>(k)])
+                << "n = " << n << " form = " << form << " low = " << low << " high = " << high << " place "
+                << k + 1;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(SortIndexEnds, TiedValuesAtAnEndByHand) {
   // Traced by hand through gaps 2 and 1: entry 3 passes entry 1 in the gap-2 pass and lands ahead
   // of entry 2, so the two 1s leave in the order 3, 2; the two 9s keep theirs (1, 5). The 4 in
