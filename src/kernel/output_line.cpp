@@ -232,11 +232,19 @@ int fixed_point_decimals(std::string_view format) {
   return p == dot + 1 ? -1 : d;
 }
 
+constexpr int VBIG_FORMAT = 6;  // the display format of very big numbers
+
+// value in the display format of very big numbers; empty when even that format cannot hold it.
+std::string very_big_field(double value) {
+  std::string held = format_field(output_line.formats.real_format[VBIG_FORMAT].view(), value, false,
+                                  output_line.formats.real_width[VBIG_FORMAT]);
+  return overflowed(held) ? std::string() : held;
+}
+
 // A finite number that the field of a table format (sized from the data's range) cannot hold gets
 // a field that holds it: the same decimals, as wide as the number needs; wider than the display
 // format of very big numbers (VBIG), that format. Other fields are kept as they are.
 std::string widened_field(std::string_view format, double value, bool integer, std::string field) {
-  constexpr int VBIG_FORMAT = 6;
   if (!overflowed(field) || !std::isfinite(value)) return field;
   const int d = integer ? 0 : fixed_point_decimals(format);
   if (d < 0) return field;
@@ -247,21 +255,18 @@ std::string widened_field(std::string_view format, double value, bool integer, s
     std::string held = format_field(wide, value, integer, width);
     return overflowed(held) ? field : held;
   }
-  const std::string vbig(output_line.formats.real_format[VBIG_FORMAT].view());
-  std::string held = format_field(vbig, value, false, output_line.formats.real_width[VBIG_FORMAT]);
-  return overflowed(held) ? field : held;
+  std::string held = very_big_field(value);
+  return held.empty() ? field : held;
 }
 
 }  // namespace
 
 std::string field_or_very_big(std::string_view format, double value, int width) {
   std::string field = format_field(format, value, false, width);
-  constexpr int VBIG_FORMAT = 6;
   const int vbig_width = output_line.formats.real_width[VBIG_FORMAT];
   if (!overflowed(field) || !std::isfinite(value) || vbig_width > width) return field;
-  std::string held =
-      format_field(output_line.formats.real_format[VBIG_FORMAT].view(), value, false, vbig_width);
-  if (overflowed(held)) return field;
+  std::string held = very_big_field(value);
+  if (held.empty()) return field;
   return std::string(static_cast<std::size_t>(width - vbig_width), ' ') + held;
 }
 
