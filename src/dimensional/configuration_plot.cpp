@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,17 @@ constexpr int APPEND = 0;
 constexpr int LABEL_NUM = 1;
 constexpr int LABEL_LAB = 2;
 
-std::array<std::array<CharacterCell, LINE>, MAX_ROWS + 2> canvas;  // [1..rows+1], line 1 at the bottom
+// [1..rows+1], line 1 at the bottom; made at the first plot, so that the program carries no canvas
+// of blank cells in its data.
+using CanvasLines = std::array<std::array<CharacterCell, LINE>, MAX_ROWS + 2>;
+std::unique_ptr<CanvasLines> canvas_lines;
+CanvasLines& canvas_store() {
+  if (!canvas_lines) canvas_lines = std::make_unique<CanvasLines>();
+  return *canvas_lines;
+}
 
 CharacterCell& cell(int r, int c) {
-  return canvas[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)];
+  return canvas_store()[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)];
 }
 
 // Writes the characters of text into row r from column c on, one a column, up to column last.
@@ -209,7 +217,7 @@ void draw(int mode, std::span<const float> x, std::span<const float> y, int n, i
   cols = std::max(cols - 2, 1);
   const int rows = std::clamp(height - 4, 1, MAX_ROWS);
   const int max_width = cols > 100 || big || keyword_given("FUL", 3) == 1 ? 4 : 2;
-  for (int r = 1; r <= rows + 1; ++r) canvas[static_cast<std::size_t>(r)].fill(CharacterCell{});
+  for (int r = 1; r <= rows + 1; ++r) canvas_store()[static_cast<std::size_t>(r)].fill(CharacterCell{});
   const int c0 = position(0.0f, xmin, xmax, cols);
   const int r0 = position(0.0f, ymin, ymax, rows);
   box.line = rows + 2;
@@ -277,7 +285,7 @@ void draw(int mode, std::span<const float> x, std::span<const float> y, int n, i
   }
   const std::size_t printed = static_cast<std::size_t>(std::min(shown, LINE));
   for (int r = rows + 1; r >= 1; --r) {
-    const auto& line = canvas[static_cast<std::size_t>(r)];
+    const auto& line = canvas_store()[static_cast<std::size_t>(r)];
     if (put_text(channel, cells_text(line.data(), printed)) != 0) return;
   }
 }
