@@ -77,7 +77,7 @@ done
 if command -v script > /dev/null; then
   rm -f in C_KAV_OUT.TXT
   mkfifo in
-  script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
+  script -qfec "exec $kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
   pid=$!
   exec 3> in
   wait_for tty.txt 'KAV> ' "terminal"

@@ -59,7 +59,7 @@ done
 if command -v script > /dev/null; then
   for typed in 'STATUS WAP\nQUIT\nN\n' 'STATUS WAP\n'; do
     rm -f $out_file
-    printf "$typed" | script -qec "$kav /NOPROF" /dev/null > typed.txt
+    printf "$typed" | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
     grep -q 'WA is not protected.' typed.txt || fail "typed session did not run: $(cat typed.txt)"
     [ -e $out_file ] && fail "typed session ($typed) left $out_file"
   done

@@ -74,12 +74,12 @@ out=$(printf 'QUIT\n' | "$kav" /NOPROF)
 # At a terminal the recovery question is asked: Yes starts a new file, No appends.
 if command -v script > /dev/null; then
   printf 'old line\n' > $out_file
-  printf 'N\nSTATUS\n' | script -qec "$kav /NOPROF" /dev/null > typed.txt
+  printf 'N\nSTATUS\n' | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
   grep -q 'Previous session aborted. Delete old output file?' typed.txt || fail "not asked: $(cat typed.txt)"
   [ "$(head -1 $out_file)" = 'old line' ] || fail "No did not append"
   [ "$(sed -n 2p $out_file)" = "$banner" ] || fail "new session not after the old lines"
   # Yes deletes the old file; the new one is the session's own, deleted at its end.
-  printf 'Y\nSTATUS\n' | script -qec "$kav /NOPROF" /dev/null > typed.txt
+  printf 'Y\nSTATUS\n' | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
   grep -q 'Previous session aborted. Delete old output file?' typed.txt || fail "not asked: $(cat typed.txt)"
   [ -e $out_file ] && fail "Yes kept a file: $(head -2 $out_file)"
 fi

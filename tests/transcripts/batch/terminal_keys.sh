@@ -27,7 +27,7 @@ wait_count() {
 start_terminal() {
   rm -rf in tty.txt
   mkfifo in
-  script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
+  script -qfec "exec $kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
   pid=$!
   exec 3> in
   wait_for tty.txt 'KAV> ' "$1"

@@ -21,7 +21,7 @@ for locale in C C.UTF-8; do
     name="$name ($locale)"
     rm -f in tty.txt C_KAV_OUT.TXT
     mkfifo in
-    LC_ALL=$locale script -qfec "$kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
+    LC_ALL=$locale script -qfec "exec $kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
     pid=$!
     exec 3> in
     wait_for tty.txt 'KAV> ' "$name"
