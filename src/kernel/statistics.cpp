@@ -139,58 +139,85 @@ constexpr auto key_greater = [](std::uint64_t before, std::uint64_t moving) {
   return before > (moving | 0xFFFFFFFFu);
 };
 
-// The passes of sort_index_ends's tied case, following the entries of the ends only: a pass of
-// gap g sorts each gap chain stably by label, so in its chain the low entries take the first
-// places in label order (equal labels in chain order), the high entries the last places, and the
-// entries between, which share one label, fill the places left. Costs a sort of the end entries
-// per pass instead of a pass over all n. Each end entry is one word to sort: its chain, label,
-// place and own number, 16 bits each (n < 2^16).
+// x / g and x % g for every x below 2^16 by one multiplication: with m = ceil(2^32 / g) the error
+// of x * m / 2^32 against x / g stays below 1 / g, so the floor is exact (g < 2^16).
+struct Divisor {
+  explicit Divisor(std::uint32_t g) : g_(g), m_((std::uint64_t{1} << 32) / g + ((std::uint64_t{1} << 32) % g != 0)) {}
+  std::uint32_t quotient(std::uint32_t x) const { return static_cast<std::uint32_t>((x * m_) >> 32); }
+  std::uint32_t remainder(std::uint32_t x) const { return x - quotient(x) * g_; }
+
+ private:
+  std::uint32_t g_;
+  std::uint64_t m_;
+};
+
+// The passes of sort_index_ends's tied case, following the entries of the ends only. A pass of
+// gap g sorts each gap chain stably by label: in its chain the low entries take the first places
+// in label order (equal labels in chain order), the high entries the last places, and the entries
+// between, which share one label, fill the places left. The end entries are kept in label order,
+// equal labels in place order; walked in that order each chain's entries come in the order they
+// take, so a pass is one walk with a count per chain, and afterwards only the runs of equal labels
+// are put back in place order. Costs a walk of the end entries per pass instead of a pass over
+// all n; n < 2^16.
 constexpr int MOST_FOLLOWED = 0xFFFF;
 
-template <typename IsLow, typename IsHigh, typename Place>
-void follow_end_entries(int n, const float* keys, int lows, int highs, int low, int high, IsLow is_low,
-                        IsHigh is_high, Place place, std::int32_t* index) {
-  std::vector<std::uint64_t> labels;  // by own number
-  std::vector<std::uint64_t> places;  // by own number: the 0-based place in the index
-  std::vector<std::int32_t> entries;  // by own number
-  const auto most = static_cast<std::size_t>(lows + highs);
-  labels.reserve(most);
-  places.reserve(most);
-  entries.reserve(most);
+struct FollowedEntry {
+  std::uint32_t place;  // 0-based place in the index
+  std::int32_t entry;
+};
+
+template <typename IsEnd>
+void follow_end_entries(int n, const float* keys, int lows, int low, int high, IsEnd is_end, std::int32_t* index) {
+  // The end entries by key, equal keys by entry: the words of the keys (0 for -0, which compares
+  // equal to 0) above the entries.
+  std::vector<std::uint64_t> by_key;
   for (int i = 0; i < n; ++i) {
     const float v = keys[i];
-    const bool is_end = is_low(v) || is_high(v);
-    if (!is_end) continue;
-    labels.push_back(static_cast<std::uint64_t>(is_low(v) ? place(v, 0, lows) : place(v, n - highs, n)));
-    places.push_back(static_cast<std::uint64_t>(i));
-    entries.push_back(i + 1);
+    if (!is_end(v)) continue;
+    const float same = v == 0.0f ? 0.0f : v;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &same, sizeof bits);
+    by_key.push_back(static_cast<std::uint64_t>(order_word(bits)) << 32 | static_cast<std::uint32_t>(i));
   }
-  const std::size_t count = entries.size();
-  const auto middle = static_cast<std::uint64_t>(lows);  // labels below are low entries
-  std::vector<std::uint64_t> words(count);
-  for (int gap = n / 2; gap > 0; gap /= 2) {
-    const auto g = static_cast<std::uint64_t>(gap);
-    for (std::size_t k = 0; k < count; ++k)
-      words[k] = (places[k] % g) << 48 | labels[k] << 32 | places[k] << 16 | k;
-    std::sort(words.begin(), words.end());
-    for (std::size_t a = 0; a < count;) {
-      const std::uint64_t chain = words[a] >> 48;
-      std::size_t b = a;
-      std::size_t lows_here = 0;
-      while (b < count && words[b] >> 48 == chain)
-        lows_here += ((words[b++] >> 32) & 0xFFFFu) < middle ? 1 : 0;
-      const std::uint64_t length = (static_cast<std::uint64_t>(n) - 1 - chain) / g + 1;
-      const std::uint64_t first_high = length - (b - a);  // + lows_here - lows_here
-      for (std::size_t k = a; k < b; ++k) {
-        const std::uint64_t slot = k - a < lows_here ? k - a : first_high + (k - a);
-        places[words[k] & 0xFFFFu] = chain + g * slot;
-      }
-      a = b;
+  std::sort(by_key.begin(), by_key.end());
+  const std::size_t count = by_key.size();
+  const auto first_high = static_cast<std::size_t>(lows);  // the low entries come first
+  std::vector<FollowedEntry> ends(count);
+  // Runs of two or more equal keys: [start, end) in ends.
+  std::vector<std::pair<std::size_t, std::size_t>> ties;
+  for (std::size_t k = 0; k < count;) {
+    std::size_t e = k + 1;
+    while (e < count && (by_key[e] >> 32) == (by_key[k] >> 32)) ++e;
+    if (e - k > 1) ties.emplace_back(k, e);
+    for (; k < e; ++k) {
+      const auto i = static_cast<std::uint32_t>(by_key[k] & 0xFFFFFFFFu);
+      ends[k] = FollowedEntry{i, static_cast<std::int32_t>(i + 1)};
     }
   }
-  for (std::size_t k = 0; k < count; ++k) {
-    const auto at = static_cast<int>(places[k]);
-    if (at < low || at >= n - high) index[at] = entries[k];
+  const auto size = static_cast<std::uint32_t>(n);
+  std::vector<std::uint32_t> lows_taken(size / 2 + 1, 0);
+  std::vector<std::uint32_t> highs_in(size / 2 + 1, 0);
+  for (std::uint32_t gap = size / 2; gap > 0; gap /= 2) {
+    const Divisor by_gap(gap);
+    for (std::size_t k = first_high; k < count; ++k) ++highs_in[by_gap.remainder(ends[k].place)];
+    for (std::size_t k = 0; k < first_high; ++k) {
+      const std::uint32_t chain = by_gap.remainder(ends[k].place);
+      ends[k].place = chain + gap * lows_taken[chain]++;
+    }
+    for (std::size_t k = first_high; k < count; ++k) {
+      const std::uint32_t chain = by_gap.remainder(ends[k].place);
+      const std::uint32_t length = by_gap.quotient(size - 1 - chain) + 1;
+      // The chain's high entries end it; highs_in counts down the ones still to place.
+      ends[k].place = chain + gap * (length - highs_in[chain]--);
+    }
+    for (std::size_t k = 0; k < first_high; ++k) lows_taken[by_gap.remainder(ends[k].place)] = 0;
+    for (const auto& [a, b] : ties)
+      std::sort(ends.begin() + static_cast<std::ptrdiff_t>(a), ends.begin() + static_cast<std::ptrdiff_t>(b),
+                [](const FollowedEntry& x, const FollowedEntry& y) { return x.place < y.place; });
+  }
+  for (const FollowedEntry& e : ends) {
+    const auto at = static_cast<int>(e.place);
+    if (at < low || at >= n - high) index[at] = e.entry;
   }
 }
 
@@ -284,7 +311,7 @@ void sort_index_ends(int n, const float* keys, const float* sorted, int low, int
   // pass orders each gap chain as a stable sort would and the keys between only ever fill the
   // same places of a chain.
   if (16 * (lows + highs) <= n && n <= MOST_FOLLOWED) {
-    follow_end_entries(n, keys, lows, highs, low, high, is_low, is_high, place, index);
+    follow_end_entries(n, keys, lows, low, high, [&](float v) { return is_low(v) || is_high(v); }, index);
     return;
   }
   std::vector<std::uint64_t> items(static_cast<std::size_t>(n));

@@ -594,17 +594,19 @@ TEST(SortIndexEnds, SameEndsAsTheFullSort) {
 }
 
 // Few entries at the ends among many between, as a boxplot's outliers are: values rounded to
-// hundredths (ties everywhere), a tail shifted far out, and ends clipped to one value many times.
+// hundredths (ties everywhere), a tail shifted far out, ends clipped to one value many times, and
+// a low end of zeros of both signs (equal keys whose bits differ).
 TEST(SortIndexEnds, FewTiedEndsAmongManyValues) {
   std::mt19937 gen(97);
   std::normal_distribution<float> dist(100.0f, 15.0f);
   for (int n : {40, 333, 3000}) {
-    for (int form = 0; form < 3; ++form) {
+    for (int form = 0; form < 4; ++form) {
       std::vector<float> keys(static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i) {
         float v = std::round(dist(gen) * 100.0f) / 100.0f;
         if (form >= 1 && (i + 1) % 97 == 0) v += 120.0f;
         if (form == 2) v = std::clamp(v, 80.0f, 125.0f);
+        if (form == 3 && v < 75.0f) v = i % 3 == 0 ? -0.0f : 0.0f;
         keys[static_cast<std::size_t>(i)] = v;
       }
       std::vector<float> sorted = keys;
