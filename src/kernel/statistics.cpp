@@ -142,7 +142,8 @@ constexpr auto key_greater = [](std::uint64_t before, std::uint64_t moving) {
 // x / g and x % g for every x below 2^16 by one multiplication: with m = ceil(2^32 / g) the error
 // of x * m / 2^32 against x / g stays below 1 / g, so the floor is exact (g < 2^16).
 struct Divisor {
-  explicit Divisor(std::uint32_t g) : g_(g), m_((std::uint64_t{1} << 32) / g + ((std::uint64_t{1} << 32) % g != 0)) {}
+  explicit Divisor(std::uint32_t g)
+      : g_(g), m_((std::uint64_t{1} << 32) / g + ((std::uint64_t{1} << 32) % g != 0)) {}
   std::uint32_t quotient(std::uint32_t x) const { return static_cast<std::uint32_t>((x * m_) >> 32); }
   std::uint32_t remainder(std::uint32_t x) const { return x - quotient(x) * g_; }
 
@@ -167,7 +168,8 @@ struct FollowedEntry {
 };
 
 template <typename IsEnd>
-void follow_end_entries(int n, const float* keys, int lows, int low, int high, IsEnd is_end, std::int32_t* index) {
+void follow_end_entries(int n, const float* keys, int lows, int low, int high, IsEnd is_end,
+                        std::int32_t* index) {
   // The end entries by key, equal keys by entry: the words of the keys (0 for -0, which compares
   // equal to 0) above the entries.
   std::vector<std::uint64_t> by_key;
@@ -311,7 +313,8 @@ void sort_index_ends(int n, const float* keys, const float* sorted, int low, int
   // pass orders each gap chain as a stable sort would and the keys between only ever fill the
   // same places of a chain.
   if (16 * (lows + highs) <= n && n <= MOST_FOLLOWED) {
-    follow_end_entries(n, keys, lows, low, high, [&](float v) { return is_low(v) || is_high(v); }, index);
+    follow_end_entries(
+        n, keys, lows, low, high, [&](float v) { return is_low(v) || is_high(v); }, index);
     return;
   }
   std::vector<std::uint64_t> items(static_cast<std::size_t>(n));
