@@ -55,6 +55,13 @@ void BM_SortValues(benchmark::State& state) {
 }
 BENCHMARK(BM_SortValues)->Unit(benchmark::kMicrosecond);
 
+// The median by selection, as every stored variable's summary takes it.
+void BM_QuantileSelected(benchmark::State& state) {
+  on_copies(state, true,
+            [](float* x) { benchmark::DoNotOptimize(kav::quantile_selected(x, kav::MCAS, 0.5f)); });
+}
+BENCHMARK(BM_QuantileSelected)->Unit(benchmark::kMicrosecond);
+
 void BM_Quantile(benchmark::State& state) {
   on_copies(state, true, [](float* x) { benchmark::DoNotOptimize(kav::quantile(x, kav::MCAS, 0.95f)); });
 }

@@ -22,6 +22,14 @@ std::string check_record_invariants() {
     int c = s.selected_cases[static_cast<std::size_t>(i)];
     if (c < 1 || c > MCAS) return "selected case " + std::to_string(i) + " is " + std::to_string(c);
   }
+  // The fetch reads the columns straight when nothing is in force.
+  if (s.selection_in_force == 0 && s.missval_active == 0) {
+    for (int i = 1; i <= MCAS; ++i) {
+      if (s.selected_cases[static_cast<std::size_t>(i)] != i)
+        return "selected case " + std::to_string(i) + " is " +
+               std::to_string(s.selected_cases[static_cast<std::size_t>(i)]) + " with no selection in force";
+    }
+  }
   if (current_vlist.count < 0 || current_vlist.count > NVAR)
     return "variable list count " + std::to_string(current_vlist.count);
   if (command_history.queued_count < 0 || command_history.queued_count > command_history.ring_size)

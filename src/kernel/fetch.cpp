@@ -3,7 +3,9 @@
 #include "kernel/fetch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "kernel/messages.h"
@@ -73,8 +75,10 @@ int select_cases(std::span<const std::int32_t> vars, int nv, int total, int& cou
       if (keep) cs.selected_cases[static_cast<std::size_t>(++k)] = c;
     }
     count = k;
+  } else if (cs.selection_in_force == 0) {
+    count = total;  // the identity list: cases 1..total
   } else {
-    count = cs.selection_in_force != 0 ? std::clamp(cs.selected_count, 0, MCAS) : total;
+    count = std::clamp(cs.selected_count, 0, MCAS);
     // A list entry outside the variables' cases would read another variable's slot: such a list
     // was not made for these variables.
     for (int i = 1; i <= count; ++i) {
@@ -108,6 +112,17 @@ bool wa_holds_data() {
   return check_wa_content(0, 1, 0);
 }
 
+// Whether a case list or the MISSVAL filter is in force; without either the list is the identity.
+bool selection_in_use() {
+  return case_selection.selection_in_force != 0 || case_selection.missval_active != 0;
+}
+
+// out[1..n] := the values of var# v (1..NVAR) at cases 1..n (n <= MCAS): one column of the matrix.
+void copy_first_cases(int v, int n, float* out) {
+  const float* column = work_area.values.data() + (v - 1);
+  for (int i = 1; i <= n; ++i) out[i] = column[static_cast<std::size_t>(i - 1) * NVAR];
+}
+
 }  // namespace
 
 int fetch_selected_values(int& total, int& count, int v) {
@@ -116,9 +131,13 @@ int fetch_selected_values(int& total, int& count, int v) {
   if (check_var_exists(total, v, 1) != 0) return 1;
   const std::array<std::int32_t, 2> vars{0, v};
   if (select_cases(vars, 1, total, count) != 0) return 1;
-  const CaseSelection& cs = case_selection;
   float* out = scratch_vectors.analysis_values.data();
-  for (int i = 1; i <= count; ++i) out[i] = work_area.x(v, cs.selected_cases[static_cast<std::size_t>(i)]);
+  if (!selection_in_use()) {
+    copy_first_cases(v, count, out);
+    return 0;
+  }
+  const std::int32_t* cases = case_selection.selected_cases.data();
+  for (int i = 1; i <= count; ++i) out[i] = work_area.x(v, cases[i]);
   return 0;
 }
 
@@ -205,15 +224,29 @@ int copy_var_values(int v, std::array<float, MCAS + 1>& vector, int& count) {
 
 void copy_selected_case_values(int v, int n, std::array<float, MCAS + 1>& vector) {
   n = std::clamp(n, 0, MCAS);
-  bool valid = v >= 1 && v <= NVAR;
+  float* out = vector.data();
+  if (v < 1 || v > NVAR) {
+    std::fill(out + 1, out + 1 + n, 0.0f);
+    return;
+  }
+  if (!selection_in_use()) {
+    copy_first_cases(v, n, out);
+    return;
+  }
+  const std::int32_t* cases = case_selection.selected_cases.data();
   for (int i = 1; i <= n; ++i) {
-    int c = case_selection.selected_cases[static_cast<std::size_t>(i)];
-    vector[static_cast<std::size_t>(i)] = valid && c >= 1 && c <= MCAS ? work_area.x(v, c) : 0.0f;
+    const std::int32_t c = cases[i];
+    out[i] = c >= 1 && c <= MCAS ? work_area.x(v, c) : 0.0f;
   }
 }
 
 bool all_finite(const float* x, int n) {
-  return std::all_of(x, x + std::max(n, 0), [](float v) { return std::isfinite(v); });
+  // An infinity or a NaN has every exponent bit set. Counting them without an early exit lets the
+  // compiler vectorise the loop.
+  constexpr std::uint32_t EXPONENT = 0x7f800000U;
+  int not_finite = 0;
+  for (int i = 0; i < n; ++i) not_finite += (std::bit_cast<std::uint32_t>(x[i]) & EXPONENT) == EXPONENT;
+  return not_finite == 0;
 }
 
 int refuse_non_finite(int v) {

@@ -277,13 +277,25 @@ void show_wa_status() {
   emit_line(5);
 }
 
+namespace {
+
+// Whether x[0..n-1] holds a NaN; counted without an early exit, so the loop is vectorised.
+bool any_nan(const float* x, int n) {
+  int nan_count = 0;
+  for (int i = 0; i < n; ++i) nan_count += x[i] != x[i];
+  return nan_count != 0;
+}
+
+}  // namespace
+
 int update_var_summary(int v, int mode) {
   if (v < 1 || v > NVAR) return 0;
   DirectoryEntry& e = work_area.directory[v];
   int n = std::min(std::abs(e.length), MCAS);
   if (n == 0) return 0;
-  for (int c = 1; c <= n; ++c) summary_copy[static_cast<std::size_t>(c)] = work_area.x(v, c);
   float* x = &summary_copy[1];
+  const float* column = work_area.values.data() + (v - 1);
+  for (int i = 0; i < n; ++i) x[i] = column[static_cast<std::size_t>(i) * NVAR];
   float minimum = 0.0f;
   float maximum = 0.0f;
   float median = e.median;
@@ -292,7 +304,7 @@ int update_var_summary(int v, int mode) {
   } else {
     // Every stored variable passes here: without NaN values (whose place a sort leaves open)
     // selection gives the median of the sorted values, and a scan their ends.
-    if (std::none_of(x, x + n, [](float value) { return std::isnan(value); })) {
+    if (!any_nan(x, n)) {
       vector_min_max(x, n, minimum, maximum);
       median = quantile_selected(x, n, 0.5f);
     } else {

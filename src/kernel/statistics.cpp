@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/utilities.h"
 #include "records/session_records.h"
 
 namespace kav {
@@ -348,9 +349,17 @@ float quantile_selected(float* x, int n, float p) {
   const int a = held_position(np + 0.75, n);
   const int b = held_position(np + 1.0, n);
   std::nth_element(x, x + (a - 1), x + n);
-  // Position b (a or a + 1) holds the smallest value after position a.
-  if (b > a) std::nth_element(x + a, x + (b - 1), x + n);
-  return mean_of_positions(x, a, b);
+  if (b == a) return mean_of_positions(x, a, a);
+  // Position b = a + 1 takes the smallest value after position a. A scan finds it; only two
+  // zeros, whose signs the mean shows, take the order a selection would give them.
+  float least = 0.0f;
+  float greatest = 0.0f;
+  vector_min_max(x + a, n - a, least, greatest);
+  if (least == 0.0f && x[a - 1] == 0.0f) {
+    std::nth_element(x + a, x + (b - 1), x + n);
+    return mean_of_positions(x, a, b);
+  }
+  return static_cast<float>(0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(least)));
 }
 
 double quantile(double* x, int n, double p) {

@@ -41,6 +41,8 @@ std::string justify_text(int mode, std::string_view src, std::size_t dst_length)
 // The same for a field of columns characters on the screen (a UTF-8 sequence is one): what lines
 // up a column of texts in a listing.
 std::string justify_columns(int mode, std::string_view src, std::size_t columns);
+// The least and greatest of x[0..n-1] (both 0 for n < 1) as a scan in order finds them: a NaN
+// is passed over unless x[0] is one, and of +0 and -0 the one met first is kept.
 void vector_min_max(const float* x, int n, float& min, float& max);
 
 std::string get_cancel_signal();

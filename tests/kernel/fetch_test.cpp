@@ -1,6 +1,7 @@
 // The fetch of analysis data under the case selection, the MISSVAL filter and the case note.
 #include "kernel/fetch.h"
 
+#include <limits>
 #include <vector>
 
 #include "interpreter/command_loop.h"
@@ -208,17 +209,75 @@ TEST_F(FetchTest, EmptyListWithoutExpansion) {
 
 TEST_F(FetchTest, CopiesReadThroughTheCaseList) {
   make_var(1, {10.0f, 20.0f, 30.0f});
+  make_var(2, {-1.0f, -2.0f, -3.0f});
   std::array<float, MCAS + 1> v{};
   copy_selected_case_values(1, 3, v);  // identity when nothing is in force
+  EXPECT_EQ(v[1], 10.0f);
+  EXPECT_EQ(v[2], 20.0f);
   EXPECT_EQ(v[3], 30.0f);
+  select_first(3, 3);
   case_selection.selected_cases[1] = 3;
-  copy_selected_case_values(1, 1, v);
-  EXPECT_EQ(v[1], 30.0f);
+  case_selection.selected_cases[2] = 3;
+  case_selection.selected_cases[3] = 1;
+  copy_selected_case_values(2, 3, v);
+  EXPECT_EQ(v[1], -3.0f);
+  EXPECT_EQ(v[2], -3.0f);
+  EXPECT_EQ(v[3], -1.0f);
+  copy_selected_case_values(NVAR + 1, 2, v);  // no such variable: zeros
+  EXPECT_EQ(v[1], 0.0f);
+  EXPECT_EQ(v[2], 0.0f);
+  EXPECT_EQ(v[3], -1.0f);
   int count = 0;
   ASSERT_EQ(copy_var_values(1, v, count), 0);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(v[1], 10.0f);
   EXPECT_EQ(copy_var_values(9, v, count), 1);
+}
+
+TEST_F(FetchTest, FetchReadsTheListOnlyWhenASelectionIsInForce) {
+  make_var(1, ramp(6));
+  int total = 0, count = 0;
+  ASSERT_EQ(fetch_selected_values(total, count, 1), 0);
+  EXPECT_EQ(count, 6);
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_EQ(scratch_vectors.analysis_values[static_cast<std::size_t>(i)], static_cast<float>(i));
+  select_first(3, 6);
+  case_selection.selected_cases[1] = 6;
+  case_selection.selected_cases[2] = 2;
+  case_selection.selected_cases[3] = 6;
+  ASSERT_EQ(fetch_selected_values(total, count, 1), 0);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(scratch_vectors.analysis_values[1], 6.0f);
+  EXPECT_EQ(scratch_vectors.analysis_values[2], 2.0f);
+  EXPECT_EQ(scratch_vectors.analysis_values[3], 6.0f);
+}
+
+struct FiniteRow {
+  std::vector<float> x;
+  bool finite;
+};
+
+TEST(AllFinite, InfinityOrNaNAnywhere) {
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  constexpr float NAN_VALUE = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> long_tail(37, 1.0f);
+  long_tail[36] = -INF;
+  std::vector<float> long_middle(37, 1.0f);
+  long_middle[17] = NAN_VALUE;
+  const FiniteRow rows[] = {
+      {{}, true},
+      {{0.0f, -0.0f, 1.0f}, true},
+      {{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1.0e-45f}, true},
+      {{1.0f, INF}, false},
+      {{-INF}, false},
+      {{2.0f, 3.0f, NAN_VALUE, 4.0f}, false},
+      {{-NAN_VALUE, 2.0f}, false},
+      {std::vector<float>(37, 5.0f), true},
+      {long_tail, false},
+      {long_middle, false},
+  };
+  for (const FiniteRow& r : rows)
+    EXPECT_EQ(all_finite(r.x.data(), static_cast<int>(r.x.size())), r.finite) << r.x.size() << " values";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -204,6 +205,40 @@ TEST(Quantile, SelectionGivesTheValueOfTheSort) {
     }
   }
   EXPECT_EQ(quantile_selected(nullptr, 0, 0.5f), 0.0f);
+}
+
+// The selection by two full selections, positions a and then b after a: how quantile_selected
+// has its value and its signs of zero, for the comparison below.
+float selected_twice(std::vector<float> x, float p) {
+  const int n = static_cast<int>(x.size());
+  auto held = [n](double v) { return v < 1.0 ? 1 : v >= n ? n : static_cast<int>(v); };
+  const double np = static_cast<double>(n) * static_cast<double>(p);
+  const int a = held(np + 0.75);
+  const int b = held(np + 1.0);
+  std::nth_element(x.begin(), x.begin() + (a - 1), x.end());
+  if (b > a) std::nth_element(x.begin() + a, x.begin() + (b - 1), x.end());
+  return static_cast<float>(0.5 * (static_cast<double>(x[static_cast<std::size_t>(a - 1)]) +
+                                   static_cast<double>(x[static_cast<std::size_t>(b - 1)])));
+}
+
+TEST(Quantile, SelectionKeepsTheValueAndTheSignOfTwoSelections) {
+  // Few distinct values with both zeros, so the middle values are often tied and often zero.
+  std::mt19937 gen(99);
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -3.0f, 2.0e20f};
+  std::uniform_int_distribution<int> pick(0, 6);
+  for (int round = 0; round < 600; ++round) {
+    const int n = 1 + (round * 7) % 301;
+    const int spread = round % 2 == 0 ? 1 : 6;  // zeros alone, or all the values
+    std::vector<float> x(static_cast<std::size_t>(n));
+    for (float& v : x) v = values[pick(gen) % (spread + 1)];
+    for (float p : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f}) {
+      std::vector<float> copy = x;
+      const float got = quantile_selected(copy.data(), n, p);
+      const float want = selected_twice(x, p);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want))
+          << "n " << n << " p " << p << ": " << got << " against " << want;
+    }
+  }
 }
 
 TEST(Quantile, DoubleValuesTakeTheSamePositions) {

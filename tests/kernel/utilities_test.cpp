@@ -1,6 +1,13 @@
 // Name patterns, justification, format choice and the small text services.
 #include "kernel/utilities.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -110,6 +117,86 @@ TEST_F(UtilitiesTest, Strop1) {
   text = "ABC       ";
   strop1(-1, text, "XY");
   EXPECT_EQ(text, "ABCXY     ");
+}
+
+constexpr float NAN_VALUE = std::numeric_limits<float>::quiet_NaN();
+constexpr float INF = std::numeric_limits<float>::infinity();
+
+// The ends as a scan in order finds them, each value compared with the ends so far.
+void scanned_ends(const std::vector<float>& x, float& min, float& max) {
+  min = max = x.empty() ? 0.0f : x[0];
+  for (std::size_t i = 1; i < x.size(); ++i) {
+    if (x[i] < min) min = x[i];
+    if (max < x[i]) max = x[i];
+  }
+}
+
+std::uint32_t bits(float v) {
+  return std::bit_cast<std::uint32_t>(v);
+}
+
+struct Ends {
+  std::vector<float> x;
+  float min;
+  float max;
+};
+
+TEST_F(UtilitiesTest, VectorMinMaxKeepsTheEndsAScanFinds) {
+  // Long rows pass the vectorised loop and its tail; NaN and the two zeros take the scan.
+  std::vector<float> long_nan(21, 5.0f);
+  long_nan[3] = -2.0f;
+  long_nan[10] = NAN_VALUE;
+  long_nan[20] = 9.0f;
+  std::vector<float> zeros_plus_first(13, 1.0f);
+  zeros_plus_first[4] = 0.0f;
+  zeros_plus_first[9] = -0.0f;
+  std::vector<float> zeros_minus_first(13, -1.0f);
+  zeros_minus_first[2] = -0.0f;
+  zeros_minus_first[12] = 0.0f;
+  const Ends cases[] = {
+      {{}, 0.0f, 0.0f},
+      {{5.0f}, 5.0f, 5.0f},
+      {{3.0f, -1.0f, 7.0f, 2.0f}, -1.0f, 7.0f},
+      {{1.5f, 2.5f, -3.5f, 8.0f, 8.0f, -3.5f, 0.25f, 6.0f, 1.0f}, -3.5f, 8.0f},
+      {{1.0f, INF, 2.0f, 3.0f, -INF, 4.0f, 5.0f, 6.0f}, -INF, INF},
+      {{-1.0e-40f, 2.0f, 3.0f, 4.0f, 5.0f, 1.0e-40f}, -1.0e-40f, 5.0f},
+      {long_nan, -2.0f, 9.0f},
+      {zeros_plus_first, 0.0f, 1.0f},
+      {zeros_minus_first, -1.0f, -0.0f},
+  };
+  for (const Ends& c : cases) {
+    float min = 1.0f;
+    float max = 1.0f;
+    vector_min_max(c.x.data(), static_cast<int>(c.x.size()), min, max);
+    EXPECT_EQ(bits(min), bits(c.min)) << c.x.size() << " values, min " << min;
+    EXPECT_EQ(bits(max), bits(c.max)) << c.x.size() << " values, max " << max;
+  }
+  // A NaN in first place stays the result.
+  const std::vector<float> nan_first{NAN_VALUE, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f};
+  float min = 0.0f;
+  float max = 0.0f;
+  vector_min_max(nan_first.data(), 9, min, max);
+  EXPECT_TRUE(std::isnan(min) && std::isnan(max));
+}
+
+TEST_F(UtilitiesTest, VectorMinMaxAgreesWithTheScanOnRandomRows) {
+  // Few distinct values, so that ends repeat, zeros of both signs meet and NaN turns up.
+  std::mt19937 gen(2027);
+  std::uniform_int_distribution<int> pick(0, 11);
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.5f, -2.5f, 1.0e30f, -7.0f, 3.0f, INF, -INF, NAN_VALUE};
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<float> x(static_cast<std::size_t>(1 + round % 40));
+    const int spread = round % 3 == 0 ? 11 : round % 3 == 1 ? 8 : 1;
+    for (float& v : x) v = values[pick(gen) % (spread + 1)];
+    float want_min = 0.0f;
+    float want_max = 0.0f;
+    scanned_ends(x, want_min, want_max);
+    float min = 0.0f;
+    float max = 0.0f;
+    vector_min_max(x.data(), static_cast<int>(x.size()), min, max);
+    ASSERT_EQ(bits(min), bits(want_min)) << "round " << round;
+    ASSERT_EQ(bits(max), bits(want_max)) << "round " << round;
+  }
 }
 
 }  // namespace
