@@ -76,11 +76,13 @@ struct RawReadPlan {
   std::int32_t digit_divisor = 1;   // 10^(begin-1) of a digit key
   std::int32_t digit_modulus = 1;   // 10^(end-begin+1) of a digit key
   std::int32_t match_variable = 0;  // k of the value read that holds the match key
-  std::array<std::int32_t, MCAS + 1> match_keys{};  // [1..match_key_count]
+  // [1..match_key_count]. The arrays of case length have no initialiser: the one plan lives in
+  // static storage, which starts as zeros, so that start-up writes none of their pages.
+  std::array<std::int32_t, MCAS + 1> match_keys;
   std::int32_t match_key_count = 0;
-  std::int32_t key_pointer = 0;                  // next entry of match_keys to satisfy
-  std::int32_t low_keys = 0;                     // record numbers passed over (below 1, or dropped)
-  std::array<std::uint8_t, MCAS + 1> matched{};  // [1..3000] 1 a record was stored into the case, 2 filled
+  std::int32_t key_pointer = 0;                // next entry of match_keys to satisfy
+  std::int32_t low_keys = 0;                   // record numbers passed over (below 1, or dropped)
+  std::array<std::uint8_t, MCAS + 1> matched;  // [1..3000] 1 a record was stored into the case, 2 filled
   std::unordered_map<std::string, std::int32_t> first_case_of_casid;  // casid -> first WA case with it
   std::unordered_map<std::int64_t, std::int32_t> first_case_of_key;   // key -> first case with it
   std::int32_t match_report_channel = 1;                              // 1, or 3 with NOREPORT
@@ -92,14 +94,14 @@ struct RawReadPlan {
   std::int32_t no_variance_count = 0;
   std::int32_t no_match_count = 0;
   std::int32_t duplicate_count = 0;
-  std::vector<float> record_values;                // [1..vars_on_file] values of the current record
-  std::vector<std::uint8_t> record_empty;          // [1..vars_on_file] 1: the value's field was empty
-  std::int32_t empty_fields = 0;                   // empty fields stored as missing by this read
-  Text<80> casid_buffer;                           // casid of the current record
-  std::array<float, MCAS + 1> aggregate_counts{};  // [1..3000] records summed into each case
-  std::array<float, MCAS + 1> aggregate_keys{};    // [1..3000] key of each aggregated case
-  std::array<FileLabel, NVAR + 1> file_labels{};   // [1..100] dictionary of a structured file
-  Text<8> file_wa_name;                            // WA naming from a structured file
+  std::vector<float> record_values;               // [1..vars_on_file] values of the current record
+  std::vector<std::uint8_t> record_empty;         // [1..vars_on_file] 1: the value's field was empty
+  std::int32_t empty_fields = 0;                  // empty fields stored as missing by this read
+  Text<80> casid_buffer;                          // casid of the current record
+  std::array<float, MCAS + 1> aggregate_counts;   // [1..3000] records summed into each case
+  std::array<float, MCAS + 1> aggregate_keys;     // [1..3000] key of each aggregated case
+  std::array<FileLabel, NVAR + 1> file_labels{};  // [1..100] dictionary of a structured file
+  Text<8> file_wa_name;                           // WA naming from a structured file
   Text<48> file_wa_descriptor;
   Text<4> file_casid_identifier;
   Text<20> file_naming_word1;

@@ -38,8 +38,10 @@ constexpr int CANVAS_LINE = 130;
 constexpr int NOT_FOUND = 54;
 constexpr float PI = 3.14159f;
 
+// The curves have no initialiser: the one work area lives in static storage, which starts as
+// zeros, so that a session without ANDREWS never writes their pages.
 struct AndrewsWork {
-  std::array<float, static_cast<std::size_t>(SAMPLES) * C2_POINTS> curve{};  // (i, c) at (c - 1) * 20 + i - 1
+  std::array<float, static_cast<std::size_t>(SAMPLES) * C2_POINTS> curve;  // (i, c) at (c - 1) * 20 + i - 1
   std::array<float, SAMPLES + 1> t{};
   std::array<float, SAMPLES + 1> values{};
   std::array<Text<4>, MCAS + 1> saved_casids{};

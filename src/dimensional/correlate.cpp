@@ -59,8 +59,10 @@ struct CorrelateOptions {
 };
 
 // The MATRIX being built; stored only when every step succeeded.
+// The values have no initialiser: the one matrix lives in static storage, which starts as zeros,
+// so that a session without CORRELATE never writes their pages.
 struct NewMatrix {
-  std::array<float, MATRIX_ORDER * MATRIX_ORDER> values{};
+  std::array<float, MATRIX_ORDER * MATRIX_ORDER> values;
   std::array<Text<8>, MATRIX_ORDER + 1> labels{};
   Text<24> title_and_type;
   std::int32_t kind = 0;

@@ -14,6 +14,8 @@ namespace kav {
 
 constexpr int RESDIF_WIDTH = 20;  // variables per table
 
+// The arrays have no initialiser: the one state lives in static storage, which starts as zeros,
+// so that a session without RESDIF never writes their pages.
 struct ResdifState {
   using Table = std::array<float, static_cast<std::size_t>(MCAS) * RESDIF_WIDTH>;
   using Square = std::array<float, RESDIF_WIDTH * RESDIF_WIDTH>;
@@ -24,27 +26,27 @@ struct ResdifState {
   std::int32_t axis_count = 0;   // axes chosen by N=
   bool completed = false;        // the last run stored its results
   Text<20> run_title;
-  std::array<std::int32_t, RESDIF_WIDTH + 1> first_vars{};  // [1..p] var#s of the first set
-  Table first_table{};
-  Table second_table{};
-  Column mean1{};
-  Column mean2{};
-  Column scale{};
-  Square cov2{};
-  Square axes1{};
-  Square axes2{};
-  Column eigen{};
-  Table score1{};
-  Table score2{};
-  Column score1_variance{};
-  Column score2_variance{};
-  Column couple_slope{};
-  Column couple_correlation{};
-  Column similarity{};
-  Table fitted1{};
+  std::array<std::int32_t, RESDIF_WIDTH + 1> first_vars;  // [1..p] var#s of the first set
+  Table first_table;
+  Table second_table;
+  Column mean1;
+  Column mean2;
+  Column scale;
+  Square cov2;
+  Square axes1;
+  Square axes2;
+  Column eigen;
+  Table score1;
+  Table score2;
+  Column score1_variance;
+  Column score2_variance;
+  Column couple_slope;
+  Column couple_correlation;
+  Column similarity;
+  Table fitted1;
   float total_variance1 = 0.0f;
-  Square difference_axes{};
-  Column difference_eigen{};
+  Square difference_axes;
+  Column difference_eigen;
 
   // Element (c, j) of an n x p table and (i, k) of a p x p matrix, both from 1.
   static float& at(Table& t, int c, int j) {

@@ -1,6 +1,6 @@
 #include "kernel/work_area_reset.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include "kernel/file_areas.h"
@@ -17,6 +17,8 @@ namespace kav {
 namespace {
 
 constexpr int NAMING_WORD_LENGTH = 20;
+constexpr int LABEL_DIGITS = 5;  // V00001 ..
+static_assert(NVAR < 100000 && MCAS < 10000, "default labels and casids hold the numbers");
 
 // Naming words 1 and 2 from the NRC= record of the session profile; unchanged without one.
 void restore_naming_words() {
@@ -46,13 +48,20 @@ void reset_work_area(int keep_naming, int clear_link, int relabel) {
   if (keep_naming == 0) restore_naming_words();
   for (int v = 1; v <= NVAR; ++v) set_var_entry(v, 0, 0, 0, 0);
   if (relabel != 0) {
-    char label[16];
+    // Written digit by digit: this runs at every start and every read of a data file.
     for (int v = 1; v <= NVAR; ++v) {
-      std::snprintf(label, sizeof label, "V%05d", v);
-      wa.labels[static_cast<std::size_t>(v)] = label;
+      Text<8>& label = wa.labels[static_cast<std::size_t>(v)];
+      label.clear();
+      label.at(1) = 'V';
+      for (int k = LABEL_DIGITS, n = v; k >= 1; --k, n /= 10)
+        label.at(1 + k) = static_cast<char>('0' + n % 10);
       wa.descriptors[static_cast<std::size_t>(v)].clear();
     }
-    for (int c = 1; c <= MCAS; ++c) wa.casids[static_cast<std::size_t>(c)] = std::to_string(c);
+    for (int c = 1; c <= MCAS; ++c) {
+      Text<4>& casid = wa.casids[static_cast<std::size_t>(c)];
+      casid.clear();
+      std::to_chars(casid.data(), casid.data() + CASID_LENGTH, c);
+    }
   }
   wa.directory[NVAR + 1] = DirectoryEntry{};
   wa.labels[NVAR + 1] = "Noname";

@@ -55,16 +55,18 @@ struct PlotInspectState {
 };
 
 // Per point i = 1..point_count: six value columns, the canvas position, the window level and the
-// symbol text; per value column k = 1..6 its name and descriptor.
+// symbol text; per value column k = 1..6 its name and descriptor. The numeric arrays have no
+// initialiser: the one plot lives in static storage, which starts as zeros, so that a session
+// without Plot Inspect never writes their pages.
 struct PlotPointTable {
-  std::array<std::array<float, MCAS + 1>, 7> value{};  // value[k][i]
-  std::array<std::int32_t, MCAS + 1> column{};
-  std::array<std::int32_t, MCAS + 1> row{};
-  std::array<std::int32_t, MCAS + 1> level{};
+  std::array<std::array<float, MCAS + 1>, 7> value;  // value[k][i]
+  std::array<std::int32_t, MCAS + 1> column;
+  std::array<std::int32_t, MCAS + 1> row;
+  std::array<std::int32_t, MCAS + 1> level;
   std::array<Text<8>, MCAS + 1> symbol{};
   // The case behind each point, kept from the case selection the plot was drawn under, so that a
   // selection made later (by PI itself) does not move the plot's cases.
-  std::array<std::int32_t, MCAS + 1> case_number{};
+  std::array<std::int32_t, MCAS + 1> case_number;
   std::array<Text<12>, 7> name{};
   std::array<Text<48>, 7> descriptor{};
 };

@@ -16,8 +16,10 @@ struct ClusterPartition {
   std::int32_t method = 0;        // 1 FORGY, 2 JANCEY, 3 CONVERGENCE, 4 MACQUEEN
   std::int32_t casewise = 1;      // 1 the objects are cases, 0 variables
   std::int32_t selected = 0;      // 1 when the case selection left out cases of the variables
-  std::array<std::int32_t, MCAS + 1> membership{};  // [1..object_count] cluster 1..k
-  std::array<std::int32_t, NVAR + 1> variables{};   // [1..count] the variables classified (variablewise)
+  // [1..object_count] cluster 1..k. No initialiser: the one partition lives in static storage,
+  // which starts as zeros, so that a session without a clustering never writes its pages.
+  std::array<std::int32_t, MCAS + 1> membership;
+  std::array<std::int32_t, NVAR + 1> variables{};  // [1..count] the variables classified (variablewise)
   std::int32_t variable_count = 0;
   Text<48> description;  // "CLUST:" or "CLUST(V):", the method and the WA descriptor
 };

@@ -13,19 +13,21 @@
 
 namespace kav {
 
-// Levels 1..n-1 and objects 1..n, n at most MCAS (slot 0 unused).
+// Levels 1..n-1 and objects 1..n, n at most MCAS (slot 0 unused). The numeric arrays have no
+// initialiser: the one tree lives in static storage, which starts as zeros, so that a session
+// without a clustering never writes their pages.
 struct HierarchyTree {
   std::int32_t mark = 0;          // 1 from a successful clustering until TREE refuses or one starts
   std::int32_t object_count = 0;  // n
   std::int32_t selected = 0;      // 1 when the objects are WA cases of a selection short of all
-  std::array<std::int32_t, MCAS + 1> merge_who{};
-  std::array<std::int32_t, MCAS + 1> merge_with_whom{};
-  std::array<std::int32_t, MCAS + 1> last_merge_who{};
-  std::array<std::int32_t, MCAS + 1> last_merge_with_whom{};
-  std::array<std::int32_t, MCAS + 1> next_merge{};
-  std::array<double, MCAS + 1> merge_coefficient{};
+  std::array<std::int32_t, MCAS + 1> merge_who;
+  std::array<std::int32_t, MCAS + 1> merge_with_whom;
+  std::array<std::int32_t, MCAS + 1> last_merge_who;
+  std::array<std::int32_t, MCAS + 1> last_merge_with_whom;
+  std::array<std::int32_t, MCAS + 1> next_merge;
+  std::array<double, MCAS + 1> merge_coefficient;
   std::array<Text<8>, MCAS + 1> object_label{};
-  std::array<std::int32_t, MCAS + 1> object_last_level{};  // writer's work vector
+  std::array<std::int32_t, MCAS + 1> object_last_level;  // writer's work vector
 
   // Clears the links of objects 1..n before the first merge.
   void start(int n);

@@ -17,8 +17,10 @@ struct MatrixArea {
   std::int32_t order = 0;  // n; 0 = no MATRIX stored
   std::int32_t cases = 0;  // number of cases behind it
   std::int32_t kind = 0;   // 101 Pearson, 202 covariances, 120 distances, 110 ANACOR, 121 association
-  std::array<float, MATRIX_ORDER * MATRIX_ORDER> values{};  // read and written through at(i, j)
-  std::array<Text<8>, MATRIX_ORDER + 1> row_labels{};       // [1..n]
+  // Read and written through at(i, j). No initialiser: the one MATRIX lives in static storage,
+  // which starts as zeros, so that start-up writes none of its pages.
+  std::array<float, MATRIX_ORDER * MATRIX_ORDER> values;
+  std::array<Text<8>, MATRIX_ORDER + 1> row_labels{};  // [1..n]
   Text<23> title;
   char type = 'D';          // "D" dissimilarities, "S" similarities
   std::uint64_t stamp = 0;  // renewed by every writer (renew_matrix_stamp); 0 before the first
@@ -83,10 +85,12 @@ struct MatrixWork {
 template <int Points>
 struct Configuration {
   Text<24> title;
-  std::int32_t kind = 0;                                                      // 0 when never set
-  std::int32_t points = 0;                                                    // 0 = not stored
-  std::int32_t dimensions = 0;                                                // at most MXFAC
-  std::array<float, static_cast<std::size_t>(Points) * MXFAC> coordinates{};  // through at(p, d)
+  std::int32_t kind = 0;        // 0 when never set
+  std::int32_t points = 0;      // 0 = not stored
+  std::int32_t dimensions = 0;  // at most MXFAC
+  // Through at(p, d). No initialiser: the configurations live in static storage, which starts as
+  // zeros, so that start-up writes none of their pages.
+  std::array<float, static_cast<std::size_t>(Points) * MXFAC> coordinates;
 
   // Coordinate of point p (1..Points) on dimension d (1..MXFAC).
   float& at(int p, int d) {

@@ -18,7 +18,9 @@ struct ScratchVectors {
 };
 
 struct ScratchBuffer {
-  std::array<float, 6 * MCAS> analysis_matrix{};  // (j, i) at (i-1)*6 + (j-1), j = 1..6
+  // (j, i) at (i-1)*6 + (j-1), j = 1..6. No initialiser: the one buffer lives in static storage,
+  // which starts as zeros, so that start-up writes none of its pages.
+  std::array<float, 6 * MCAS> analysis_matrix;
   Text<264> line_buffer;
   float& matrix(int j, int i) { return analysis_matrix[static_cast<std::size_t>(i - 1) * 6 + (j - 1)]; }
 };

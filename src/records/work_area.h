@@ -42,7 +42,9 @@ struct WorkArea {
   std::int32_t stack_source = -1;                // result variable that STACK collects; negative = off
   std::int32_t stack_target = 0;                 // var# receiving the stacked values
   std::int32_t stack_next_case = 0;              // next case of the target to fill
-  std::array<float, NVAR * MCAS> values{};       // the data matrix, var# varying fastest
+  // The data matrix, var# varying fastest. It has no initialiser: the one work area lives in
+  // static storage, which starts as zeros, and so start-up writes none of its pages.
+  std::array<float, NVAR * MCAS> values;
   VariableDirectory directory;
   std::array<Text<4>, 4> casid_state{};  // [1..3] casid-state words ("none", "dflt", blank after a reset)
 

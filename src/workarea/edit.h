@@ -15,15 +15,17 @@
 namespace kav {
 
 // A copy of the WA: all values, casids, labels, descriptors, the directory and the GVAR group
-// numbers with their length (ICAS and DCAS move the group numbers with the cases).
+// numbers with their length (ICAS and DCAS move the group numbers with the cases). The value
+// arrays have no initialiser: the one save area lives in static storage, which starts as zeros,
+// so that a session that never edits never writes their pages.
 struct EditSaveArea {
-  std::array<float, NVAR * MCAS> values{};           // var# varying fastest, as in the WA
-  std::array<Text<4>, MCAS + 1> casids{};            // [1..3000]
-  std::array<Text<8>, NDIR + 1> labels{};            // [1..102]
-  std::array<Text<48>, NDIR + 1> descriptors{};      // [1..102]
-  VariableDirectory directory;                       // entries [1..102]
-  std::array<std::int32_t, MCAS + 1> gvar_groups{};  // [1..3000] group number of each case
-  std::int32_t gvar_length = 0;                      // cases with a group number
+  std::array<float, NVAR * MCAS> values;           // var# varying fastest, as in the WA
+  std::array<Text<4>, MCAS + 1> casids{};          // [1..3000]
+  std::array<Text<8>, NDIR + 1> labels{};          // [1..102]
+  std::array<Text<48>, NDIR + 1> descriptors{};    // [1..102]
+  VariableDirectory directory;                     // entries [1..102]
+  std::array<std::int32_t, MCAS + 1> gvar_groups;  // [1..3000] group number of each case
+  std::int32_t gvar_length = 0;                    // cases with a group number
 
   float x(int v, int c) const { return values[static_cast<std::size_t>(c - 1) * NVAR + (v - 1)]; }
 };

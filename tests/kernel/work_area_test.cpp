@@ -1,6 +1,10 @@
-// The variable directory operations, label and casid lookups and the var# checks.
+// The variable directory operations, label and casid lookups, the var# checks and the labels and
+// casids that a work-area reset gives.
 #include "kernel/work_area.h"
 
+#include <string_view>
+
+#include "kernel/work_area_reset.h"
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -114,6 +118,33 @@ TEST_F(WorkAreaTest, WritableChecks) {
   session_settings.switch_words[8] = "M";
   EXPECT_FALSE(check_var_writable(3, 1));
   EXPECT_EQ(io->messages.back().substr(0, 35), "<65> Security: Can't overwrite var#");
+}
+
+// A relabelling reset writes "V" and five digits as each label, the case number as each casid
+// (left-aligned, blank-padded to 4) and blank descriptors, over whatever was there.
+TEST_F(WorkAreaTest, ResetGivesDefaultLabelsAndCasids) {
+  for (int v = 1; v <= NVAR; ++v) {
+    work_area.labels[static_cast<std::size_t>(v)] = "Q";
+    work_area.descriptors[static_cast<std::size_t>(v)] = "old text";
+  }
+  for (int c = 1; c <= MCAS; ++c) work_area.casids[static_cast<std::size_t>(c)] = "XXXX";
+  reset_work_area(1, 1, 1);
+  struct Label {
+    int v;
+    std::string_view label;
+  };
+  for (const Label& t : {Label{1, "V00001  "}, Label{9, "V00009  "}, Label{10, "V00010  "},
+                         Label{42, "V00042  "}, Label{99, "V00099  "}, Label{100, "V00100  "}}) {
+    EXPECT_EQ(work_area.labels[static_cast<std::size_t>(t.v)].view(), t.label) << t.v;
+    EXPECT_TRUE(work_area.descriptors[static_cast<std::size_t>(t.v)].is_blank()) << t.v;
+  }
+  struct Casid {
+    int c;
+    std::string_view casid;
+  };
+  for (const Casid& t : {Casid{1, "1   "}, Casid{9, "9   "}, Casid{10, "10  "}, Casid{99, "99  "},
+                         Casid{100, "100 "}, Casid{999, "999 "}, Casid{1000, "1000"}, Casid{3000, "3000"}})
+    EXPECT_EQ(work_area.casids[static_cast<std::size_t>(t.c)].view(), t.casid) << t.c;
 }
 
 }  // namespace

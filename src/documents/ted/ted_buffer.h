@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,14 +15,29 @@ constexpr int TED_MAX_LINES = 9230;
 constexpr int TED_SLOT_WIDTH = 130;
 constexpr int TED_MAX_TYPED_NUMBER = 9999;
 
+// The texts of slots 1..9230, empty until written. They are made at the first use of a slot, so
+// that a session without TED carries no strings.
+class TedSlots {
+ public:
+  std::string& operator[](std::size_t slot) {
+    if (texts_.empty()) texts_.resize(TED_MAX_LINES + 1);
+    return texts_[slot];
+  }
+
+ private:
+  std::vector<std::string> texts_;
+};
+
+// The arrays have no initialiser: the one buffer lives in static storage, which starts as zeros,
+// so that a session without TED never writes their pages.
 struct TedBuffer {
   int line_count = 0;
   int free_count = 0;
   int current_line = 0;
-  std::array<int, TED_MAX_LINES + 1> line_numbers{};  // positions 1..line_count
-  std::array<int, TED_MAX_LINES + 1> line_slots{};
-  std::array<int, TED_MAX_LINES + 1> free_slots{};
-  std::array<std::string, TED_MAX_LINES + 1> text_slots{};  // slots 1..9230, 130 characters each
+  std::array<int, TED_MAX_LINES + 1> line_numbers;  // positions 1..line_count
+  std::array<int, TED_MAX_LINES + 1> line_slots;
+  std::array<int, TED_MAX_LINES + 1> free_slots;
+  TedSlots text_slots;  // slots 1..9230, 130 characters each
 };
 
 struct TedState {
