@@ -866,12 +866,13 @@ std::uint64_t eight_digits(std::uint64_t v) {
 // it, into value, true. false for any other field or a value that exact_scaled does not give.
 bool read_simple_word(std::uint64_t x, int implied, float& value) {
   if ((x & HIGH_BITS) != 0) return false;
-  // Bit 7 of each byte marks a character of its class.
+  // Bit 7 of each byte marks a character of its class. In t the digits are their values.
+  const std::uint64_t t = x ^ (ONES * '0');
+  const std::uint64_t digit = ~(t + ONES * (0x80 - 10)) & HIGH_BITS;
   const std::uint64_t blank = bytes_equal(x, ' ');
   const std::uint64_t point = bytes_equal(x, '.');
   const std::uint64_t minus = bytes_equal(x, '-');
   const std::uint64_t sign = minus | bytes_equal(x, '+');
-  const std::uint64_t digit = (x + ONES * (0x80 - '0')) & ~(x + ONES * (0x80 - '9' - 1)) & HIGH_BITS;
   const std::uint64_t number = digit | point;
   if ((blank | sign | number) != HIGH_BITS) return false;  // another character
   if (blank == HIGH_BITS) {
@@ -888,7 +889,7 @@ bool read_simple_word(std::uint64_t x, int implied, float& value) {
     return false;
   // The digit values in place of the digits, zeros elsewhere; the digits before the point move up
   // into its place, and the last digit into the highest byte.
-  std::uint64_t v = (x ^ (ONES * '0')) & ((digit >> 7) * 0xFF);
+  std::uint64_t v = t & ((digit >> 7) * 0xFF);
   const std::uint64_t before_point = point != 0 ? (point >> 7) - 1 : 0;
   v = ((v & before_point) << 8) | (v & ~before_point);
   const std::uint64_t m = eight_digits(v << ahead);
