@@ -41,22 +41,22 @@ BENCHMARK(BM_FormatValueG154);
 constexpr int RECORDS = 3000;
 constexpr int FIELDS = 100;
 
-// 3000 records of 100 values written with F8.2 (some without the point, some blank).
-std::vector<std::string> raw_file() {
+// 3000 records of 100 values written with Fw.d (some without the point, some blank).
+std::vector<std::string> raw_file(int w, int d) {
   std::mt19937 gen(2026);
   std::uniform_real_distribution<double> dist(-9999.0, 9999.0);
   std::vector<std::string> lines;
   for (int r = 0; r < RECORDS; ++r) {
     std::string line;
     for (int f = 0; f < FIELDS; ++f) {
-      char buf[16];
+      char buf[32];
       int kind = f % 10;
       if (kind == 9)
-        std::snprintf(buf, sizeof buf, "        ");
+        std::snprintf(buf, sizeof buf, "%*s", w, "");
       else if (kind == 8)
-        std::snprintf(buf, sizeof buf, "%8d", static_cast<int>(dist(gen)));
+        std::snprintf(buf, sizeof buf, "%*d", w, static_cast<int>(dist(gen)));
       else
-        std::snprintf(buf, sizeof buf, "%8.2f", dist(gen));
+        std::snprintf(buf, sizeof buf, "%*.*f", w, d, dist(gen));
       line += buf;
     }
     lines.push_back(line);
@@ -64,10 +64,11 @@ std::vector<std::string> raw_file() {
   return lines;
 }
 
-void BM_ReadRawFile100F82(benchmark::State& state) {
-  const std::vector<std::string> lines = raw_file();
+void read_raw_file(benchmark::State& state, int w, int d) {
+  const std::vector<std::string> lines = raw_file(w, d);
   const std::vector<std::string_view> views(lines.begin(), lines.end());
-  auto format = kav::Format::parse("(100F8.2)", kav::FormatDirection::input);
+  const std::string text = "(100F" + std::to_string(w) + "." + std::to_string(d) + ")";
+  auto format = kav::Format::parse(text, kav::FormatDirection::input);
   std::vector<float> values(FIELDS);
   std::vector<kav::FormatTarget> targets;
   for (float& v : values) targets.push_back(kav::FormatTarget::of_real(v));
@@ -79,8 +80,18 @@ void BM_ReadRawFile100F82(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(values.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * RECORDS * FIELDS * 8);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * RECORDS * FIELDS * w);
+}
+
+void BM_ReadRawFile100F82(benchmark::State& state) {
+  read_raw_file(state, 8, 2);
 }
 BENCHMARK(BM_ReadRawFile100F82)->Unit(benchmark::kMillisecond);
+
+// Fields of two words.
+void BM_ReadRawFile100F124(benchmark::State& state) {
+  read_raw_file(state, 12, 4);
+}
+BENCHMARK(BM_ReadRawFile100F124)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -148,6 +149,15 @@ class CaseReader {
                  : p.read_mode == READ_FREE_FIELD ? free_field()
                                                   : binary();
     if (r.kind != CaseRead::Kind::done) return r;
+    const float* values = p.record_values.data() + 1;
+    // One pass without a branch per value (which the compiler vectorises): the exponent bits of
+    // an infinity or a NaN are all ones.
+    constexpr std::uint32_t EXPONENT = 0x7F800000;
+    std::uint32_t not_finite = 0;
+    for (int k = 0; k < p.vars_on_file; ++k)
+      not_finite |=
+          static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(values[k]) & EXPONENT) == EXPONENT);
+    if (not_finite == 0) return r;
     for (int k = 1; k <= p.vars_on_file; ++k) {
       if (!std::isfinite(p.record_values[static_cast<std::size_t>(k)])) {
         r.kind = CaseRead::Kind::error;
@@ -264,6 +274,13 @@ std::string current_casid() {
 void variance_check() {
   RawReadPlan& p = raw_read_plan;
   if (p.vars_to_read == 1) return;
+  // Two values that are not nearly equal settle it at once: the smallest and the largest value
+  // differ at least as much. (A NaN, which the smallest and largest skip, settles nothing.)
+  const float* x = p.record_values.data() + 1;
+  if (!std::isnan(x[0])) {
+    for (int k = 1; k < p.vars_to_read; ++k)
+      if (!std::isnan(x[k]) && !nearly_equal(0, x[0], x[k])) return;
+  }
   float lo = 0;
   float hi = 0;
   vector_min_max(p.record_values.data() + 1, p.vars_to_read, lo, hi);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -347,6 +348,14 @@ class Cursor {
       return current_;
     }
     return nullptr;
+  }
+
+  // Takes up to most of the repeats of the current item that are still to come, for the caller
+  // to act on as next() would have returned them; returns how many it took.
+  std::int32_t take_repeats(std::int32_t most) {
+    const std::int32_t n = std::min(left_, most);
+    left_ -= n;
+    return n;
   }
 
   // Starts again at item at (format reversion).
@@ -808,6 +817,113 @@ bool read_plain_number(std::string_view text, int implied, bool list, float& val
   return true;
 }
 
+// ---- The usual numeric field, read a word (8 characters) at a time. ----
+//
+// Most numeric fields of a data file hold a short number after some blanks. Such a field is
+// classified and converted with whole-word arithmetic, without a branch on each character. A word
+// holds characters in the order of the record: the first is its lowest byte (little-endian).
+
+constexpr std::size_t WORD = 8;                 // characters of a word
+constexpr std::size_t SIMPLE_WIDTH = 2 * WORD;  // widest field read_simple_field reads
+constexpr std::uint64_t ONES = 0x0101010101010101;
+constexpr std::uint64_t HIGH_BITS = ONES * 0x80;
+constexpr std::uint64_t BLANKS = ONES * ' ';
+
+// The mask of the first count (0 to 8) bytes of a word.
+std::uint64_t first_bytes(std::size_t count) {
+  return count >= WORD ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+}
+
+// count (0 to 8) characters of record from column from (0-based) as a word; blanks past them and
+// past the end of the record.
+std::uint64_t field_word(std::string_view record, std::size_t from, std::size_t count) {
+  std::uint64_t x = BLANKS;
+  if (from + WORD <= record.size())
+    std::memcpy(&x, record.data() + from, WORD);
+  else if (from < record.size())
+    std::memcpy(&x, record.data() + from, record.size() - from);
+  const std::uint64_t kept = first_bytes(count);
+  return (x & kept) | (BLANKS & ~kept);
+}
+
+// Bit 7 of each byte of x that is c, for x and c without bit 7 in any byte.
+std::uint64_t bytes_equal(std::uint64_t x, char c) {
+  const std::uint64_t y = x ^ (ONES * static_cast<unsigned char>(c));
+  return ~(y + ONES * 0x7F) & HIGH_BITS;  // a byte of y above 0 carries into its bit 7
+}
+
+// The number of the eight digit values in the bytes of v, the first (highest-order) digit in the
+// lowest byte: pairs, then fours, then all eight, each step joining the higher-order half (the
+// lower bytes) times its power of ten with the lower-order half.
+std::uint64_t eight_digits(std::uint64_t v) {
+  v = ((v * (10 * 0x100 + 1)) >> 8) & 0x00FF00FF00FF00FF;
+  v = ((v * (100 * 0x10000 + 1)) >> 16) & 0x0000FFFF0000FFFF;
+  return ((v * (10000 * 0x100000000 + 1)) >> 32) & 0xFFFFFFFF;
+}
+
+// The characters of a field in the word x (blanks where it has none), when they are blanks, or
+// blanks around an optional sign and digits with at most one point: the value, as parse_real reads
+// it, into value, true. false for any other field or a value that exact_scaled does not give.
+bool read_simple_word(std::uint64_t x, int implied, float& value) {
+  if ((x & HIGH_BITS) != 0) return false;
+  // Bit 7 of each byte marks a character of its class. In t the digits are their values.
+  const std::uint64_t t = x ^ (ONES * '0');
+  const std::uint64_t digit = ~(t + ONES * (0x80 - 10)) & HIGH_BITS;
+  const std::uint64_t blank = bytes_equal(x, ' ');
+  const std::uint64_t point = bytes_equal(x, '.');
+  const std::uint64_t minus = bytes_equal(x, '-');
+  const std::uint64_t sign = minus | bytes_equal(x, '+');
+  const std::uint64_t number = digit | point;
+  if ((blank | sign | number) != HIGH_BITS) return false;  // another character
+  if (blank == HIGH_BITS) {
+    value = 0.0f;
+    return true;
+  }
+  if (digit == 0) return false;
+  // The number's characters follow each other, the sign right before them, at most one point.
+  const std::uint64_t first = number & (0 - number);
+  const int ahead = std::countl_zero(number);  // 8 times the bytes after the number
+  const std::uint64_t last = (std::uint64_t{1} << 63) >> ahead;
+  if (number != (((last << 1) - first) & HIGH_BITS) || (sign & ~(first >> 8)) != 0 ||
+      (point & (point - 1)) != 0)
+    return false;
+  // The digit values in place of the digits, zeros elsewhere; the digits before the point move up
+  // into its place, and the last digit into the highest byte.
+  std::uint64_t v = t & ((digit >> 7) * 0xFF);
+  const std::uint64_t before_point = point != 0 ? (point >> 7) - 1 : 0;
+  v = ((v & before_point) << 8) | (v & ~before_point);
+  const std::uint64_t m = eight_digits(v << ahead);
+  const std::int64_t decimals =
+      point != 0 ? static_cast<unsigned>(std::countl_zero(point) - ahead) / 8 : implied;
+  if (m > EXACT_MANTISSA || decimals < -EXACT_POWER || decimals > EXACT_POWER) return false;
+  value = m == 0 ? (minus != 0 ? -0.0f : 0.0f) : exact_scaled(m, -decimals, minus != 0);
+  return true;
+}
+
+// A formatted field of w columns of record from column pos (0-based), when it is blank or holds
+// blanks, an optional sign and digits with at most one point, then blanks, in at most SIMPLE_WIDTH
+// columns, with at most eight characters from the first non-blank to the last: its value (as
+// parse_real reads it) into value, true. false (value untouched) for any other field and for a
+// value that exact_scaled does not give; the full parser reads those. Columns past the end of the
+// record read as blanks.
+bool read_simple_field(std::string_view record, std::size_t pos, std::size_t w, int implied, float& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  if (w > SIMPLE_WIDTH) return false;
+  std::uint64_t x = field_word(record, pos, std::min(w, WORD));
+  if (w > WORD) {
+    // The eight characters that end at the last non-blank, which have to hold all non-blanks.
+    const std::uint64_t rest = field_word(record, pos + WORD, w - WORD);
+    if ((rest & HIGH_BITS) != 0) return false;
+    if (const std::uint64_t filled = bytes_equal(rest, ' ') ^ HIGH_BITS; filled != 0) {
+      const std::size_t k = WORD - static_cast<std::size_t>(std::countl_zero(filled)) / 8;  // 1 to 8
+      const std::uint64_t dropped = first_bytes(k);
+      if ((x & dropped) != (BLANKS & dropped)) return false;
+      x = k == WORD ? rest : (x >> (8 * k)) | (rest << (8 * (WORD - k)));
+    }
+  }
+  return read_simple_word(x, implied, value);
+}
+
 // Reads a real from text. Formatted fields (list = false): blanks are ignored, an empty field or
 // one of a sign and/or point only reads 0, and without a point the last implied digits are
 // decimals. List-directed values (list = true): at least one digit, no implied decimals.
@@ -902,6 +1018,56 @@ bool parse_real(std::string_view text, int implied, bool list, float& value) {
   }
   value = negative ? -v : v;
   return true;
+}
+
+// Reads the formatted field of w columns of record from column pos (0-based) with implied
+// decimals into value; taken receives the columns it takes (w, or up to a comma that ends it
+// early). false when the field holds no number.
+bool read_field(std::string_view record, std::size_t pos, std::size_t w, int implied, float& value,
+                std::size_t& taken) {
+  std::string_view field = pos < record.size() ? record.substr(pos, w) : std::string_view();
+  std::size_t comma = std::string_view::npos;
+  if (!read_plain_number(field, implied, false, value, comma)) {
+    comma = field.find(',');
+    if (comma != std::string_view::npos) field = field.substr(0, comma);
+    if (!parse_real(field, implied, false, value)) return false;
+  }
+  taken = comma != std::string_view::npos ? comma + 1 : w;
+  return true;
+}
+
+// Reads fields of w columns with implied decimals from record at column pos (0-based) into
+// targets, one after the other, and moves pos past them. Returns the number of targets read: all
+// of them, or fewer when the next is not a REAL (error type_mismatch) or its field holds no number
+// (bad_number); pos is then at that field. Kept out of read_values, whose other cases would take
+// the registers that the loop needs.
+[[gnu::noinline]] std::size_t read_numeric_run(std::string_view record, std::size_t& pos, std::size_t w,
+                                               int implied, std::span<const FormatTarget> targets,
+                                               ReadError& error) {
+  std::size_t at = pos;
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    const FormatTarget& target = targets[k];
+    if (target.text || target.integer) {
+      error = ReadError::type_mismatch;
+      pos = at;
+      return k;
+    }
+    float v = 0;
+    std::size_t taken = w;  // columns the field takes: a comma ends it early
+    if (!read_simple_field(record, at, w, implied, v)) {
+      float full = 0;
+      if (!read_field(record, at, w, implied, full, taken)) {
+        error = ReadError::bad_number;
+        pos = at;
+        return k;
+      }
+      v = full;
+    }
+    at += taken;
+    if (target.real) *target.real = v;
+  }
+  pos = at;
+  return targets.size();
 }
 
 // Reads an INTEGER field as gfortran does: blanks ignored, an optional sign, then digits; an
@@ -1071,23 +1237,14 @@ ReadResult read_values(const Format& format, RecordSource& source, std::span<con
         case FormatCode::exponent:
         case FormatCode::general: {
           if (next == targets.size()) return result;
-          const FormatTarget& target = targets[next];
-          if (target.text || target.integer)
-            return stop(ReadResult::Status::error, ReadError::type_mismatch, pos + 1);
-          std::size_t w = static_cast<std::size_t>(it->width);
-          std::string_view field = pos < record.size() ? record.substr(pos, w) : std::string_view();
-          std::size_t column = pos + 1;
-          float v = 0;
-          std::size_t comma = std::string_view::npos;
-          if (!read_plain_number(field, it->digits, false, v, comma)) {
-            comma = field.find(',');
-            if (comma != std::string_view::npos) field = field.substr(0, comma);
-            if (!parse_real(field, it->digits, false, v))
-              return stop(ReadResult::Status::error, ReadError::bad_number, column);
-          }
-          pos += comma != std::string_view::npos ? comma + 1 : w;
-          if (target.real) *target.real = v;
-          ++next;
+          // This field and the repeats of its item that have a target, in one run.
+          const std::size_t run = 1 + static_cast<std::size_t>(cursor.take_repeats(static_cast<std::int32_t>(
+                                          std::min<std::size_t>(targets.size() - next - 1, INT32_MAX))));
+          ReadError error = ReadError::none;
+          const std::size_t done = read_numeric_run(record, pos, static_cast<std::size_t>(it->width),
+                                                    it->digits, targets.subspan(next, run), error);
+          next += done;
+          if (done < run) return stop(ReadResult::Status::error, error, pos + 1);
           break;
         }
         case FormatCode::integer: {
