@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "datafiles/raw_read_plan.h"
 #include "datafiles/read_common.h"
 #include "kernel/channels.h"
+#include "kernel/fetch.h"
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
@@ -149,15 +149,7 @@ class CaseReader {
                  : p.read_mode == READ_FREE_FIELD ? free_field()
                                                   : binary();
     if (r.kind != CaseRead::Kind::done) return r;
-    const float* values = p.record_values.data() + 1;
-    // One pass without a branch per value (which the compiler vectorises): the exponent bits of
-    // an infinity or a NaN are all ones.
-    constexpr std::uint32_t EXPONENT = 0x7F800000;
-    std::uint32_t not_finite = 0;
-    for (int k = 0; k < p.vars_on_file; ++k)
-      not_finite |=
-          static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(values[k]) & EXPONENT) == EXPONENT);
-    if (not_finite == 0) return r;
+    if (all_finite(p.record_values.data() + 1, p.vars_on_file)) return r;
     for (int k = 1; k <= p.vars_on_file; ++k) {
       if (!std::isfinite(p.record_values[static_cast<std::size_t>(k)])) {
         r.kind = CaseRead::Kind::error;
