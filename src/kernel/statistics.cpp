@@ -77,15 +77,6 @@ void gapped_passes(T* x, int n, Greater greater) {
   }
 }
 
-// The word whose unsigned order is the order of the float values of the bits (NaN aside; -0
-// before 0), and back.
-std::uint32_t order_word(std::uint32_t bits) {
-  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-}
-std::uint32_t bits_of_word(std::uint32_t word) {
-  return (word & 0x80000000u) != 0 ? word & 0x7FFFFFFFu : ~word;
-}
-
 using ByteCounts = std::array<std::array<std::uint32_t, 256>, 4>;
 
 // Sorts the order words x(0..n-1) ascending, one byte at a time from the lowest (no comparisons,
@@ -97,10 +88,7 @@ void radix_sort(std::uint32_t* x, std::uint32_t* buffer, std::size_t n, ByteCoun
   for (std::size_t b = 0; b < 4; ++b) {
     if (counts[b][(x[0] >> (8 * b)) & 0xFFu] != n) last = static_cast<int>(b);
   }
-  auto put = [out](std::size_t at, std::uint32_t word) {
-    const std::uint32_t bits = bits_of_word(word);
-    std::memcpy(out + at, &bits, sizeof bits);
-  };
+  auto put = [out](std::size_t at, std::uint32_t word) { out[at] = float_of_order_word(word); };
   if (last < 0) {
     for (std::size_t i = 0; i < n; ++i) put(i, x[i]);
     return;
@@ -178,9 +166,8 @@ void follow_end_entries(int n, const float* keys, int lows, int low, int high, I
     const float v = keys[i];
     if (!is_end(v)) continue;
     const float same = v == 0.0f ? 0.0f : v;
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &same, sizeof bits);
-    by_key.push_back(static_cast<std::uint64_t>(order_word(bits)) << 32 | static_cast<std::uint32_t>(i));
+    by_key.push_back(static_cast<std::uint64_t>(float_order_word(same)) << 32 |
+                     static_cast<std::uint32_t>(i));
   }
   std::sort(by_key.begin(), by_key.end());
   const std::size_t count = by_key.size();
@@ -246,7 +233,7 @@ void sort_values(float* x, int n) {
     not_a_number |= (b & 0x7FFFFFFFu) > 0x7F800000u;
     negative_zero |= b == 0x80000000u;
     positive_zero |= b == 0u;
-    const std::uint32_t w = order_word(b);
+    const std::uint32_t w = float_order_word(x[i]);
     words[i] = w;
     for (std::size_t k = 0; k < 4; ++k) ++counts[k][(w >> (8 * k)) & 0xFFu];
   }

@@ -1,7 +1,6 @@
 #include "kernel/utilities.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,18 +24,6 @@ struct WildcardPattern {
   std::string text;
 };
 WildcardPattern stored_pattern;
-
-// The bits of a float as an integer that orders every value but NaN as the numbers are ordered,
-// with -0 below +0; the negative NaNs come below -infinity, the positive ones above +infinity.
-std::int32_t float_order_key(float value) {
-  const auto bits = std::bit_cast<std::int32_t>(value);
-  return bits ^ ((bits >> 31) & std::numeric_limits<std::int32_t>::max());
-}
-
-// The float of an order key (the mapping is its own inverse).
-float float_of_order_key(std::int32_t key) {
-  return std::bit_cast<float>(key ^ ((key >> 31) & std::numeric_limits<std::int32_t>::max()));
-}
 
 constexpr float FLOAT_INFINITY = std::numeric_limits<float>::infinity();
 
@@ -238,16 +225,16 @@ void vector_min_max(const float* x, int n, float& min, float& max) {
   // The ends by the integer order of the bits, a loop the compiler vectorises. For values without
   // NaN that order is the order of the numbers, -0 below +0; an end other than zero is then the
   // one number of its bits, the same value the scan in order below finds.
-  std::int32_t low = float_order_key(x[0]);
-  std::int32_t high = low;
+  std::uint32_t low = float_order_word(x[0]);
+  std::uint32_t high = low;
   for (int i = 1; i < n; ++i) {
-    const std::int32_t key = float_order_key(x[i]);
-    low = std::min(low, key);
-    high = std::max(high, key);
+    const std::uint32_t word = float_order_word(x[i]);
+    low = std::min(low, word);
+    high = std::max(high, word);
   }
-  const bool nan_seen = low < float_order_key(-FLOAT_INFINITY) || high > float_order_key(FLOAT_INFINITY);
-  const float low_value = float_of_order_key(low);
-  const float high_value = float_of_order_key(high);
+  const bool nan_seen = low < float_order_word(-FLOAT_INFINITY) || high > float_order_word(FLOAT_INFINITY);
+  const float low_value = float_of_order_word(low);
+  const float high_value = float_of_order_word(high);
   if (!nan_seen && low_value != 0.0f && high_value != 0.0f) {
     min = low_value;
     max = high_value;

@@ -3,6 +3,7 @@
 // characters, session values by code and character-set conversions.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,16 @@ std::string justify_text(int mode, std::string_view src, std::size_t dst_length)
 // The same for a field of columns characters on the screen (a UTF-8 sequence is one): what lines
 // up a column of texts in a listing.
 std::string justify_columns(int mode, std::string_view src, std::size_t columns);
+// The word whose unsigned order is the order of the float values, -0 before +0 (NaN aside: the
+// negative NaNs come below -infinity, the positive ones above +infinity), and back.
+inline std::uint32_t float_order_word(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return bits ^ (static_cast<std::uint32_t>(std::bit_cast<std::int32_t>(bits) >> 31) | 0x80000000u);
+}
+inline float float_of_order_word(std::uint32_t word) {
+  return std::bit_cast<float>(
+      word ^ (static_cast<std::uint32_t>(std::bit_cast<std::int32_t>(~word) >> 31) | 0x80000000u));
+}
 // The least and greatest of x[0..n-1] (both 0 for n < 1) as a scan in order finds them: a NaN
 // is passed over unless x[0] is one, and of +0 and -0 the one met first is kept.
 void vector_min_max(const float* x, int n, float& min, float& max);
