@@ -17,11 +17,7 @@ grep -qx 'through the link' made.txt || fail "the link's target: $(cat made.txt 
 # SIGINT during a file sort: "<169> Interrupted.", no output file and no temporary file, and the
 # session goes on.
 awk 'BEGIN { for (i = 0; i < 1500000; i++) printf "%08d line\n", (i * 7919) % 100000000 }' > big.txt
-rm -f in out.txt
-mkfifo in
-"$kav" /NOPROF < in > out.txt 2>&1 &
-pid=$!
-exec 3> in
+start_piped
 printf ')SO big.txt(1,8) sorted.txt\n' >&3
 # The file sort's scratch files (in TMPDIR) show that the sort is under way.
 wait_for_file 'kav-*/unit-*' "sort"

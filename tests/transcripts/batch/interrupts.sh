@@ -22,11 +22,8 @@ cases=(
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name work running <<< "$c"
-  rm -f in out.txt C_KAV_OUT.TXT
-  mkfifo in
-  "$kav" /NOPROF < in > out.txt 2>&1 &
-  pid=$!
-  exec 3> in
+  rm -f C_KAV_OUT.TXT
+  start_piped
   printf '*READ KAV "docs"\nLIST 1\nA=6\n' >&3
   printf "$work\n" >&3
   wait_for out.txt "$running" "$name"
@@ -75,12 +72,8 @@ done
 # At the prompt of a terminal (line editing) SIGINT drops the typed line and the session goes
 # on; ^C is sent through the terminal as a person would type it.
 if command -v script > /dev/null; then
-  rm -f in C_KAV_OUT.TXT
-  mkfifo in
-  script -qfec "exec $kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
-  pid=$!
-  exec 3> in
-  wait_for tty.txt 'KAV> ' "terminal"
+  rm -f C_KAV_OUT.TXT
+  start_terminal "terminal"
   printf 'CALC 1+' >&3
   sleep 0.3
   printf '\003' >&3

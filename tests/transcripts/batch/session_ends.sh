@@ -66,11 +66,8 @@ if command -v script > /dev/null; then
 fi
 
 # A killed session leaves the file with its output so far.
-rm -f $out_file in
-mkfifo in
-"$kav" /NOPROF < in > out.txt 2>&1 &
-pid=$!
-exec 3> in
+rm -f $out_file
+start_piped
 printf 'STATUS WAP\n' >&3
 for _ in $(seq 100); do
   grep -q 'WA is not protected.' $out_file 2> /dev/null && break

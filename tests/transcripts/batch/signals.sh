@@ -5,11 +5,8 @@ set -uo pipefail
 source "$(dirname "$0")/lib/session.bash" "$1"
 # The session waits for input on a pipe that stays open; the signal ends it there.
 for signal in TERM HUP; do
-  rm -f C_KAV_OUT.TXT in
-  mkfifo in
-  "$kav" /NOPROF < in > out.txt 2>&1 &
-  pid=$!
-  exec 3> in
+  rm -f C_KAV_OUT.TXT
+  start_piped
   wait_for_file "$work/kav-*" "$signal"
   kill -s "$signal" "$pid"
   { wait "$pid"; } 2> /dev/null

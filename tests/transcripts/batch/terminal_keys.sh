@@ -22,17 +22,6 @@ wait_count() {
   fail "$4: no $3 \"$2\" in $1: $(tr -d '\r' < "$1" | tail -8)"
 }
 
-# Starts a session at a pseudo-terminal that reads what is written to descriptor 3; its output
-# goes to tty.txt, its process id to $pid.
-start_terminal() {
-  rm -rf in tty.txt
-  mkfifo in
-  script -qfec "exec $kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
-  pid=$!
-  exec 3> in
-  wait_for tty.txt 'KAV> ' "$1"
-}
-
 # Waits for the session to end and gives its lines without carriage returns in lines.txt;
 # status := its exit status.
 end_terminal() {
@@ -177,11 +166,7 @@ grep -q '<169> Interrupted' lines.txt || fail "long computation: $(tail -12 line
 
 # A second Ctrl-C within a second, while the command has not come to a safe point (it waits for
 # a program of its own), ends KAV as SIGTERM does: no scratch directory, no temporaries.
-rm -f in out.txt
-mkfifo in
-"$kav" /NOPROF < in > out.txt 2>&1 &
-pid=$!
-exec 3> in
+start_piped
 printf 'CALC 1\n$ sleep 2\n' >&3
 wait_for out.txt '^1.00' "second Ctrl-C"
 sleep 0.3

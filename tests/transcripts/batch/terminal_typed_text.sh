@@ -19,12 +19,8 @@ for locale in C C.UTF-8; do
   for c in "${cases[@]}"; do
     IFS='|' read -r name typed shown length <<< "$c"
     name="$name ($locale)"
-    rm -f in tty.txt C_KAV_OUT.TXT
-    mkfifo in
-    LC_ALL=$locale script -qfec "exec $kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
-    pid=$!
-    exec 3> in
-    wait_for tty.txt 'KAV> ' "$name"
+    rm -f C_KAV_OUT.TXT
+    start_terminal "$name" LC_ALL="$locale"
     printf 'SET E$= ' >&3
     printf "$typed" >&3
     printf '\rSTATUS E$\rSTATUS E$ ANALYSE\rCALC $0*100\r' >&3

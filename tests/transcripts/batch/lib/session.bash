@@ -39,3 +39,29 @@ write_wide_data() {
     }
   }' > "$1"
 }
+
+# Starts a session whose standard input is the named pipe "in", written through descriptor 3;
+# its output and messages go to out.txt, its process id to $pid.
+start_piped() {
+  rm -f in out.txt
+  mkfifo in
+  "$kav" /NOPROF < in > out.txt 2>&1 &
+  pid=$!
+  exec 3> in
+}
+
+# Starts a session at a pseudo-terminal, written through descriptor 3 as a person types; its
+# output goes to tty.txt, its process id to $pid; returns at the first prompt (what names the case
+# in a failure). The arguments after what are environment settings for the session (LC_ALL=C).
+# script(1) runs the program in place of the shell it starts: a shell left between them would take
+# the typed Ctrl-C too, and where it is dash it then ends by SIGINT and script reports 130.
+start_terminal() {
+  local what=$1
+  shift
+  rm -f in tty.txt
+  mkfifo in
+  env "$@" script -qfec "exec $kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
+  pid=$!
+  exec 3> in
+  wait_for tty.txt 'KAV> ' "$what"
+}
