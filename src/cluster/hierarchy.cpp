@@ -24,6 +24,7 @@
 #include "kernel/substitution.h"
 #include "kernel/work_area.h"
 #include "platform/system.h"
+#include "platform/workers.h"
 #include "records/case_selection.h"
 #include "records/hierarchy_tree.h"
 #include "records/matrix_area.h"
@@ -184,36 +185,125 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps(const double
   }
 }
 
+// The same for four points at a time, at positions rows[0..3], into out[0..3]: each column is
+// loaded once for the four. Each sum is that of squared_gaps, term by term.
+__attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const double* coordinates,
+                                                                      std::size_t stride, std::size_t p,
+                                                                      const std::size_t* rows,
+                                                                      std::size_t from, std::size_t to,
+                                                                      double* const* out) {
+  using Quad = double __attribute__((vector_size(32)));
+  constexpr std::size_t BLOCK = 8;
+  const double* x0 = coordinates + rows[0];
+  const double* x1 = coordinates + rows[1];
+  const double* x2 = coordinates + rows[2];
+  const double* x3 = coordinates + rows[3];
+  std::size_t t = from;
+  for (; t + BLOCK <= to; t += BLOCK) {
+    Quad s00{}, s01{}, s10{}, s11{}, s20{}, s21{}, s30{}, s31{};
+    for (std::size_t k = 0; k < p; ++k) {
+      const double* column = coordinates + k * stride + t;
+      Quad c0, c1;
+      std::memcpy(&c0, column, sizeof c0);
+      std::memcpy(&c1, column + 4, sizeof c1);
+      const std::size_t at_k = k * stride;
+      Quad d0 = c0 - x0[at_k], d1 = c1 - x0[at_k];
+      s00 += d0 * d0;
+      s01 += d1 * d1;
+      d0 = c0 - x1[at_k];
+      d1 = c1 - x1[at_k];
+      s10 += d0 * d0;
+      s11 += d1 * d1;
+      d0 = c0 - x2[at_k];
+      d1 = c1 - x2[at_k];
+      s20 += d0 * d0;
+      s21 += d1 * d1;
+      d0 = c0 - x3[at_k];
+      d1 = c1 - x3[at_k];
+      s30 += d0 * d0;
+      s31 += d1 * d1;
+    }
+    std::memcpy(out[0] + t, &s00, sizeof s00);
+    std::memcpy(out[0] + t + 4, &s01, sizeof s01);
+    std::memcpy(out[1] + t, &s10, sizeof s10);
+    std::memcpy(out[1] + t + 4, &s11, sizeof s11);
+    std::memcpy(out[2] + t, &s20, sizeof s20);
+    std::memcpy(out[2] + t + 4, &s21, sizeof s21);
+    std::memcpy(out[3] + t, &s30, sizeof s30);
+    std::memcpy(out[3] + t + 4, &s31, sizeof s31);
+  }
+  for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, stride, p, rows[r], t, to, out[r]);
+}
+
 // The active clusters in their order of scanning, each coordinate one contiguous column, for the
-// criteria of one cluster against a run of others at a time. Every criterion is computed with
-// the same operations in the same order as HierarchyWork::criterion, so that ties fall alike.
+// criteria of one cluster against a run of others at a time. A cluster keeps its slot until the
+// gaps left by merged ones are many; then the columns close up in order. Every criterion is
+// computed with the same operations in the same order as HierarchyWork::criterion, so that ties
+// fall alike.
 class ActiveColumns {
  public:
   explicit ActiveColumns(const HierarchyWork& w)
-      : n_(at(w.n)), p_(at(w.p)), coordinates_(n_ * p_), size_(n_), within_(n_) {
-    for (std::size_t q = 0; q < n_; ++q) set(q, w, static_cast<int>(q) + 1);
+      : n_(at(w.n)), p_(at(w.p)), slots_(n_), coordinates_(n_ * p_), size_(n_), within_(n_), object_(n_) {
+    for (std::size_t q = 0; q < n_; ++q) {
+      set(q, w, static_cast<int>(q) + 1);
+      object_[q] = static_cast<int>(q) + 1;
+    }
   }
 
-  // Position q (from 0) takes cluster a of w.
-  void set(std::size_t q, const HierarchyWork& w, int a) {
+  std::size_t slots() const { return slots_; }
+  std::size_t coordinates() const { return p_; }
+  // The object in slot s, 0 when its cluster has been merged into another.
+  int object(std::size_t s) const { return object_[s]; }
+
+  // Slot s takes cluster a of w.
+  void set(std::size_t s, const HierarchyWork& w, int a) {
     const double* x = w.centroid(a);
-    for (std::size_t k = 0; k < p_; ++k) coordinates_[k * n_ + q] = x[k];
-    size_[q] = w.size[at(a)];
-    within_[q] = w.within[at(a)];
+    for (std::size_t k = 0; k < p_; ++k) coordinates_[k * n_ + s] = x[k];
+    size_[s] = w.size[at(a)];
+    within_[s] = w.within[at(a)];
   }
 
-  // Position q of the first m goes; those after it move up one.
-  void remove(std::size_t q, std::size_t m) {
-    auto close_up = [&](double* column) { std::copy(column + q + 1, column + m, column + q); };
-    for (std::size_t k = 0; k < p_; ++k) close_up(coordinates_.data() + k * n_);
-    close_up(size_.data());
-    close_up(within_.data());
+  void drop(std::size_t s) {
+    object_[s] = 0;
+    ++dropped_;
   }
 
-  // out[t] := the method's criterion of joining the cluster at position t with the cluster at
-  // position f, for t in [from, to).
+  // Closes up the slots when an eighth of them are empty; true when it did (slots then change).
+  bool close_up_if_sparse() {
+    if (dropped_ * 8 < slots_) return false;
+    std::size_t to = 0;
+    for (std::size_t s = 0; s < slots_; ++s) {
+      if (object_[s] == 0) continue;
+      if (to != s) {
+        for (std::size_t k = 0; k < p_; ++k) coordinates_[k * n_ + to] = coordinates_[k * n_ + s];
+        size_[to] = size_[s];
+        within_[to] = within_[s];
+        object_[to] = object_[s];
+      }
+      ++to;
+    }
+    slots_ = to;
+    dropped_ = 0;
+    return true;
+  }
+
+  // out[t] := the method's criterion of joining the cluster in slot t with the cluster in slot f,
+  // for t in [from, to) (empty slots included).
   void criteria(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
     squared_gaps(coordinates_.data(), n_, p_, f, from, to, out);
+    finish(method, f, from, to, out);
+  }
+
+  // The same for the clusters in slots rows[0..3] at once, into out[0..3].
+  void criteria_4(int method, const std::size_t* rows, std::size_t from, std::size_t to,
+                  double* const* out) const {
+    squared_gaps_4(coordinates_.data(), n_, p_, rows, from, to, out);
+    for (std::size_t r = 0; r < 4; ++r) finish(method, rows[r], from, to, out[r]);
+  }
+
+ private:
+  // The criteria from the squared gaps in out.
+  void finish(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
     const double nb = size_[f];
     const double wb = within_[f];
     const double* na = size_.data();
@@ -236,98 +326,275 @@ class ActiveColumns {
     }
   }
 
- private:
   std::size_t n_;
   std::size_t p_;
-  std::vector<double> coordinates_;  // coordinate k of position q at k * n_ + q
+  std::size_t slots_;
+  std::size_t dropped_ = 0;
+  std::vector<double> coordinates_;  // coordinate k of slot s at k * n_ + s
   std::vector<double> size_;
   std::vector<double> within_;
+  std::vector<int> object_;
 };
 
-}  // namespace
+// Slots of criteria a piece of work takes: about this many coordinates of differences, a few
+// microseconds, so that pieces are many enough to share and few enough to cost little to hand out.
+constexpr std::size_t PIECE_WORK = 32768;
+// Below this many coordinates in all (objects times coordinates) the loop runs on one thread.
+constexpr std::size_t SHARED_WORK = 30000;
+// A batch of pieces with less work than this (coordinates of differences) runs on the loop's own
+// thread: handing it out would cost more than it saves.
+constexpr std::size_t SHARED_BATCH = 4 * PIECE_WORK;
+// Clusters whose nearest earlier neighbours are searched together, four at a time.
+constexpr std::size_t GROUP = 4;
 
-void agglomerate_hierarchy(HierarchyWork& w) {
-  const int n = w.n;
-  HierarchyTree& tree = hierarchy_tree;
-  std::vector<int> active(at(n) + 1);
-  std::vector<int> neighbour(at(n) + 1, 0);
-  std::vector<double> distance(at(n) + 1, std::numeric_limits<double>::infinity());
-  for (int x = 1; x <= n; ++x) active[at(x)] = x;
-  tree.start(n);
-  ActiveColumns columns(w);
-  // The criteria of one cluster against others, by position (from 0).
-  std::vector<double> criteria(at(n));
-  int m = n;
-  for (int i = 2; i <= n; ++i) {
-    if (platform::interrupt_pending()) return;
-    columns.criteria(w.method, at(i - 1), 0, at(i - 1), criteria.data());
-    for (int j = 1; j < i; ++j) {
-      const double d = criteria[at(j - 1)];
-      if (d < distance[at(i)]) {
-        neighbour[at(i)] = j;
-        distance[at(i)] = d;
+// A search for the nearest earlier neighbours of up to four clusters, in increasing slots: the
+// four take the criteria against the slots before the last of them together, and each keeps
+// those before its own slot.
+struct Search {
+  std::array<std::size_t, GROUP> rows;
+  std::size_t count;
+  std::size_t first_piece;
+};
+
+// One piece of work over the slots [from, to). A search piece finds, for each cluster of its
+// search, the earliest slot of the smallest criterion there; an update piece takes the merged
+// cluster (in slot update_row) as the new neighbour of each later cluster that it is now
+// nearest to, and lists those whose neighbour must be searched afresh.
+struct Piece {
+  std::size_t search;  // index of the search, or NO_SEARCH for an update piece
+  std::size_t from;
+  std::size_t to;
+};
+constexpr std::size_t NO_SEARCH = static_cast<std::size_t>(-1);
+
+struct Nearest {
+  double distance;
+  std::size_t slot;
+};
+
+class MergeLoop {
+ public:
+  MergeLoop(HierarchyWork& w, int workers)
+      : w_(w),
+        n_(w.n),
+        columns_(w),
+        pool_(workers),
+        active_(at(n_) + 1),
+        neighbour_(at(n_) + 1, 0),
+        distance_(at(n_) + 1, std::numeric_limits<double>::infinity()),
+        slot_of_(at(n_) + 1),
+        criteria_(at(n_)),
+        scratch_(at(pool_.workers()) * GROUP * at(n_)),
+        listed_(at(n_)) {
+    for (int x = 1; x <= n_; ++x) {
+      active_[at(x)] = x;
+      slot_of_[at(x)] = at(x - 1);
+    }
+    const std::size_t p = std::max<std::size_t>(1, columns_.coordinates());
+    span_ = std::max<std::size_t>(16, (PIECE_WORK / p + 15) / 16 * 16);
+  }
+
+  void run();
+
+ private:
+  // Searches for the clusters in slots rows (increasing), grouped by four of near slots.
+  void add_searches(const std::vector<std::size_t>& rows);
+  void add_updates(std::size_t row);
+  void run_pieces();
+  // Settles each search: the nearest earlier neighbour of each of its clusters.
+  void settle_searches();
+
+  HierarchyWork& w_;
+  int n_;
+  ActiveColumns columns_;
+  platform::WorkerPool pool_;
+  std::vector<int> active_;  // the active objects, in increasing object number, from index 1
+  std::vector<int> neighbour_;
+  std::vector<double> distance_;
+  std::vector<std::size_t> slot_of_;
+  std::vector<double> criteria_;     // of an update piece, by slot
+  std::vector<double> scratch_;      // of a search piece, four rows by slot for each worker
+  std::vector<std::size_t> listed_;  // of an update piece: the slots to search afresh, from its from
+  std::vector<Search> searches_;
+  std::vector<Piece> pieces_;
+  std::vector<std::array<Nearest, GROUP>> nearest_;  // per piece
+  std::vector<std::size_t> count_;                   // per update piece: how many slots it listed
+  std::vector<std::size_t> rows_;                    // the slots to search
+  std::size_t span_ = 16;
+  std::size_t update_row_ = 0;
+  int merged_ = 0;
+  int absorbed_ = 0;
+};
+
+void MergeLoop::add_searches(const std::vector<std::size_t>& rows) {
+  for (std::size_t r = 0; r < rows.size();) {
+    Search search{{}, 0, pieces_.size()};
+    // A cluster joins the search when the criteria the others take for it are few.
+    while (r < rows.size() && search.count < GROUP &&
+           (search.count == 0 || rows[r] - search.rows[0] <= std::max<std::size_t>(64, search.rows[0] / 8)))
+      search.rows[search.count++] = rows[r++];
+    const std::size_t last = search.rows[search.count - 1];
+    for (std::size_t from = 0; from < last; from += span_)
+      pieces_.push_back({searches_.size(), from, std::min(last, from + span_)});
+    searches_.push_back(search);
+  }
+}
+
+void MergeLoop::add_updates(std::size_t row) {
+  update_row_ = row;
+  for (std::size_t from = row + 1; from < columns_.slots(); from += span_)
+    pieces_.push_back({NO_SEARCH, from, std::min(columns_.slots(), from + span_)});
+}
+
+void MergeLoop::run_pieces() {
+  nearest_.resize(pieces_.size());
+  count_.resize(pieces_.size());
+  auto piece = [this](int k, int worker) {
+    const Piece& p = pieces_[at(k)];
+    if (p.search != NO_SEARCH) {
+      const Search& search = searches_[p.search];
+      double* out[GROUP];
+      for (std::size_t r = 0; r < GROUP; ++r) out[r] = scratch_.data() + (at(worker) * GROUP + r) * at(n_);
+      if (search.count == 1) {
+        columns_.criteria(w_.method, search.rows[0], p.from, p.to, out[0]);
+      } else {
+        std::array<std::size_t, GROUP> rows = search.rows;
+        for (std::size_t r = search.count; r < GROUP; ++r) rows[r] = rows[0];
+        columns_.criteria_4(w_.method, rows.data(), p.from, p.to, out);
       }
+      for (std::size_t r = 0; r < search.count; ++r) {
+        const double* d = out[r];
+        Nearest best{std::numeric_limits<double>::infinity(), search.rows[r]};
+        const std::size_t to = std::min(p.to, search.rows[r]);
+        for (std::size_t t = p.from; t < to; ++t) {
+          if (columns_.object(t) != 0 && d[t] < best.distance) best = {d[t], t};
+        }
+        nearest_[at(k)][r] = best;
+      }
+      return;
+    }
+    columns_.criteria(w_.method, update_row_, p.from, p.to, criteria_.data());
+    std::size_t listed = 0;
+    for (std::size_t t = p.from; t < p.to; ++t) {
+      const int i = columns_.object(t);
+      if (i == 0) continue;
+      const double d = criteria_[t];
+      if (d <= distance_[at(i)]) {
+        neighbour_[at(i)] = merged_;
+        distance_[at(i)] = d;
+      } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
+        listed_[p.from + listed++] = t;
+      }
+    }
+    count_[at(k)] = listed;
+  };
+  std::size_t work = 0;
+  for (const Piece& p : pieces_)
+    work +=
+        (p.to - p.from) * (p.search == NO_SEARCH ? 1 : searches_[p.search].count) * columns_.coordinates();
+  if (work < SHARED_BATCH) {
+    for (std::size_t k = 0; k < pieces_.size(); ++k) piece(static_cast<int>(k), 0);
+    return;
+  }
+  pool_.run(static_cast<int>(pieces_.size()), piece);
+}
+
+void MergeLoop::settle_searches() {
+  for (std::size_t index = 0; index < searches_.size(); ++index) {
+    const Search& search = searches_[index];
+    for (std::size_t r = 0; r < search.count; ++r) {
+      const std::size_t row = search.rows[r];
+      Nearest best{std::numeric_limits<double>::infinity(), row};
+      for (std::size_t k = search.first_piece; k < pieces_.size() && pieces_[k].search == index; ++k)
+        if (nearest_[k][r].distance < best.distance) best = nearest_[k][r];
+      const int i = columns_.object(row);
+      distance_[at(i)] = best.distance;
+      neighbour_[at(i)] = best.slot < row ? columns_.object(best.slot) : 0;
     }
   }
-  // The nearest earlier neighbour of the object at position q, from scratch.
-  std::vector<double> earlier(at(n));
-  auto recompute = [&](int q) {
-    const int i = active[at(q)];
-    distance[at(i)] = std::numeric_limits<double>::infinity();
-    neighbour[at(i)] = 0;
-    columns.criteria(w.method, at(q - 1), 0, at(q - 1), earlier.data());
-    for (int t = 1; t < q; ++t) {
-      const int k = active[at(t)];
-      const double d = earlier[at(t - 1)];
-      if (d < distance[at(i)]) {
-        neighbour[at(i)] = k;
-        distance[at(i)] = d;
-      }
+}
+
+void MergeLoop::run() {
+  HierarchyTree& tree = hierarchy_tree;
+  tree.start(n_);
+  // Every object's nearest earlier neighbour, a band of objects at a time so that a stop asked
+  // for (Ctrl-C) is seen within milliseconds.
+  const std::size_t band_work = 256 * PIECE_WORK;
+  for (std::size_t first = 1; first < at(n_);) {
+    if (platform::interrupt_pending()) return;
+    rows_.clear();
+    std::size_t row = first;
+    for (std::size_t work = 0; row < at(n_) && (work < band_work || rows_.size() % GROUP != 0); ++row) {
+      rows_.push_back(row);
+      work += row * columns_.coordinates();
     }
-  };
-  for (int level = 1; level <= n - 1; ++level) {
+    searches_.clear();
+    pieces_.clear();
+    add_searches(rows_);
+    run_pieces();
+    settle_searches();
+    first = row;
+  }
+  int m = n_;
+  for (int level = 1; level <= n_ - 1; ++level) {
     // A stop asked for (Ctrl-C) is taken between levels; the caller drops the unfinished tree.
     if (platform::interrupt_pending()) return;
     int chosen = 2;
     double smallest = std::numeric_limits<double>::infinity();
     for (int q = 2; q <= m; ++q) {
-      const int x = active[at(q)];
-      if (distance[at(x)] <= smallest) {
-        smallest = distance[at(x)];
+      const int x = active_[at(q)];
+      if (distance_[at(x)] <= smallest) {
+        smallest = distance_[at(x)];
         chosen = q;
       }
     }
-    const int who_with = active[at(chosen)];
-    const int who = neighbour[at(who_with)];
-    const double coefficient = w.merge(who, who_with, distance[at(who_with)]);
+    const int who_with = active_[at(chosen)];
+    const int who = neighbour_[at(who_with)];
+    const double coefficient = w_.merge(who, who_with, distance_[at(who_with)]);
     tree.record(level, who, who_with, coefficient);
-    if (level == n - 1) break;
-    for (int q = chosen; q < m; ++q) active[at(q)] = active[at(q + 1)];
-    columns.remove(at(chosen - 1), at(m));
+    if (level == n_ - 1) break;
+    for (int q = chosen; q < m; ++q) active_[at(q)] = active_[at(q + 1)];
     --m;
-    // The merged cluster, and the criteria of those after it against it.
-    int merged = 1;
-    while (active[at(merged)] != who) ++merged;
-    columns.set(at(merged - 1), w, who);
-    columns.criteria(w.method, at(merged - 1), at(merged), at(m), criteria.data());
-    bool after = false;
-    for (int q = 1; q <= m; ++q) {
-      const int i = active[at(q)];
-      if (i == who) {
-        recompute(q);
-        after = true;
-        continue;
-      }
-      if (!after) continue;
-      const double d = criteria[at(q - 1)];
-      if (d <= distance[at(i)]) {
-        neighbour[at(i)] = who;
-        distance[at(i)] = d;
-      } else if (neighbour[at(i)] == who || neighbour[at(i)] == who_with) {
-        recompute(q);
-      }
+    columns_.drop(slot_of_[at(who_with)]);
+    columns_.set(slot_of_[at(who)], w_, who);
+    if (columns_.close_up_if_sparse())
+      for (std::size_t s = 0; s < columns_.slots(); ++s) slot_of_[at(columns_.object(s))] = s;
+    // The merged cluster searches for its nearest earlier neighbour; those after it compare it
+    // with theirs, and list the ones that must search afresh.
+    merged_ = who;
+    absorbed_ = who_with;
+    const std::size_t row = slot_of_[at(who)];
+    searches_.clear();
+    pieces_.clear();
+    rows_.assign(1, row);
+    add_searches(rows_);
+    add_updates(row);
+    run_pieces();
+    settle_searches();
+    rows_.clear();
+    for (std::size_t k = 0; k < pieces_.size(); ++k) {
+      if (pieces_[k].search != NO_SEARCH) continue;
+      for (std::size_t c = 0; c < count_[k]; ++c) rows_.push_back(listed_[pieces_[k].from + c]);
     }
+    if (rows_.empty()) continue;
+    searches_.clear();
+    pieces_.clear();
+    add_searches(rows_);
+    run_pieces();
+    settle_searches();
   }
+}
+
+}  // namespace
+
+int hierarchy_workers(const HierarchyWork& w) {
+  const std::size_t work = at(w.n) * at(w.p);
+  return work < SHARED_WORK ? 1 : platform::usable_processors();
+}
+
+void agglomerate_hierarchy(HierarchyWork& w, int workers) {
+  MergeLoop loop(w, workers > 0 ? workers : hierarchy_workers(w));
+  loop.run();
 }
 
 namespace {

@@ -31,7 +31,11 @@ struct HierarchyWork {
   double merge(int a, int b, double d);
 };
 
-// Runs the merge loop over the loaded clusters and fills hierarchy_tree.
-void agglomerate_hierarchy(HierarchyWork& w);
+// The threads the merge loop of w shares its criteria among: the processors this process may
+// run on, or 1 for a small problem.
+int hierarchy_workers(const HierarchyWork& w);
+// Runs the merge loop over the loaded clusters and fills hierarchy_tree, on workers threads
+// (0: hierarchy_workers(w)). The merges and coefficients do not depend on the count.
+void agglomerate_hierarchy(HierarchyWork& w, int workers = 0);
 
 }  // namespace kav

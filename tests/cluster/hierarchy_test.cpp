@@ -9,11 +9,17 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cluster/hierarchy_tables.h"
 #include "cluster/vhierarchy.h"
+#include "platform/workers.h"
 #include "records/hierarchy_tree.h"
 
 namespace kav {
@@ -265,6 +271,49 @@ TEST(CoordinateClustering, BlockedCriteriaMergeAsThePlainLoop) {
                         hierarchy_tree.merge_coefficient[static_cast<std::size_t>(level)]};
         ASSERT_EQ(got, expected[static_cast<std::size_t>(level - 1)])
             << d.name << ", method " << method << ", level " << level;
+      }
+    }
+  }
+}
+
+// The merge tables of every method on the square, duplicate cases, integer grids (ties
+// everywhere) and uniform data of 3000 cases, on one thread, on three and on every processor:
+// each is that of the build before the criteria were shared among threads, byte for byte
+// (tests/cluster/hierarchy_tables/expected.txt, written by make_tables.cpp with that build).
+TEST(CoordinateClustering, MergeTablesAsTheBuildBefore) {
+  using namespace hierarchy_tables;
+  std::ifstream file(KAV_SOURCE_DIR "/tests/cluster/hierarchy_tables/expected.txt");
+  ASSERT_TRUE(file) << "expected.txt";
+  std::map<std::string, std::string> expected;  // "name: METHOD" -> the header line and the table
+  std::string line;
+  std::string key;
+  while (std::getline(file, line)) {
+    if (line.starts_with("== ")) {
+      key = line.substr(3, line.rfind(' ') - 3);
+      expected[key] = line + "\n";
+    } else {
+      expected[key] += line + "\n";
+    }
+  }
+  const int all = platform::usable_processors();
+  for (const DataSet& d : data_sets()) {
+    for (int method = 1; method <= 7; ++method) {
+      // The largest problem runs on every processor, and WARD on one thread too.
+      std::vector<int> workers{1, 3, all};
+      if (d.p == 100) workers = method == 1 ? std::vector<int>{1, all} : std::vector<int>{all};
+      for (int count : workers) {
+        HierarchyWork w;
+        load(d, method, w);
+        agglomerate_hierarchy(w, count);
+        const std::string text = table_text(d.n);
+        std::ostringstream got;
+        got << "== " << d.name << ": " << METHOD_NAMES[method] << ' ';
+        char sum[17];
+        std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(checksum(text)));
+        got << sum << "\n";
+        if (d.n <= WHOLE_TABLE_OBJECTS) got << text;
+        EXPECT_EQ(got.str(), expected[std::string(d.name) + ": " + METHOD_NAMES[method]])
+            << d.name << ", " << METHOD_NAMES[method] << ", " << count << " threads";
       }
     }
   }

@@ -1,0 +1,61 @@
+// Worker threads for one long computation that splits into independent pieces (the criteria of
+// the clustering loop): the pieces only read data that stays put while they run and each writes
+// its own slots. The program's interpreter keeps its one thread: a pool lives only as long as
+// the computation that made it, its threads block every signal (signals reach the interpreter's
+// thread as before) and run nothing but the pieces they are given.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace kav::platform {
+
+// The processors this process may run on (its affinity mask), at least 1.
+int usable_processors();
+
+class WorkerPool {
+ public:
+  // workers in all, counting the calling thread (at least 1; 1 makes no thread).
+  explicit WorkerPool(int workers);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  int workers() const { return static_cast<int>(threads_.size()) + 1; }
+
+  // Runs piece(k, worker) for every k in [0, pieces) and returns when all have ended; worker
+  // (0 for the calling thread, 1 .. workers() - 1 for the others) tells which thread runs the
+  // piece, for a scratch area of its own. The calling thread takes pieces too, so the work gets
+  // done even while the other threads wait for a processor. Pieces must not throw.
+  template <typename Piece>
+  void run(int pieces, Piece& piece) {
+    if (pieces <= 0) return;
+    if (threads_.empty() || pieces == 1) {
+      for (int k = 0; k < pieces; ++k) piece(k, 0);
+      return;
+    }
+    dispatch(
+        pieces, [](void* context, int k, int worker) { (*static_cast<Piece*>(context))(k, worker); }, &piece);
+  }
+
+ private:
+  using Call = void (*)(void*, int, int);
+  void dispatch(int pieces, Call call, void* context);
+  void serve(int worker);
+  // Takes and runs pieces of the current job until none is left.
+  void take_pieces(int worker);
+
+  // The job: the count of pieces in the high half, the next piece to take in the low half, so
+  // that a thread that comes late to a finished job takes nothing from it.
+  std::atomic<std::uint64_t> ticket_{0};
+  std::atomic<int> done_{0};
+  std::atomic<std::uint32_t> epoch_{0};
+  std::atomic<bool> stop_{false};
+  std::atomic<Call> call_{nullptr};
+  std::atomic<void*> context_{nullptr};
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace kav::platform
