@@ -115,8 +115,15 @@ int pctcheck(int n, const Base& base) {
   const float tol = named_value_given(t_slot) != 0 ? std::fabs(named_value(t_slot)) * 0.01f : 0.03f;
   if (put_text(-OUT, "Check percent totals ") != 0 || put_real(OUT, 4, 100.0f * tol, 1, " Tolerance=") != 0)
     return 1;
-  const float lower = 1.0f - tol;
-  const float upper = 1.0f + tol;
+  // A sum that equals its limit in decimal is inside. The parts and the base are single-precision
+  // numbers, each within half a unit in the last place of its decimal value, so the sum (taken in
+  // double) may lie a unit of single precision off the decimal sum: the limits (in double, from
+  // the tolerance in double) are widened by two units.
+  constexpr double SLACK = 0x1p-22;
+  const double tolerance =
+      named_value_given(t_slot) != 0 ? std::fabs(static_cast<double>(named_value(t_slot))) * 0.01 : 0.03;
+  const double lower = (1.0 - tolerance) - SLACK * std::fabs(1.0 - tolerance);
+  const double upper = (1.0 + tolerance) + SLACK * (1.0 + tolerance);
   int zero = 0;
   int above = 0;
   int below = 0;
@@ -126,9 +133,9 @@ int pctcheck(int n, const Base& base) {
       ++zero;
       continue;
     }
-    const float factor = 1.0f / b;
     double s = 0.0;
-    for (int j = 1; j <= current_vlist.count; ++j) s += work_area.x(listed(j), case_at(i)) * factor;
+    for (int j = 1; j <= current_vlist.count; ++j)
+      s += static_cast<double>(work_area.x(listed(j), case_at(i))) / static_cast<double>(b);
     std::string mark;
     if (s > upper) {
       ++above;
@@ -197,7 +204,8 @@ int percent(int n, const Base& base, float rep) {
         ++zero;
       }
     }
-    const float centre = static_cast<float>((1.0 / total) * sum * scale);
+    // The centre is the variable's share of the grand total, which is not zero when it is asked for.
+    const float centre = centres ? static_cast<float>((1.0 / total) * sum * scale) : 0.0f;
     if (!newvar) {
       // Only the cases in use are rewritten; the variable keeps its length and other values.
       for (int i = 1; i <= n; ++i) wa.x(v, case_at(i)) = y[static_cast<std::size_t>(i)];

@@ -404,6 +404,80 @@ TEST_F(DeriveTest, PctcheckListsTheCasesBelow) {
   EXPECT_EQ(result(2), 2);
 }
 
+// A sum that equals its limit in decimal is inside; the parts are single-precision numbers, so a
+// sum within two units of single precision of a limit counts as on it. The rows walk a part one
+// and three (four) units either side of each limit: 21 and 19 have units of 2^-19, 70 of 2^-17;
+// with limits 1 -+ tol widened by 2^-22 of themselves, three units of 21 or 19 (2.7e-7 and
+// 3.0e-7 of the sum) lie beyond, one unit (0.9e-7) within. Checked in R on the same doubles:
+// (21 + k * 2^-19) / 20 against 1.05 + 2^-22 * 1.05, and so on.
+TEST_F(DeriveTest, PctcheckLimitsHoldTheirDecimalValues) {
+  const float u21 = 0x1p-19f;
+  const float u70 = 0x1p-17f;
+  struct Row {
+    std::vector<float> parts;
+    float base;
+    const char* tol;
+    int above;
+    int below;
+  };
+  const std::vector<Row> rows{
+      {{21.0f}, 20.0f, "TOL=5", 0, 0},
+      {{21.0f + u21}, 20.0f, "TOL=5", 0, 0},
+      {{21.0f - u21}, 20.0f, "TOL=5", 0, 0},
+      {{21.0f + 3 * u21}, 20.0f, "TOL=5", 1, 0},
+      {{21.0f - 3 * u21}, 20.0f, "TOL=5", 0, 0},
+      {{19.0f}, 20.0f, "TOL=5", 0, 0},
+      {{19.0f + u21}, 20.0f, "TOL=5", 0, 0},
+      {{19.0f - u21}, 20.0f, "TOL=5", 0, 0},
+      {{19.0f - 3 * u21}, 20.0f, "TOL=5", 0, 1},
+      {{19.0f + 3 * u21}, 20.0f, "TOL=5", 0, 0},
+      {{30.0f, 70.0f}, 100.0f, "TOL=0", 0, 0},
+      {{30.0f, 70.0f + u70}, 100.0f, "TOL=0", 0, 0},
+      {{30.0f, 70.0f - u70}, 100.0f, "TOL=0", 0, 0},
+      {{30.0f, 70.0f + 4 * u70}, 100.0f, "TOL=0", 1, 0},
+      {{30.0f, 70.0f - 4 * u70}, 100.0f, "TOL=0", 0, 1},
+      // Decimal parts of a decimal total: 33.3 + 66.7 = 100.
+      {{33.3f, 66.7f}, 100.0f, "TOL=0", 0, 0},
+      {{0.1f, 0.2f, 0.7f}, 1.0f, "TOL=0", 0, 0},
+  };
+  for (const Row& row : rows) {
+    const int parts = static_cast<int>(row.parts.size());
+    for (int j = 0; j < parts; ++j) fill(j + 1, {row.parts[static_cast<std::size_t>(j)]}, "P");
+    fill(parts + 1, {row.base}, "T");
+    const std::string line =
+        "PCTCHECK 1-" + std::to_string(parts) + " BY=" + std::to_string(parts + 1) + " " + row.tol;
+    ASSERT_EQ(go(line), 0) << line;
+    EXPECT_EQ(result(1), row.above) << line << ", first part " << row.parts.back();
+    EXPECT_EQ(result(2), row.below) << line << ", first part " << row.parts.back();
+  }
+}
+
+TEST_F(DeriveTest, PctcheckFindsNoCaseOutOfAnExactTable) {
+  // Each row adds up exactly to its base in decimal; with TOL=0 none is outside (by hand).
+  fill(1, {33.3f, 0.1f, 12.5f, 1.1f, 0.3f}, "A");
+  fill(2, {33.3f, 0.2f, 12.5f, 2.2f, 0.3f}, "B");
+  fill(3, {33.4f, 0.7f, 75.0f, 6.7f, 0.4f}, "C");
+  ASSERT_EQ(go("PCTCHECK 1,2,3 TABLE TOL=0"), 0);
+  EXPECT_EQ(result(1), 0);
+  EXPECT_EQ(result(2), 0);
+  EXPECT_FALSE(output_seen("Cases above limits="));
+}
+
+TEST_F(DeriveTest, PctcheckTakesASumOnItsLimitAsInside) {
+  // 21/20 = 1.05 is the upper limit of TOL=5, 19/20 = 0.95 the lower; the third base is zero.
+  fill(1, {21, 19, 1}, "A");
+  fill(2, {20, 20, 0}, "T");
+  casids({"z1", "z2", "z3"});
+  ASSERT_EQ(go("PCTCHECK 1 BY=2 TOL=5 REPORT_CASES"), 0);
+  EXPECT_FALSE(output_seen("<<z1"));
+  EXPECT_FALSE(output_seen(">>z2"));
+  EXPECT_FALSE(output_seen("Cases above limits="));
+  EXPECT_TRUE(output_seen("N of zero divisions="));
+  EXPECT_EQ(result(0), 1);
+  EXPECT_EQ(result(1), 0);
+  EXPECT_EQ(result(2), 0);
+}
+
 // --- MAKE ------------------------------------------------------------------------------------
 
 TEST_F(DeriveTest, MakeConcatenatesAndTables) {
