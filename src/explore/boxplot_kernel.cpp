@@ -190,22 +190,31 @@ int draw_density_line(int display_mode, int range_flag, float* x, int n, std::in
   if (n < 1 || w < 1) return 0;
   std::fill(line, line + w, ' ');
   if (n != 1) sort_values(x, n);
-  double first = x[0];
-  double step = (static_cast<double>(x[n - 1]) - first) / w;
-  double first_edge = n == 1 ? first + 0.5 : first + step;
   std::fill(counts, counts + w, 0);
-  if (range_flag != 0) {
-    std::fill(counts, counts + std::max(cells_to_clear, 0), 0);
-    first = low;
-    step = (static_cast<double>(high) - first) / w;
-    first_edge = first + step;
-  }
-  // Cell c covers values below first_edge + (c - 1) * step; the last cell takes the rest.
+  if (range_flag != 0) std::fill(counts, counts + std::max(cells_to_clear, 0), 0);
+  // The cells' upper edges are single-precision numbers, the first one step above the start and
+  // each next one the step added once more, so that a value and an edge that are the same decimal
+  // number compare as equal (the value then goes to the next cell). Where the step is too fine
+  // for the edges' magnitude to carry it without drift (a large offset with a small spread), the
+  // edges are taken in double from the start instead.
+  const float first = range_flag != 0 ? low : x[0];
+  const float last = range_flag != 0 ? high : x[n - 1];
+  const float step = (last - first) / static_cast<float>(w);
+  const double wide_step = (static_cast<double>(last) - first) / w;
+  const float magnitude = std::max(std::fabs(first), std::fabs(last));
+  const bool real_edges = std::isfinite(step) && step > 0.0f &&
+                          step >= 1024.0f * (std::nextafter(magnitude, INFINITY) - magnitude);
+  float edge = n == 1 && range_flag == 0 ? first + 0.5f : first + step;
   int c = 1;
   for (int i = 0; i < n; ++i) {
-    const double v = x[i];
-    if (step > 0.0 && std::isfinite(step)) {
-      while (c < w && v >= first_edge + (c - 1) * step) ++c;
+    const float v = x[i];
+    if (real_edges) {
+      while (c < w && v >= edge) {
+        ++c;
+        edge += step;
+      }
+    } else if (wide_step > 0.0 && std::isfinite(wide_step)) {
+      while (c < w && v >= first + c * wide_step) ++c;
     }
     counts[c - 1] += 1;
   }

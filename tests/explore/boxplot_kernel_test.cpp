@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -290,6 +291,49 @@ TEST_F(DensityLineTest, OwnRangeCells) {
   // Values outside low..high go to the end cells.
   ASSERT_EQ(draw(1, {-7, 0.5f, 9}, 3, line), 0);
   EXPECT_EQ(line, "2 1");
+}
+
+// The cells' edges are single-precision numbers, the step added once a cell: a value that is the
+// same decimal number as an edge goes to the next cell, and one unit of single precision below it
+// stays. Checked in R with single-precision rounding emulated (round to 24 bits, ties to even):
+// 1.7, 5.7, 20.7 over 76 cells have the step 0.25 and 5.7 on the 16th upper edge (cell 17);
+// 0, 4, 19 likewise; 0.7 and 1.4 on the edges of 0 .. 2.1 in three cells.
+TEST_F(DensityLineTest, ValuesOnAnEdgeGoToTheNextCell) {
+  const auto below = [](float v) { return std::nextafter(v, -INFINITY); };
+  const auto above = [](float v) { return std::nextafter(v, INFINITY); };
+  struct Row {
+    const char* what;
+    std::vector<float> x;
+    int w;
+    int range;  // 1: over 0 .. high
+    float high;
+    std::vector<int> cells;  // of the values, in increasing order
+  };
+  const std::vector<Row> rows{
+      {"5.7 on the 16th edge", {1.7f, 5.7f, 20.7f}, 76, 0, 0, {1, 17, 76}},
+      {"a unit below it", {1.7f, below(5.7f), 20.7f}, 76, 0, 0, {1, 16, 76}},
+      {"a unit above it", {1.7f, above(5.7f), 20.7f}, 76, 0, 0, {1, 17, 76}},
+      {"4 on the 16th edge", {0, 4, 19}, 76, 0, 0, {1, 17, 76}},
+      {"a unit below 4", {0, below(4), 19}, 76, 0, 0, {1, 16, 76}},
+      {"a unit above 4", {0, above(4), 19}, 76, 0, 0, {1, 17, 76}},
+      {"range: 0.7 and 1.4 on edges", {0.7f, 1.4f}, 3, 1, 2.1f, {2, 3}},
+      {"range: a unit below each", {below(0.7f), below(1.4f)}, 3, 1, 2.1f, {1, 2}},
+      {"range: a unit above each", {above(0.7f), above(1.4f)}, 3, 1, 2.1f, {2, 3}},
+      // A spread far below the values' resolution: the edges are taken in double.
+      {"large offset, small spread", {1.0e7f, 1.0e7f + 1.0f}, 76, 0, 0, {1, 76}},
+  };
+  for (const Row& row : rows) {
+    std::vector<float> x = row.x;
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(row.w), -1);
+    std::string line(static_cast<std::size_t>(row.w), '?');
+    ASSERT_EQ(draw_density_line(0, row.range, x.data(), static_cast<int>(x.size()), counts.data(),
+                                line.data(), row.w, row.w, 0.0f, row.high),
+              0)
+        << row.what;
+    std::vector<std::int32_t> expected(static_cast<std::size_t>(row.w), 0);
+    for (int c : row.cells) ++expected[static_cast<std::size_t>(c - 1)];
+    EXPECT_EQ(counts, expected) << row.what;
+  }
 }
 
 struct LetterValueCase {
