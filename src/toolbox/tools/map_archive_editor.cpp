@@ -226,7 +226,9 @@ int add_items(Editor& e) {
       while (map) {
         std::string_view text =
             std::string_view(line).substr(0, std::max<std::size_t>(1, trimmed_length(line)));
-        if (text.back() == '&') {
+        // A line that continues on the next takes that line as its text, whatever it begins with.
+        const bool continued = text.back() == '&';
+        if (continued) {
           buffer += text.substr(0, text.size() - 1);
         } else {
           buffer += text;
@@ -239,7 +241,7 @@ int add_items(Editor& e) {
           file_done = true;
           break;
         }
-        if (line.compare(0, 2, "//") == 0) break;
+        if (!continued && line.compare(0, 2, "//") == 0) break;
       }
       if (!buffer.empty()) item.map_lines.push_back(fixed_text(buffer, MAP_ARCHIVE_LINE));
       e.items.push_back(std::move(item));
@@ -293,9 +295,21 @@ int extract_item(Editor& e) {
   for (const std::string& map_line : item.map_lines) {
     std::string_view text =
         std::string_view(map_line).substr(0, std::max<std::size_t>(1, trimmed_length(map_line)));
+    // Written so that adding the file gives the line back: a line that begins with "//" (which
+    // would end the map) follows a line "&" that adds nothing, and a line whose last character is
+    // "&" (which would continue it) is continued by a blank line.
+    if (text.starts_with("//")) lines.emplace_back("&");
     while (text.size() > 80) {
       lines.push_back(std::string(text.substr(0, 79)) + "&");
       text.remove_prefix(79);
+    }
+    if (text.back() == '&') {
+      if (text.size() == 80) {
+        lines.push_back(std::string(text.substr(0, 79)) + "&");
+        text.remove_prefix(79);
+      }
+      lines.push_back(std::string(text) + "&");
+      text = " ";
     }
     lines.push_back(std::string(text));
   }
