@@ -38,7 +38,7 @@ void apply_record(const LabelFileHeader& header, const LabelFileRecord& r) {
       return;
     case LabelFileKeyword::gvarn: {
       int k = label_file_group_number(r);
-      if (k != 0) work_area.group_labels[static_cast<std::size_t>(k)] = text.substr(0, 8);
+      if (k != 0) name_group(k, text.substr(0, 8));
       return;
     }
     case LabelFileKeyword::rownam:

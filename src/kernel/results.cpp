@@ -358,6 +358,15 @@ Text<8> group_label(int g, int number_flag) {
   return Text<8>("Group " + number);
 }
 
+void name_group(int g, std::string_view name) {
+  WorkArea& wa = work_area;
+  if (g < 1 || g > GVAR_LABELS) return;
+  for (int p = wa.group_label_count + 1; p < g; ++p)
+    wa.group_labels[static_cast<std::size_t>(p)] = group_label(p, 1);
+  wa.group_label_count = std::max(wa.group_label_count, g);
+  wa.group_labels[static_cast<std::size_t>(g)] = name;
+}
+
 int invalid_group_number(double value) {
   constexpr double LARGEST_WHOLE = 9.0e18;  // values shown as whole numbers below this
   int status = put_text(-8, "<60> Invalid group number ");

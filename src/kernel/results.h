@@ -91,6 +91,10 @@ int cases_of_group(int& n, int g, std::array<std::int32_t, MCAS + 1>& cases);
 // Label of group g: the stored label when number_flag is 0 and 1 <= g <= group_label_count,
 // otherwise "Group " and g right-aligned in two columns ("**" when it does not fit).
 Text<8> group_label(int g, int number_flag);
+// Stores name as the label of group g (1 to GVAR_LABELS; any other g is ignored) and counts the
+// groups named up to g; groups between the last named one and g keep the label group_label
+// shows for them (their number).
+void name_group(int g, std::string_view name);
 // "<60> Invalid group number " and the value: a value that cannot be a group number. Status 1.
 int invalid_group_number(double value);
 // groups[1..n] (n held to MCAS and the span) become the GVAR with its description; no group is

@@ -44,8 +44,7 @@ void apply_keyword(const LabelFileRecord& r) {
       wa.gvar_description = r.text.view();
       break;
     case LabelFileKeyword::gvarn:
-      if (int g = label_file_group_number(r); g != 0)
-        wa.group_labels[static_cast<std::size_t>(g)] = r.text.view();
+      if (int g = label_file_group_number(r); g != 0) name_group(g, r.text.view());
       break;
     case LabelFileKeyword::rownam:
       wa.naming_word(1) = r.text.view();

@@ -199,6 +199,10 @@ TEST_F(LabelTest, MatchPlainFile) {
   EXPECT_EQ(label(2), "V2");  // blank new label: kept
   EXPECT_EQ(work_area.group_labels[3].trimmed(), "Third");
   EXPECT_TRUE(work_area.group_labels[8].is_blank());
+  // Groups up to 3 are named; 1 and 2 keep the labels they are shown with unnamed.
+  EXPECT_EQ(work_area.group_label_count, 3);
+  EXPECT_EQ(group_label(1, 0), Text<8>("Group  1"));
+  EXPECT_EQ(group_label(3, 0).trimmed(), "Third");
   EXPECT_EQ(work_area.column_name.trimmed(), "person");
   EXPECT_EQ(tie_description.trimmed(), "table text");
   EXPECT_TRUE(output_seen("Warning:Only"));  // 2 of 5 variables matched
