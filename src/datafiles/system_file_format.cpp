@@ -159,7 +159,10 @@ bool is_closing_record(bool text, std::string_view record) {
 
 int SystemFileInput::read(std::string_view& record) {
   status_ = read_record(unit_, buffer_);
-  if (status_ == 0) record = buffer_;
+  if (status_ == 0) {
+    record = buffer_;
+    ++records_;
+  }
   return status_;
 }
 

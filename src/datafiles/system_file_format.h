@@ -109,11 +109,14 @@ class SystemFileInput final : public RecordSource {
   int next_record(std::string_view& record) override;
   int status() const { return status_; }
   int unit() const { return unit_; }
+  // The records read so far: in the text form, the number of the line last read.
+  long records() const { return records_; }
 
  private:
   int unit_;
   std::string buffer_;
   int status_ = 0;
+  long records_ = 0;
 };
 
 }  // namespace kav

@@ -11,6 +11,7 @@
 
 #include "datafiles/system_file_read_state.h"
 #include "kernel/binary_records.h"
+#include "kernel/command_lines.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
 #include "kernel/macro_file.h"
@@ -200,8 +201,17 @@ void delete_document_scratch(int unit, char letter) {
     close_unit(unit, false);
 }
 
+// A document line into line. One with text past the 80 columns keeps its first 80 and is said
+// (where: " of line N").
+int take_document_line(std::string_view record, Text<SYSTEM_LINE_LENGTH>& line, const std::string& where) {
+  line = record.substr(0, std::min(record.size(), SYSTEM_LINE_LENGTH));
+  if (const int column = overlong_line_column(record, LineKind::text, SYSTEM_LINE_LENGTH); column != 0)
+    (void)put_text(2, ">>> " + overlong_line_text("Document line cut", column, where, SYSTEM_LINE_LENGTH));
+  return READ_OK;
+}
+
 // One line of a compact document block. end := true at the end of a document source.
-int read_compact_line(BlockReader& r, Text<SYSTEM_LINE_LENGTH>& line, bool& end) {
+int read_compact_line(BlockReader& r, Text<SYSTEM_LINE_LENGTH>& line, bool& end, const std::string& where) {
   line.clear();
   end = false;
   std::string_view record;
@@ -222,8 +232,7 @@ int read_compact_line(BlockReader& r, Text<SYSTEM_LINE_LENGTH>& line, bool& end)
     r.iostat = s > 0 ? s : 0;
     return EXIT_STRUCTURE;
   }
-  line = record.substr(0, std::min(record.size(), SYSTEM_LINE_LENGTH));
-  return READ_OK;
+  return take_document_line(record, line, where);
 }
 
 // The lines of the document block one at a time, plain or compact.
@@ -232,17 +241,26 @@ struct DocumentLines {
   bool compact = false;
   bool end = false;
 
+  long number = 0;  // of the document line, counted from the block's first
+
   int next(Text<SYSTEM_LINE_LENGTH>& line) {
-    if (compact) return read_compact_line(r, line, end);
+    // Where a long line is: its line in a file of the text form, else its line in the block.
+    ++number;
+    if (compact) return read_compact_line(r, line, end, " of document line " + std::to_string(number));
     std::string_view record;
     int s = r.in.read(record);
     if (s != 0) {
       r.iostat = s > 0 ? s : 0;
       return EXIT_STRUCTURE;
     }
-    line = record.substr(0, std::min(record.size(), SYSTEM_LINE_LENGTH));
     end = is_closing_record(r.text, record);
-    return READ_OK;
+    if (end) {
+      line = record.substr(0, std::min(record.size(), SYSTEM_LINE_LENGTH));
+      return READ_OK;
+    }
+    return take_document_line(record, line,
+                              r.text ? " of line " + std::to_string(r.in.records())
+                                     : " of document line " + std::to_string(number));
   }
 };
 

@@ -27,12 +27,16 @@ bool is_blank(char c) {
 
 // "<number> what: text in column N[where] (limit bytes at most)."; status 1.
 int say_too_long(int number, std::string_view what, int column, std::string_view where, std::size_t limit) {
-  write_message(number, std::string(what) + ": text in column " + std::to_string(column) +
-                            std::string(where) + " (" + std::to_string(limit) + " bytes at most).");
+  write_message(number, overlong_line_text(what, column, where, limit));
   return 1;
 }
 
 }  // namespace
+
+std::string overlong_line_text(std::string_view what, int column, std::string_view where, std::size_t limit) {
+  return std::string(what) + ": text in column " + std::to_string(column) + std::string(where) + " (" +
+         std::to_string(limit) + " bytes at most).";
+}
 
 int overlong_line_column(std::string_view line, LineKind kind, std::size_t limit) {
   const char comment = special_characters.chars.at(3);

@@ -24,6 +24,9 @@ enum class LineKind { command, text };
 // go past them; 0 when the line fits.
 int overlong_line_column(std::string_view line, LineKind kind = LineKind::command,
                          std::size_t limit = LINE_LENGTH);
+// "what: text in column N[where] (limit bytes at most).": the words of every line refused or cut
+// for its length.
+std::string overlong_line_text(std::string_view what, int column, std::string_view where, std::size_t limit);
 // Each tab outside double quotes becomes a blank.
 void blank_tabs_outside_quotes(std::string& line);
 // 0 when the line fits; otherwise "<26> Command line too long: text in column N (80 bytes at
