@@ -334,7 +334,7 @@ int sort_keys(TracesGroups& g, std::vector<float>& keys) {
   enum { MEDIAN, MIDSPREAD, SIZE, RANGE, MEAN, SD, CRITVAR } key = MEDIAN;
   if (keyword_given("MID", 3) == 1) {
     key = MIDSPREAD;
-  } else if (keyword_given("N", 1) == 1) {
+  } else if (keyword_given("N", 2) == 1) {  // the word N itself, not NOMEDIAN or NUMERICAL
     key = SIZE;
   } else if (keyword_given("RAN", 3) == 1) {
     key = RANGE;

@@ -70,6 +70,27 @@ TEST_F(TracesTest, SortBySizeFollowsTheSessionOrderUnlessTold) {
   session_settings.switch_words[2].at(4) = ' ';
 }
 
+TEST_F(TracesTest, SortBySizeOnlyForTheWordN) {
+  // Groups by var 6: group 1 holds x = 5, 6, 7 (mean 6, median 6), group 2 x = 1..4 (mean and
+  // median 2.5), group 3 x = 8, 9, 30 (mean 15.67, median 9): by mean or median, ascending, the
+  // sizes read 4 3 3; by size 3 3 4. Words that only begin with N choose nothing.
+  make_var(6, {2, 2, 2, 2, 1, 1, 1, 3, 3, 3}, "g");
+  struct {
+    const char* command;
+    const char* sizes;
+  } const cases[] = {
+      {"TRACES 1 GVAR=6 SORT N", "3        3        4"},
+      {"TRACES 1 GVAR=6 SORT MEAN NOMEDIAN", "4        3        3"},
+      {"TRACES 1 GVAR=6 SORT NUMERICAL", "4        3        3"},
+      {"TRACES 1 GVAR=6 SORT NOHBOX", "4        3        3"},
+      {"TRACES 1 GVAR=6 SORT MEAN N", "3        3        4"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(run(c.command), 0) << c.command;
+    EXPECT_EQ(from("Range:").back(), std::string("    N   ") + c.sizes) << c.command;
+  }
+}
+
 TEST_F(TracesTest, HingeTraceMarksMissingLevels) {
   ASSERT_EQ(run("TRACES 1 BREAK=4 TRACE=2"), 0);
   const std::vector<std::string> lines = from("Show letter value");
