@@ -136,16 +136,22 @@ void signal_name(int signal_number, char (&out)[16]) {
       ++length;
     }
   } else {
-    // A real-time signal: SIGRTMIN, SIGRTMIN+n or SIGRTMAX.
-    int n = signal_number - SIGRTMIN;
-    const char* lead = signal_number == SIGRTMAX ? "SIGRTMAX" : n == 0 ? "SIGRTMIN" : "SIGRTMIN+";
+    // A real-time signal, named as the shell names it: SIGRTMIN+n in the lower half of the
+    // range, SIGRTMAX-n in the upper (SIGRTMIN and SIGRTMAX at its ends).
+    const int from_min = signal_number - SIGRTMIN;
+    const int to_max = SIGRTMAX - signal_number;
+    const bool lower = from_min <= (SIGRTMAX - SIGRTMIN) / 2;
+    int n = lower ? from_min : to_max;
+    const char* lead = lower ? (n == 0 ? "SIGRTMIN" : "SIGRTMIN+") : (n == 0 ? "SIGRTMAX" : "SIGRTMAX-");
     while (lead[length] != '\0') {
       out[length] = lead[length];
       ++length;
     }
     if (n < 0 || n > 99) n = 99;
-    if (n >= 10 && lead[length - 1] == '+') out[length++] = static_cast<char>('0' + n / 10);
-    if (lead[length - 1] == '+') out[length++] = static_cast<char>('0' + n % 10);
+    if (n != 0) {
+      if (n >= 10) out[length++] = static_cast<char>('0' + n / 10);
+      out[length++] = static_cast<char>('0' + n % 10);
+    }
   }
   out[length] = '\0';
 }

@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <mutex>
 #include <system_error>
 
 namespace kav::platform {
@@ -51,10 +52,19 @@ WorkerPool::WorkerPool(int workers) {
 }
 
 WorkerPool::~WorkerPool() {
-  stop_.store(true, std::memory_order_release);
-  epoch_.fetch_add(1, std::memory_order_release);
-  epoch_.notify_all();
+  stop_.store(true);
+  epoch_.fetch_add(1);
+  wake_sleepers(true);
   for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::wake_sleepers(bool always) {
+  // A thread counts itself asleep before it looks at the epoch, and the epoch has changed before
+  // the count is read here: either it sees the new epoch, or it is counted and woken (its wait
+  // holds the lock from its look to its sleep).
+  if (!always && sleepers_.load() == 0) return;
+  { std::lock_guard<std::mutex> hold(sleep_lock_); }
+  wake_.notify_all();
 }
 
 void WorkerPool::take_pieces(int worker) {
@@ -74,8 +84,8 @@ void WorkerPool::dispatch(int pieces, Call call, void* context) {
   context_.store(context, std::memory_order_relaxed);
   done_.store(0, std::memory_order_relaxed);
   ticket_.store(static_cast<std::uint64_t>(pieces) << 32, std::memory_order_release);
-  epoch_.fetch_add(1, std::memory_order_release);
-  epoch_.notify_all();
+  epoch_.fetch_add(1);
+  wake_sleepers(false);
   take_pieces(0);
   // The last pieces may still run on other threads.
   for (int spins = 0; done_.load(std::memory_order_acquire) != pieces; ++spins) {
@@ -87,16 +97,22 @@ void WorkerPool::dispatch(int pieces, Call call, void* context) {
 }
 
 void WorkerPool::serve(int worker) {
-  std::uint32_t seen = epoch_.load(std::memory_order_acquire);
+  // The epoch the pool was made with: a thread may start only after the first job, or the end.
+  std::uint32_t seen = 0;
   for (;;) {
     int spins = 0;
     while (epoch_.load(std::memory_order_acquire) == seen && spins < SPINS_BEFORE_SLEEP) {
       relax();
       ++spins;
     }
-    epoch_.wait(seen, std::memory_order_acquire);
-    seen = epoch_.load(std::memory_order_acquire);
-    if (stop_.load(std::memory_order_acquire)) return;
+    if (epoch_.load() == seen) {
+      std::unique_lock<std::mutex> hold(sleep_lock_);
+      sleepers_.fetch_add(1);
+      wake_.wait(hold, [&] { return epoch_.load() != seen; });
+      sleepers_.fetch_sub(1);
+    }
+    seen = epoch_.load();
+    if (stop_.load()) return;
     take_pieces(worker);
   }
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,8 @@ class WorkerPool {
   using Call = void (*)(void*, int, int);
   void dispatch(int pieces, Call call, void* context);
   void serve(int worker);
+  // Wakes the threads that sleep for want of work (always: also when none is counted asleep).
+  void wake_sleepers(bool always);
   // Takes and runs pieces of the current job until none is left.
   void take_pieces(int worker);
 
@@ -51,7 +55,10 @@ class WorkerPool {
   // that a thread that comes late to a finished job takes nothing from it.
   std::atomic<std::uint64_t> ticket_{0};
   std::atomic<int> done_{0};
-  std::atomic<std::uint32_t> epoch_{0};
+  std::atomic<std::uint32_t> epoch_{0};  // a new job, or the end
+  std::atomic<int> sleepers_{0};
+  std::mutex sleep_lock_;
+  std::condition_variable wake_;
   std::atomic<bool> stop_{false};
   std::atomic<Call> call_{nullptr};
   std::atomic<void*> context_{nullptr};

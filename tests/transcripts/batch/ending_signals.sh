@@ -25,7 +25,7 @@ no_debris() {
 }
 
 # signal | exit status
-signals=(INT:1 TERM HUP PIPE QUIT XCPU XFSZ ALRM USR1 USR2 VTALRM PROF IO PWR STKFLT RTMIN RTMIN+3 RTMAX)
+signals=(INT:1 TERM HUP PIPE QUIT XCPU XFSZ ALRM USR1 USR2 VTALRM PROF IO PWR STKFLT RTMIN RTMIN+3 RTMIN+12 RTMAX-1 RTMAX)
 for row in "${signals[@]}"; do
   signal=${row%%:*}
   expected=$((128 + $(kill -l "$signal")))
@@ -57,6 +57,24 @@ status=$?
 no_debris "CPU limit"
 [ "$(tail -1 forever.LIS)" = "KAV interrupted by SIGXCPU (batch mode) 02:01:2026 at 03:04" ] ||
   fail "CPU limit: listing ends: $(tail -1 forever.LIS)"
+
+# Every real-time signal is named in the listing as the shell names it (SIGRTMIN+12, SIGRTMAX-1).
+first=$(kill -l RTMIN)
+last=$(kill -l RTMAX)
+for number in $(seq "$first" "$last"); do
+  name=SIG$(kill -l "$number")
+  rm -f forever.LIS
+  "$kav" /NOPROF forever.cmd < /dev/null > /dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 200); do
+    [ -s forever.LIS ] && break
+    sleep 0.02
+  done
+  kill -s "$number" "$pid"
+  { wait "$pid"; } 2> /dev/null
+  [ "$(tail -1 forever.LIS)" = "KAV interrupted by $name (batch mode) 02:01:2026 at 03:04" ] ||
+    fail "$name: listing ends: $(tail -1 forever.LIS)"
+done
 
 # The file-size limit on every route that writes a file: the write fails with the system's reason,
 # the run ends with status 1 and its own last line, and nothing is left but what was there.
