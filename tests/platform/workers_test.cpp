@@ -1,0 +1,47 @@
+// The worker pool: every piece of a job runs once, on whichever thread takes it, and a pool ends
+// cleanly whether it was given jobs or not (a thread may start only after the pool has ended).
+#include "platform/workers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace kav::platform {
+namespace {
+
+TEST(WorkerPoolTest, EveryPieceRunsOnce) {
+  for (int workers : {1, 2, 3, 8}) {
+    WorkerPool pool(workers);
+    EXPECT_EQ(pool.workers(), workers);
+    for (int pieces : {0, 1, 2, 7, 1000}) {
+      std::vector<int> runs(static_cast<std::size_t>(pieces), 0);
+      std::vector<std::atomic<int>> by_worker(static_cast<std::size_t>(workers));
+      auto piece = [&](int k, int worker) {
+        ++runs[static_cast<std::size_t>(k)];
+        ASSERT_GE(worker, 0);
+        ASSERT_LT(worker, workers);
+        by_worker[static_cast<std::size_t>(worker)].fetch_add(1);
+      };
+      pool.run(pieces, piece);
+      for (int k = 0; k < pieces; ++k) EXPECT_EQ(runs[static_cast<std::size_t>(k)], 1) << workers << " " << k;
+      int total = 0;
+      for (const auto& n : by_worker) total += n.load();
+      EXPECT_EQ(total, pieces);
+    }
+  }
+}
+
+TEST(WorkerPoolTest, EndsWithoutAnyJob) {
+  for (int k = 0; k < 200; ++k) {
+    WorkerPool pool(4);
+  }
+  SUCCEED();
+}
+
+TEST(WorkerPoolTest, UsableProcessorsAtLeastOne) {
+  EXPECT_GE(usable_processors(), 1);
+}
+
+}  // namespace
+}  // namespace kav::platform
