@@ -258,8 +258,13 @@ void MainWindow::append_help(const QString& text) {
 struct WindowFrontEnd::Shared {
   std::mutex mutex;
   std::condition_variable ready;
-  std::deque<std::string> lines;
-  std::deque<int> menus;
+  // Typed lines and chosen menu commands, in the order the user gave them: a line typed ahead and
+  // a menu item chosen after it are served in that order.
+  struct Input {
+    int menu = 0;  // the command number of a menu item; 0 for a typed line
+    std::string line;
+  };
+  std::deque<Input> inputs;
   bool ended = false;
   // The display is gone (set under the mutex): the interpreter's next call into the window holds
   // its thread there for good, so that nothing it does races the end of the program.
@@ -359,29 +364,25 @@ class WindowBackend final : public Backend {
     std::unique_lock lock(shared_->mutex);
     for (;;) {
       shared_->stopped += 1;
-      shared_->ready.wait(lock, [&] {
-        return shared_->ended || shared_->display_lost || !shared_->lines.empty() || !shared_->menus.empty();
-      });
+      shared_->ready.wait(
+          lock, [&] { return shared_->ended || shared_->display_lost || !shared_->inputs.empty(); });
       shared_->stopped -= 1;
       if (shared_->display_lost) {
         lock.unlock();
         hold_if_display_lost();
       }
-      if (!shared_->menus.empty()) {
-        int number = shared_->menus.front();
-        shared_->menus.pop_front();
+      if (shared_->inputs.empty()) return std::nullopt;
+      WindowFrontEnd::Shared::Input next = std::move(shared_->inputs.front());
+      shared_->inputs.pop_front();
+      if (next.menu != 0) {
+        int number = next.menu;
         lock.unlock();
         bool finished = on_menu_ && on_menu_(number);
         lock.lock();
         if (finished) return std::nullopt;
         continue;
       }
-      if (!shared_->lines.empty()) {
-        std::string line = std::move(shared_->lines.front());
-        shared_->lines.pop_front();
-        return line;
-      }
-      return std::nullopt;
+      return std::move(next.line);
     }
   }
   // Escape and the close box ask for the help, as the Help button does: only Yes and No answer.
@@ -465,9 +466,10 @@ class WindowBackend final : public Backend {
   // commands, so that it takes effect before the next line.
   bool take_exit_request() override {
     std::lock_guard lock(shared_->mutex);
-    auto exit = std::find(shared_->menus.begin(), shared_->menus.end(), MENU_EXIT);
-    if (exit == shared_->menus.end()) return false;
-    shared_->menus.erase(exit);
+    auto& inputs = shared_->inputs;
+    auto exit = std::find_if(inputs.begin(), inputs.end(), [](const auto& i) { return i.menu == MENU_EXIT; });
+    if (exit == inputs.end()) return false;
+    inputs.erase(exit);
     return true;
   }
   bool can_ask() const override { return true; }
@@ -604,7 +606,7 @@ std::unique_ptr<Backend> WindowFrontEnd::make_backend(std::function<bool(int)> o
 void WindowFrontEnd::submit_line(const QString& line) {
   {
     std::lock_guard lock(shared_->mutex);
-    shared_->lines.push_back(line.toStdString());
+    shared_->inputs.push_back({0, line.toStdString()});
   }
   shared_->ready.notify_all();
 }
@@ -612,7 +614,7 @@ void WindowFrontEnd::submit_line(const QString& line) {
 void WindowFrontEnd::submit_menu(int number) {
   {
     std::lock_guard lock(shared_->mutex);
-    shared_->menus.push_back(number);
+    shared_->inputs.push_back({number, {}});
   }
   shared_->ready.notify_all();
 }
