@@ -5,9 +5,10 @@ set -euo pipefail
 
 # libxml2-dev: the tests parse the HTML documents they make. qt6-base-dev: the window front end
 # (the program builds without it, with the terminal front end alone). xvfb, xauth: the window's
-# tests run once more under a virtual X server (xvfb-run).
+# tests run once more under a virtual X server (xvfb-run). xdotool: a test types into the window
+# under a virtual X server that it then kills.
 packages=(g++ cmake make libgtest-dev libbenchmark-dev libedit-dev libeigen3-dev clang-format libxml2-dev
-  qt6-base-dev xvfb xauth)
+  qt6-base-dev xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

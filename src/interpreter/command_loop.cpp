@@ -10,9 +10,11 @@
 #include "expressions/macro_loops.h"
 #include "expressions/string_commands.h"
 #include "interpreter/front_end.h"
+#include "interpreter/front_end_menus.h"
 #include "interpreter/interpret.h"
 #include "interpreter/invariants.h"
 #include "interpreter/session_start.h"
+#include "interpreter/window_menus.h"
 #include "kernel/channels.h"
 #include "kernel/command_lines.h"
 #include "kernel/file_units.h"
@@ -182,6 +184,9 @@ int read_command_line(int& end) {
   interpreter_state.flags[FLAG_ECHO_CANDIDATE] = 0;
 
   if (platform::take_interrupt()) return stop_on_interrupt();
+  // Exit chosen while a line ran takes effect before the next line of a file, a clipboard, a macro
+  // or a loop; when its questions let the session go on, the next line is read as usual.
+  if (platform::backend().take_exit_request() && window_menu_action(MENU_EXIT)) return 1;
   if (interpreter_state.flags[FLAG_SPLIT_PENDING] == 1) {
     command_line.text = command_line.split_remainder;
     return 0;
@@ -219,6 +224,14 @@ int read_command_line(int& end) {
   command_history.lines[static_cast<std::size_t>(history_slot(command_history.history_index))] =
       command_line.text;
   return 0;
+}
+
+std::string_view still_in_input_mode() {
+  const InputModeExit* e = current_input_mode_exit();
+  if (e == nullptr) return {};
+  std::string_view note = e->still_in;
+  note.remove_prefix(note.find_first_not_of(" >"));
+  return note;
 }
 
 bool& waiting_at_command_prompt() {
@@ -265,6 +278,9 @@ void finish_command_status() {
 }
 
 void recover_after_error(std::int32_t& split_flag, std::int32_t& queue_count) {
+  // A line that ended the session (QUIT KAV, STOP KAV in a loop or a macro) leaves nothing to
+  // recover, and nothing is written after the session's end.
+  if (session_ended()) return;
   if (macro_execution_state.loop_mode != 0 || macro_execution_state.macro_active()) {
     if (abort_macro() != 0) return;
   }

@@ -21,11 +21,16 @@ void run_command_loop();
 // 1 no line (error reported or input cancelled). end := 1 when batch or command-file input ended.
 int read_command_line(int& end);
 void finish_command_status();
+// After a failed line: the running macro and loops are abandoned, a batch run is ended, the queued
+// and split lines are dropped. Nothing once the session has ended.
 void recover_after_error(std::int32_t& split_flag, std::int32_t& queue_count);
 void accept_command_line(int input_mode, int& drop);
 // True while the command prompt waits for a typed line (no command is running); a front end's
 // menu action that runs commands sets it false while they run.
 bool& waiting_at_command_prompt();
+// In an input mode in which every typed line goes to one processor (EDIT, TED, the toolbox): what
+// the user is told of it ("Still in TED mode: QUIT returns to KAV."); empty at the command prompt.
+std::string_view still_in_input_mode();
 // After a command that ended with status 0 in REQUEST or QUERY mode: the image scratch ends
 // where the command's output ends (and is rewound); in QUERY mode it is offered for the print
 // file. Status 1 takes the error path.

@@ -66,6 +66,7 @@ class SessionOutputMirror final : public platform::Backend {
   void show_welcome(std::string_view text) override { inner_->show_welcome(text); }
   bool input_typed() const override { return inner_->input_typed(); }
   void end_input() override { inner_->end_input(); }
+  bool take_exit_request() override { return inner_->take_exit_request(); }
   // Dialogs, font and help window.
   std::optional<std::string> ask_input(std::string_view prompt) override { return inner_->ask_input(prompt); }
   std::optional<std::string> ask_value(const ValueQuestion& q) override { return inner_->ask_value(q); }

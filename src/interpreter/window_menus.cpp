@@ -1,5 +1,8 @@
 #include "interpreter/window_menus.h"
 
+#include <string>
+#include <string_view>
+
 #include "interpreter/command_loop.h"
 #include "interpreter/front_end_menus.h"
 #include "kernel/command_queue.h"
@@ -14,6 +17,12 @@ bool window_menu_action(int number) {
     if (!waiting) {
       platform::backend().message_box(
           "Run Clipboard", "A command is waiting for an answer: the clipboard runs at the command prompt.");
+      return false;
+    }
+    // In TED, EDIT or the toolbox the clipboard's lines would go to that mode as its commands.
+    if (std::string_view mode = still_in_input_mode(); !mode.empty()) {
+      platform::backend().message_box("Run Clipboard",
+                                      "The clipboard runs at the command prompt. " + std::string(mode));
       return false;
     }
     waiting = false;

@@ -43,6 +43,9 @@ class Backend {
   // The session ends at an end of input typed at the command prompt (Ctrl-D): from here on
   // nothing is asked, as after the end of piped input.
   virtual void end_input() {}
+  // True once when Exit was chosen (a menu item or the close box) while a command ran, and the
+  // choice is taken: the interpreter leaves before its next line instead of at the next prompt.
+  virtual bool take_exit_request() { return false; }
 
   // Dialogs, font and help window. Each default keeps the terminal's way: a question on the input
   // line, a message box for the options.

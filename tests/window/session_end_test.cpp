@@ -106,7 +106,7 @@ class SessionEndTest : public WindowDirectoryTest {
       main_program();
       return platform::exit_status();
     };
-    return kav_window_module()->run("", window_menu_action, session, &platform::set_backend);
+    return kav_window_module()->run("", window_menu_action, session, &platform::set_backend, nullptr);
   }
 
   static QAction* menu_item(platform::MainWindow& w, int number) {

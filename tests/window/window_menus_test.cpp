@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -64,6 +65,17 @@ class WindowMenusTest : public WindowSessionTest {
         save_names_.pop_front();
         static_cast<QDialog*>(dialog)->accept();
       }
+    } else if (modal != nullptr && modal->objectName() == QStringLiteral("input_dialog")) {
+      // The input dialog gets the next line of input_answers_, or is cancelled.
+      auto* dialog = static_cast<QDialog*>(modal);
+      if (input_answers_.empty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->findChild<QLineEdit*>(QStringLiteral("field"))
+          ->setText(QString::fromStdString(input_answers_.front()));
+      input_answers_.pop_front();
+      dialog->accept();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       boxes_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
       QAbstractButton* button = nullptr;
@@ -88,7 +100,9 @@ class WindowMenusTest : public WindowSessionTest {
     ASSERT_TRUE(pump_until([this] { return waiting(); }));
   }
 
-  static bool pump_until(const std::function<bool()>& done) { return kav::pump_until(done, 30); }
+  static bool pump_until(const std::function<bool()>& done, int seconds = 30) {
+    return kav::pump_until(done, seconds);
+  }
 
   platform::MainWindow& window() { return front_end_->window(); }
   QPlainTextEdit* region() { return window().output_region(); }
@@ -101,6 +115,23 @@ class WindowMenusTest : public WindowSessionTest {
     window().prompt_label()->clear();
     WindowSessionTest::type_line(line);
     ASSERT_TRUE(pump_until([this] { return waiting(); }));
+  }
+
+  // Runs clipboard through Run Clipboard and closes the main window (answering No to the save
+  // question) once the output text region holds running: the session ends before the clipboard's
+  // next line, which the clipboard's later lines never reach (no "77.00", no "88.00").
+  void close_during_clipboard(const std::string& clipboard, const char* running) {
+    start_session();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(clipboard));
+    box_answers_ = {QMessageBox::No};
+    menu_item(36)->trigger();
+    ASSERT_TRUE(pump_until([&] { return region_text().contains(QString::fromLatin1(running)); }));
+    EXPECT_FALSE(window().close());
+    ASSERT_TRUE(pump_until([this] { return done_.load(); }));
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Confirm or cancel: Save output file?"});
+    EXPECT_FALSE(region_text().contains(QStringLiteral("77.00")));
+    EXPECT_FALSE(region_text().contains(QStringLiteral("88.00")));
+    EXPECT_FALSE(fs::exists(dir_ + "C_KAV_OUT.TXT"));
   }
 
   // Chooses the menu bar's item with the command number and waits until its action is done (the
@@ -137,6 +168,7 @@ class WindowMenusTest : public WindowSessionTest {
   std::vector<SeenFileDialog> file_dialogs_;
   std::vector<std::string> boxes_;
   std::deque<QMessageBox::StandardButton> box_answers_;  // the buttons to press, in order
+  std::deque<std::string> input_answers_;                // the lines for the input dialog, in order
   std::atomic<int> actions_done_{0};
 };
 
@@ -396,6 +428,77 @@ TEST_F(WindowMenusTest, RunClipboardGoesOnPastARefusedLine) {
   QGuiApplication::clipboard()->setText(QStringLiteral("CALC 21\n"));
   choose(36);
   ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("21.00")); }));
+}
+
+// Exit (the close box, answered No) while the clipboard's first line runs takes effect before the
+// clipboard's next line: before the next pass of a LOOP that would take minutes here, and before
+// the next of 100,000 lines. The save question comes once, and no later line runs.
+TEST_F(WindowMenusTest, RunClipboardEndsAtTheCloseBoxBeforeItsNextLine) {
+  const std::string loop = "LOOP FOR J END=1000000 \"LET A=J\"\n";
+  close_during_clipboard(loop + "CALC 77\n" + loop + "CALC 88\n", "->LOOP FOR J");
+}
+
+TEST_F(WindowMenusTest, RunClipboardOfManyLinesEndsAtTheCloseBoxBeforeItsNextLine) {
+  std::string many = "CALC 11\n";
+  for (int k = 0; k < 100000; ++k) many += "LET A=" + std::to_string(k) + "\n";
+  close_during_clipboard(many + "CALC 88\n", "11.00");
+}
+
+// The close box during a typed LOOP: the loop ends at its next pass (it would take minutes here),
+// the save question comes once, and the line typed ahead never runs, since the session has ended.
+TEST_F(WindowMenusTest, TypedLoopEndsAtTheCloseBoxAtItsNextPass) {
+  start_session();
+  box_answers_ = {QMessageBox::No};
+  WindowSessionTest::type_line(QStringLiteral("LOOP FOR J END=1000000 \"LET A=J\""));
+  WindowSessionTest::type_line(QStringLiteral("CALC 55"));
+  pump_until([] { return false; }, 1);
+  EXPECT_FALSE(window().close());
+  ASSERT_TRUE(pump_until([this] { return done_.load(); }));
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Confirm or cancel: Save output file?"});
+  EXPECT_FALSE(region_text().contains(QStringLiteral("55.00")));
+  EXPECT_FALSE(fs::exists(dir_ + "C_KAV_OUT.TXT"));
+}
+
+// Run Clipboard in TED, EDIT's or the toolbox's mode would hand the clipboard's lines to that
+// mode: it is refused with the mode's way back, as under a question, and runs once at the
+// command prompt again.
+TEST_F(WindowMenusTest, RunClipboardIsRefusedOutsideTheCommandMode) {
+  start_session();
+  QGuiApplication::clipboard()->setText(QStringLiteral("CALC 5\n"));
+  struct Case {
+    const char* enter;
+    std::deque<std::string> inputs;  // TED's input mode asks in the input dialog
+    const char* leave;
+    std::deque<QMessageBox::StandardButton> boxes;
+    const char* note;
+  };
+  // TED asks whether to create the file (Yes), the refusal is acknowledged (OK), and TED asks
+  // whether to leave the new buffer (Yes).
+  const Case cases[] = {
+      {"TED \"t.txt\"",
+       {"//"},
+       "QUIT",
+       {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Yes},
+       "Still in TED mode: QUIT returns to KAV."},
+      {"TOOLBOX", {}, "Q", {QMessageBox::Ok}, "Still in toolbox mode: Q returns to KAV."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.enter);
+    boxes_.clear();
+    box_answers_ = c.boxes;
+    input_answers_ = c.inputs;
+    // The menu item is served when the mode reads its next line.
+    WindowSessionTest::type_line(QString::fromLatin1(c.enter));
+    choose(36);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back(),
+              std::string("Run Clipboard: The clipboard runs at the command prompt. ") + c.note);
+    EXPECT_FALSE(region_text().contains(QStringLiteral("5.00")));
+    WindowSessionTest::type_line(QString::fromLatin1(c.leave));
+    choose(36);
+    ASSERT_TRUE(pump_until([this] { return region_text().contains(QStringLiteral("5.00")); }));
+    region()->clear();
+  }
 }
 
 // Bad input: 10,000 pasted lines and binary bytes, in the input line and through Run Clipboard.

@@ -2,6 +2,7 @@
 // interpreter's thread owns the shared records. Lines written by the interpreter are posted to the
 // window in order; questions and message boxes wait for the window's answer; read_line waits for a
 // typed line or a menu command, and runs a menu command's action on the interpreter's thread.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,9 +23,11 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -255,9 +258,20 @@ void MainWindow::append_help(const QString& text) {
 struct WindowFrontEnd::Shared {
   std::mutex mutex;
   std::condition_variable ready;
-  std::deque<std::string> lines;
-  std::deque<int> menus;
+  // Typed lines and chosen menu commands, in the order the user gave them: a line typed ahead and
+  // a menu item chosen after it are served in that order.
+  struct Input {
+    int menu = 0;  // the command number of a menu item; 0 for a typed line
+    std::string line;
+  };
+  std::deque<Input> inputs;
   bool ended = false;
+  // The display is gone (set under the mutex): the interpreter's next call into the window holds
+  // its thread there for good, so that nothing it does races the end of the program.
+  std::atomic<bool> display_lost{false};
+  // Greater than 0 while the interpreter's thread is stopped in the window: waiting for a line or
+  // an answer, or held after the display went.
+  std::atomic<int> stopped{0};
 };
 
 namespace {
@@ -325,7 +339,10 @@ class WindowBackend final : public Backend {
  public:
   WindowBackend(MainWindow* window, std::shared_ptr<WindowFrontEnd::Shared> shared,
                 std::function<bool(int)> on_menu)
-      : window_(window), shared_(std::move(shared)), on_menu_(std::move(on_menu)) {}
+      : window_(window),
+        window_thread_(window->thread()),
+        shared_(std::move(shared)),
+        on_menu_(std::move(on_menu)) {}
 
   // Lines of the output text region are gathered and shown together at the window's next turn,
   // so that a command writing thousands of lines costs the window one update, not thousands.
@@ -335,6 +352,7 @@ class WindowBackend final : public Backend {
     post([t = from_text(text)](MainWindow* w) { w->status_label()->setText(t); });
   }
   std::optional<std::string> read_line(std::string_view prompt) override {
+    hold_if_display_lost();
     post([p = from_text(prompt), pending = pending_](MainWindow* w) {
       // What the command that ended wrote comes before the prompt for the next one.
       pending->show_all(w);
@@ -345,23 +363,26 @@ class WindowBackend final : public Backend {
     });
     std::unique_lock lock(shared_->mutex);
     for (;;) {
+      shared_->stopped += 1;
       shared_->ready.wait(
-          lock, [&] { return shared_->ended || !shared_->lines.empty() || !shared_->menus.empty(); });
-      if (!shared_->menus.empty()) {
-        int number = shared_->menus.front();
-        shared_->menus.pop_front();
+          lock, [&] { return shared_->ended || shared_->display_lost || !shared_->inputs.empty(); });
+      shared_->stopped -= 1;
+      if (shared_->display_lost) {
+        lock.unlock();
+        hold_if_display_lost();
+      }
+      if (shared_->inputs.empty()) return std::nullopt;
+      WindowFrontEnd::Shared::Input next = std::move(shared_->inputs.front());
+      shared_->inputs.pop_front();
+      if (next.menu != 0) {
+        int number = next.menu;
         lock.unlock();
         bool finished = on_menu_ && on_menu_(number);
         lock.lock();
         if (finished) return std::nullopt;
         continue;
       }
-      if (!shared_->lines.empty()) {
-        std::string line = std::move(shared_->lines.front());
-        shared_->lines.pop_front();
-        return line;
-      }
-      return std::nullopt;
+      return std::move(next.line);
     }
   }
   // Escape and the close box ask for the help, as the Help button does: only Yes and No answer.
@@ -441,6 +462,16 @@ class WindowBackend final : public Backend {
     wait([&](MainWindow* w) { choice = open_file_dialog(*w, title, filter_name, pattern, start); });
     return choice;
   }
+  // Exit (the menu item or the close box) chosen while a command runs: taken from the waiting menu
+  // commands, so that it takes effect before the next line.
+  bool take_exit_request() override {
+    std::lock_guard lock(shared_->mutex);
+    auto& inputs = shared_->inputs;
+    auto exit = std::find_if(inputs.begin(), inputs.end(), [](const auto& i) { return i.menu == MENU_EXIT; });
+    if (exit == inputs.end()) return false;
+    inputs.erase(exit);
+    return true;
+  }
   bool can_ask() const override { return true; }
   bool input_typed() const override { return true; }
   void beep() override {
@@ -502,8 +533,17 @@ class WindowBackend final : public Backend {
   }
 
  private:
+  // Once the display is gone, the interpreter's thread stops at its next call into the window and
+  // stays there until the program ends (the window's own thread never stops here).
+  void hold_if_display_lost() {
+    if (!shared_->display_lost || QThread::currentThread() == window_thread_) return;
+    shared_->stopped += 1;
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  }
+
   template <class F>
   void post(F&& action) {
+    hold_if_display_lost();
     MainWindow* w = window_;
     QMetaObject::invokeMethod(
         w, [w, a = std::forward<F>(action)]() { a(w); }, Qt::QueuedConnection);
@@ -513,6 +553,7 @@ class WindowBackend final : public Backend {
   // to it and a look at the region finds every line written.
   template <class F>
   void wait(F&& action) {
+    hold_if_display_lost();
     MainWindow* w = window_;
     if (w == nullptr) return;
     if (QThread::currentThread() == w->thread()) {
@@ -520,6 +561,7 @@ class WindowBackend final : public Backend {
       action(w);
       return;
     }
+    shared_->stopped += 1;
     QMetaObject::invokeMethod(
         w,
         [w, &action, pending = pending_]() {
@@ -527,13 +569,17 @@ class WindowBackend final : public Backend {
           action(w);
         },
         Qt::BlockingQueuedConnection);
+    shared_->stopped -= 1;
+    hold_if_display_lost();
   }
 
   void add_line(const std::shared_ptr<PendingLines>& pending, std::string_view line) {
+    hold_if_display_lost();
     if (pending->add(from_text(line))) post([pending](MainWindow* w) { show_turn(pending, w); });
   }
 
   QPointer<MainWindow> window_;
+  QThread* window_thread_;
   std::shared_ptr<WindowFrontEnd::Shared> shared_;
   std::function<bool(int)> on_menu_;
   std::shared_ptr<PendingRegions> pending_ = std::make_shared<PendingRegions>();
@@ -560,7 +606,7 @@ std::unique_ptr<Backend> WindowFrontEnd::make_backend(std::function<bool(int)> o
 void WindowFrontEnd::submit_line(const QString& line) {
   {
     std::lock_guard lock(shared_->mutex);
-    shared_->lines.push_back(line.toStdString());
+    shared_->inputs.push_back({0, line.toStdString()});
   }
   shared_->ready.notify_all();
 }
@@ -568,7 +614,7 @@ void WindowFrontEnd::submit_line(const QString& line) {
 void WindowFrontEnd::submit_menu(int number) {
   {
     std::lock_guard lock(shared_->mutex);
-    shared_->menus.push_back(number);
+    shared_->inputs.push_back({number, {}});
   }
   shared_->ready.notify_all();
 }
@@ -581,10 +627,71 @@ void WindowFrontEnd::end_input() {
   shared_->ready.notify_all();
 }
 
+void WindowFrontEnd::stop_for_lost_display() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->display_lost = true;
+  }
+  shared_->ready.notify_all();
+  constexpr auto MOST_WAITED = std::chrono::seconds(3);
+  auto until = std::chrono::steady_clock::now() + MOST_WAITED;
+  auto over = [this] {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->ended;
+  };
+  while (shared_->stopped == 0 && !over() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 namespace {
 
+// While a run is on, the kit's messages are looked at first: the kit ends the process (exit, which
+// tears down what the interpreter's thread is using) right after it says that the connection to
+// its display broke. The program ends in its own way instead.
+struct DisplayWatch {
+  WindowFrontEnd* front_end = nullptr;
+  DisplayLostHandler display_lost = nullptr;
+  QtMessageHandler previous = nullptr;
+};
+DisplayWatch display_watch;
+std::atomic<bool> display_watched{false};
+
+// True when the kit's connection to its X server has broken; false on any other platform. The
+// connection's state is asked of the X library the kit's platform has loaded.
+bool display_connection_broken() {
+  if (qGuiApp == nullptr) return false;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return false;
+  using HasError = int (*)(xcb_connection_t*);
+  static const HasError has_error = []() -> HasError {
+    void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    return library == nullptr ? nullptr
+                              : reinterpret_cast<HasError>(dlsym(library, "xcb_connection_has_error"));
+  }();
+  return has_error != nullptr && has_error(x11->connection()) != 0;
+}
+
+void watch_kit_message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (display_watched && display_connection_broken()) {
+    // Only one thread ends the program; any other that gets here waits for the end.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) {
+      for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    if (QThread::currentThread() == display_watch.front_end->window().thread())
+      display_watch.front_end->stop_for_lost_display();
+    display_watch.display_lost();
+    _exit(1);
+  }
+  if (display_watch.previous != nullptr) {
+    display_watch.previous(type, context, text);
+  } else {
+    std::fputs(qPrintable(qFormatLogMessage(type, context, text) + QLatin1Char('\n')), stderr);
+  }
+}
+
 int run_window(const std::string& style, const MenuHandler& on_menu, const std::function<int()>& session,
-               BackendInstaller install) {
+               BackendInstaller install, DisplayLostHandler display_lost) {
   static char program[] = "kav";
   static char* kit_argv[] = {program, nullptr};
   int kit_argc = 1;
@@ -601,11 +708,18 @@ int run_window(const std::string& style, const MenuHandler& on_menu, const std::
     }
   }
   WindowFrontEnd front_end;
+  if (display_lost != nullptr) {
+    display_watch.front_end = &front_end;
+    display_watch.display_lost = display_lost;
+    display_watch.previous = qInstallMessageHandler(watch_kit_message);
+    display_watched = true;
+  }
   std::unique_ptr<Backend> previous = install(front_end.make_backend(on_menu));
   front_end.window().show();
   int status = 0;
   std::thread interpreter([&] {
     status = session();
+    front_end.end_input();
     // The session is over: the main window may close now, and the event loop ends without asking
     // the windows (a window that refused to close would keep it running).
     MainWindow* w = &front_end.window();
@@ -623,6 +737,7 @@ int run_window(const std::string& style, const MenuHandler& on_menu, const std::
   install(std::move(previous));
   front_end.window().allow_close = true;
   front_end.window().close();
+  if (display_watched.exchange(false)) qInstallMessageHandler(display_watch.previous);
   return status;
 }
 

@@ -2,7 +2,9 @@
 // beside the program (the build tree) and ../lib/kav/ from it (the installed layout). The module
 // stays loaded to the end of the process (the windowing kit keeps state that must not be unloaded).
 #include <dlfcn.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -75,6 +77,16 @@ const WindowModule* load_window_module(std::string& reason) {
   return module;
 }
 
+// The display of the window went away: the session ends as on a hang-up of its terminal, through
+// the routine of the ending signals (the temporaries and the scratch directory removed, the session
+// output file kept as it stands), after one line on standard error.
+[[noreturn]] void end_on_lost_display() {
+  static constexpr char LINE[] = "The window lost its display: KAV ends.\n";
+  ssize_t written = write(STDERR_FILENO, LINE, sizeof LINE - 1);
+  static_cast<void>(written);
+  end_program_on_signal(SIGHUP);
+}
+
 }  // namespace
 
 WindowStart run_window_front_end(const std::string& style, const MenuHandler& on_menu,
@@ -82,7 +94,7 @@ WindowStart run_window_front_end(const std::string& style, const MenuHandler& on
   const WindowModule* module = load_window_module(reason);
   if (module == nullptr) return WindowStart::not_loaded;
   if (!module->display_reachable(reason)) return WindowStart::no_display;
-  module->run(style, on_menu, session, &set_backend);
+  module->run(style, on_menu, session, &set_backend, &end_on_lost_display);
   return WindowStart::ran;
 }
 

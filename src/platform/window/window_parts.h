@@ -108,6 +108,10 @@ class WindowFrontEnd {
   void submit_menu(int number);
   // Ends any wait of the interpreter's thread: read_line answers that input has ended.
   void end_input();
+  // The display is gone (called on the window's thread): the interpreter's thread stops for good at
+  // its next call into the window, or where it waits for the window now. Returns once it has
+  // stopped, once the session is over, or after a few seconds (a computation that calls nothing).
+  void stop_for_lost_display();
 
   struct Shared;
 

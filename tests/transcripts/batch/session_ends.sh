@@ -55,6 +55,17 @@ for c in "${cases[@]}"; do
 done
 [ "$(tail -1 saved.txt)" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "saved output: $(cat saved.txt)"
 
+# A line that ends the session inside a loop, a split line or a command file: nothing is written
+# after the session's end (no "Macro aborted."), only the question about the session output.
+printf 'CALC 1\nSTOP KAV\nCALC 2\n' > stops.txt
+for typed in 'LOOP FOR J END=3 "CALC J;STOP KAV"' 'LOOP FOR J END=3 "CALC J;QUIT KAV"' \
+  'CALC 5;STOP KAV;CALC 6' '"stops.txt"'; do
+  printf '%s\nN\n' "$typed" | "$kav" /NOPROF > out.txt 2>&1
+  after=$(sed -n '/^KAV terminated/,$p' out.txt)
+  [ "$after" = "$(printf 'KAV terminated 02:01:2026 at 03:04\nSave output file? (Y/N) N')" ] ||
+    fail "$typed: after the end: $(tail -4 out.txt)"
+done
+
 # A session typed at a terminal: QUIT answered No, and the end of its input.
 if command -v script > /dev/null; then
   for typed in 'STATUS WAP\nQUIT\nN\n' 'STATUS WAP\n'; do
