@@ -393,7 +393,7 @@ void edit_image(ReviewState& r) {
   }
   if (!start_text_editor(name)) {
     write_message(751, "No editor available.");
-    std::remove(system_file_path(name).c_str());
+    remove_file(name);
     return;
   }
   if (open_file_checked(unit, name, 5, 1, iostat) != 0) {
