@@ -653,7 +653,8 @@ int end_dialog(ReviewState& r) {
     written = iostat == 0;
   }
   if (written) {
-    iostat = flush_unit(unit);
+    // In place and checked before the reviewed file is touched.
+    iostat = commit_unit_file(unit);
     written = iostat == 0;
     if (!written) close_unit(unit, false);
   } else if (unit_is_open(unit)) {

@@ -32,7 +32,7 @@ int read_file_content(const std::string& path, std::string& content);
 int append_to_file(const std::string& path, std::string_view content);
 
 // The lock file of a folder's updates (see lock_folder).
-constexpr std::string_view FOLDER_LOCK_NAME = ".kav-lock";
+constexpr std::string_view FOLDER_LOCK_NAME = ".kav.lock";
 // Takes the exclusive lock over updates of files in folder (with or without its trailing "/"),
 // one that every session can take where it may write there: a lock on the folder's lock file,
 // made readable by everyone when it is not there, or, where no file can be made in the folder, a
