@@ -151,8 +151,12 @@ int announce_overwrite() {
 
 // Puts the replacement of u in place; 0 or an I/O status. A confirmed overwrite is announced then.
 int finish_replacement(UnitFile& u) {
+  const std::string target = u.replacement.target();
   int error = u.replacement.finish();
-  if (error == 0 && u.announce_overwrite) announce_overwrite();
+  // A device or a named pipe keeps no content that the new one replaced.
+  struct stat st {};
+  if (error == 0 && u.announce_overwrite && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    announce_overwrite();
   u.announce_overwrite = false;
   return error;
 }
@@ -315,9 +319,14 @@ int confirm_file_replace(std::string_view name, int& iostat) {
   std::string given(trimmed(name));
   std::string path = system_file_path(given);
   if (!path_exists(path)) return 0;
-  // A directory is never replaced: nothing to ask.
+  // A directory is never replaced, and a named pipe that no process reads is never written:
+  // nothing to ask.
   if (platform::is_directory(path)) {
     iostat = EISDIR;
+    return 1;
+  }
+  if (int status = platform::pipe_reader_status(path); status != 0) {
+    iostat = status;
     return 1;
   }
   if (put_text(2, "already exists:" + given) != 0) return 1;
@@ -329,6 +338,7 @@ int confirm_file_replace(std::string_view name, int& iostat) {
     const bool yes = (is_interactive() || answers_from_job()) &&
                      ask_past_help(help, "File exists. Overwrite it?") == platform::Answer::yes;
     if (!yes) {
+      platform::release_held_pipe();
       iostat = IOSTAT_CANCELLED;
       return 1;
     }
@@ -530,7 +540,10 @@ int write_text_file(std::string_view name, const std::vector<std::string>& lines
 }
 
 void note_file_overwritten(std::string_view name) {
-  if (take_confirmed_overwrite(system_file_path(name))) announce_overwrite();
+  const std::string path = system_file_path(name);
+  struct stat st {};
+  if (take_confirmed_overwrite(path) && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    announce_overwrite();
 }
 
 int write_record(int unit, std::string_view record, bool flush) {

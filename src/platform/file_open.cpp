@@ -21,7 +21,25 @@ std::string_view kind_of(mode_t mode) {
   return "a special file";
 }
 
+// The writing end of a named pipe that pipe_reader_status opened; -1 when none.
+int held_pipe = -1;
+
 }  // namespace
+
+void release_held_pipe() {
+  if (held_pipe >= 0) close(held_pipe);
+  held_pipe = -1;
+}
+
+int pipe_reader_status(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return 0;
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == ENXIO ? OPEN_PIPE_WITHOUT_READER : 0;
+  release_held_pipe();
+  held_pipe = fd;
+  return 0;
+}
 
 int open_file(const std::string& path, int flags, mode_t mode, int& error) {
   error = 0;
@@ -65,6 +83,8 @@ int open_file(const std::string& path, int flags, mode_t mode, int& error) {
     error = refused;
     return -1;
   }
+  // The pipe's reader now has this end: the one held since the question can go.
+  if (access != O_RDONLY && S_ISFIFO(st.st_mode)) release_held_pipe();
   return fd;
 }
 

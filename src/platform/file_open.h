@@ -25,6 +25,13 @@ constexpr int OPEN_DEVICE = 9990;               // a device given as a file to r
 // one of the statuses above.
 int open_file(const std::string& path, int flags, mode_t mode, int& error);
 
+// Whether a process reads the named pipe path, found out without waiting: 0 when one does (or
+// path is no named pipe), OPEN_PIPE_WITHOUT_READER when none does. The end opened to find out is
+// held until the pipe is opened for writing (open_file) or release_held_pipe(), so that its reader
+// sees no end of its input in between.
+int pipe_reader_status(const std::string& path);
+void release_held_pipe();
+
 // The whole content of the file path, read through open_file. 0, or the errno or status why not.
 int read_file_content(const std::string& path, std::string& content);
 // Appends content to the file path (made when it does not exist) through open_file. 0, or the

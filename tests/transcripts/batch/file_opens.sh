@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Every command and tool that opens a file the user names, on a name that is no file: a folder, a
 # named pipe with and without a process that reads it, a socket, a device and a full-device node
-# of the test's own. Each run ends (never waits for ever) and says what the name is; a write to a
-# named pipe that a process reads is written; a write onto the full device fails and says so.
+# of the test's own. Each run ends (never waits for ever) and says what the name is (a named pipe
+# that nobody reads before any overwrite question); a write to a named pipe that a process reads
+# is written, and not called an overwrite; a write onto the full device fails and says so, and
+# nothing says it was written.
 # The table's list of sources is checked against the sources that open files.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -126,6 +128,8 @@ for r in "${rows[@]}"; do
     esac
     node="n_${kind}"
     job=$row_job
+    # Nobody reads the pipe: refused before the overwrite question, which is therefore left on.
+    [ "$kind" = pipe ] && job=${job//SET OVERWRITE ON\\n/} && job=${job//\\nSET OVERWRITE ON/}
     file=${opened//@/$node}
     make_node "$kind" "$file"
     printf '.ins %s\n' "$file" > ins.txt
@@ -149,10 +153,14 @@ for r in "${rows[@]}"; do
       wait "$reader"
       [ -s got.txt ] || fail "$name on a named pipe with a reader: nothing written: $(cat job.LIS)"
       [ "$status" = 0 ] || fail "$name on a named pipe with a reader: status $status: $(cat job.LIS)"
+      grep -q 'File overwritten' job.LIS && fail "$name on a named pipe: said overwritten: $(cat job.LIS)"
       continue
     fi
     grep -qE "$said" job.LIS out.txt || fail "$name on a $kind: not said ($said): $(cat job.LIS out.txt)"
     grep -q 'does not exist' job.LIS && fail "$name on a $kind: said not to exist: $(cat job.LIS)"
+    if [ "$kind" = pipe ] && [ "$use" = w ]; then
+      grep -q 'Overwrite it' job.LIS && fail "$name on a named pipe nobody reads: asked to overwrite: $(cat job.LIS)"
+    fi
     if [ "$kind" = full ]; then
       [ "$status" = 1 ] || fail "$name on the full device: status $status: $(cat job.LIS)"
       grep -qE 'Wrote|written' job.LIS && fail "$name on the full device: success said: $(cat job.LIS)"
