@@ -2,10 +2,10 @@
 #include "datafiles/directory_commands.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -31,6 +31,7 @@
 #include "kernel/substitution.h"
 #include "kernel/text_formatter.h"
 #include "language/parser.h"
+#include "platform/file_open.h"
 #include "platform/file_replacement.h"
 #include "platform/system.h"
 #include "records/command_state.h"
@@ -349,38 +350,34 @@ namespace {
 // Holds an advisory lock over one update of a directory file (reading, changing and writing it),
 // so that sessions updating it at the same time do not lose each other's entries. The directory
 // file itself is replaced by a rename on every update, so a lock on it would not exclude the next
-// writer, who opens the new file: the lock is taken on the folder that holds the file (links
-// followed), which stays. A folder that cannot be opened is not locked.
+// writer, who opens the new file: the lock is the folder's (links followed), which every session
+// that may write there can take (platform::lock_folder). Where none can be taken, the update is
+// refused aloud.
 class DirectoryLock {
  public:
   explicit DirectoryLock(const std::string& path) {
     std::string file;
     if (platform::follow_links(path, file) != 0) file = path;
     std::size_t slash = file.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash + 1);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    int locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    if (locked != 0 && errno == EWOULDBLOCK) {
-      // Another session is updating a directory there (DED may keep it a while).
-      put_text(2, ">>> Directory in use by another session: waiting.");
-      do {
-        locked = ::flock(fd, LOCK_EX);
-      } while (locked != 0 && errno == EINTR);
-    }
-    if (locked != 0) {
-      ::close(fd);
-      return;
-    }
-    fd_ = fd;
+    folder_ = slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
+    // Another session is updating a directory there (DED may keep it a while).
+    fd_ = platform::lock_folder(
+        folder_, [] { put_text(2, ">>> Directory in use by another session: waiting."); }, error_);
   }
-  ~DirectoryLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  ~DirectoryLock() { platform::unlock_folder(fd_); }
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
+  // 0 once the lock is held; else 1 after saying that the directory is not updated and why.
+  int refused() const {
+    if (fd_ >= 0) return 0;
+    report_io_status(error_);
+    write_message(208, "Directory not updated: no lock can be taken in " + folder_ + ".");
+    return 1;
+  }
 
  private:
+  std::string folder_;
+  int error_ = 0;
   int fd_ = -1;
 };
 
@@ -489,6 +486,18 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
       write_file_error(IOSTAT_FAILED, target_base);
       return 1;
     }
+    // The temporary name is known to the cleanup of an ending signal from before it is made
+    // until it is renamed into place.
+    struct NotedNames {
+      std::array<int, 2> slots{-1, -1};
+      ~NotedNames() {
+        for (int slot : slots) platform::forget_temporary_name(slot);
+      }
+    } noted;
+    if (st.code == 4)
+      for (int form : {1, 2})
+        noted.slots[static_cast<std::size_t>(form - 1)] = platform::note_temporary_name(
+            system_file_path(target_base + std::string(standard_file_ending(form))));
     int text_form = 0;
     if (write_system_file(1, name, text_form, st.code == 4 ? 1 : 0) != 0) return 1;
     descriptor = name.trimmed();
@@ -503,7 +512,7 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
       std::string target = final_name;
       if (file_operation("RF", written, target) != 0) {
         int error = errno;
-        std::remove(system_file_path(written).c_str());
+        remove_file(written);
         write_file_error(error != 0 ? error : IOSTAT_FAILED, final_name);
         return 1;
       }
@@ -876,11 +885,9 @@ int update_directory(PutState& st) {
   set_file_operation("SW", path);
   int unit = file_units[UE_GENERAL_INPUT];
   int iostat = 0;
-  errno = 0;
-  std::FILE* probe = std::fopen(system_file_path(path).c_str(), "r+");
-  if (probe == nullptr) iostat = errno;
-  if (probe != nullptr) std::fclose(probe);
-  if (probe == nullptr || open_file_checked(unit, path, 5, 1, iostat) != 0) {
+  // The directory is read for update: one that cannot be written is refused before any change.
+  iostat = write_access_error(path);
+  if (iostat != 0 || open_file_checked(unit, path, 5, 1, iostat) != 0) {
     put_text(2, "Error accessing directory file:" + path);
     write_file_error(iostat != 0 ? iostat : IOSTAT_FAILED, "(opening directory file).");
     set_file_operation("SR", path);
@@ -966,6 +973,7 @@ int cmd_put(int code, std::string_view user_name) {
   }
   {
     DirectoryLock lock(system_file_path(st.search.path));
+    if (lock.refused() != 0) return 1;
     if (code == 1 && !file_exists(system_file_path(st.search.path)) &&
         create_directory_file(st.search.path) != 0)
       return 1;
@@ -973,15 +981,13 @@ int cmd_put(int code, std::string_view user_name) {
   }
   if (code == 3) {
     // The entry file goes only once the entry it made is committed.
-    if (!st.input_file.empty()) std::remove(system_file_path(st.input_file).c_str());
+    if (!st.input_file.empty()) remove_file(st.input_file);
     return 0;
   }
   if (code == 2) {
     if (!st.drop_file.empty()) {
       set_file_operation("SW", st.drop_file);
-      errno = 0;
-      if (std::remove(system_file_path(st.drop_file).c_str()) != 0) {
-        int error = errno;
+      if (int error = remove_file(st.drop_file); error != 0) {
         set_file_operation("SR", st.drop_file);
         report_trouble(st.drop_file, "dropping file", error);
         return 1;
@@ -992,7 +998,7 @@ int cmd_put(int code, std::string_view user_name) {
   }
   if (!st.old_file.empty() && !st.new_file.empty() && st.old_file != st.new_file) {
     set_file_operation("SW", st.old_file);
-    std::remove(system_file_path(st.old_file).c_str());
+    remove_file(st.old_file);
   }
   if (!st.catalog) release_written_variables();
   // The WA takes the entry's name and descriptor (the descriptor field keeps its first 48 characters).

@@ -268,7 +268,7 @@ int open_document_files(StructuredRead& s) {
   const int t_unit = file_units[UE_REVIEW_OUTPUT];
   int number = 0;
   std::string name;
-  auto open = [&](int unit, char letter, bool append) {
+  auto open_part = [&](int unit, char letter, bool append) {
     if (open_scratch_file(-1, unit, number, TEXT_FILE, letter, name) != 0) return 1;
     if (!append) {
       end_file(unit);
@@ -279,7 +279,7 @@ int open_document_files(StructuredRead& s) {
     return reopen_for_append(u, spare, 0, TEXT_FILE);
   };
   if ((p.append_mode == 1 || p.append_mode == 2) && status % 10 != 0) {
-    if (open(d_unit, 'D', true) != 0 || open(t_unit, 'T', true) != 0) {
+    if (open_part(d_unit, 'D', true) != 0 || open_part(t_unit, 'T', true) != 0) {
       write_file_error(0, "doc file");
       return 1;
     }
@@ -293,7 +293,7 @@ int open_document_files(StructuredRead& s) {
       }
       status -= 1;
     }
-    if (open(d_unit, 'D', false) != 0 || open(t_unit, 'T', false) != 0) {
+    if (open_part(d_unit, 'D', false) != 0 || open_part(t_unit, 'T', false) != 0) {
       write_file_error(0, "doc file");
       return 1;
     }

@@ -361,22 +361,16 @@ int error_exit() {
   return 1;
 }
 
+bool stays_connected() {
+  return session_settings.rawout_record_length < 0 || write_keyword("LEA");
+}
+
 // Step 16: Z$, and the connection kept or closed. 0, or 1 when the file could not be put in place.
 int complete() {
   RawWriteState& st = raw_write_state;
-  if (session_settings.rawout_record_length < 0 || write_keyword("LEA")) {
-    set_result_string(st.file_name);
-    put_text(2, "RAWOUT file remains connected...");
-    return 0;
-  }
-  int iostat = close_unit(rawout_unit(), true);
-  rawout_open() = 0;
-  st.connected_here = 0;
-  if (iostat != 0) {
-    write_file_error(iostat, st.file_name);
-    return 1;
-  }
+  if (put_written_file_in_place() != 0) return 1;
   set_result_string(st.file_name);
+  if (stays_connected()) put_text(2, "RAWOUT file remains connected...");
   return 0;
 }
 
@@ -467,7 +461,8 @@ int write_package(WriteForm form, char separator) {
           return write_error_exit();
         }
       }
-      if (put_text(1, ">>> SPAD-data/dict written to :" + stem + separator + "DAD/" + separator + "LAD.") !=
+      if (put_written_file_in_place() != 0 ||
+          put_text(1, ">>> SPAD-data/dict written to :" + stem + separator + "DAD/" + separator + "LAD.") !=
               0 ||
           complete() != 0) {
         platform::delete_file(system_file_path(data_name));
@@ -485,6 +480,27 @@ int write_package(WriteForm form, char separator) {
 
 bool write_keyword(std::string_view letters) {
   return keyword_given(letters, static_cast<int>(letters.size())) == 1;
+}
+
+int put_written_file_in_place() {
+  RawWriteState& st = raw_write_state;
+  const int unit = rawout_unit();
+  if (rawout_open() == 0) return 0;
+  if (stays_connected()) {
+    if (int iostat = flush_unit(unit); iostat != 0) {
+      write_file_error(iostat, st.file_name);
+      return 1;
+    }
+    return 0;
+  }
+  const int iostat = close_unit(unit, true);
+  rawout_open() = 0;
+  st.connected_here = 0;
+  if (iostat != 0) {
+    write_file_error(iostat, st.file_name);
+    return 1;
+  }
+  return 0;
 }
 
 int write_rawout_line(std::string_view line) {

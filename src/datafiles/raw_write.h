@@ -116,6 +116,12 @@ Text<LITERAL_LENGTH> quote_literal(std::string_view text);
 // A double-quoted SPSS string of text without trailing blanks, each double quote doubled.
 std::string spss_string(std::string_view text);
 
+// Puts the file of this *WRITE in place before anything says that it was written: closed, or its
+// records flushed when it stays connected (LEAVE, a negative record length). Every line that says
+// the file was written comes after it, so that none is said of a write that failed. 0, or 1 after
+// the write error (the file then as it was before the command, the connection closed).
+int put_written_file_in_place();
+
 // The writers.
 
 // The delimited form into RAWOUT (unit), nc cases and nv variables of the current lists; opens

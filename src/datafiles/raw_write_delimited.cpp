@@ -313,6 +313,11 @@ int write_delimited(int unit, int nc, int nv, std::string_view file_name, int om
       }
       if (w.end_line() != 0) return fail();
     }
+    // The file is in place before anything says it was written.
+    if (put_written_file_in_place() != 0) {
+      put_text(2, "File not created.");
+      return 1;
+    }
     if (rows_are_cases) {
       if (put_int(-1, 8, nv, 1, " ") != 0 || item_text(-1, 1, 0) != 0 || put_text(1, "s written") != 0)
         return fail();
@@ -322,6 +327,10 @@ int write_delimited(int unit, int nc, int nv, std::string_view file_name, int om
                put_text(1, "s (file rows) written.") != 0) {
       return fail();
     }
+  }
+  if (put_written_file_in_place() != 0) {
+    put_text(2, "File not created.");
+    return 1;
   }
   std::string what = "Wrote ";
   if (data) what += "data ";

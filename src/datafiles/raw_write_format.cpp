@@ -243,6 +243,7 @@ int write_case_records(const Format& format) {
 
 int closing_line() {
   const RawWriteState& st = raw_write_state;
+  if (put_written_file_in_place() != 0) return 1;
   if (st.not_transposed == 0) {
     return put_int(-7, 8, st.nc, 1, "(Transposed) Wrote ") != 0 || item_text(-7, ITEM_CASES, 1) != 0 ||
                    put_int(-7, 8, st.nv, 1, " and ") != 0 || item_text(-7, ITEM_VARIABLES, 1) != 0 ||

@@ -174,11 +174,9 @@ class Lines {
     int iostat = write_record(get_session_value(2, UE_RAWOUT), text, false);
     return iostat != 0 ? report(iostat) : 0;
   }
-  // Hands the lines to the system. 0, or 1 after the write error.
-  static int flush() {
-    int iostat = flush_unit(get_session_value(2, UE_RAWOUT));
-    return iostat != 0 ? report(iostat) : 0;
-  }
+  // Puts the file with its lines in place, before the lines that say it was written. 0, or 1
+  // after the write error.
+  static int flush() { return put_written_file_in_place(); }
   int line(std::string_view text) {
     if (put(text) != 0) return 1;
     return end();

@@ -258,12 +258,13 @@ int write_setup_head(WriteForm form) {
 int write_setup_tail(WriteForm form) {
   const RawWriteState& st = raw_write_state;
   if (form == WriteForm::sas) {
-    if (line(";") != 0 || line("RUN;") != 0) return 1;
+    if (line(";") != 0 || line("RUN;") != 0 || put_written_file_in_place() != 0) return 1;
     return put_text(7, "Wrote SAS Setup to file " + st.file_name);
   }
   const std::string t = terminator();
   if (line("END DATA" + t) != 0) return 1;
   if (st.spss_kind == 2 && line("RESTORE" + t) != 0) return 1;
+  if (put_written_file_in_place() != 0) return 1;
   return put_text(7, std::string(st.spss_kind == 3 ? "Wrote SPSS/PC Setup" : "Wrote SPSS Setup") +
                          " to file " + st.file_name);
 }

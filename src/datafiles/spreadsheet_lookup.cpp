@@ -1,6 +1,5 @@
 // Casids through a lookup file of "casid long-name" lines: found by the long name of a row, asked
 // for when missing, and with LEARN added to the file after the read.
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
+#include "platform/file_open.h"
 #include "platform/system.h"
 #include "records/text.h"
 
@@ -27,17 +27,19 @@ constexpr std::size_t LOOKUP_CASID_LENGTH = 4;
 // Reads the lookup file; 0 or an I/O status.
 int read_lookup_file(CasidLookup& l) {
   l.lines.clear();
-  int unit_status = 0;
-  std::ifstream in(system_file_path(l.file_name), std::ios::binary);
-  if (!in) return errno != 0 ? errno : IOSTAT_FAILED;
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string content;
+  if (int error = platform::read_file_content(system_file_path(l.file_name), content); error != 0)
+    return error;
+  for (std::size_t at = 0; at < content.size();) {
+    std::size_t end = content.find('\n', at);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(at, end - at);
+    at = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (l.lines.empty()) platform::drop_byte_order_mark(line);
     l.lines.push_back(line);
   }
-  if (in.bad()) unit_status = IOSTAT_FAILED;
-  return unit_status;
+  return 0;
 }
 
 }  // namespace
@@ -92,9 +94,8 @@ int casid_lookup() {
       continue;
     }
     // LEARN: a new lookup file.
-    std::ofstream made(system_file_path(name), std::ios::binary | std::ios::app);
-    if (!made) {
-      write_file_error(errno != 0 ? errno : IOSTAT_FAILED, "Lookup file.");
+    if (int error = platform::append_to_file(system_file_path(name), ""); error != 0) {
+      write_file_error(error, "Lookup file.");
       return 1;
     }
     return 0;
@@ -149,11 +150,10 @@ int casid_lookup_find(std::string_view long_name, bool& found, Text<4>& casid) {
 int casid_lookup_store() {
   CasidLookup& l = casid_lookup_state;
   if (l.mode == 2 && !l.learned.empty()) {
-    std::ofstream out(system_file_path(l.file_name), std::ios::binary | std::ios::app);
-    for (const std::string& e : l.learned) out << e << '\n';
-    out.flush();
-    if (!out) {
-      write_file_error(errno != 0 ? errno : IOSTAT_FAILED, "(append file)");
+    std::string added;
+    for (const std::string& e : l.learned) added += e + '\n';
+    if (int error = platform::append_to_file(system_file_path(l.file_name), added); error != 0) {
+      write_file_error(error, "(append file)");
       return 1;
     }
   }

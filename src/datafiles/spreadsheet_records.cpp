@@ -6,7 +6,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -17,6 +16,7 @@
 #include "kernel/output_line.h"
 #include "kernel/simple_expressions.h"
 #include "kernel/utilities.h"
+#include "platform/file_open.h"
 
 namespace kav {
 
@@ -75,13 +75,9 @@ int report_failure(int status) {
 int open_worksheet(const std::string& path) {
   SpreadsheetCursor& c = spreadsheet_cursor;
   close_worksheet();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return errno != 0 ? errno : 2;
-  c.bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
-    c.bytes.clear();
-    return 5;
-  }
+  std::string content;
+  if (int error = platform::read_file_content(path, content); error != 0) return error;
+  c.bytes.assign(content.begin(), content.end());
   c.position = 0;
   c.open = true;
   return 0;

@@ -581,12 +581,12 @@ struct Connection {
 // one and kept. KAVOUT is closed. Returns 1.
 int abandon_block(const Connection& c) {
   int unit = kavout_unit();
-  if (c.continuing && truncate_unit(unit, c.block_start) == 0) {
+  // The block went to a copy of the file (continue_unit_file), which is dropped.
+  close_unit(unit, false);
+  if (c.continuing) {
     put_text(2, ">>> WA not written. The file keeps the WAs written before.");
-    close_unit(unit, true);
   } else {
     put_text(2, ">>> Output file not created.");
-    close_unit(unit, false);
   }
   kavout_open() = 0;
   return 1;
@@ -610,7 +610,7 @@ int confirm_put_over_file(const std::string& file) {
     confirm_dialog(answer, "Ok to delete file?:", 1, "Yes to delete it", "No to keep it.", "");
     if (answer == CONFIRM_NO) return 1;
     if (answer != CONFIRM_YES) continue;
-    if (std::remove(system_file_path(file).c_str()) != 0) {
+    if (remove_file(file) != 0) {
       write_file_error(IOSTAT_FAILED, "deleting file");
       return 1;
     }
@@ -651,8 +651,15 @@ int connect(int mode, const Text<75>& name, BlockPlan& plan, Connection& c) {
 
 // Opens the new file of c (not for a continued one). 0, or 1 after the error.
 int open_output(int mode, BlockPlan& plan, Connection& c) {
-  if (c.continuing) return 0;
   int unit = kavout_unit();
+  if (c.continuing) {
+    // The block goes to a copy of the file that takes its place once the block is whole.
+    if (int status = continue_unit_file(unit); status != 0) {
+      write_file_error(status, c.file);
+      return abandon_block(c);
+    }
+    return 0;
+  }
   if (mode == 1 && file_exists(c.file) && confirm_put_over_file(c.file) != 0) return 1;
   int iostat = 0;
   if (confirm_file_replace(c.file, iostat) != 0 ||
@@ -725,8 +732,9 @@ int write_block(const BlockPlan& plan, const Connection& c) {
   }
   int status = out.status() != 0 ? out.status() : section_status;
   if (ok) {
-    // A file that stays open for further blocks takes the old file's place when it is closed.
-    status = plan.mode == 0 ? stage_unit_file(unit) : commit_unit_file(unit);
+    // The file is in place with every block so far when the command ends, also while it stays
+    // open for further blocks.
+    status = commit_unit_file(unit);
     ok = status == 0;
   }
   if (ok) return 0;

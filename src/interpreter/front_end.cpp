@@ -18,6 +18,7 @@
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "kernel/utilities.h"
+#include "platform/file_open.h"
 #include "platform/system.h"
 #include "records/session_records.h"
 
@@ -106,7 +107,7 @@ void delete_if_same(const std::string& path, const SessionOutputFile& s) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if (st.st_dev != s.device || st.st_ino != s.inode) return;
-  unlink(path.c_str());
+  platform::delete_file(path);
 }
 
 }  // namespace
@@ -176,16 +177,19 @@ int open_session_output() {
             "Previous session aborted. Delete old output file?", "A session from a previous session exists.",
             "Yes to delete it and start a new one.",
             "No to append the output of the current session to it") == platform::Answer::yes)
-      leftover = unlink(path.c_str()) != 0;
+      leftover = !platform::delete_file(path);
     // An earlier session's output that nobody chose to delete outlives this session.
     s.leftover_kept = leftover;
   }
-  int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  int error = 0;
+  int fd = platform::open_file(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW, 0666, error);
   if (fd < 0) {
-    if (errno == ELOOP)
+    if (error == ELOOP)
       report(" is a symbolic link: the session output is not kept in a file.");
+    else if (!platform::file_open_status_text(error).empty() || error == EISDIR)
+      report(" is not a regular file: the session output is not kept in a file.");
     else
-      report(error_text(errno) + ": the session output is not kept in a file.");
+      report(error_text(error) + ": the session output is not kept in a file.");
     return 1;
   }
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -193,8 +197,6 @@ int open_session_output() {
     report(" is not a regular file: the session output is not kept in a file.");
     return 1;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   s.descriptor = fd;
   s.device = st.st_dev;
   s.inode = st.st_ino;

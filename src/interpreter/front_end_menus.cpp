@@ -12,7 +12,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -29,6 +28,7 @@
 #include "kernel/messages.h"
 #include "kernel/utilities.h"
 #include "output/output_commands.h"
+#include "platform/file_open.h"
 #include "platform/file_replacement.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -229,9 +229,9 @@ int read_options_file(bool& exists) {
     std::string area = kav_area();
     std::string source = area.empty() ? std::string() : platform::resolve_path(area + "winopt.opt");
     if (source.empty() || stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    std::ifstream in(source, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad() || !replace_file(path, [&text](auto& put) { return put(text); })) {
+    std::string text;
+    if (platform::read_file_content(source, text) != 0 ||
+        !replace_file(path, [&text](auto& put) { return put(text); })) {
       platform::backend().message_box(
           OOPS,
           "Cannot copy default options file. \n"
@@ -244,11 +244,8 @@ int read_options_file(bool& exists) {
                                     std::string(OPTIONS_FILE_NAME) + " is a symbolic link: it is not used.");
     return 1;
   }
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    close(fd);
-    fd = -1;
-  }
+  int error = 0;
+  int fd = platform::open_file(path, O_RDONLY | O_NOFOLLOW, 0, error);
   std::FILE* f = fd >= 0 ? fdopen(fd, "r") : nullptr;
   if (f == nullptr) {
     if (fd >= 0) close(fd);

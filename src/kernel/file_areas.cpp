@@ -49,7 +49,7 @@ bool set_writable(const std::string& name, bool writable) {
   if (stat(path.c_str(), &st) != 0 || !owned_by_user(path)) return false;
   mode_t mode = st.st_mode & 07777;
   mode = writable ? (mode | S_IWUSR) : (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
-  return chmod(path.c_str(), mode) == 0;
+  return platform::change_mode(path, mode) == 0;
 }
 
 int copy_files(std::string_view from, std::string_view to, bool refuse_existing) {

@@ -20,6 +20,7 @@
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "platform/clock.h"
+#include "platform/file_open.h"
 #include "platform/file_replacement.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -40,6 +41,7 @@ struct UnitFile {
   std::unique_ptr<char[]> block;    // the stream's buffer of a unit opened for reading only
   bool past_start = false;          // a text record was read since the file was opened or rewound
   bool commit_on_close = false;     // a staged file: close_unit with keep puts it in place
+  std::string committed{};          // the file a commit put in place, which continue_unit_file goes on
   bool announce_overwrite = false;  // "File overwritten." once the replacement is in place
   // While active: the records go to the replacement's temporary file, which takes the place of
   // path (the file named, links followed) when it is committed.
@@ -149,18 +151,50 @@ int announce_overwrite() {
 
 // Puts the replacement of u in place; 0 or an I/O status. A confirmed overwrite is announced then.
 int finish_replacement(UnitFile& u) {
+  const std::string target = u.replacement.target();
   int error = u.replacement.finish();
-  if (error == 0 && u.announce_overwrite) announce_overwrite();
+  // A device or a named pipe keeps no content that the new one replaced.
+  struct stat st {};
+  if (error == 0 && u.announce_overwrite && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    announce_overwrite();
   u.announce_overwrite = false;
   return error;
+}
+
+// The open(2) flags of an fopen mode ("r", "r+", "w+", "wx+", "a+", with or without "b").
+int open_flags(const char* how) {
+  const bool update = std::strchr(how, '+') != nullptr;
+  const int access = update ? O_RDWR : (how[0] == 'r' ? O_RDONLY : O_WRONLY);
+  if (how[0] == 'r') return access;
+  if (how[0] == 'a') return access | O_CREAT | O_APPEND;
+  return access | O_CREAT | (std::strchr(how, 'x') != nullptr ? O_EXCL : O_TRUNC);
+}
+
+// A stream over fd, which open_file opened with the flags of how: its mode follows what the
+// descriptor allows (a named pipe is opened for writing alone).
+std::FILE* stream_of(int fd, const char* how) {
+  const int status = fcntl(fd, F_GETFL);
+  const int access = status < 0 ? O_RDWR : status & O_ACCMODE;
+  const bool append = how[0] == 'a';
+  const char* mode = access == O_RDONLY   ? "r"
+                     : access == O_WRONLY ? (append ? "a" : "w")
+                                          : (append ? "a+" : "r+");
+  return fdopen(fd, mode);
 }
 
 int attach(int unit, const std::string& path, std::string_view name, const char* how, bool formatted,
            bool scratch) {
   close_unit(unit);
+  int error = 0;
+  const int fd = platform::open_file(path, open_flags(how), 0666, error);
+  if (fd < 0) return error;
   errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), how);
-  if (f == nullptr) return error_status();
+  std::FILE* f = stream_of(fd, how);
+  if (f == nullptr) {
+    const int status = error_status();
+    ::close(fd);
+    return status;
+  }
   std::unique_ptr<char[]> block;
   if (how[0] == 'r' && std::strchr(how, '+') == nullptr) {
     block.reset(new char[READ_BLOCK]);  // no need to clear it
@@ -183,7 +217,7 @@ int attach_scratch(int unit, bool formatted) {
   if (f == nullptr) {
     int status = error_status();
     ::close(fd);
-    std::remove(buffer.c_str());
+    ::unlink(buffer.c_str());
     return status;
   }
   units()[unit] = UnitFile{f, buffer, std::string(), formatted, true, false, false, nullptr};
@@ -285,9 +319,14 @@ int confirm_file_replace(std::string_view name, int& iostat) {
   std::string given(trimmed(name));
   std::string path = system_file_path(given);
   if (!path_exists(path)) return 0;
-  // A directory is never replaced: nothing to ask.
+  // A directory is never replaced, and a named pipe that no process reads is never written:
+  // nothing to ask.
   if (platform::is_directory(path)) {
     iostat = EISDIR;
+    return 1;
+  }
+  if (int status = platform::pipe_reader_status(path); status != 0) {
+    iostat = status;
     return 1;
   }
   if (put_text(2, "already exists:" + given) != 0) return 1;
@@ -299,6 +338,7 @@ int confirm_file_replace(std::string_view name, int& iostat) {
     const bool yes = (is_interactive() || answers_from_job()) &&
                      ask_past_help(help, "File exists. Overwrite it?") == platform::Answer::yes;
     if (!yes) {
+      platform::release_held_pipe();
       iostat = IOSTAT_CANCELLED;
       return 1;
     }
@@ -403,19 +443,55 @@ int commit_unit_file(int unit) {
   errno = 0;
   if (std::fflush(u->file) != 0) return error_status();
   if (!u->replacement.active()) return 0;
+  std::string target = u->replacement.target();
   int error = finish_replacement(*u);
-  // Nothing is left to remove when the replacement failed, and a file written in place is never
+  if (error == 0) u->committed = std::move(target);
+  // Nothing is left to remove when the replacement failed, and a file put in place is never
   // removed by a close that drops the unit's file.
-  if (error != 0 || u->replacement.in_place()) u->path.clear();
+  u->path.clear();
   return error;
 }
 
-int stage_unit_file(int unit) {
+int continue_unit_file(int unit) {
   UnitFile* u = find(unit);
   if (u == nullptr) return EBADF;
   errno = 0;
   if (std::fflush(u->file) != 0) return error_status();
-  if (u->replacement.active()) u->commit_on_close = true;
+  if (u->replacement.active() || u->committed.empty()) return 0;
+  const long end = std::ftell(u->file);
+  if (end < 0) return error_status();
+  // The unit's descriptor holds the whole file so far: it was renamed into place, or it is the
+  // scratch copy a file written in place was written from.
+  platform::FileReplacement next{};
+  if (int error = next.begin(u->committed); error != 0) return error;
+  std::string buffer(1u << 16, '\0');
+  const int from = fileno(u->file);
+  for (long at = 0; at < end;) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<long>(end - at, static_cast<long>(buffer.size())));
+    ssize_t n = pread(from, buffer.data(), want, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0 ? IOSTAT_FAILED : error_status();
+    if (int error = next.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))); error != 0)
+      return error;
+    at += n;
+  }
+  int fd = fcntl(next.descriptor(), F_DUPFD_CLOEXEC, 0);
+  std::FILE* f = fd < 0 ? nullptr : fdopen(fd, u->formatted ? "r+" : "r+b");
+  if (f == nullptr || std::fseek(f, 0, SEEK_END) != 0) {
+    int status = error_status();
+    if (f != nullptr)
+      std::fclose(f);
+    else if (fd >= 0)
+      ::close(fd);
+    return status;
+  }
+  std::fclose(u->file);
+  u->file = f;
+  u->last_read = false;
+  u->path = next.target();
+  u->replacement = std::move(next);
+  u->commit_on_close = false;
   return 0;
 }
 
@@ -464,7 +540,10 @@ int write_text_file(std::string_view name, const std::vector<std::string>& lines
 }
 
 void note_file_overwritten(std::string_view name) {
-  if (take_confirmed_overwrite(system_file_path(name))) announce_overwrite();
+  const std::string path = system_file_path(name);
+  struct stat st {};
+  if (take_confirmed_overwrite(path) && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    announce_overwrite();
 }
 
 int write_record(int unit, std::string_view record, bool flush) {
@@ -551,7 +630,7 @@ int close_unit(int unit, bool keep) {
     u.replacement.abandon();
     return status;
   }
-  if ((!keep || u.scratch) && !u.path.empty()) std::remove(u.path.c_str());
+  if ((!keep || u.scratch) && !u.path.empty()) ::unlink(u.path.c_str());
   return status;
 }
 
@@ -616,6 +695,21 @@ void close_all_units() {
   while (!units().empty()) close_unit(units().begin()->first);
 }
 
+int remove_file(std::string_view name) {
+  const std::string path = system_file_path(name);
+  if (path.empty()) return ENOENT;
+  errno = 0;
+  if (::unlink(path.c_str()) == 0) return 0;
+  return error_status();
+}
+
+int write_access_error(std::string_view name) {
+  int error = 0;
+  const int fd = platform::open_file(system_file_path(name), O_WRONLY, 0, error);
+  if (fd >= 0) ::close(fd);
+  return error;
+}
+
 bool file_exists(const std::string& path) {
   if (trimmed(path).empty()) return false;
   struct stat st {};
@@ -625,16 +719,14 @@ bool file_exists(const std::string& path) {
 
 bool report_not_a_file(const std::string& path, std::string_view shown) {
   if (trimmed(path).empty()) return false;
-  struct stat st {};
-  std::string p = system_file_path(path);
-  if (stat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
-  std::string_view what = S_ISDIR(st.st_mode)                          ? "a folder"
-                          : S_ISFIFO(st.st_mode)                       ? "a named pipe"
-                          : S_ISSOCK(st.st_mode)                       ? "a socket"
-                          : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
-                                                                       : "a special file";
+  std::string_view what = platform::not_a_file_kind(system_file_path(path));
+  if (what.empty()) return false;
   write_message(37, std::string(trimmed(shown)) + " is " + std::string(what) + ", not a file.");
   return true;
+}
+
+bool is_not_a_file_status(int iostat) {
+  return iostat == EISDIR || !platform::file_open_status_text(iostat).empty();
 }
 
 std::string date_time_stamp() {

@@ -66,11 +66,13 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
 // Flushes the records written on unit; a provisional file then goes to disk and is renamed to its
 // name (replacing a file there). 0 or an I/O status.
 int commit_unit_file(int unit);
-// Turns a provisional file into a staged one: its records so far are flushed (0, or the I/O
-// status of a failed write) and it takes its name's place only when the unit is closed with keep
-// (close_unit; close_all_units at the end of the program), so that a file written in several steps
-// replaces the old one only once it is complete.
-int stage_unit_file(int unit);
+// Begins the next step of a file that a commit_unit_file put in place and whose unit stays open
+// for more records (a system file written block by block): what the file holds so far is copied
+// to a new file beside it, which takes the records of the step and takes the file's place at the
+// next commit_unit_file. Closing the unit before, without keep or after a failure, drops the step,
+// so that the file keeps what it held before the step, whatever happens to the step. 0 or an I/O
+// status.
+int continue_unit_file(int unit);
 bool unit_is_provisional(int unit);
 // Byte position of unit in its file after flushing; -1 when unknown.
 long unit_position(int unit);
@@ -127,12 +129,21 @@ bool is_scratch_name(std::string_view name);
 // ("K&A&V&S.") placed in the session's private directory, and an existing file found whatever
 // the case of its last component.
 std::string system_file_path(std::string_view name);
+// Removes the file name (found as system_file_path finds it); 0 or the errno why not.
+int remove_file(std::string_view name);
+// Whether the existing file name could be opened for writing now: 0, or the errno or open status
+// why not. Nothing is changed.
+int write_access_error(std::string_view name);
 // True when a file (not a directory) of that name exists.
 bool file_exists(const std::string& path);
 // A name given as a file that names something else (a folder, a named pipe, a socket or a
 // device): message 37 "<shown> is a folder, not a file." (a named pipe, ...) and true; false (and
 // nothing said) for a regular file or a name that does not exist.
 bool report_not_a_file(const std::string& path, std::string_view shown);
+
+// True for the I/O status of an open refused because the name is no file of that use: a folder,
+// a named pipe (to read, or one that no process reads), a socket, a device to read.
+bool is_not_a_file_status(int iostat);
 
 // ddmmyyyyhhmmss of the session clock.
 std::string date_time_stamp();

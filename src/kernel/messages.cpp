@@ -6,6 +6,7 @@
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/output_line.h"
+#include "platform/file_open.h"
 #include "records/command_state.h"
 
 namespace kav {
@@ -50,6 +51,8 @@ std::string_view io_status_text(int status) {
     text = "Damaged file: it ends before its last record.";
   } else if (status == IOSTAT_RECORD_TOO_LONG) {
     text = "Record longer than " + std::to_string(MAX_TEXT_RECORD) + " characters.";
+  } else if (std::string_view refused = platform::file_open_status_text(status); !refused.empty()) {
+    text = std::string(refused) + ".";
   } else {
     const char* description = std::strerror(status);
     text = description != nullptr ? description : "I/O error";

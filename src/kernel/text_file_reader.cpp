@@ -10,7 +10,8 @@ int read_text_records(int unit, std::string_view name, std::string_view what, bo
                       const std::function<RecordStep(std::string&)>& step) {
   int iostat = 0;
   if (open_file_checked(unit, name, 5, 1, iostat) != 0) {
-    write_file_error(with_status ? iostat : 0, what);
+    // A name that is no file to read is said for what it is, whether the reader names statuses or not.
+    write_file_error(with_status || is_not_a_file_status(iostat) ? iostat : 0, what);
     close_unit(unit);
     return 1;
   }

@@ -870,14 +870,14 @@ int choose_lesson(InfoRequest& r) {
   }
   close_unit(unit);
   put_text(SCREEN, ">>> All lessons done.");
-  std::remove(system_file_path(memory_file(r)).c_str());
+  remove_file(memory_file(r));
   return 2;
 }
 
 int remember_lesson(const InfoRequest& r) {
   std::string record = fixed(r.subject, 10) + " lesson finished on  " + date_time_text(1).str();
   int iostat = 0;
-  std::remove(system_file_path(memory_file(r)).c_str());
+  remove_file(memory_file(r));
   if (write_text_file(memory_file(r), {std::string(trimmed(record))}, iostat) != 0) {
     write_file_error(iostat, "tutorial memory file.");
     return 1;

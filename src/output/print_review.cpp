@@ -393,7 +393,7 @@ void edit_image(ReviewState& r) {
   }
   if (!start_text_editor(name)) {
     write_message(751, "No editor available.");
-    std::remove(system_file_path(name).c_str());
+    remove_file(name);
     return;
   }
   if (open_file_checked(unit, name, 5, 1, iostat) != 0) {
@@ -653,7 +653,8 @@ int end_dialog(ReviewState& r) {
     written = iostat == 0;
   }
   if (written) {
-    iostat = flush_unit(unit);
+    // In place and checked before the reviewed file is touched.
+    iostat = commit_unit_file(unit);
     written = iostat == 0;
     if (!written) close_unit(unit, false);
   } else if (unit_is_open(unit)) {

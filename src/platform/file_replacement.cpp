@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/file_open.h"
 #include "platform/system.h"
 
 namespace kav::platform {
@@ -54,7 +55,7 @@ int resolve_target(const std::string& path, std::string& resolved, struct stat& 
       exists = true;
       resolved = p;
       if (S_ISDIR(st.st_mode)) return EISDIR;
-      if (S_ISSOCK(st.st_mode)) return ENXIO;
+      if (S_ISSOCK(st.st_mode)) return OPEN_SOCKET;
       return 0;
     }
     std::array<char, PATH_MAX> link{};
@@ -127,11 +128,15 @@ int take_attributes(int fd, const std::string& target) {
   return fchmod(fd, mode) == 0 ? 0 : error_or(EIO);
 }
 
-// Writes the whole content of the file open on from over the existing target, in place.
-int write_in_place(int from, const std::string& target) {
-  errno = 0;
-  int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (out < 0) return error_or(EIO);
+// Opens the existing target that a replacement writes in place, through the one open routine (a
+// named pipe nobody reads is refused at once). The descriptor, or -1 with error set.
+int open_in_place(const std::string& target, int& error) {
+  return open_file(target, O_WRONLY, 0666, error);
+}
+
+// Writes the whole content of the file open on from over the existing target open on out, in
+// place, and closes out.
+int write_in_place(int from, int out) {
   off_t written = 0;
   int error = copy_content(from, [&](std::string_view piece) {
     written += static_cast<off_t>(piece.size());
@@ -150,14 +155,34 @@ int write_in_place(int from, const std::string& target) {
 // The temporary files beside their targets, for a signal handler that ends the program: each one
 // by the folder it lies in (open on a descriptor) and its name there. A slot is taken before its
 // file is made and given back once the file is gone or renamed.
+// The same list holds the names that a command makes for a while before it renames them into
+// place (note_temporary_name), and the files whose permission bits the program changed for a while
+// (change_mode), with the bits they had before: the handler removes the names and gives the files
+// their bits back.
 constexpr std::string_view TEMPORARY_PATTERN = ".kav-XXXXXX";
 constexpr int MAX_TEMPORARIES = 64;
 struct TemporarySlot {
   volatile sig_atomic_t used = 0;
   int folder = -1;
-  std::array<char, TEMPORARY_PATTERN.size() + 1> name{};
+  std::array<char, NAME_MAX + 1> name{};
 };
 std::array<TemporarySlot, MAX_TEMPORARIES> temporaries{};
+struct ModeSlot {
+  volatile sig_atomic_t used = 0;
+  int folder = -1;
+  std::array<char, NAME_MAX + 1> name{};
+  mode_t mode = 0;
+  dev_t device = 0;  // the folder's identity
+  ino_t inode = 0;
+};
+std::array<ModeSlot, MAX_TEMPORARIES> changed_modes{};
+
+// The folder part of path (with its "/"; "." for none) and its last component.
+void split_path(const std::string& path, std::string& folder, std::string& name) {
+  std::size_t slash = path.find_last_of('/');
+  folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 // The signals whose handlers end the program, blocked while a temporary file is made and noted.
 class EndingSignalsBlocked {
@@ -204,9 +229,9 @@ int make_temporary(const std::string& folder, std::string& name, int& slot) {
     errno = error;
     return -1;
   }
+  t.name.fill('\0');
   std::copy_n(name.end() - static_cast<std::ptrdiff_t>(TEMPORARY_PATTERN.size()), TEMPORARY_PATTERN.size(),
               t.name.begin());
-  t.name.back() = '\0';
   t.used = 1;
   return fd;
 }
@@ -234,6 +259,81 @@ void remove_temporaries_in_handler() {
       unlinkat(t.folder, t.name.data(), 0);
       t.used = 0;
     }
+  for (ModeSlot& m : changed_modes)
+    if (m.used != 0) {
+      // Only the file whose bits were changed: a file put in its place since keeps its own.
+      struct stat st {};
+      if (fstatat(m.folder, m.name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        fchmodat(m.folder, m.name.data(), m.mode, 0);
+      m.used = 0;
+    }
+}
+
+int note_temporary_name(const std::string& path) {
+  EndingSignalsBlocked blocked;
+  std::string folder;
+  std::string name;
+  split_path(path, folder, name);
+  if (name.empty() || name.size() > NAME_MAX) return -1;
+  for (int k = 0; k < MAX_TEMPORARIES; ++k) {
+    TemporarySlot& t = temporaries[static_cast<std::size_t>(k)];
+    if (t.used != 0) continue;
+    t.folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (t.folder < 0) return -1;
+    t.name.fill('\0');
+    std::copy(name.begin(), name.end(), t.name.begin());
+    t.used = 1;
+    return k;
+  }
+  return -1;
+}
+
+void forget_temporary_name(int slot) {
+  EndingSignalsBlocked blocked;
+  if (slot < 0 || slot >= MAX_TEMPORARIES) return;
+  release_temporary(slot);
+}
+
+int change_mode(const std::string& path, mode_t mode) {
+  EndingSignalsBlocked blocked;
+  std::string resolved;
+  struct stat st {};
+  bool exists = false;
+  if (int e = resolve_target(path, resolved, st, exists); e != 0) return e;
+  if (!exists) return ENOENT;
+  std::string folder;
+  std::string name;
+  split_path(resolved, folder, name);
+  // A slot is a name in a folder: a file renamed into that name's place is the same entry.
+  struct stat place {};
+  if (stat(folder.c_str(), &place) != 0) return error_or(EIO);
+  ModeSlot* noted = nullptr;
+  for (ModeSlot& m : changed_modes)
+    if (m.used != 0 && m.device == place.st_dev && m.inode == place.st_ino &&
+        name == std::string_view(m.name.data()))
+      noted = &m;
+  if (noted == nullptr && (st.st_mode & 07777) != mode) {
+    for (ModeSlot& m : changed_modes)
+      if (m.used == 0 && noted == nullptr) noted = &m;
+    if (noted != nullptr && name.size() <= NAME_MAX) {
+      noted->folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (noted->folder >= 0) {
+        noted->name.fill('\0');
+        std::copy(name.begin(), name.end(), noted->name.begin());
+        noted->mode = st.st_mode & 07777;
+        noted->device = place.st_dev;
+        noted->inode = place.st_ino;
+        noted->used = 1;
+      }
+    }
+  } else if (noted != nullptr && noted->mode == mode) {
+    // Back to what it was: nothing is left to restore.
+    noted->used = 0;
+    close(noted->folder);
+    noted->folder = -1;
+  }
+  errno = 0;
+  return chmod(resolved.c_str(), mode) == 0 ? 0 : error_or(EIO);
 }
 
 mode_t new_file_mode() {
@@ -244,6 +344,7 @@ FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
       fd_(std::exchange(other.fd_, -1)),
+      target_fd_(std::exchange(other.target_fd_, -1)),
       slot_(std::exchange(other.slot_, -1)),
       in_place_(other.in_place_),
       exists_(other.exists_) {
@@ -256,6 +357,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
     target_ = std::move(other.target_);
     temporary_ = std::exchange(other.temporary_, std::string());
     fd_ = std::exchange(other.fd_, -1);
+    target_fd_ = std::exchange(other.target_fd_, -1);
     slot_ = std::exchange(other.slot_, -1);
     in_place_ = other.in_place_;
     exists_ = other.exists_;
@@ -281,10 +383,20 @@ int FileReplacement::begin(const std::string& path) {
   std::string pattern;
   int slot = -1;
   int fd = -1;
+  int target_fd = -1;
+  if (in_place) {
+    // The target is opened now, so that one that cannot be written is refused before any work.
+    int error = 0;
+    target_fd = open_in_place(resolved, error);
+    if (target_fd < 0) return error;
+  }
   errno = 0;
   if (in_place) {
     const std::string& scratch = scratch_directory();
-    if (scratch.empty()) return EIO;
+    if (scratch.empty()) {
+      close(target_fd);
+      return EIO;
+    }
     pattern = scratch + "replace-XXXXXX";
     fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0) unlink(pattern.c_str());
@@ -292,12 +404,17 @@ int FileReplacement::begin(const std::string& path) {
   } else {
     fd = make_temporary(directory_of(resolved), pattern, slot);
   }
-  if (fd < 0) return error_or(EIO);
+  if (fd < 0) {
+    int error = error_or(EIO);
+    if (target_fd >= 0) close(target_fd);
+    return error;
+  }
   // The temporary file stays private (mkstemp's mode) until finish gives it its permissions.
   target_ = std::move(resolved);
   temporary_ = std::move(pattern);
   slot_ = slot;
   fd_ = fd;
+  target_fd_ = target_fd;
   in_place_ = in_place;
   exists_ = exists;
   return 0;
@@ -312,7 +429,7 @@ int FileReplacement::finish() {
   if (fd_ < 0) return EBADF;
   int error = 0;
   if (in_place_) {
-    error = write_in_place(fd_, target_);
+    error = write_in_place(fd_, std::exchange(target_fd_, -1));
   } else {
     error = take_attributes(fd_, target_);
     if (error == 0 && fsync(fd_) != 0) error = error_or(EIO);
@@ -330,6 +447,8 @@ int FileReplacement::finish() {
 void FileReplacement::abandon() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  if (target_fd_ >= 0) close(target_fd_);
+  target_fd_ = -1;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
   release_temporary(std::exchange(slot_, -1));
@@ -341,8 +460,9 @@ int replace_with_file(const std::string& from, const std::string& to) {
   bool exists = false;
   if (int e = resolve_target(to, resolved, st, exists); e != 0) return e;
   errno = 0;
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (in < 0) return error_or(EIO);
+  int error = 0;
+  int in = open_file(from, O_RDONLY | O_NOFOLLOW, 0, error);
+  if (in < 0) return error;
   struct stat own {};
   if (exists && fstat(in, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) {
     // Both names lead to the same file: it is already in place.
@@ -350,9 +470,10 @@ int replace_with_file(const std::string& from, const std::string& to) {
     return 0;
   }
   bool in_place = false;
-  int error = how_replaced(resolved, st, exists, in_place);
+  error = how_replaced(resolved, st, exists, in_place);
   if (error == 0 && in_place) {
-    error = write_in_place(in, resolved);
+    int out = open_in_place(resolved, error);
+    if (out >= 0) error = write_in_place(in, out);
   } else if (error == 0) {
     if (exists) error = take_attributes(in, resolved);
     errno = 0;

@@ -60,7 +60,8 @@ class FileReplacement {
   std::string target_;
   std::string temporary_;  // the temporary's name beside the target; empty when it has none
   int fd_ = -1;
-  int slot_ = -1;  // where a signal handler finds the temporary file; -1 when none
+  int target_fd_ = -1;  // the target written in place, open from begin on; -1 when none
+  int slot_ = -1;       // where a signal handler finds the temporary file; -1 when none
   bool in_place_ = false;
   bool exists_ = false;
 };
@@ -70,7 +71,17 @@ class FileReplacement {
 // followed (ELOOP, EISDIR for a directory, ...).
 int follow_links(const std::string& path, std::string& resolved);
 
-// Removes the temporary file of every replacement going on, with system calls only: for a signal
+// Notes path as a temporary name of a command, which a signal that ends the program removes; the
+// slot to forget it by once the name is renamed away or removed (-1 when it could not be noted).
+int note_temporary_name(const std::string& path);
+void forget_temporary_name(int slot);
+// Sets the permission bits of the file path (links followed) to mode. The bits the file had
+// before its first change are noted, and given back by a signal that ends the program, until a
+// change sets them again. 0 or an errno.
+int change_mode(const std::string& path, mode_t mode);
+
+// Removes the temporary file of every replacement going on and every noted temporary name, and
+// gives the files whose modes were changed their bits back, with system calls only: for a signal
 // handler that ends the program.
 void remove_temporaries_in_handler();
 

@@ -24,6 +24,7 @@
 #include <set>
 
 #include "platform/clock.h"
+#include "platform/file_open.h"
 #include "platform/file_replacement.h"
 
 extern char** environ;
@@ -355,18 +356,23 @@ bool is_directory(const std::string& path) {
 }
 
 bool copy_file(const std::string& from, const std::string& to) {
-  struct stat st {};
-  if (stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
+  int error = 0;
+  int in = open_file(from, O_RDONLY, 0, error);
+  if (in < 0) return false;
   FileReplacement copy;
-  if (copy.begin(to) != 0) return false;
+  bool copied = copy.begin(to) == 0;
   char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    if (copy.write(std::string_view(buffer, static_cast<std::size_t>(in.gcount()))) != 0) return false;
+  while (copied) {
+    ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      copied = n == 0;
+      break;
+    }
+    copied = copy.write(std::string_view(buffer, static_cast<std::size_t>(n))) == 0;
   }
-  return !in.bad() && copy.finish() == 0;
+  close(in);
+  return copied && copy.finish() == 0;
 }
 
 int replace_file_contents(const std::string& path, std::string_view content) {

@@ -261,7 +261,8 @@ TEST_F(SystemFileTest, FailedSecondBlockKeepsFirstBlockAndProtection) {
   std::string first = read_file("bin1.KB");
   ASSERT_EQ(first.size(), 864u);
   ASSERT_EQ(run("*WRITE KAV \"bin\" NODESCRIPTOR"), 0);
-  EXPECT_FALSE(fs::exists("bin.KB"));
+  // The output stays open for further blocks and is in place with the block written.
+  EXPECT_EQ(read_file("bin.KB"), first);
   work_area.directory[1].length = -3;  // protected
   struct rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -314,8 +315,8 @@ TEST_F(SystemFileTest, CancelledDescriptorKeepsEarlierBlocks) {
   std::string first = read_file("one.KS");
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(run("*WRITE KAV EXPORT \"two\" NODESCRIPTOR"), 0);
-  // The output stays open for further blocks: it takes its name when it is closed.
-  EXPECT_FALSE(fs::exists("two.KS"));
+  // The output stays open for further blocks and is in place with the block written.
+  EXPECT_EQ(read_file("two.KS"), first);
   io->input.push_back("//");
   EXPECT_EQ(run("*WRITE KAV"), 1);
   EXPECT_TRUE(output_seen(">>> cancelled"));

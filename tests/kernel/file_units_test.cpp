@@ -310,20 +310,31 @@ TEST_F(FileUnitsTest, TheOverwriteIsSaidOnceTheNewContentIsInPlace) {
   ASSERT_EQ(open_file_checked(UNIT, "full", 1, 1, iostat), 0);
   EXPECT_EQ(said(), 4);
   close_unit(UNIT);
-  // A staged provisional file (an output written in several steps) takes its name's place only
-  // at the close.
+  // A file written in several steps (a system file block by block) is in place after each step
+  // with every step so far; a step dropped leaves it as it was before that step.
   ASSERT_EQ(confirm_file_replace("s.txt", iostat), 0);
   ASSERT_EQ(open_unit_provisional(UNIT, "s.txt", 1, iostat), 0);
   ASSERT_EQ(write_record(UNIT, "first"), 0);
-  ASSERT_EQ(stage_unit_file(UNIT), 0);
   EXPECT_EQ(read_file("s.txt"), "");
+  ASSERT_EQ(commit_unit_file(UNIT), 0);
+  EXPECT_EQ(read_file("s.txt"), "first\n");
+  EXPECT_EQ(said(), 5);
+  ASSERT_EQ(continue_unit_file(UNIT), 0);
   ASSERT_EQ(write_record(UNIT, "second"), 0);
-  ASSERT_EQ(stage_unit_file(UNIT), 0);
-  EXPECT_EQ(read_file("s.txt"), "");
-  EXPECT_EQ(said(), 4);
-  EXPECT_EQ(close_unit(UNIT, true), 0);
+  EXPECT_EQ(read_file("s.txt"), "first\n");
+  ASSERT_EQ(commit_unit_file(UNIT), 0);
+  EXPECT_EQ(read_file("s.txt"), "first\nsecond\n");
+  ASSERT_EQ(continue_unit_file(UNIT), 0);
+  ASSERT_EQ(write_record(UNIT, "dropped"), 0);
+  EXPECT_EQ(close_unit(UNIT, false), 0);
   EXPECT_EQ(read_file("s.txt"), "first\nsecond\n");
   EXPECT_EQ(said(), 5);
+  // The next step of a file on a full device fails at its commit; the unit is then dropped.
+  ASSERT_EQ(open_unit_provisional(UNIT, "full", 1, iostat), 0);
+  ASSERT_EQ(write_record(UNIT, "lost"), 0);
+  EXPECT_EQ(commit_unit_file(UNIT), ENOSPC);
+  close_unit(UNIT, false);
+  EXPECT_TRUE(std::filesystem::is_symlink("full"));
 }
 
 // A new file through a symbolic link that leads to a name not yet taken is made at the link's

@@ -2,6 +2,7 @@
 // for commands that a file carries. Expected lines are worked out by hand from the column rules.
 #include "kernel/text_formatter.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -220,7 +221,14 @@ TEST_F(TextFormatterTest, FullCommandStackEndsTheDisplayWithStatusOne) {
 }
 
 TEST_F(TextFormatterTest, ReadErrorIsReportedAsTextFile) {
-  ASSERT_EQ(open_unit(DOC_UNIT, dir_.string(), OpenMode::read), 0);  // a directory cannot be read
+  // A file whose reads fail: the unit's descriptor is made a folder's, which cannot be read.
+  const std::string file = (dir_ / "t.txt").string();
+  std::ofstream(file) << "text\n";
+  ASSERT_EQ(open_unit(DOC_UNIT, file, OpenMode::read), 0);
+  const int folder = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_GE(dup2(folder, unit_descriptor(DOC_UNIT)), 0);
+  close(folder);
   std::string line;
   EXPECT_EQ(format_text_file(DOC_UNIT, WINDOW, "", "", FORMAT_ONE_SECTION, line), 1);
   ASSERT_FALSE(io->messages.empty());

@@ -15,7 +15,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "platform/system.h"
 
@@ -174,10 +173,16 @@ TEST_F(FileReplacementTest, AFifoGetsTheContentInPlace) {
   for (const Route& route : ROUTES) {
     SCOPED_TRACE(route.name);
     ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
-    std::string got;
-    std::thread reader([&] { got = read_text(at("pipe")); });
+    // A process reads the pipe (its end is open before the write, which is refused otherwise);
+    // the content fits the pipe's buffer.
+    int reader = open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     EXPECT_EQ(route.replace(dir_, at("pipe"), "through the pipe\n"), 0);
-    reader.join();
+    std::string got;
+    char buffer[256];
+    for (ssize_t n = 0; (n = read(reader, buffer, sizeof buffer)) > 0;)
+      got.append(buffer, static_cast<std::size_t>(n));
+    close(reader);
     EXPECT_EQ(got, "through the pipe\n");
     EXPECT_TRUE(S_ISFIFO(status_of(at("pipe")).st_mode));
     fs::remove(at("pipe"));

@@ -65,10 +65,6 @@ int not_entered() {
 bool read_lines(const std::string& name, bool formatted, std::vector<std::string>& lines, int& iostat) {
   lines.clear();
   iostat = 0;
-  if (platform::is_directory(name)) {
-    iostat = IOSTAT_FAILED;
-    return false;
-  }
   int unit = file_units[UE_GENERAL_INPUT];
   if (open_file_checked(unit, name, 5, formatted ? 1 : 2, iostat) != 0) return false;
   std::string record;
@@ -446,7 +442,9 @@ int cmd_ted() {
     st.formatted = unformatted ? 0 : 1;
     if (get_int_option(letter_slot('L'), 0, 1, st.line_length, 10, 130, "Length=", st.line_length) != 0)
       return 1;
-    bool exists = file_exists(name) || platform::is_directory(name);
+    // A folder, a named pipe, a socket or a device is no text to edit: said for what it is.
+    if (report_not_a_file(name, name)) return not_entered();
+    bool exists = file_exists(name);
     if (keyword_given("NEW", 3) == 1) {
       if (exists) {
         write_message(37, "(NEW) File already exists.");

@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/file_open.h"
 #include "platform/system.h"
 #include "platform/window/shared_object_check.h"
 #include "platform/window/window_front_end.h"
@@ -50,11 +49,9 @@ const WindowModule* load_window_module(std::string& reason) {
   }
   // The loader would map a file cut short past its end (SIGBUS): its headers are looked at first.
   // A file that cannot be read is left to the loader to name.
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    std::ostringstream image;
-    image << in.rdbuf();
-    std::string problem = in.bad() ? std::string() : shared_object_problem(image.str());
+  std::string image;
+  if (platform::read_file_content(path, image) == 0) {
+    std::string problem = shared_object_problem(image);
     if (!problem.empty()) {
       reason = path + ": " + problem;
       return nullptr;

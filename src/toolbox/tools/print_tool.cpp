@@ -176,7 +176,7 @@ int tool_pr(int& help, int& announce, int& result, int& pipe) {
   }
   tool_file_table.slot_in_use[slot] = 0;
   std::string path = system_file_path(print_name);
-  if (file_exists(path)) std::remove(path.c_str());
+  if (file_exists(path)) remove_file(path);
   put_text(2, "File printed on " + padded(session_settings.printer_name.shown(), 8));
   return 0;
 }

@@ -709,16 +709,20 @@ int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& reco
   keep_output_on_stop(out_slot);
   if (mode == 2) return run_records(r, records);
   long finished = file_slot_position(out_slot);
+  std::int64_t documents = 0;
+  std::int64_t whole = 0;  // the documents finished, which end at finished
+  // Before its first document is finished the file holds only its head: a stop then keeps
+  // nothing, and an older file of that name stays as it was.
   auto stop = [&]() {
-    if (finished < 0 || cut_file_slot(out_slot, finished) != 0) discard_file_slot(out_slot);
+    if (whole == 0 || finished < 0 || cut_file_slot(out_slot, finished) != 0) discard_file_slot(out_slot);
     return 1;
   };
   put_text(2, "Now enter as many items as you desire");
   put_text(2, "Terminate with <return> on document name");
-  std::int64_t documents = 0;
   for (;;) {
     put_text(5, "Get a new document");
     finished = file_slot_position(out_slot);
+    whole = documents;
     std::string name;
     if (prompt_input("*Document name: ", name, 8) != 0) return stop();
     if (!name.empty() && name[0] == '?') {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The print file keeps what the user already has: REVIEW whose output cannot be made leaves the
-# print file (and says so before any image is offered); a print file of copied images (REQUEST,
+# print file (and says so before any image is offered, or when the write fails at the end); a print file of copied images (REQUEST,
 # QUERY) keeps its first image for HTML and REVIEW; the HTML document's links resolve from the
 # document's own folder; a cancelled tutorial lesson is not recorded; a failed W PRINT names no
 # file the user never made. Sessions read piped input.
@@ -16,6 +16,19 @@ out=$(printf "${read_data}PRINT ALL \"pq\"\nBOXPLOT 1 SHORT\nSET PATH OUT \"nodi
 grep -qx '<37> Error on Output file' <<< "$out" || fail "REVIEW into a missing folder: $out"
 grep -q 'Keep?:' <<< "$out" && fail "REVIEW into a missing folder: the review ran: $out"
 grep -q '^ Boxplot :V00001(1)' pq.kpf || fail "REVIEW into a missing folder: pq.kpf: $(ls)"
+
+# REVIEW whose output is a full-device node of the user's own: the write fails and says so, the
+# print file is kept and the node is left as it was.
+printf "${read_data}PRINT ALL \"pk\"\nBOXPLOT 1 SHORT\nPRINT REVIEW\n\nK\n" | "$kav" /NOPROF > /dev/null 2>&1
+kept=$(ls K*.kpf) || fail "REVIEW: no output file: $(ls)"
+rm -f "$kept" && ln -s /dev/full "$kept"
+out=$(printf "${read_data}PRINT ALL \"pf\"\nBOXPLOT 1 SHORT\nPRINT REVIEW\nY\n\nK\nY\n" | "$kav" /NOPROF 2>&1)
+grep -qx '<799> I/O status 28: No space left on device' <<< "$out" || fail "REVIEW onto a full device: $out"
+grep -q 'Print file kept as' <<< "$out" && fail "REVIEW onto a full device: said kept: $out"
+grep -qx 'Input file pf.kpf kept.' <<< "$out" || fail "REVIEW onto a full device: input: $out"
+grep -q '^ Boxplot :V00001(1)' pf.kpf || fail "REVIEW onto a full device: pf.kpf lost: $(ls)"
+[ "$(readlink "$kept")" = /dev/full ] || fail "REVIEW onto a full device: the node changed: $(ls -l)"
+rm -f "$kept" pk.kpf
 
 # REQUEST and QUERY files: every image copied is an image.
 # mode | the lines after the data | what shows the images

@@ -46,6 +46,19 @@ for c in "${cases[@]}"; do
   [ "$(cat "$file")" = "$(printf "$expected")" ] || fail "$name: $file holds: $(cat "$file")"
 done
 
+# CD stopped before its first document is finished (the stop at the first name, or the end of a
+# job there) keeps nothing: an older file of that name stays as it was, not overwritten.
+echo old > cd0.doc
+printf 'TO\nSET OVERWRITE ON\nCD s3.ql cd0.doc\n//\nQ\n' | session > out.txt
+[ "$(cat cd0.doc)" = old ] || fail "CD stopped before its first document: $(cat cd0.doc)"
+grep -q 'File overwritten' out.txt && fail "CD stopped before its first document: overwrite said: $(cat out.txt)"
+printf 'TO\nCD s3.ql cd0.doc\nY\n' > cd0.cmd
+"$kav" /NOPROF cd0.cmd < /dev/null > /dev/null 2>&1
+[ "$(cat cd0.doc)" = old ] || fail "CD at the end of a job: $(cat cd0.doc)"
+printf 'TO\nCD s3.ql cd0.doc\nY\nA1\nlab\n' > cd1.cmd
+"$kav" /NOPROF cd1.cmd < /dev/null > /dev/null 2>&1
+[ "$(cat cd0.doc)" = old ] || fail "CD ended inside its first document: $(cat cd0.doc)"
+
 # Over an existing file: a stop that keeps its work puts the finished work in place; any other
 # stop leaves the old file.
 echo old > dp2.out

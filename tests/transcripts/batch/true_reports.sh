@@ -3,8 +3,8 @@
 # file was emptied, on every route that opens one; a failure gives the system's reason; a log that
 # lost lines is not called kept; DROP keeps an entry whose file it cannot delete; PUT and REPLACE
 # with CATALOG leave the entries after the new one in place; a long directory entry is named once,
-# by the command that acts on it; a write in several blocks replaces the old file only when closed;
-# a directory write that fails leaves the directory as it was and says so.
+# by the command that acts on it; a write in several blocks is in place with its whole blocks after
+# each command; a directory write that fails leaves the directory as it was and says so.
 set -uo pipefail
 set -m  # background runs take SIGINT as a started program does
 source "$(dirname "$0")/lib/session.bash" "$1"
@@ -15,7 +15,9 @@ no_debris() {
   compgen -G 'kav-*' > /dev/null && fail "$1: scratch directory left: $(ls -a)"
   return 0
 }
-# Runs a command as an ordinary user (as root every file could be written).
+# Runs a command as an ordinary user (as root every file could be written). The rows that need one
+# run only where that user can reach the program (a clone in a folder of mode 700 is the root's
+# alone); otherwise they are skipped, and a line says why.
 as_user() {
   if [ "$(id -u)" = 0 ]; then
     setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$PWD" TMPDIR="$PWD" "$@"
@@ -28,6 +30,11 @@ as_user() {
 # emptied a regular file; a file the user may not write gives "Permission denied" and no such line;
 # a device (a full-device node) is not overwritten.
 chmod 755 "$work"
+other_user=yes
+if [ "$(id -u)" = 0 ] && ! other_user_runs_program 65534; then
+  other_user=
+  echo "skipped: the rows run as user 65534, who cannot run $kav from $work"
+fi
 mkdir u && chmod 777 u
 cd u
 cp ../d.txt .
@@ -39,6 +46,7 @@ routes=(
   '*WRITE|*READ RAW "d.txt" VARS=2\n*WRITE 1-2 "target"'
   '*WRITE KAV|*READ RAW "d.txt" VARS=2\n*WRITE KAV "target" NODESCRIPTOR\n*WRITE KAV CLOSE'
 )
+if [ -n "$other_user" ]; then
 for r in "${routes[@]}"; do
   IFS='|' read -r name commands <<< "$r"
   file=target
@@ -76,6 +84,7 @@ status=$?
 grep -qx '<799> I/O status 13: Permission denied' out.txt || fail "listing reason: $(cat out.txt)"
 grep -q 'Bad file descriptor' out.txt && fail "listing: wrong reason: $(cat out.txt)"
 [ "$(cat a.LIS)" = old ] || fail "listing changed"
+fi
 
 # A command log on a full device loses its lines: said, not called kept, and a batch run fails.
 out=$(printf 'SET OVERWRITE ON\nSET LOG "full"\nCALC 1\nCALC 2\nQUIT\n' | "$kav" /NOPROF /BATCH 2>&1)
@@ -101,6 +110,7 @@ run '*READ RAW "d.txt" VARS=2\nPUT OLD NODESCRIPTOR\nPUT OLD3 NODESCRIPTOR\nPUT 
 run "*READ RAW \"d.txt\" VARS=2\n*WRITE KAV \"$work/far\" NODESCRIPTOR\n*WRITE KAV CLOSE
 *WRITE KAV \"$work/cat_file\" NODESCRIPTOR\n*WRITE KAV CLOSE" || fail "*WRITE KAV: $(cat job.LIS)"
 
+if [ -n "$other_user" ]; then
 # DROP of a WA file that cannot be deleted (the user's own files in a folder the user may not
 # write): the external-file question, answered No in batch; entry and file stay.
 if [ "$(id -u)" = 0 ]; then
@@ -136,6 +146,7 @@ done
 chmod 444 lib/mydata.dir
 [ "$(id -u)" = 0 ] && chown 65534:65534 lib/mydata.dir
 cmp -s lib/mydata.dir before.dir || fail "the refused updates changed the directory"
+fi
 
 # PUT ... CATALOG before other entries, and REPLACE ... CATALOG, by Z$, A$ and FULL.
 run "SET Z\$ \"$work/far.KB\"\nPUT FAR CATALOG NOASK Z\$" || fail "PUT CATALOG Z\$: $(cat job.LIS)"
@@ -197,8 +208,8 @@ grep -qx "WA file kept without entry:$work/lib/ZZ.KB" job.LIS || fail "208 kept 
 grep -q 'may be damaged\|Dir_scratch' job.LIS && fail "208 old wording: $(cat job.LIS)"
 [ -f lib/ZZ.KB ] || fail "ZZ.KB not kept"
 
-# *WRITE KAV in several blocks replaces the old file only when it is closed or the session ends:
-# a signal that ends the run between blocks leaves the old file, and no temporary file.
+# *WRITE KAV in several blocks: when each command ends, its file is in place with every block so
+# far; a signal that ends the run between blocks leaves those blocks, and no temporary file.
 printf 'old\n' > multi.KB
 printf '*READ RAW "d.txt" VARS=2\nSET OVERWRITE ON\n*WRITE KAV "multi" NODESCRIPTOR
 *WRITE KAV NODESCRIPTOR\nEXECUTE FOREVER "CALC 6*7"\n' > blocks.cmd
@@ -207,12 +218,33 @@ for signal in TERM INT HUP; do
   "$kav" /NOPROF blocks.cmd < /dev/null > /dev/null 2>&1 &
   pid=$!
   wait_for blocks.LIS '^42.00$' "multi-block SIG$signal"
-  [ "$(cat multi.KB)" = old ] || fail "SIG$signal: the old file was replaced before the close"
+  cp multi.KB seen.KB
+  out=$(printf '*READ KAV "seen" CONTENTS\n' | "$kav" /NOPROF 2>&1)
+  grep -q '^WA#   2 :' <<< "$out" || fail "SIG$signal: the blocks were not in place before the close: $out"
   kill -s "$signal" "$pid"
   { wait "$pid"; } 2> /dev/null
-  [ "$(cat multi.KB)" = old ] || fail "SIG$signal: the interrupted write replaced the old file"
+  cmp -s multi.KB seen.KB || fail "SIG$signal: the interrupted run changed the blocks written"
   no_debris "multi-block SIG$signal"
 done
+# Another session reads the file of a connection still open.
+out=$(printf '*READ RAW "d.txt" VARS=2\n*WRITE KAV EXPORT "open" F=8 D=2 NODESCRIPTOR\nERASE
+*READ KAV "open"\nLIST\n' | "$kav" /NOPROF 2>&1)
+grep -q 'does not exist' <<< "$out" && fail "the open connection's file is not there: $out"
+grep -qx '   2 c002  3.25' <<< "$out" || fail "the open connection's file: $out"
+# A later block that the file-size limit stops: the file keeps the blocks before it, and says so;
+# the job stops there with status 1.
+write_wide_data wide.txt
+printf '*READ RAW "d.txt" VARS=2\nSET OVERWRITE ON\n*WRITE KAV "lim" NODESCRIPTOR\n*READ RAW "wide.txt" VARS=100
+*WRITE KAV NODESCRIPTOR\nCALC 6*7\n' > limit.cmd
+(ulimit -f 500 && exec "$kav" /NOPROF limit.cmd < /dev/null > /dev/null 2>&1)
+status=$?
+[ "$status" = 1 ] || fail "a failed later block: status $status: $(cat limit.LIS)"
+grep -qx '>>> WA not written. The file keeps the WAs written before.' limit.LIS || fail "later block: $(cat limit.LIS)"
+grep -qx '42.00' limit.LIS && fail "later block: the job went on: $(cat limit.LIS)"
+out=$(printf '*READ KAV "lim" CONTENTS\n' | "$kav" /NOPROF 2>&1)
+grep -q '^WA#   1 :' <<< "$out" || fail "later block: the first block lost: $out"
+grep -q '^WA#   2 :' <<< "$out" && fail "later block: part of the failed block kept: $out"
+no_debris "a failed later block"
 for ending in '*WRITE KAV CLOSE' 'QUIT'; do
   printf 'old\n' > multi.KB
   printf "*READ RAW \"d.txt\" VARS=2\nSET OVERWRITE ON\n*WRITE KAV \"multi\" NODESCRIPTOR\n*WRITE KAV NODESCRIPTOR\n$ending\n" |

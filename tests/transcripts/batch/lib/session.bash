@@ -9,6 +9,14 @@ cd "$work"
 export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Whether the user of that id can run the program under test from the current folder (every folder
+# above the program must let that user through: a clone in a folder of mode 700 is its owner's
+# alone). A test that runs the program as another user skips those rows otherwise, saying why.
+other_user_runs_program() {
+  timeout 20 setpriv --reuid="$1" --regid="$1" --clear-groups env HOME="$PWD" TMPDIR="$PWD" \
+    "$kav" /NOPROF /DO=QUIT < /dev/null > /dev/null 2>&1
+}
+
 # Waits until file holds a line matching pattern; what names the case in the failure.
 wait_for() {
   for _ in $(seq 400); do

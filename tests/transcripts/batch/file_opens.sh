@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Every command and tool that opens a file the user names, on a name that is no file: a folder, a
+# named pipe with and without a process that reads it, a socket, a device and a full-device node
+# of the test's own. Each run ends (never waits for ever) and says what the name is (a named pipe
+# that nobody reads before any overwrite question); a write to a named pipe that a process reads
+# is written, and not called an overwrite; a write onto the full device fails and says so, and
+# nothing says it was written.
+# The table's list of sources is checked against the sources that open files.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.bash" "$1"
+src="$here/../../../src"
+
+printf '(A4,2F8.2)\nc001    1.50    2.00\nc002    3.25    4.00\n' > d.txt
+printf 'line one\nline two\n' > in.txt
+data='*READ RAW "d.txt" VARS=2\nSET OVERWRITE ON'
+
+# name | r (reads the name) or w (writes it) | the source that opens it | the batch job (@ the name
+# given; DO: a /DO= line instead) | the file opened (@ the name given)
+rows=(
+  "*READ KAV|r|datafiles/system_file_reader.cpp|*READ KAV \"@\"|@"
+  "*READ RAW|r|datafiles/raw_read.cpp|*READ RAW \"@\" VARS=1|@"
+  "*READ SPREADSHEET|r|datafiles/spreadsheet_read.cpp|*READ SPREADSHEET \"@.wk1\"|@.wk1"
+  "*READ MATRIX|r|datafiles/matrix_file.cpp|*READ MATRIX \"@\"|@"
+  "*READ DICT|r|datafiles/dictionary_file.cpp|$data\n*READ DICT \"@\"|@"
+  "LABEL MATCH|r|workarea/label_file.cpp|$data\nLABEL MATCH \"@\"|@"
+  "MACRO file|r|expressions/macro_management.cpp|MACRO \"@\"|@"
+  "command file|r|expressions/command_files.cpp|DO:\"@\"|@"
+  "TED|r|documents/ted/ted.cpp|TED \"@\"|@"
+  "tool input (CO)|r|toolbox/tool_files.cpp|TO\nCO @ x.txt\nQ|@"
+  "RC table file|r|toolbox/tools/replace_tool.cpp|TO\nRC in.txt x.txt \\\\ \"@\"\nQ|@"
+  "TF tag file|r|toolbox/tools/text_formatter.cpp|TO\nTF in.txt x.txt \\\\ \"@\"\nQ|@"
+  "FG template|r|toolbox/tools/form_grabber.cpp|TO\nFG in.txt x.txt \\\\ \"@\"\nQ|@"
+  "FP .ins file|r|toolbox/tools/formatter_preprocessor.cpp|TO\nFP ins.txt x.txt\nQ|@"
+  "*WRITE|w|datafiles/raw_write.cpp|$data\n*WRITE 1-2 \"@\"|@"
+  "*WRITE SPSS|w|datafiles/raw_write.cpp|$data\n*WRITE 1-2 SPSS \"@\"|@.SPS"
+  "*WRITE SPLUS|w|datafiles/raw_write_packages.cpp|$data\n*WRITE 1-2 SPLUS \"@\"|@.s"
+  "*WRITE JMP|w|datafiles/raw_write_packages.cpp|$data\n*WRITE 1-2 JMP \"@\"|@.TXT"
+  "*WRITE DELIMITED|w|datafiles/raw_write_delimited.cpp|$data\n*WRITE 1-2 DELIMITED \"@\"|@"
+  "*WRITE SPREADSHEET|w|datafiles/spreadsheet_write.cpp|$data\n*WRITE 1-2 SPREADSHEET \"@.wk1\"|@.wk1"
+  "*WRITE KAV|w|datafiles/system_file_writer.cpp|$data\n*WRITE KAV \"@\" NODESCRIPTOR|@.KB"
+  "SET LOG|w|session/set_items.cpp|SET OVERWRITE ON\nSET LOG \"@\"\nCALC 1\nSET LOG OFF|@"
+  "tool output (CO)|w|toolbox/tool_files.cpp|SET OVERWRITE ON\nTO\nCO in.txt @\nQ|@"
+)
+
+# Sources that open files, and why they have no row: they open only the session's own files
+# (scratch files, the installation's file area) or files reached through a row's source.
+others=(
+  "datafiles/alternate_language.cpp|label files named in directory entries"
+  "datafiles/data_directory.cpp|directories named in the profile"
+  "datafiles/directory_commands.cpp|directories named in the profile"
+  "datafiles/directory_editor.cpp|a scratch copy of an entry"
+  "datafiles/raw_read_structured.cpp|document scratch files"
+  "datafiles/spreadsheet_lookup.cpp|the casid lookup file (the same open routine as every row)"
+  "datafiles/spreadsheet_records.cpp|the worksheet the *READ SPREADSHEET row opens"
+  "documents/doc_edit.cpp|document scratch files"
+  "documents/document_store.cpp|document scratch and link files"
+  "documents/ted/ted_buffer.cpp|TED's own file, named by the TED row"
+  "documents/ted/ted_interpreter.cpp|TED's own file, named by the TED row"
+  "expressions/file_manager.cpp|the FILE commands, through the kernel's file areas"
+  "expressions/line_macros.cpp|line-macro files of the KAV file area"
+  "expressions/macro_commands.cpp|macro files, as the MACRO row"
+  "interpreter/front_end_menus.cpp|the options file of the current directory"
+  "interpreter/session_start.cpp|the start-up files and the batch listing"
+  "kernel/archives.cpp|archives named in the profile"
+  "kernel/file_areas.cpp|the file operations of the FILE commands"
+  "kernel/help_display.cpp|help texts of the installation"
+  "kernel/map_work_file.cpp|the map scratch file"
+  "kernel/print_file.cpp|the print file"
+  "kernel/printing.cpp|the print file handed to the spooler"
+  "kernel/text_file_reader.cpp|the routine of the FG and other rows"
+  "output/info_commands.cpp|tutorial files of the installation"
+  "output/print.cpp|the print file"
+  "output/print_html.cpp|HTML documents of the print file"
+  "output/print_images.cpp|the image scratch file"
+  "output/print_review.cpp|the print file and its review's output"
+  "output/save_output.cpp|the session output"
+  "session/profiles.cpp|profiles"
+  "toolbox/tools/archive_tool.cpp|archives, through the tool's file slots"
+  "toolbox/tools/copy_tool.cpp|the tool input and output rows"
+  "toolbox/tools/html_tools.cpp|through the tool's file slots"
+  "toolbox/tools/map_archive_editor.cpp|map archives, through the tool's file slots"
+  "toolbox/tools/matrix_utility.cpp|through the tool's file slots"
+  "toolbox/tools/prepare_file_tool.cpp|through the tool's file slots"
+  "toolbox/tools/print_tool.cpp|the toolbox's print file"
+  "toolbox/tools/sort_tool.cpp|the sort's scratch files"
+  "toolbox/tools/split_tools.cpp|through the tool's file slots"
+  "toolbox/tools/text_tools.cpp|through the tool's file slots"
+  "workarea/casid.cpp|casid libraries of the KAV file area"
+  "workarea/edit_cases.cpp|the edit scratch file"
+  "workarea/map.cpp|map archives named in the profile"
+)
+
+# The list against the sources: every source that calls an open routine has a row or a reason.
+listed=$(for r in "${rows[@]}" "${others[@]}"; do
+  IFS='|' read -r a b c _ <<< "$r"
+  if [[ ${c:-} == */*.cpp ]]; then echo "$c"; else echo "$a"; fi
+done | sort -u)
+opening=$(cd "$src" && grep -rlE 'open_file_checked|open_unit\(|open_file_staged|open_unit_provisional|write_text_file\(|read_text_records\(|replace_file_contents\(|platform::copy_file\(|read_file_content\(|append_to_file\(|open_worksheet\(' \
+  --include='*.cpp' . | sed 's|^\./||' | grep -v '^kernel/file_units.cpp$\|^platform/' | sort -u)
+missing=$(comm -23 <(echo "$opening") <(echo "$listed"))
+[ -z "$missing" ] || fail "sources that open files but have no row or reason: $missing"
+
+# Makes the node of kind at name. A socket is bound by a process that ends at once: its node stays.
+make_node() {
+  rm -rf "$2"
+  case $1 in
+    folder) mkdir "$2" ;;
+    pipe | read_pipe) mkfifo "$2" ;;
+    socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
+    device) ln -s /dev/null "$2" ;;
+    full) ln -s /dev/full "$2" ;;
+  esac
+}
+
+for r in "${rows[@]}"; do
+  IFS='|' read -r name use source row_job opened <<< "$r"
+  kinds="folder pipe socket device"
+  [ "$use" = w ] && kinds="folder pipe read_pipe socket full"
+  for kind in $kinds; do
+    case $kind in
+      folder) said='folder|Is a directory' ;;
+      pipe) said='named pipe' ;;
+      read_pipe) said='' ;;
+      socket) said='socket' ;;
+      device) said='a device|Is a device' ;;
+      full) said='No space left on device' ;;
+    esac
+    node="n_${kind}"
+    job=$row_job
+    # Nobody reads the pipe: refused before the overwrite question, which is therefore left on.
+    [ "$kind" = pipe ] && job=${job//SET OVERWRITE ON\\n/} && job=${job//\\nSET OVERWRITE ON/}
+    file=${opened//@/$node}
+    make_node "$kind" "$file"
+    printf '.ins %s\n' "$file" > ins.txt
+    rm -f got.txt job.LIS x.txt
+    touch job.LIS
+    reader=
+    if [ "$kind" = read_pipe ]; then
+      timeout 30 cat "$file" > got.txt &
+      reader=$!
+    fi
+    job=${job//@/$node}
+    printf "$job\n" > job.cmd
+    if [[ $job == DO:* ]]; then
+      timeout 20 "$kav" /NOPROF "/DO=${job#DO:}" < /dev/null > out.txt 2>&1
+    else
+      timeout 20 "$kav" /NOPROF job.cmd < /dev/null > out.txt 2>&1
+    fi
+    status=$?
+    [ "$status" = 124 ] && fail "$name on a $kind: the run did not end: $(tail -5 job.LIS)"
+    if [ -n "$reader" ]; then
+      wait "$reader"
+      [ -s got.txt ] || fail "$name on a named pipe with a reader: nothing written: $(cat job.LIS)"
+      [ "$status" = 0 ] || fail "$name on a named pipe with a reader: status $status: $(cat job.LIS)"
+      grep -q 'File overwritten' job.LIS && fail "$name on a named pipe: said overwritten: $(cat job.LIS)"
+      continue
+    fi
+    grep -qE "$said" job.LIS out.txt || fail "$name on a $kind: not said ($said): $(cat job.LIS out.txt)"
+    grep -q 'does not exist' job.LIS && fail "$name on a $kind: said not to exist: $(cat job.LIS)"
+    if [ "$kind" = pipe ] && [ "$use" = w ]; then
+      grep -q 'Overwrite it' job.LIS && fail "$name on a named pipe nobody reads: asked to overwrite: $(cat job.LIS)"
+    fi
+    if [ "$kind" = full ]; then
+      [ "$status" = 1 ] || fail "$name on the full device: status $status: $(cat job.LIS)"
+      grep -qE 'Wrote|written' job.LIS && fail "$name on the full device: success said: $(cat job.LIS)"
+      [ -L "$file" ] || fail "$name on the full device: the node was replaced"
+    fi
+    rm -rf "$file"
+  done
+done
+echo ok
