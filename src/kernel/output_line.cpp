@@ -1,6 +1,7 @@
 #include "kernel/output_line.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -363,7 +364,13 @@ std::string written_number(float value, int d, int width) {
     std::string e;
     if (!format_value("(E0." + std::to_string(digits) + "E2)", x, false, e)) break;
     if (e.starts_with(".") || e.starts_with("-.")) e.insert(e.find('.'), "0");
-    const float back = std::strtof(e.c_str(), nullptr);
+    // Reading back a value near the ends of the range is no numeric exception of the command;
+    // the volatile store keeps the conversion before the restore.
+    std::fenv_t environment;
+    std::feholdexcept(&environment);
+    volatile float read_back = std::strtof(e.c_str(), nullptr);
+    const float back = read_back;
+    std::fesetenv(&environment);
     text = e;
     if (back == value && std::signbit(back) == std::signbit(value)) break;
   }
