@@ -965,10 +965,21 @@ int write_data_lines(const Listing& listing) {
       if (column.field_start >= 1) {
         std::size_t start = static_cast<std::size_t>(column.field_start);
         const std::size_t lead = std::min(field.find_first_not_of(' '), field.size());
-        if (lead < field.size() && previous_end > 0 && start + lead <= previous_end + 1)
+        const bool numbers = listing.layout != LAYOUT_CODED && listing.layout != LAYOUT_SHOW_CODED;
+        if (numbers && lead < field.size() && previous_end > 0 && start + lead <= previous_end + 1)
           start = previous_end + 2 - lead;
-        put_at_column(line, start, field, ascii);
-        if (lead < field.size()) previous_end = start + character_count(trimmed(field)) - 1;
+        // A field past the line's end lengthens it, so that the value is shown whole.
+        const std::size_t end = start + character_count(field) - 1;
+        if (numbers && end > character_count(line)) line.append(end - character_count(line), ' ');
+        if (numbers) {
+          // Only the value is written: its leading blanks must not cover the value before it.
+          if (lead < field.size()) {
+            put_at_column(line, start + lead, std::string_view(field).substr(lead), ascii);
+            previous_end = start + character_count(trimmed(field)) - 1;
+          }
+        } else {
+          put_at_column(line, start, field, ascii);
+        }
       }
     }
     if (page_break_if_needed(2) != 0) return 1;

@@ -253,18 +253,19 @@ char first_data_item(std::string_view format, int& decimals) {
   return 0;
 }
 
-// The digits before the decimal point of a fixed-point or integer field ("-123.45": 3).
+// The significant digits before the decimal point of a fixed-point or integer field: from the
+// first digit to the last one that is not zero ("-12300.50": 3, "10000000000.": 1,
+// "1000000015047466219876688855040.00": 31).
 int whole_digit_count(std::string_view field) {
-  int count = 0;
-  for (char c : field) {
-    if (c == '.') break;
-    if (c >= '0' && c <= '9') ++count;
-  }
-  return count;
+  const std::size_t point = std::min(field.find('.'), field.size());
+  const std::string_view whole = field.substr(0, point);
+  const std::size_t first = whole.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  return static_cast<int>(whole.find_last_of("123456789") - first + 1);
 }
 
-constexpr int VBIG_FORMAT = 6;  // the display format of very big numbers
-constexpr int FLOAT_DIGITS = 9;  // whole digits a field may show: the digits that tell floats apart
+constexpr int VBIG_FORMAT = 6;   // the display format of very big numbers
+constexpr int FLOAT_DIGITS = 9;  // significant whole digits a field may show: those that tell floats apart
 
 // value in the display format of very big numbers; when even that format cannot hold it (SET
 // FORMAT made it narrow), in G15.4.
@@ -319,8 +320,13 @@ std::string format_field(std::string_view format_text, double value, bool intege
                           (letter == 'G' && formatted && field.find_first_of("Ee") == std::string::npos);
   // A work field wider than WORK_FIELD is no field of a number: it is widened from the narrowest.
   const bool whole = formatted && !overflowed(field) && field.size() <= WORK_FIELD;
+  // Digits a float does not hold: an integer of the system's own (exact in double) has none.
+  const bool exact_integer = integer && std::fabs(value) < 9.0e15;
+  const auto held = [&](std::string_view text) {
+    return exact_integer || whole_digit_count(text) <= FLOAT_DIGITS;
+  };
   // A field that holds the number, without digits a float does not hold.
-  if (whole && (!fixed_form || whole_digit_count(field) <= FLOAT_DIGITS)) {
+  if (whole && (!fixed_form || held(field))) {
     // The first width characters of the work field, padded with blanks to width.
     field.resize(static_cast<std::size_t>(width), ' ');
     return field;
@@ -328,14 +334,12 @@ std::string format_field(std::string_view format_text, double value, bool intege
   if (letter == 'F' || letter == 'I' || letter == 'G') {
     // Widened: the narrowest field of the same decimals (an integer as an integer).
     std::string wide;
-    const bool as_integer = letter == 'I' && integer && std::fabs(value) < 9.0e15;
-    const std::string narrow = as_integer ? std::string("(I0)")
-                                          : "(F0." + std::to_string(std::max(decimals, 0)) + ")";
-    if (format_value(narrow, value, as_integer, wide) && !overflowed(wide) &&
-        whole_digit_count(wide) <= FLOAT_DIGITS) {
+    const bool as_integer = letter == 'I' && exact_integer;
+    const std::string narrow =
+        as_integer ? std::string("(I0)") : "(F0." + std::to_string(std::max(decimals, 0)) + ")";
+    if (format_value(narrow, value, as_integer, wide) && !overflowed(wide) && held(wide)) {
       // F0.d leaves out the zero before the point; a widened field keeps it.
-      if (!as_integer && (wide.starts_with(".") || wide.starts_with("-.")))
-        wide.insert(wide.find('.'), "0");
+      if (!as_integer && (wide.starts_with(".") || wide.starts_with("-."))) wide.insert(wide.find('.'), "0");
       return right_justified(wide, width);
     }
   }

@@ -67,7 +67,6 @@ int put_composed_item(int n, const std::function<int(int)>& compose);
 // one), taken back; the line being built is left as it was. status := compose's status.
 std::string composed_apart(const std::function<int(int)>& compose, int& status);
 
-
 // Appending numbers. put_int: code 1..7 table, 8 automatic; |mode| 2 blanks a zero, > 2 adds
 // the item of kind |mode| - 2; the sign of mode places text after (< 0) or before (> 0) the field.
 int put_int(int n, int code, std::int64_t value, int mode, std::string_view text);
@@ -102,8 +101,10 @@ std::string trimmed_copy(std::string_view s);
 //  1. The value is formatted with the parenthesised format text; a field that holds it gives the
 //     first width characters of the formatted text, padded with blanks to width (as stored widths
 //     and format texts of the number-format table are used).
-//  2. A field can show at most FLOAT_DIGITS (9) digits before the decimal point: more are digits
-//     that no single-precision value holds.
+//  2. A field shows at most FLOAT_DIGITS (9) significant digits before the decimal point (from the
+//     first digit to the last one that is not zero: 10000000000.00 shows one): more are digits
+//     that no single-precision value holds. Integers of the system (integer set, below 9e15) are
+//     exact and keep all their digits.
 //  3. A value its field cannot hold (the field would be asterisks, or show more whole digits than
 //     rule 2 allows) is widened: an I item becomes the narrowest integer, an F (or G in its fixed
 //     form) item the narrowest field of the same decimals ("0.50", never ".50"), right-justified in

@@ -50,9 +50,10 @@ int whole_digits(float v, int d) {
   static constexpr double powers[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const double scale = powers[std::clamp(d, 0, 9)];
   const double scaled = std::nearbyint(std::fabs(static_cast<double>(v)) * scale);
-  const double whole = scaled < 9.0e18 ? static_cast<double>(static_cast<std::int64_t>(scaled) /
-                                                             static_cast<std::int64_t>(scale))
-                                       : std::floor(scaled / scale);
+  const double whole =
+      scaled < 9.0e18
+          ? static_cast<double>(static_cast<std::int64_t>(scaled) / static_cast<std::int64_t>(scale))
+          : std::floor(scaled / scale);
   int digits = 1;
   for (double limit = 10.0; whole >= limit && digits < 40; limit *= 10.0) ++digits;
   return digits;
@@ -139,17 +140,20 @@ int distinct_sorted_ints(const std::int32_t* in, int n, std::int32_t* out) {
 std::string choose_number_format(int mode, float lo, float hi, int decimals, bool integer, int& width) {
   int d = decimals < 0 ? session_settings.number_decimals : decimals;
   d = std::clamp(d, 0, 9);
-  int digits_low = whole_digits(lo, integer ? 0 : d);
-  int digits_high = whole_digits(hi, integer ? 0 : d);
-  // Past the whole digits that tell floats apart a number is shown in the display format of very
-  // big numbers (format_field): the field is as wide as that format, not as the number's digits.
-  constexpr int FLOAT_DIGITS = 9;
-  const bool very_big = std::max(digits_low, digits_high) > FLOAT_DIGITS;
-  digits_low = std::min(digits_low, FLOAT_DIGITS);
-  digits_high = std::min(digits_high, FLOAT_DIGITS);
+  const int digits_low = whole_digits(lo, integer ? 0 : d);
+  const int digits_high = whole_digits(hi, integer ? 0 : d);
   int a = digits_low + ((lo < 0.0f || std::signbit(lo)) && !std::isnan(lo) ? 1 : 0);
   int w = std::max(a, digits_high);
-  if (very_big) w = std::max(w, output_line.formats.real_width[6] - (integer ? 0 : d + 1));
+  // A number with more whole digits than tell floats apart (or, as an integer, than a 64-bit
+  // integer holds) is shown in the display format of very big numbers where its digits would be
+  // noise (format_field): its field need not be wider than that format.
+  constexpr int FLOAT_DIGITS = 9;
+  constexpr int INTEGER_DIGITS = 18;
+  const int vbig_width = output_line.formats.real_width[6];
+  if (!integer && std::max(digits_low, digits_high) > FLOAT_DIGITS)
+    w = std::min(w, std::max(vbig_width - d - 1, FLOAT_DIGITS + 1));
+  if (integer && std::max(digits_low, digits_high) > INTEGER_DIGITS)
+    w = std::max(vbig_width, FLOAT_DIGITS + 1);
   std::string text;
   if (!integer) {
     w += d + 1;
