@@ -310,8 +310,9 @@ TEST_F(ListTest, CaseListsTheWaCaseSelectedOrNot) {
 TEST_F(ListTest, NotFiniteValuesAreListed) {
   make_var(5, {1, std::numeric_limits<float>::quiet_NaN(), 3, std::numeric_limits<float>::infinity()}, "nan");
   ASSERT_EQ(list("LIST 5 W=6"), 0);
-  EXPECT_EQ(io->output[5], "   2 A2       NaN");
-  EXPECT_EQ(io->output[7], "   4 A4       Inf");
+  // No number is said in words, never as NaN or Inf; the word is written whole.
+  EXPECT_EQ(io->output[5], "   2 A2    Undefined");
+  EXPECT_EQ(io->output[7], "   4 A4    Overflow");
   for (const std::string line : {"LIST 5 SORT", "LIST 5 CODED", "LIST 5 DEC=0", "LIST 5 FLAG", "LIST 5 DIS",
                                  "LIST 5 BINS", "LIST 5 ASIS", "LIST 5 STREAM D=0", "LIST 5 ORDER"}) {
     EXPECT_EQ(list(line), 0) << line;
