@@ -327,8 +327,12 @@ std::string format_field(std::string_view format_text, double value, bool intege
   };
   // A field that holds the number, without digits a float does not hold.
   if (whole && (!fixed_form || held(field))) {
-    // The first width characters of the work field, padded with blanks to width.
-    field.resize(static_cast<std::size_t>(width), ' ');
+    // The first width characters of the work field, padded with blanks to width; a number that
+    // would lose characters to that cut is kept whole, right-justified.
+    const std::size_t w = static_cast<std::size_t>(width);
+    if (field.size() > w && field.find_first_not_of(' ', w) != std::string::npos)
+      return right_justified(trimmed(std::string_view(field).substr(field.find_first_not_of(' '))), width);
+    field.resize(w, ' ');
     return field;
   }
   if (letter == 'F' || letter == 'I' || letter == 'G') {

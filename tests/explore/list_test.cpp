@@ -320,16 +320,18 @@ TEST_F(ListTest, NotFiniteValuesAreListed) {
 }
 
 TEST_F(ListTest, IntegerDisplayShowsWholeNumbersPastThirtyTwoBits) {
-  // 3E9 and 2^32 are whole floats; 1E30 has 31 digits, more than the field of 14.
+  // 3E9 and 2^32 are whole floats; 1E30 has 31 digits, more than a float holds: the very-big
+  // format (gfortran's G15.4 of 1e30 is "     0.1000E+31").
   make_var(5, {3e9f, -3e9f, 4294967296.0f, 1e30f, -1e30f, 12.7f, -12.7f}, "big");
-  const std::string stars(14, '*');
+  const std::string plus = "0.1000E+31";
+  const std::string minus = "-0.1000E+31";
   struct {
     const char* command;
     std::vector<std::string> fields;
   } const cases[] = {
-      {"LIST 5 W=14 INTEGER", {"3000000000", "-3000000000", "4294967296", stars, stars, "12", "-12"}},
-      {"LIST 5 W=14 ROUNDED", {"3000000000", "-3000000000", "4294967296", stars, stars, "13", "-13"}},
-      {"LIST 5 W=14 DEC=0", {"3000000000", "-3000000000", "4294967296", stars, stars, "12", "-12"}},
+      {"LIST 5 W=14 INTEGER", {"3000000000", "-3000000000", "4294967296", plus, minus, "12", "-12"}},
+      {"LIST 5 W=14 ROUNDED", {"3000000000", "-3000000000", "4294967296", plus, minus, "13", "-13"}},
+      {"LIST 5 W=14 DEC=0", {"3000000000", "-3000000000", "4294967296", plus, minus, "12", "-12"}},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(list(c.command), 0) << c.command;

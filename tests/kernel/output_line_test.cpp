@@ -401,10 +401,10 @@ const FieldCase FIELDS[] = {
     {"(F8.2)", 3.25, false, 8, "    3.25"},
     {"(F4.2)", 0.5, false, 8, "0.50    "},  // a stored width wider than the format: padded right
     {"(F8.2)", 123456.78f, false, 8, "123456.78"},
-    {"(F5.2)", 0.5, false, 3, "0.50"},  // widened: the zero before the point kept
+    {"(F5.2)", 0.5, false, 3, "0.50"},  // a stored width narrower than the number: kept whole
     {"(F8.2)", 16777217.0f, false, 8, "16777216.00"},
     {"(F8.2)", 1e10f, false, 8, "10000000000.00"},     // one significant whole digit
-    {"(F16.2)", 1e12f, false, 16, "     0.1000E+13"},  // 12 significant digits: the float holds 9
+    {"(F16.2)", 1e12f, false, 16, "      0.1000E+13"},  // 12 significant digits: the float holds 9
     {"(F8.2)", 1e30f, false, 8, "     0.1000E+31"},
     {"(F44.2)", -3.4e38f, false, 44, "                                 -0.3400E+39"},
     {"(F8.2)", -0.0, false, 8, "   -0.00"},
@@ -432,12 +432,13 @@ struct WrittenCase {
 // Values written for other programs: d decimals where they hold the value, else the exponent form
 // with the fewest digits that read back as the same float (R: as.numeric("0.34E+39") is 3.4e38;
 // gfortran: E8.1E2 of 1e-30 " 0.1E-29", of 1e-42 " 0.1E-41", E10.2E2 of 3.4e38 "  0.34E+39",
-// F10.3 of -0.0 "    -0.000", F8.3 of -15 " -15.000").
+// F10.3 of -0.0 "    -0.000", F8.3 of -15 " -15.000"; the narrowest exponent form leaves out an
+// exponent of 0, as E0.1 writes 0.3).
 const WrittenCase WRITTEN[] = {
     {3.4e38f, 3, 0, "0.34E+39"}, {-3.4e38f, 9, 0, "-0.34E+39"},       {1e30f, 3, 0, "0.1E+31"},
     {1e-30f, 3, 0, "0.1E-29"},   {1e-42f, 3, 0, "0.1E-41"},           {-0.0f, 3, 10, "    -0.000"},
     {-15.0f, 3, 8, " -15.000"},  {16777217.0f, 3, 0, "16777216.000"}, {123456789.0f, 0, 0, "123456792"},
-    {0.001f, 3, 0, "0.001"},     {0.001f, 2, 0, "0.1E-02"},           {0.3f, 0, 0, "0.3E+00"},
+    {0.001f, 3, 0, "0.001"},     {0.001f, 2, 0, "0.1E-02"},           {0.3f, 0, 0, "0.3"},
     {7.5f, 0, 0, "8"},           {1e10f, 2, 0, "10000000000.00"},     {0.0f, 2, 6, "  0.00"},
 };
 
