@@ -85,48 +85,14 @@ std::string quoted_item(std::string_view text) {
   return DQ + escaped(at_least_one(text)) + DQ + " ";
 }
 
-// A number written through a format of one F item, parsed once and kept.
-std::string write_one(std::string_view item, double x) {
-  static std::map<std::string, Format, std::less<>> formats;
-  auto at = formats.find(item);
-  if (at == formats.end()) {
-    auto parsed = Format::parse("(" + std::string(item) + ")", FormatDirection::output);
-    if (!parsed) return "!!!!!";
-    at = formats.emplace(std::string(item), std::move(*parsed)).first;
-  }
-  static std::vector<std::string> records;
-  records.clear();
-  const FormatValue v = FormatValue::of_real(x);
-  if (!write_records(at->second, std::span<const FormatValue>(&v, 1), records) || records.size() != 1)
-    return "!!!!!";
-  return records[0];
-}
-
-// A value in automatic width with d decimals (0 decimals: the rounded whole number).
+// A value in automatic width with d decimals (0 decimals: the rounded whole number), written whole.
 std::string auto_value(float x, int d) {
-  if (d == 0) {
-    double r = std::round(static_cast<double>(x));
-    if (!std::isfinite(r) || std::fabs(r) >= 9.0e18)
-      return std::string(trimmed(format_field("(F20.0)", x, false, 20)));
-    return std::to_string(static_cast<long long>(r));
-  }
-  static const std::array<std::string, 10> wide{"F48.0", "F48.1", "F48.2", "F48.3", "F48.4",
-                                                "F48.5", "F48.6", "F48.7", "F48.8", "F48.9"};
-  std::string field = write_one(wide[static_cast<std::size_t>(std::clamp(d, 0, 9))], static_cast<double>(x));
-  if (field.find('*') == std::string::npos && field != "!!!!!") {
-    std::size_t first = field.find_first_not_of(' ');
-    return first == std::string::npos ? field : field.substr(first);
-  }
-  int width = 0;
-  std::string format = choose_number_format(1, x, x, d, false, width);
-  return std::string(trimmed(format_field(format, static_cast<double>(x), false, width)));
+  return written_number(x, d, 0);
 }
 
-// A value right-justified in the field Fw.d.
+// A value right-justified in the field Fw.d, written whole (wider when it must be).
 std::string field_value(float x, int w, int d) {
-  std::string field = write_one("F" + std::to_string(w) + "." + std::to_string(d), static_cast<double>(x));
-  field.resize(static_cast<std::size_t>(std::max(w, 0)), ' ');
-  return field;
+  return written_number(x, d, w);
 }
 
 std::string int_text(int value) {

@@ -512,13 +512,9 @@ int elbow_diagram(const MdsOptions& o, std::span<const float> stresses, std::spa
     const float stress = stresses[static_cast<std::size_t>(k)];
     const int count = counts[static_cast<std::size_t>(k)];
     std::string line;
-    std::string field;
-    format_value("(I2)", k, true, field);
-    line += field + " ";
-    format_value("(F6.3)", stress, false, field);
-    line += field + " ";
-    format_value("(I3)", count, true, field);
-    line += field;
+    line += format_field("(I2)", k, true, 2) + " ";
+    line += format_field("(F6.3)", stress, false, 6) + " ";
+    line += format_field("(I3)", count, true, 3);
     line += count >= o.maxit ? '?' : ' ';
     line += get_plot_symbol(2);
     const int bars = std::min(static_cast<int>(std::trunc(100.0f * stress)), 30);

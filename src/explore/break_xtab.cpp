@@ -300,7 +300,8 @@ int break_categories(CrossTable& t) {
 Text<8> code_label(float code, char letter, int position, bool& too_wide) {
   const std::string field =
       format_field("(I8)", static_cast<double>(code), true, static_cast<int>(CODE_FIELD));
-  if (field.find('!') == std::string::npos && field.find('*') == std::string::npos)
+  // A code the eight columns cannot hold as an integer (widened, or in the very-big format).
+  if (trimmed_length(field) <= CODE_FIELD && field.find_first_of("!*Ee") == std::string::npos)
     return Text<8>(justify_text(3, field, CODE_FIELD));
   too_wide = true;
   return Text<8>(std::string(1, letter) + std::to_string(position));

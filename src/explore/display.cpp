@@ -368,8 +368,10 @@ void compute(const Choice& choice, float* x, int n, bool sorted, int v, Item& it
         cubes += z * z * z;
         fourths += z * z * z * z;
       }
-      item.first = static_cast<float>(cubes / n);
-      item.second = static_cast<float>(fourths / n - 3.0);
+      // A moment below the smallest normal float is shown as 0 (its rounding is no fault of the data).
+      const auto moment = [](double m) { return static_cast<float>(std::fabs(m) < 1e-30 ? 0.0 : m); };
+      item.first = moment(cubes / n);
+      item.second = moment(fourths / n - 3.0);
       break;
     }
     case STAT_DURBIN_WATSON: {

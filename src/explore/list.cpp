@@ -876,7 +876,7 @@ std::string integer_field(const Listing& listing, const Column& column, float v)
   const int w = column.field_width;
   const std::string field = format_field("(F" + std::to_string(w + 1) + ".0)", k, false, w + 1);
   if (field.back() == '.') return field.substr(0, static_cast<std::size_t>(w));
-  return field_or_very_big("(F" + std::to_string(w) + ".0)", k, w);
+  return format_field("(F" + std::to_string(w) + ".0)", k, false, w);
 }
 
 // The text of value v in a numeric or integer column: blanked, flagged or formatted.
@@ -890,7 +890,7 @@ std::string numeric_field(const Listing& listing, const Column& column, float v)
     return field + justify_text(1, flag, static_cast<std::size_t>(lw));
   }
   if (listing.integer_display) return integer_field(listing, column, v);
-  return field_or_very_big(column.format, v, column.field_width);
+  return format_field(column.format, v, false, column.field_width);
 }
 
 // The class symbol of SHOW CODED in a column of the coded width.
@@ -938,6 +938,9 @@ int write_data_lines(const Listing& listing) {
     if (c < 1 || c > MCAS) continue;
     std::string line = fixed_columns(case_part(listing, c), static_cast<std::size_t>(listing.line_end));
     bool ascii = all_ascii(line);
+    // A listed value is always followed by a blank: a field that its column cannot hold (a
+    // widened value) moves the fields after it to the right on its line.
+    std::size_t previous_end = 0;  // last column of the previous value shown
     for (std::size_t k = 0; k < listing.columns.size(); ++k) {
       const Column& column = listing.columns[k];
       const float v = work_area.x(column.variable, c);
@@ -959,8 +962,25 @@ int write_data_lines(const Listing& listing) {
       } else {
         field = numeric_field(listing, column, v);
       }
-      if (column.field_start >= 1)
-        put_at_column(line, static_cast<std::size_t>(column.field_start), field, ascii);
+      if (column.field_start >= 1) {
+        std::size_t start = static_cast<std::size_t>(column.field_start);
+        const std::size_t lead = std::min(field.find_first_not_of(' '), field.size());
+        const bool numbers = listing.layout != LAYOUT_CODED && listing.layout != LAYOUT_SHOW_CODED;
+        if (numbers && lead < field.size() && previous_end > 0 && start + lead <= previous_end + 1)
+          start = previous_end + 2 - lead;
+        // A field past the line's end lengthens it, so that the value is shown whole.
+        const std::size_t end = start + character_count(field) - 1;
+        if (numbers && end > character_count(line)) line.append(end - character_count(line), ' ');
+        if (numbers) {
+          // Only the value is written: its leading blanks must not cover the value before it.
+          if (lead < field.size()) {
+            put_at_column(line, start + lead, std::string_view(field).substr(lead), ascii);
+            previous_end = start + character_count(trimmed(field)) - 1;
+          }
+        } else {
+          put_at_column(line, start, field, ascii);
+        }
+      }
     }
     if (page_break_if_needed(2) != 0) return 1;
     if (put_text(listing.channel, line) != 0) return 1;

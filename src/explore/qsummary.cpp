@@ -5,6 +5,7 @@
 // writes $0..$9 and, with NORESVAR, the letters A, B, C, D and N.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -160,6 +161,11 @@ int pairs(int form) {
     set_real_result(8, static_cast<float>(syy));
     set_real_result(9, static_cast<float>(sxy));
     set_int_result(0, n);
+    // A sum past the single-precision range is stored as an overflow: said in words.
+    constexpr double REAL_MAX = 3.4028234663852886e38;
+    for (double sum : {sx, sy, sxx, syy, sxy})
+      if (!(std::fabs(sum) <= REAL_MAX))
+        return put_text(2, ">>> Sums beyond the range of numbers: stored as Overflow.");
     return 0;
   }
   const int slot = letter_slot('D');

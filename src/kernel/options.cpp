@@ -196,7 +196,8 @@ int get_real_option(int slot, int mode, int kind, float default_value, float lo,
 
 bool nearly_equal(int mode, float x, float y) {
   float tolerance = mode != 0 ? numeric_constants.atom : numeric_constants.small_tolerance;
-  return std::fabs(x - y) < tolerance;
+  // In double: the difference of two floats can lie past the float range (or below its normal numbers).
+  return std::fabs(static_cast<double>(x) - static_cast<double>(y)) < static_cast<double>(tolerance);
 }
 
 int find_char_outside_quotes(std::string_view text, char c) {

@@ -1,6 +1,7 @@
 #include "kernel/output_line.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -220,54 +221,81 @@ bool overflowed(std::string_view field) {
          shown.find_first_not_of('!') == std::string_view::npos;
 }
 
-// The decimals of a fixed-point format text ("(F5.2)": 2); -1 when the text is no such format.
-int fixed_point_decimals(std::string_view format) {
-  const std::size_t f = format.find_first_of("Ff");
-  if (f == std::string_view::npos) return -1;
-  const std::size_t dot = format.find('.', f);
-  if (dot == std::string_view::npos || dot + 1 >= format.size()) return -1;
-  int d = 0;
-  std::size_t p = dot + 1;
-  for (; p < format.size() && format[p] >= '0' && format[p] <= '9'; ++p) d = d * 10 + (format[p] - '0');
-  return p == dot + 1 ? -1 : d;
-}
-
-constexpr int VBIG_FORMAT = 6;  // the display format of very big numbers
-
-// value in the display format of very big numbers; empty when even that format cannot hold it.
-std::string very_big_field(double value) {
-  std::string held = format_field(output_line.formats.real_format[VBIG_FORMAT].view(), value, false,
-                                  output_line.formats.real_width[VBIG_FORMAT]);
-  return overflowed(held) ? std::string() : held;
-}
-
-// A finite number that the field of a table format (sized from the data's range) cannot hold gets
-// a field that holds it: the same decimals, as wide as the number needs; wider than the display
-// format of very big numbers (VBIG), that format. Other fields are kept as they are.
-std::string widened_field(std::string_view format, double value, bool integer, std::string field) {
-  if (!overflowed(field) || !std::isfinite(value)) return field;
-  const int d = integer ? 0 : fixed_point_decimals(format);
-  if (d < 0) return field;
-  int width = 0;
-  const std::string wide =
-      choose_number_format(1, static_cast<float>(value), static_cast<float>(value), d, integer, width);
-  if (integer || width <= output_line.formats.real_width[VBIG_FORMAT]) {
-    std::string held = format_field(wide, value, integer, width);
-    return overflowed(held) ? field : held;
+// The first item of a format text: its letter (upper case, 0 when none) and its decimals (-1 when
+// not given). "(2X,F8.2)" gives F and 2.
+char first_data_item(std::string_view format, int& decimals) {
+  decimals = -1;
+  bool quoted = false;
+  char quote = 0;
+  for (std::size_t k = 0; k < format.size(); ++k) {
+    const char c = format[k];
+    if (quoted) {
+      if (c == quote) quoted = false;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quoted = true;
+      quote = c;
+      continue;
+    }
+    const char u = upper_char(c);
+    if (u != 'I' && u != 'F' && u != 'E' && u != 'G') continue;
+    const std::size_t dot = format.find('.', k);
+    const std::size_t stop = format.find_first_of(",)", k);
+    if (dot != std::string_view::npos && dot < stop) {
+      int d = 0;
+      std::size_t p = dot + 1;
+      for (; p < format.size() && format[p] >= '0' && format[p] <= '9'; ++p) d = d * 10 + (format[p] - '0');
+      if (p > dot + 1) decimals = d;
+    }
+    return u;
   }
-  std::string held = very_big_field(value);
-  return held.empty() ? field : held;
+  return 0;
+}
+
+// The significant digits before the decimal point of a fixed-point or integer field: from the
+// first digit to the last one that is not zero ("-12300.50": 3, "10000000000.": 1,
+// "1000000015047466219876688855040.00": 31).
+int whole_digit_count(std::string_view field) {
+  const std::size_t point = std::min(field.find('.'), field.size());
+  const std::string_view whole = field.substr(0, point);
+  const std::size_t first = whole.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  return static_cast<int>(whole.find_last_of("123456789") - first + 1);
+}
+
+constexpr int VBIG_FORMAT = 6;   // the display format of very big numbers
+constexpr int FLOAT_DIGITS = 9;  // significant whole digits a field may show: those that tell floats apart
+
+// value in the display format of very big numbers; when even that format cannot hold it (SET
+// FORMAT made it narrow), in G15.4.
+std::string very_big_field(double value) {
+  std::string field;
+  if (format_value(output_line.formats.real_format[VBIG_FORMAT].view(), value, false, field) &&
+      !overflowed(field) && field.size() <= WORK_FIELD && field.find_first_of("Ee") != std::string::npos)
+    return field;
+  format_value("(G15.4)", value, false, field);
+  return field;
+}
+
+// The text of a value of no number: a result past the range of single precision, or undefined.
+std::string_view no_number_text(double value) {
+  if (std::isnan(value)) return "Undefined";
+  return std::signbit(value) ? "-Overflow" : "Overflow";
+}
+
+// Right-justified in width columns; a longer text is kept whole.
+std::string right_justified(std::string_view text, int width) {
+  std::string out;
+  if (static_cast<int>(text.size()) < width) out.assign(static_cast<std::size_t>(width) - text.size(), ' ');
+  out += text;
+  return out;
 }
 
 }  // namespace
 
 std::string field_or_very_big(std::string_view format, double value, int width) {
-  std::string field = format_field(format, value, false, width);
-  const int vbig_width = output_line.formats.real_width[VBIG_FORMAT];
-  if (!overflowed(field) || !std::isfinite(value) || vbig_width > width) return field;
-  std::string held = very_big_field(value);
-  if (held.empty()) return field;
-  return std::string(static_cast<std::size_t>(width - vbig_width), ' ') + held;
+  return format_field(format, value, false, width);
 }
 
 std::string trimmed_copy(std::string_view s) {
@@ -277,14 +305,84 @@ std::string trimmed_copy(std::string_view s) {
 std::string format_field(std::string_view format_text, double value, bool integer, int width) {
   width = std::max(width, 0);
   std::string field;
-  const bool formatted = format_value(format_text, value, integer, field) && field.size() <= WORK_FIELD;
-  const std::string_view work = formatted ? std::string_view(field) : std::string_view("!!!!!");
-  // The first WORK_FIELD characters of the work field, padded with blanks to width.
-  std::string out(static_cast<std::size_t>(width), ' ');
-  const std::size_t kept =
-      std::min({work.size(), static_cast<std::size_t>(width), static_cast<std::size_t>(WORK_FIELD)});
-  std::copy_n(work.begin(), kept, out.begin());
-  return out;
+  int decimals = -1;
+  const char letter = first_data_item(format_text, decimals);
+  const bool formatted = format_value(format_text, value, integer, field);
+  // A number no format can give: said as a word, never as Inf or NaN.
+  if (!std::isfinite(value) && letter != 0) return right_justified(no_number_text(value), width);
+  // A format text that formats nothing (invalid, or a value that does not suit it): the marks.
+  if (!formatted && !(integer && letter == 'I' && value == std::trunc(value))) {
+    std::string out(static_cast<std::size_t>(width), ' ');
+    std::copy_n("!!!!!", std::min<std::size_t>(5, out.size()), out.begin());
+    return out;
+  }
+  const bool fixed_form = letter == 'F' || letter == 'I' ||
+                          (letter == 'G' && formatted && field.find_first_of("Ee") == std::string::npos);
+  // A work field wider than WORK_FIELD is no field of a number: it is widened from the narrowest.
+  const bool whole = formatted && !overflowed(field) && field.size() <= WORK_FIELD;
+  // Digits a float does not hold: an integer of the system's own (exact in double) has none.
+  const bool exact_integer = integer && std::fabs(value) < 9.0e15;
+  const auto held = [&](std::string_view text) {
+    return exact_integer || whole_digit_count(text) <= FLOAT_DIGITS;
+  };
+  // A field that holds the number, without digits a float does not hold.
+  if (whole && (!fixed_form || held(field))) {
+    // The first width characters of the work field, padded with blanks to width; a number that
+    // would lose characters to that cut is kept whole, right-justified.
+    const std::size_t w = static_cast<std::size_t>(width);
+    if (field.size() > w && field.find_first_not_of(' ', w) != std::string::npos)
+      return right_justified(trimmed(std::string_view(field).substr(field.find_first_not_of(' '))), width);
+    field.resize(w, ' ');
+    return field;
+  }
+  if (letter == 'F' || letter == 'I' || letter == 'G') {
+    // Widened: the narrowest field of the same decimals (an integer as an integer).
+    std::string wide;
+    const bool as_integer = letter == 'I' && exact_integer;
+    const std::string narrow =
+        as_integer ? std::string("(I0)") : "(F0." + std::to_string(std::max(decimals, 0)) + ")";
+    if (format_value(narrow, value, as_integer, wide) && !overflowed(wide) && held(wide)) {
+      // F0.d leaves out the zero before the point; a widened field keeps it.
+      if (!as_integer && (wide.starts_with(".") || wide.starts_with("-."))) wide.insert(wide.find('.'), "0");
+      return right_justified(wide, width);
+    }
+  }
+  return right_justified(very_big_field(value), width);
+}
+
+std::string written_number(float value, int d, int width) {
+  d = std::clamp(d, 0, 9);
+  const double x = static_cast<double>(value);
+  std::string text;
+  if (!std::isfinite(value)) {
+    format_value("(F0." + std::to_string(d) + ")", x, false, text);
+    return right_justified(text, width);
+  }
+  // The narrowest F field of d decimals, with the zero before the point kept.
+  if (format_value("(F0." + std::to_string(d) + ")", x, false, text) && !overflowed(text)) {
+    if (text.starts_with(".") || text.starts_with("-.")) text.insert(text.find('.'), "0");
+    const bool zero_shown = text.find_first_of("123456789") == std::string::npos;
+    if (whole_digit_count(text) <= FLOAT_DIGITS && (value == 0.0f || !zero_shown)) {
+      if (d == 0 && text.ends_with(".")) text.pop_back();
+      return right_justified(text, width);
+    }
+  }
+  // The exponent form: the fewest significant digits that read back as the same value.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::string e;
+    if (!format_value("(E0." + std::to_string(digits) + "E2)", x, false, e)) break;
+    if (e.starts_with(".") || e.starts_with("-.")) e.insert(e.find('.'), "0");
+    // Reading back a value near the ends of the range is no numeric exception of the command;
+    // the volatile store keeps the conversion before the restore.
+    std::fenv_t environment;
+    std::feholdexcept(&environment);
+    volatile float read_back = std::strtof(e.c_str(), nullptr);
+    const float back = read_back;
+    std::fesetenv(&environment);
+    text = e;
+    if (back == value && std::signbit(back) == std::signbit(value)) break;
+  }
+  return right_justified(text, width);
 }
 
 int put_text(int n, std::string_view text) {
@@ -397,7 +495,6 @@ int put_int(int n, int code, std::int64_t value, int mode, std::string_view text
     field.assign(static_cast<std::size_t>(std::max(width, 0)), ' ');
   else
     field = format_field(format, static_cast<double>(value), true, width);
-  if (code >= 1 && code <= 7) field = widened_field(format, static_cast<double>(value), true, field);
   int item_kind = std::abs(mode) > 2 ? std::abs(mode) - 2 : 0;
   return place_number_field(n, mode, item_kind, field, text, value - 1);
 }
@@ -425,7 +522,6 @@ int put_real(int n, int code, float value, int d, std::string_view text) {
     nf.real_width[8] = width;
   }
   std::string field = format_field(format, static_cast<double>(value), false, width);
-  if (code >= 1 && code <= 7) field = widened_field(format, static_cast<double>(value), false, field);
   return place_number_field(n, d, 0, field, text, 0);
 }
 

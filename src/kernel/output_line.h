@@ -67,11 +67,6 @@ int put_composed_item(int n, const std::function<int(int)>& compose);
 // one), taken back; the line being built is left as it was. status := compose's status.
 std::string composed_apart(const std::function<int(int)>& compose, int& status);
 
-// Value in format (a field of width characters); a finite value that the format cannot hold is
-// shown in the display format of very big numbers (VBIG) at the right of the field, when that
-// fits; otherwise the field keeps its marks.
-std::string field_or_very_big(std::string_view format, double value, int width);
-
 // Appending numbers. put_int: code 1..7 table, 8 automatic; |mode| 2 blanks a zero, > 2 adds
 // the item of kind |mode| - 2; the sign of mode places text after (< 0) or before (> 0) the field.
 int put_int(int n, int code, std::int64_t value, int mode, std::string_view text);
@@ -98,11 +93,40 @@ void define_number_format(int kind, std::string_view format, int width);
 // Start-up values of the number-format table (mcas sets the width of the case-number format).
 void set_default_number_formats(int mcas);
 
-// Formats value with a parenthesised format text into a field of exactly width characters;
-// "!!!!!" and blanks when the text is invalid or the value cannot be formatted.
 // text without its trailing blanks, as a string.
 std::string trimmed_copy(std::string_view s);
 
+// The one rule for a number shown in a field: every display, table and listing formats its
+// numbers here (put_int and put_real too), so that a number is never lost to its field.
+//  1. The value is formatted with the parenthesised format text; a field that holds it gives the
+//     first width characters of the formatted text, padded with blanks to width (as stored widths
+//     and format texts of the number-format table are used).
+//  2. A field shows at most FLOAT_DIGITS (9) significant digits before the decimal point (from the
+//     first digit to the last one that is not zero: 10000000000.00 shows one): more are digits
+//     that no single-precision value holds. Integers of the system (integer set, below 9e15) are
+//     exact and keep all their digits.
+//  3. A value its field cannot hold (the field would be asterisks, or show more whole digits than
+//     rule 2 allows) is widened: an I item becomes the narrowest integer, an F (or G in its fixed
+//     form) item the narrowest field of the same decimals ("0.50", never ".50"), right-justified in
+//     width columns or as wide as it needs.
+//  4. A value whose widened field would break rule 2 takes the display format of very big numbers
+//     (code 6, SET FORMAT VBIG, initially G15.4: 0.1000E+31), or G15.4 when that format is no
+//     exponent form or cannot hold it; right-justified in width columns or wider.
+//  5. Infinity and NaN are no numbers of the system: they are said as "Overflow", "-Overflow"
+//     and "Undefined" (right-justified), never Inf or NaN; commands say in their own words where a
+//     result leaves the range of single precision before it reaches a field.
+//  6. An invalid format text, or a value that does not suit its item, gives "!!!!!" and blanks.
+// The result has at least width characters; only rules 3 to 5 make it wider.
 std::string format_field(std::string_view format_text, double value, bool integer, int width);
+
+// The one rule for a number written to a file that another program reads (the package exports):
+// value with d decimals (0 to 9) when that form is the value whole: the F field of width columns
+// (or as wide as the number needs) holds it, it has at most FLOAT_DIGITS whole digits, and a
+// value that is not zero is not written as zero; otherwise the exponent form with the fewest
+// significant digits that read back as the same single-precision value ("0.34028235E+39",
+// "0.1E-29"), which every reading program accepts. Right-justified in width columns (0: no
+// padding); -0 keeps its sign. Infinity and NaN, which no work-area value holds, are written
+// as Fortran writes them.
+std::string written_number(float value, int d, int width);
 
 }  // namespace kav

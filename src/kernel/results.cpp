@@ -314,7 +314,7 @@ int update_var_summary(int v, int mode) {
     }
   }
   set_var_summary(v, minimum, maximum, median);
-  if (minimum - maximum != 0.0f) return 0;
+  if (minimum != maximum || std::isnan(minimum)) return 0;  // no difference: it could overflow
   if (put_int(-6, 1, v, 1, ">>> V#") != 0 || put_text(-6, " is constant: ") != 0) return 1;
   return put_real(6, 8, x[0], 0, "");
 }

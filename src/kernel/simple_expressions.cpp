@@ -550,12 +550,16 @@ int parse_number(std::string_view text, float& value, int report) {
   }
   if (i != t.size()) return bad();
   // Reading a number that overflows or underflows is no numeric exception of the command.
+  // The conversions end in a volatile store, so that the optimiser cannot move them past the
+  // restore of the environment (the flags they raise would then stay).
   std::fenv_t environment;
   std::feholdexcept(&environment);
-  double d = std::strtod(normal.c_str(), nullptr);
+  volatile double converted = std::strtod(normal.c_str(), nullptr);
+  const double d = converted;
   // A number beyond the single-precision range cannot be stored.
   bool storable = std::isfinite(d) && std::fabs(d) <= 3.4028234663852886e38;
-  float f = storable ? static_cast<float>(d) : 0.0f;
+  volatile float rounded = storable ? static_cast<float>(d) : 0.0f;
+  const float f = rounded;
   std::fesetenv(&environment);
   if (!storable) {
     // Well formed, but beyond what a value can hold.

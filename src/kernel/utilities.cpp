@@ -41,13 +41,22 @@ constexpr int CP850_UNICODE[128] = {
     211,  223,  212,  210,  245,  213,  181, 254, 222,  218,  219,  217,  253,  221,  175,  180,
     173,  177,  8215, 190,  182,  167,  247, 184, 176,  168,  183,  185,  179,  178,  9632, 160};
 
-// Number of decimal digits of the whole part of |v| + 0.5 (at least 1), computed in single
-// precision as the values are stored.
-int whole_digits(float v) {
+// Number of decimal digits of the whole part of |v| as shown with d decimals (at least 1): the
+// digits before the point of the value rounded to d places, so 999999 and 99999.99 with two
+// decimals count 6 and 5, 999999.6 with none 7. Exact in double: a float times 10^d (d <= 9)
+// has at most 45 significant bits.
+int whole_digits(float v, int d) {
   if (!std::isfinite(v)) return 3;
-  float a = std::max(std::fabs(v) + 0.5f, 1.0f);
-  // The logarithm in single precision: a value just below a power of ten gets the extra column.
-  return static_cast<int>(std::floor(std::log10(a))) + 1;
+  static constexpr double powers[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  const double scale = powers[std::clamp(d, 0, 9)];
+  const double scaled = std::nearbyint(std::fabs(static_cast<double>(v)) * scale);
+  const double whole =
+      scaled < 9.0e18
+          ? static_cast<double>(static_cast<std::int64_t>(scaled) / static_cast<std::int64_t>(scale))
+          : std::floor(scaled / scale);
+  int digits = 1;
+  for (double limit = 10.0; whole >= limit && digits < 40; limit *= 10.0) ++digits;
+  return digits;
 }
 
 }  // namespace
@@ -131,9 +140,20 @@ int distinct_sorted_ints(const std::int32_t* in, int n, std::int32_t* out) {
 std::string choose_number_format(int mode, float lo, float hi, int decimals, bool integer, int& width) {
   int d = decimals < 0 ? session_settings.number_decimals : decimals;
   d = std::clamp(d, 0, 9);
-  int a = whole_digits(lo) + ((lo < 0.0f || std::signbit(lo)) && !std::isnan(lo) ? 1 : 0);
-  int b = whole_digits(hi);
-  int w = std::max(a, b);
+  const int digits_low = whole_digits(lo, integer ? 0 : d);
+  const int digits_high = whole_digits(hi, integer ? 0 : d);
+  int a = digits_low + ((lo < 0.0f || std::signbit(lo)) && !std::isnan(lo) ? 1 : 0);
+  int w = std::max(a, digits_high);
+  // A number with more whole digits than tell floats apart (or, as an integer, than a 64-bit
+  // integer holds) is shown in the display format of very big numbers where its digits would be
+  // noise (format_field): its field need not be wider than that format.
+  constexpr int FLOAT_DIGITS = 9;
+  constexpr int INTEGER_DIGITS = 18;
+  const int vbig_width = output_line.formats.real_width[6];
+  if (!integer && std::max(digits_low, digits_high) > FLOAT_DIGITS)
+    w = std::min(w, std::max(vbig_width - d - 1, FLOAT_DIGITS + 1));
+  if (integer && std::max(digits_low, digits_high) > INTEGER_DIGITS)
+    w = std::max(vbig_width, FLOAT_DIGITS + 1);
   std::string text;
   if (!integer) {
     w += d + 1;

@@ -352,7 +352,7 @@ int fit_tukey_line(int channel, const std::vector<float>& x, const std::vector<f
 }
 
 int fit_lsq_line(int mode, const std::vector<float>& x, const std::vector<float>& y, float xc, float yc,
-                 float& b, float& a, float& r, float& sse) {
+                 float& b, float& a, float& r, double& sse) {
   const int n = static_cast<int>(x.size());
   double cx = xc;
   double cy = yc;
@@ -388,7 +388,7 @@ int fit_lsq_line(int mode, const std::vector<float>& x, const std::vector<float>
     const double e = y[at(i)] - (static_cast<double>(b) * x[at(i)] + a);
     sum += e * e;
   }
-  sse = static_cast<float>(sum);
+  sse = sum;  // in double: the sum of squares can lie past the float range where its root does not
   return 0;
 }
 

@@ -302,13 +302,14 @@ int print_canvas() {
   PlotInspectState& s = the_plot.state;
   const int ch = s.output_channel;
   if (put_real(-ch, 8, s.window_y_high, 1, " ") != 0) return 0;
-  if (put_real(-ch, 8,
-               std::fabs(s.window_x_low - s.window_x_high) * (1.0f / static_cast<float>(s.plot_width)), 1,
-               "      One tick on x =") != 0)
+  // A tick in double: the window's extent can lie past the float range where the tick does not.
+  const auto tick = [](float low, float high, int cells) {
+    return static_cast<float>(std::fabs(static_cast<double>(low) - static_cast<double>(high)) /
+                              static_cast<double>(cells));
+  };
+  if (put_real(-ch, 8, tick(s.window_x_low, s.window_x_high, s.plot_width), 1, "      One tick on x =") != 0)
     return 0;
-  if (put_real(ch, 8,
-               std::fabs(s.window_y_low - s.window_y_high) * (1.0f / static_cast<float>(s.plot_height)), 1,
-               " units, on y =") != 0)
+  if (put_real(ch, 8, tick(s.window_y_low, s.window_y_high, s.plot_height), 1, " units, on y =") != 0)
     return 0;
   // Rows and footer are emitted whole: a plot as wide as the line takes the margin and the
   // symbol room beyond it, and its X maximum stays on the footer line.

@@ -310,8 +310,9 @@ TEST_F(ListTest, CaseListsTheWaCaseSelectedOrNot) {
 TEST_F(ListTest, NotFiniteValuesAreListed) {
   make_var(5, {1, std::numeric_limits<float>::quiet_NaN(), 3, std::numeric_limits<float>::infinity()}, "nan");
   ASSERT_EQ(list("LIST 5 W=6"), 0);
-  EXPECT_EQ(io->output[5], "   2 A2       NaN");
-  EXPECT_EQ(io->output[7], "   4 A4       Inf");
+  // No number is said in words, never as NaN or Inf; the word is written whole.
+  EXPECT_EQ(io->output[5], "   2 A2    Undefined");
+  EXPECT_EQ(io->output[7], "   4 A4    Overflow");
   for (const std::string line : {"LIST 5 SORT", "LIST 5 CODED", "LIST 5 DEC=0", "LIST 5 FLAG", "LIST 5 DIS",
                                  "LIST 5 BINS", "LIST 5 ASIS", "LIST 5 STREAM D=0", "LIST 5 ORDER"}) {
     EXPECT_EQ(list(line), 0) << line;
@@ -319,16 +320,18 @@ TEST_F(ListTest, NotFiniteValuesAreListed) {
 }
 
 TEST_F(ListTest, IntegerDisplayShowsWholeNumbersPastThirtyTwoBits) {
-  // 3E9 and 2^32 are whole floats; 1E30 has 31 digits, more than the field of 14.
+  // 3E9 and 2^32 are whole floats; 1E30 has 31 digits, more than a float holds: the very-big
+  // format (gfortran's G15.4 of 1e30 is "     0.1000E+31").
   make_var(5, {3e9f, -3e9f, 4294967296.0f, 1e30f, -1e30f, 12.7f, -12.7f}, "big");
-  const std::string stars(14, '*');
+  const std::string plus = "0.1000E+31";
+  const std::string minus = "-0.1000E+31";
   struct {
     const char* command;
     std::vector<std::string> fields;
   } const cases[] = {
-      {"LIST 5 W=14 INTEGER", {"3000000000", "-3000000000", "4294967296", stars, stars, "12", "-12"}},
-      {"LIST 5 W=14 ROUNDED", {"3000000000", "-3000000000", "4294967296", stars, stars, "13", "-13"}},
-      {"LIST 5 W=14 DEC=0", {"3000000000", "-3000000000", "4294967296", stars, stars, "12", "-12"}},
+      {"LIST 5 W=14 INTEGER", {"3000000000", "-3000000000", "4294967296", plus, minus, "12", "-12"}},
+      {"LIST 5 W=14 ROUNDED", {"3000000000", "-3000000000", "4294967296", plus, minus, "13", "-13"}},
+      {"LIST 5 W=14 DEC=0", {"3000000000", "-3000000000", "4294967296", plus, minus, "12", "-12"}},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(list(c.command), 0) << c.command;

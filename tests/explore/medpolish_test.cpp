@@ -275,7 +275,7 @@ TEST_F(MedpolishTest, AddfitFollowsItsSteps) {
   ASSERT_EQ(go("ADDFIT 1 TABLE=(3,4) ROW COL RES"), 0);
   const std::vector<std::string> head{
       "Addfit of 3 x 4 table: v(1) ",
-      "[C=4.00 Epsilon=0.0100] Mean abs. residuals  9.75 (initial)",
+      "[C=4.00 Epsilon=0.0100] Mean abs. residuals 9.75 (initial)",  // 9.75 shows one whole digit
       "             ...    2.01 after 5 iterations.",
   };
   std::vector<std::string> lines = from("Addfit");

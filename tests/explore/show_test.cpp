@@ -66,7 +66,7 @@ TEST_F(ShowTest, FenceCriteriaTakeTheFencesThemselvesAsInside) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(go(c.line), 0) << c.line;
-    EXPECT_TRUE(seen("Median= 5.00 LHinge=  4.00 UHinge= 6.00 Step= 2.00")) << c.line;
+    EXPECT_TRUE(seen("Median=5.00 LHinge= 4.00 UHinge=6.00 Step=2.00")) << c.line;
     EXPECT_EQ(after("Median="), c.result) << c.line;
     EXPECT_EQ(after("The "), c.names) << c.line;
     EXPECT_EQ(result(0), c.k) << c.line;

@@ -142,7 +142,7 @@ bool parse_real(std::string_view text, int implied, float& value) {
   std::int64_t exponent = 0;
   if (i < n) {
     char c = upper(s[i]);
-    if (c == 'E' || c == 'D' || c == 'Q')
+    if (c == 'E' || c == 'D')
       ++i;
     else if (c != '+' && c != '-')
       return false;

@@ -360,6 +360,8 @@ const ReadCase read_cases[] = {
     {"(F8.2)", {"  1.5  -"}, {KEPT}, ERROR},
     {"(F8.2)", {"\t1.5"}, {KEPT}, ERROR},
     {"(F8.2)", {"   nanx"}, {KEPT}, ERROR},
+    {"(F16.2)", {"  1.71704479Q+20"}, {KEPT}, ERROR},  // only E and D are exponent letters
+    {"(F8.2)", {"  1.5q3"}, {KEPT}, ERROR},
     {"(2F8.2)", {"1.5,2.5"}, {1.5f, 2.5f}, DONE},
     {"(2F8.2)", {"1.5"}, {1.5f, 0.0f}, DONE},
     {"(2F8.2)", {"      1.5"}, {1.0f, 0.05f}, DONE},

@@ -1,6 +1,7 @@
 // Composition of the output line: texts, numbers, items and the column controls.
 #include "kernel/output_line.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,12 @@ TEST_F(OutputLineTest, RealRuleCodes) {
   }
 }
 
-TEST_F(OutputLineTest, HugeAutomaticRealFailsItsFormat) {
+// A value with more whole digits than tell floats apart takes the very-big format (gfortran's G15.4)
+// in a field as wide as that format, not 42 columns of marks.
+TEST_F(OutputLineTest, HugeAutomaticRealTakesTheVeryBigFormat) {
   put_real(0, 8, 1.0e38f, 0, "");
-  EXPECT_EQ(output_line.formats.real_width[8], 42);  // 39 digits, the point and 2 decimals
-  EXPECT_EQ(pending_line().substr(0, 5), "!!!!!");
-  EXPECT_EQ(pending_line().size(), 42u);
+  EXPECT_EQ(output_line.formats.real_width[8], 15);
+  EXPECT_EQ(pending_line(), "     0.1000E+39");
 }
 
 TEST_F(OutputLineTest, OverlongTextIsCutWithAMark) {
@@ -362,6 +364,87 @@ TEST_F(OutputLineTest, PieceFromTheLineItselfKeepsItsText) {
     ASSERT_EQ(emit_line(1), 0);
     EXPECT_EQ(io->output.back(), text);
   }
+}
+
+// The automatic width counts the digits of the value as shown with its decimals: 999999 shows six
+// before the point (999999.00), 99999.99 five, 999999.5 six (999999.50); 999999.6 with no decimals
+// rounds to 1000000. (printf("%.2f") and R's sprintf give the same texts.)
+constexpr RealCase ROUNDED_WIDTHS[] = {
+    {8, 999999.0f, 0, "", "999999.00"},   {8, 999998.0f, 0, "", "999998.00"},
+    {8, 99999.99f, 0, "", "99999.99"},    {8, 999999.5f, 0, "", "999999.50"},
+    {8, 9999999.0f, 0, "", "9999999.00"}, {10, 999999.6f, 0, "", "1000000."},
+    {8, 9.999f, 0, "", "10.00"},          {8, -9.999f, 0, "", "-10.00"},
+};
+
+TEST_F(OutputLineTest, AutomaticWidthCountsTheShownDigits) {
+  for (const RealCase& c : ROUNDED_WIDTHS) {
+    output_line.line_text.clear();
+    output_line.next_column = 1;
+    ASSERT_EQ(put_real(0, c.code, c.value, c.d, c.text), 0);
+    EXPECT_EQ(pending_line(), c.expected) << c.value;
+  }
+}
+
+struct FieldCase {
+  const char* format;
+  double value;
+  bool integer;
+  int width;
+  const char* expected;
+};
+
+// The one field rule (format_field). Fixed and exponent texts checked with gfortran: F9.2 of
+// 123456.78 "123456.78" (F8.2 gives asterisks), F14.2 of 1e10 "10000000000.00", G15.4 of 1e12
+// (a float: 999999995904) "     0.1000E+13", of 1e30 "     0.1000E+31", of -3.4e38 "    -0.3400E+39",
+// F8.2 of -0.0 "   -0.00".
+const FieldCase FIELDS[] = {
+    {"(F8.2)", 3.25, false, 8, "    3.25"},
+    {"(F4.2)", 0.5, false, 8, "0.50    "},  // a stored width wider than the format: padded right
+    {"(F8.2)", 123456.78f, false, 8, "123456.78"},
+    {"(F5.2)", 0.5, false, 3, "0.50"},  // a stored width narrower than the number: kept whole
+    {"(F8.2)", 16777217.0f, false, 8, "16777216.00"},
+    {"(F8.2)", 1e10f, false, 8, "10000000000.00"},     // one significant whole digit
+    {"(F16.2)", 1e12f, false, 16, "      0.1000E+13"},  // 12 significant digits: the float holds 9
+    {"(F8.2)", 1e30f, false, 8, "     0.1000E+31"},
+    {"(F44.2)", -3.4e38f, false, 44, "                                 -0.3400E+39"},
+    {"(F8.2)", -0.0, false, 8, "   -0.00"},
+    {"(I4)", 123456, true, 4, "123456"},
+    {"(I4)", 2147483647, true, 4, "2147483647"},  // an integer keeps every digit
+    {"(I8)", 1e30f, true, 8, "     0.1000E+31"},  // a code past the integers
+    {"(F8.2)", HUGE_VAL, false, 8, "Overflow"},
+    {"(F8.2)", -HUGE_VAL, false, 10, " -Overflow"},
+    {"(F8.2)", std::nan(""), false, 10, " Undefined"},
+    {"(Q8.2)", 1.0, false, 8, "!!!!!   "},
+};
+
+TEST_F(OutputLineTest, OneRuleForEveryField) {
+  for (const FieldCase& c : FIELDS)
+    EXPECT_EQ(format_field(c.format, c.value, c.integer, c.width), c.expected) << c.format << " " << c.value;
+}
+
+struct WrittenCase {
+  float value;
+  int d;
+  int width;
+  const char* expected;
+};
+
+// Values written for other programs: d decimals where they hold the value, else the exponent form
+// with the fewest digits that read back as the same float (R: as.numeric("0.34E+39") is 3.4e38;
+// gfortran: E8.1E2 of 1e-30 " 0.1E-29", of 1e-42 " 0.1E-41", E10.2E2 of 3.4e38 "  0.34E+39",
+// F10.3 of -0.0 "    -0.000", F8.3 of -15 " -15.000"; the narrowest exponent form leaves out an
+// exponent of 0, as E0.1 writes 0.3).
+const WrittenCase WRITTEN[] = {
+    {3.4e38f, 3, 0, "0.34E+39"}, {-3.4e38f, 9, 0, "-0.34E+39"},       {1e30f, 3, 0, "0.1E+31"},
+    {1e-30f, 3, 0, "0.1E-29"},   {1e-42f, 3, 0, "0.1E-41"},           {-0.0f, 3, 10, "    -0.000"},
+    {-15.0f, 3, 8, " -15.000"},  {16777217.0f, 3, 0, "16777216.000"}, {123456789.0f, 0, 0, "123456792"},
+    {0.001f, 3, 0, "0.001"},     {0.001f, 2, 0, "0.1E-02"},           {0.3f, 0, 0, "0.3"},
+    {7.5f, 0, 0, "8"},           {1e10f, 2, 0, "10000000000.00"},     {0.0f, 2, 6, "  0.00"},
+};
+
+TEST_F(OutputLineTest, WrittenNumbersKeepEveryValueWhole) {
+  for (const WrittenCase& c : WRITTEN)
+    EXPECT_EQ(written_number(c.value, c.d, c.width), c.expected) << c.value;
 }
 
 }  // namespace

@@ -444,8 +444,7 @@ int substitute_ql_flags(std::string_view name, std::string_view answer, std::str
         result += text.substr(i);
         return 1;
       }
-      std::string field;
-      format_value("(G12.5)", value, false, field);
+      const std::string field = format_field("(G12.5)", value, false, 12);
       result += trimmed(std::string_view(field).substr(
           field.find_first_not_of(' ') == std::string::npos ? 0 : field.find_first_not_of(' ')));
       i = close + 1;
