@@ -217,8 +217,8 @@ int copy_cells(const std::vector<float>& cells, int rows, const std::string& tit
   }
   std::vector<float> values(cells.size() + 1);
   std::copy(cells.begin(), cells.end(), values.begin() + 1);
-  if (store_result_variable(v, values, static_cast<int>(cells.size()), fixed(title, 48), "XBREAK",
-                            table_type_code(rows, TABLE_KIND_STATISTIC), 0, 1) != 0)
+  if (store_result(v, values, static_cast<int>(cells.size()), fixed(title, 48), "XBREAK",
+                   table_type_code(rows, TABLE_KIND_STATISTIC), 0, 1) != 0)
     return 1;
   work_area.result_ints[1] = v;
   return 0;

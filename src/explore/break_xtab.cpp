@@ -398,8 +398,8 @@ int copy_table(const CrossTable& t) {
                                  " & " + std::string(t.nv >= 2 ? get_var_label(t.vars[2]).view() : "");
   std::vector<float> values(t.cells.size() + 1);
   std::copy(t.cells.begin(), t.cells.end(), values.begin() + 1);
-  if (store_result_variable(v, values, static_cast<int>(t.cells.size()), descriptor, "XTAB",
-                            table_type_code(t.ydim, TABLE_KIND_COUNTS), 0, 1) != 0)
+  if (store_result(v, values, static_cast<int>(t.cells.size()), descriptor, "XTAB",
+                   table_type_code(t.ydim, TABLE_KIND_COUNTS), 0, 1) != 0)
     return 1;
   work_area.result_ints[1] = v;
   return 0;

@@ -195,8 +195,7 @@ int store_values(const std::vector<float>& values, std::string_view label, std::
   std::vector<float> stored(values.size() + 1, 0.0f);
   std::copy(values.begin(), values.end(), stored.begin() + 1);
   int v = 0;
-  if (store_result_variable(v, stored, static_cast<int>(values.size()), descriptor, label, 1, 0, 1) != 0)
-    return 1;
+  if (store_result(v, stored, static_cast<int>(values.size()), descriptor, label, 1, 0, 1) != 0) return 1;
   var_number = v;
   return 0;
 }

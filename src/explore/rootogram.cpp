@@ -197,8 +197,8 @@ int store_if_asked(std::string_view keyword, char letter, std::string_view name,
   if (get_int_option(letter_slot(letter), OPTION_UNCHANGED, 3, 0, 1, NVAR, name, v) != 0) return 1;
   std::vector<float> stored(x.size() + 1, 0.0f);
   std::copy(x.begin(), x.end(), stored.begin() + 1);
-  if (store_result_variable(v, stored, static_cast<int>(x.size()), run.label + std::string(text), run.label,
-                            1, 0, 1) != 0)
+  if (store_result(v, stored, static_cast<int>(x.size()), run.label + std::string(text), run.label, 1, 0,
+                   1) != 0)
     return 1;
   var_number = v;
   return 0;

@@ -370,6 +370,7 @@ Outcome interpret_once(bool& help_line) {
   command_line.help_word = li.command_word;
   interpreter_state.last_code = li.current_code;
   interpreter_state.last_group = li.current_group;
+  ++interpreter_state.command_serial;
 
   if (li.current_group == 13) return statement(li.current_code, blank_first);
   if (li.current_group == 8) return settings_group(li.current_code);

@@ -24,7 +24,7 @@ class ResultsTest : public testing::SessionTest {
     return v;
   }
   static int store(int& v, const std::vector<float>& x, std::string_view label, int mode) {
-    return store_result_variable(v, x, static_cast<int>(x.size()) - 1, "result", label, 1, 0, mode);
+    return store_result(v, x, static_cast<int>(x.size()) - 1, "result", label, 1, 0, mode);
   }
 };
 
@@ -79,9 +79,9 @@ TEST_F(ResultsTest, ModeOneWritesTheNoteAndRefreshesTotals) {
 TEST_F(ResultsTest, TypeCodeSignKeptOnlyWithTensDigitOne) {
   auto x = values({1.0f});
   int v = 3;
-  ASSERT_EQ(store_result_variable(v, x, 1, "", "T", -1001, 0, 0), 0);
+  ASSERT_EQ(store_result(v, x, 1, "", "T", -1001, 0, 0), 0);
   EXPECT_EQ(work_area.directory[3].type_code, 1001);
-  ASSERT_EQ(store_result_variable(v, x, 1, "", "T", -1001, 0, 10), 0);
+  ASSERT_EQ(store_result(v, x, 1, "", "T", -1001, 0, 10), 0);
   EXPECT_EQ(work_area.directory[3].type_code, -1001);
 }
 
@@ -110,7 +110,7 @@ TEST_F(ResultsTest, PerCaseValuesUnderASelection) {
       (c.missval != 0 ? case_selection.missval_active : case_selection.selection_in_force) = 1;
     }
     int v = 4;
-    ASSERT_EQ(store_case_result_variable(v, x, 3, c.cases.empty() ? 3 : 5, "d", "R", 1, 0, 0), 0);
+    ASSERT_EQ(store_case_result(v, x, 3, c.cases.empty() ? 3 : 5, "d", "R", 1, 0, 0), 0);
     std::vector<float> got;
     for (int k = 1; k <= work_area.directory[4].length; ++k) got.push_back(work_area.x(4, k));
     EXPECT_EQ(got, c.stored) << c.cases.size();

@@ -273,7 +273,7 @@ int create_variables(Grabber& grab) {
     }
     int v = 0;
     std::string descriptor = g.text.substr(0, utf8_cut_length(g.text, 48));
-    if (store_result_variable(v, g.values, n, descriptor, "grab", 1, 0, grab.sil ? 1 : 0) != 0) return 1;
+    if (store_result(v, g.values, n, descriptor, "grab", 1, 0, grab.sil ? 1 : 0) != 0) return 1;
     grab.created += 1;
   }
   return 0;
