@@ -614,7 +614,7 @@ int list_cluster_membership(Run& r, bool casewise, int total) {
     }
     if (emit_line(OUT) != 0) return 0;
   }
-  if (keyword_given("LOA", 3) == 1) load_centroids(r, casewise, total);
+  if (keyword_given("LOA", 3) == 1 && load_centroids(r, casewise, total) != 0) return 1;
   return 0;
 }
 
@@ -769,7 +769,8 @@ int analyse(bool save, bool target) {
                                   std::string(METHOD_NAMES[at(r.method)]) + " of " + wa_descriptor.str();
   part.description = description;
   part.valid = 1;
-  list_cluster_membership(r, casewise, total);
+  // A refused LOADCENTROID store stops the command before anything else is stored.
+  if (list_cluster_membership(r, casewise, total) != 0) return 1;
   if (report_cluster_explanation(r, casewise) != 0) return 1;
   work_area.result_ints[2] = r.method;
   set_result_string(part.description.trimmed());

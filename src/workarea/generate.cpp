@@ -325,6 +325,7 @@ int cmd_generate() {
   // Every target is settled first (a refused one stops the kinds that stop on failure and is
   // skipped by the others); then all are stored at once.
   std::vector<ResultVariable> results;
+  bool refused = false;
   if (kind == Kind::kRcorrel) {
     std::array<float, MCAS + 1>& second = scratch_vectors.work2;
     const double rest = std::sqrt(1.0 - static_cast<double>(settings.corr) * settings.corr);
@@ -347,12 +348,15 @@ int cmd_generate() {
       int v = targets[j];
       if (resolve_target(v) != 0 || !check_var_writable(v, 1)) {
         if (stop_on_failure) return 1;
+        refused = true;
         continue;
       }
       generate_values(kind, settings, n, y);
       results.push_back(result_variable(v, y, n, descriptor, label_of(prefix_of(kind), v), 1, 0, 0));
     }
   }
+  // Nothing to generate into: a failure, not "0 variables generated".
+  if (results.empty() && refused) return 1;
   if (!results.empty() && store_results(results) != 0) return 1;
   const int generated = static_cast<int>(results.size());
   const int last = results.empty() ? 0 : results.back().v;
