@@ -30,6 +30,7 @@
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 #include "kernel/work_area_reset.h"
+#include "platform/system.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
 
@@ -469,13 +470,17 @@ Step unreadable_record(const std::string& reason) {
   else
     put_int(8, 8, c, 1, "Last case read was #");
   if (!is_interactive()) return Step::error_exit;
-  int answer = 0;
-  confirm_dialog(answer, "The current case contains an error.The remaining cases cannot be read.", 1,
-                 "Yes to cancel input.", "No to accept the cases read up the error.", "");
-  if (answer == CONFIRM_YES) {
+  const platform::Answer answer =
+      ask_question("The current case contains an error.The remaining cases cannot be read.",
+                   "Yes to cancel input.", "No to accept the cases read up the error.", "");
+  if (answer == platform::Answer::yes) {
     put_text(7, ">>> Cancelled");
     return Step::error_exit;
   }
+  // The question cancelled (the interrupt key, the end of the input) is taken as No: the cases
+  // read so far are kept, and the read ends as whole and as said as it does after No. The stop
+  // the interrupt asked for is this answer.
+  if (answer != platform::Answer::no) (void)platform::take_interrupt();
   put_text(7, ">>> WARNING: Input prematurely terminated. Not all data read.");
   return Step::end_of_data;
 }
