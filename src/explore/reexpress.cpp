@@ -942,6 +942,7 @@ int read_reexpress_subcommand(std::string_view prompt, std::string& word, int& c
     command_line.text = saved;
     return 1;
   }
+  begin_sub_command();
   line = answer.substr(0, std::min(answer.size(), LINE_COPY));
   const int status = classify_reexpress_line(answer, word, code, value);
   if (status != 0) failure = READ_BAD_LINE;

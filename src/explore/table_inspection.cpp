@@ -58,6 +58,7 @@ int read_table_subcommand(std::string_view prompt, std::string& word, std::strin
     code = CANCELLED;
     return 0;
   }
+  begin_sub_command();
   line = answer;
   std::string upper = std::string(trimmed(answer));
   const std::size_t first = upper.find_first_not_of(' ');

@@ -230,6 +230,10 @@ int store_results(std::span<ResultVariable> results, const std::function<int()>&
   return 0;
 }
 
+void begin_sub_command() {
+  ++interpreter_state.command_serial;
+}
+
 int check_free_locations(int needed, std::span<const std::int32_t> taken) {
   std::vector<ResultVariable> results(static_cast<std::size_t>(std::max(needed, 0)));
   for (const std::int32_t v : taken) {

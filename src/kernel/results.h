@@ -94,6 +94,11 @@ ResultVariable case_result_variable(int v, std::span<const float> values, int n,
                                     std::string_view descriptor, std::string_view label,
                                     std::int32_t type_code, std::int32_t tie, int mode);
 
+// A line that a command's own prompt takes as one of its sub-commands (the modules of REEXPRESS,
+// Plot Inspect, SMOOTH PLAY, XTAB INSPECT and CODE PLAY): its stores are those of a command of
+// their own.
+void begin_sub_command();
+
 // 0 when needed free locations are left besides the var#s taken (as store_results counts them),
 // else message 36 and 1: for a command that must know before it changes anything that its
 // results will find room.

@@ -693,6 +693,7 @@ int run_play_module(SmoothCommand& c) {
   for (;;) {
     std::string answer;
     if (prompt_input("*Smooth:", answer, 61) != 0) return 1;
+    begin_sub_command();
     const std::string text = trimmed_copy(answer);
     const char a = text.empty() ? ' ' : upper_char(text[0]);
     const char b = text.size() > 1 ? upper_char(text[1]) : ' ';

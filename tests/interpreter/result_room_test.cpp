@@ -435,6 +435,22 @@ TEST_F(ResultRoomTest, AllResultsOrNone) {
   }
 }
 
+// Each sub-command of a module is a command of its own: a second APPLY NEW in REEXPRESS that
+// finds no room is refused alone (the test build stops only a command that stored part of its
+// results).
+TEST_F(ResultRoomTest, ASubCommandStoresOnItsOwn) {
+  StoringCommand m{"explore/reexpress.cpp", "REEXPRESS twice", {}, "REEXPRESS 1", 1, 1};
+  ASSERT_EQ(prepare(m), 0);
+  leave_free(1);
+  const int before = used();
+  io->input = {"* 2", "AP NEW CONTINUE", "* 2", "AP NEW", "Q"};
+  io->output.clear();
+  EXPECT_EQ(run("REEXPRESS 1"), 1);  // the refused APPLY ends the module
+  EXPECT_EQ(used(), before + 1);
+  EXPECT_EQ(copied_lines(io->output), 1);
+  EXPECT_TRUE(seen("WA full. No free locations."));
+}
+
 // A var# named for one result is not counted again as the free location of another: with only
 // 7 and 8 free, the groups go to 7 and the tree order and fusion levels need two more.
 TEST_F(ResultRoomTest, ANamedFreeVarIsNotCountedTwice) {
