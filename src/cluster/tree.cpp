@@ -639,14 +639,12 @@ int run_pass(Header& h) {
   // The groups, the tree order and the fusion levels are stored all or none.
   std::vector<ResultVariable> results;
   std::function<int()> other_store;
-  int groups = -1;
   int order = -1;
   int fusion = -1;
   if (named_value_given(letter_slot('N')) != 0) {
     d.produced = 1;
-    const std::size_t before = results.size();
+    // $2 keeps the var# asked for (0: a free one).
     if (store_tree_clusters(h, var_keyword, results, other_store) != 0) return 1;
-    if (results.size() > before) groups = static_cast<int>(before);
   }
   if (keyword_given("TID", 3) == 1 || named_value_given(letter_slot('T')) != 0) {
     d.produced = 1;
@@ -663,7 +661,6 @@ int run_pass(Header& h) {
   } else if (store_results(results, other_store) != 0) {
     return 1;
   }
-  if (groups >= 0) work_area.result_ints[3] = results[at(groups)].v;
   if (order >= 0) work_area.result_ints[1] = results[at(order)].v;
   if (fusion >= 0) work_area.result_ints[2] = results[at(fusion)].v;
   work_area.result_reals[1] = static_cast<float>(coefficient(d.start_level));
