@@ -557,16 +557,14 @@ std::string centroid_casid(int j, int k) {
 int load_centroids(Run& r, bool casewise, int total) {
   const std::string description(cluster_partition.description.view());
   if (!casewise) {
-    if (check_result_room(std::vector<ResultTarget>(static_cast<std::size_t>(std::max(r.k, 0)))) != 0)
-      return 1;
+    std::vector<ResultVariable> results;
     for (int j = 1; j <= r.k; ++j) {
       std::vector<float> values(static_cast<std::size_t>(r.p) + 1, 0.0f);
       std::copy_n(r.centroid(j), r.p, values.begin() + 1);
-      int v = 0;
       const std::string label = std::string("CTROID") + (j < 10 ? "0" : "") + std::to_string(j);
-      if (store_result_variable(v, values, r.p, description, label, 1, 0, 1) != 0) return 1;
+      results.push_back(result_variable(0, values, r.p, description, label, 1, 0, 1));
     }
-    return 0;
+    return store_results(results);
   }
   std::string symbols;
   get_session_name(1, 0, "", symbols, 60);
@@ -616,7 +614,7 @@ int list_cluster_membership(Run& r, bool casewise, int total) {
     }
     if (emit_line(OUT) != 0) return 0;
   }
-  if (keyword_given("LOA", 3) == 1) load_centroids(r, casewise, total);
+  if (keyword_given("LOA", 3) == 1 && load_centroids(r, casewise, total) != 0) return 1;
   return 0;
 }
 
@@ -701,8 +699,7 @@ int store_partition(bool target, bool sub_command) {
   }
   std::vector<float> values(static_cast<std::size_t>(n) + 1, 0.0f);
   for (int i = 1; i <= n; ++i) values[at(i)] = static_cast<float>(part.membership[at(i)]);
-  if (store_result_variable(v, values, n, description, part.casewise != 0 ? "GVAR" : "TIE", 1, 0, 1) != 0)
-    return 1;
+  if (store_result(v, values, n, description, part.casewise != 0 ? "GVAR" : "TIE", 1, 0, 1) != 0) return 1;
   work_area.result_ints[4] = v;
   return 0;
 }
@@ -772,7 +769,8 @@ int analyse(bool save, bool target) {
                                   std::string(METHOD_NAMES[at(r.method)]) + " of " + wa_descriptor.str();
   part.description = description;
   part.valid = 1;
-  list_cluster_membership(r, casewise, total);
+  // A refused LOADCENTROID store stops the command before anything else is stored.
+  if (list_cluster_membership(r, casewise, total) != 0) return 1;
   if (report_cluster_explanation(r, casewise) != 0) return 1;
   work_area.result_ints[2] = r.method;
   set_result_string(part.description.trimmed());

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -427,7 +428,8 @@ int list_object_details(const Header& h, int full) {
 
 // ---- Stores ----
 
-int store_tree_order(const Header& h) {
+// The tree order (TID), into results. 0, or 1 after a refused option.
+int tree_order_result(const Header& h, std::vector<ResultVariable>& results) {
   const TreeDisplayState& d = tree_display_state;
   const HierarchyTree& t = hierarchy_tree;
   int v = -1;
@@ -439,24 +441,21 @@ int store_tree_order(const Header& h) {
     const int o = d.row_object[at(r)];
     if (o >= 1 && o <= t.object_count) values[at(o)] = static_cast<float>(r);
   }
-  if (store_result_variable(v, values, t.object_count, "sequence of ids " + writer_name(h.writer) + " tree",
-                            "Tree", 1, 0, 1) != 0)
-    return 1;
-  work_area.result_ints[1] = v;
+  results.push_back(result_variable(v, values, t.object_count,
+                                    "sequence of ids " + writer_name(h.writer) + " tree", "Tree", 1, 0, 1));
   return 0;
 }
 
-int store_fusion_levels(const Header& h, int full) {
+// The fusion levels, into results. 0, or 1 after a refused option.
+int fusion_levels_result(const Header& h, int full, std::vector<ResultVariable>& results) {
   int v = -1;
   if (named_value_given(letter_slot('F')) != 0 &&
       get_int_option(letter_slot('F'), OPTION_REQUIRED, 1, 0, 1, NVAR, "FUSION=var#", v) != 0)
     return 1;
   std::vector<float> values(at(full) + 1, 0.0f);
   for (int level = 1; level <= full; ++level) values[at(level)] = static_cast<float>(coefficient(level));
-  if (store_result_variable(v, values, full, "Fusion levels " + writer_name(h.writer) + " tree", "Flevel", 1,
-                            0, 1) != 0)
-    return 1;
-  work_area.result_ints[2] = v;
+  results.push_back(result_variable(v, values, full, "Fusion levels " + writer_name(h.writer) + " tree",
+                                    "Flevel", 1, 0, 1));
   return 0;
 }
 
@@ -486,7 +485,10 @@ void collect_cluster_members(int object, int level, std::vector<int>& members) {
 
 namespace {
 
-int store_tree_clusters(const Header& h, bool var_keyword) {
+// The groups of the cut: as a variable into results, or as variable ties or the GVAR through
+// other_store, which runs once the results have found room.
+int store_tree_clusters(const Header& h, bool var_keyword, std::vector<ResultVariable>& results,
+                        std::function<int()>& other_store) {
   const HierarchyTree& t = hierarchy_tree;
   const int e = h.level_count;
   const int n = t.object_count;
@@ -561,15 +563,17 @@ int store_tree_clusters(const Header& h, bool var_keyword) {
   description = fixed(description, 48);
   if (!cases) {
     if (!as_variable) {
-      tie_description = description;
-      for (int o = 1; o <= n; ++o)
-        if (var_of[at(o)] != 0)
-          set_var_entry(var_of[at(o)], static_cast<std::int32_t>(group[at(o)]), 0, 0, 3);
-      if (put_text(OUT, "Variable ties stored.") != 0) return 1;
+      other_store = [description, var_of, group, n] {
+        tie_description = description;
+        for (int o = 1; o <= n; ++o)
+          if (var_of[at(o)] != 0)
+            set_var_entry(var_of[at(o)], static_cast<std::int32_t>(group[at(o)]), 0, 0, 3);
+        return put_text(OUT, "Variable ties stored.");
+      };
     } else {
       for (int o = 1; o <= n; ++o)
         if (var_of[at(o)] == 0) group[at(o)] = 0.0f;
-      if (store_result_variable(v, group, n, description, "TIE", 1, 0, 1) != 0) return 1;
+      results.push_back(result_variable(v, group, n, description, "TIE", 1, 0, 1));
     }
   } else if (!as_variable) {
     if (t.selected != 0) {
@@ -578,30 +582,12 @@ int store_tree_clusters(const Header& h, bool var_keyword) {
     }
     std::vector<std::int32_t> values(at(n) + 1, 0);
     for (int o = 1; o <= n; ++o) values[at(o)] = static_cast<std::int32_t>(group[at(o)]);
-    if (store_gvar(values, n, description) != 0) return 1;
-  } else if (store_result_variable(v, group, n, description, "GVAR", 1, 0, 1) != 0) {
-    return 1;
+    other_store = [values, n, description] { return store_gvar(values, n, description); };
+  } else {
+    results.push_back(result_variable(v, group, n, description, "GVAR", 1, 0, 1));
   }
   work_area.result_ints[4] = in_group_zero;
   return 0;
-}
-
-// Room for every variable the pass stores (groups as a variable, tree order, fusion levels)
-// before the first of them. 0, or 1 after message 36.
-int check_pass_room(bool var_keyword) {
-  auto named = [](char letter, int none) {
-    return named_value_given(letter_slot(letter)) != 0 ? truncate_to_int(named_value(letter_slot(letter)))
-                                                       : none;
-  };
-  std::vector<ResultTarget> targets;
-  const bool groups_stored = named_value_given(letter_slot('N')) != 0 && keyword_given("TES", 3) == 0 &&
-                             (var_keyword || named_value_given(letter_slot('V')) != 0);
-  if (groups_stored) targets.push_back({named('V', 0)});
-  if (keyword_given("TID", 3) == 1 || named_value_given(letter_slot('T')) != 0)
-    targets.push_back({named('T', -1), "Tree"});
-  if (keyword_given("FUS", 3) == 1 || named_value_given(letter_slot('F')) != 0)
-    targets.push_back({named('F', -1), "Flevel"});
-  return targets.size() > 1 ? check_result_room(targets) : 0;
 }
 
 // One pass with the options of the option table. Status 1 when it stopped on an error.
@@ -650,19 +636,33 @@ int run_pass(Header& h) {
   }
   // On a HIERARCHY VAR_WISE line the keyword VAR chose the objects, not the variable store.
   const bool var_keyword = keyword_given("VAR", 3) == 1 && !(h.after_clustering && h.writer > 0);
-  if (check_pass_room(var_keyword) != 0) return 1;
+  // The groups, the tree order and the fusion levels are stored all or none.
+  std::vector<ResultVariable> results;
+  std::function<int()> other_store;
+  int order = -1;
+  int fusion = -1;
   if (named_value_given(letter_slot('N')) != 0) {
     d.produced = 1;
-    if (store_tree_clusters(h, var_keyword) != 0) return 1;
+    // $2 keeps the var# asked for (0: a free one).
+    if (store_tree_clusters(h, var_keyword, results, other_store) != 0) return 1;
   }
   if (keyword_given("TID", 3) == 1 || named_value_given(letter_slot('T')) != 0) {
     d.produced = 1;
-    if (store_tree_order(h) != 0) return 1;
+    order = static_cast<int>(results.size());
+    if (tree_order_result(h, results) != 0) return 1;
   }
   if (keyword_given("FUS", 3) == 1 || named_value_given(letter_slot('F')) != 0) {
     d.produced = 1;
-    if (store_fusion_levels(h, full) != 0) return 1;
+    fusion = static_cast<int>(results.size());
+    if (fusion_levels_result(h, full, results) != 0) return 1;
   }
+  if (results.empty()) {
+    if (other_store && other_store() != 0) return 1;
+  } else if (store_results(results, other_store) != 0) {
+    return 1;
+  }
+  if (order >= 0) work_area.result_ints[1] = results[at(order)].v;
+  if (fusion >= 0) work_area.result_ints[2] = results[at(fusion)].v;
   work_area.result_reals[1] = static_cast<float>(coefficient(d.start_level));
   work_area.result_reals[2] = static_cast<float>(coefficient(e));
   const bool quiet = keyword_given("NOT", 3) == 1 || (!h.after_clustering && d.produced != 0);

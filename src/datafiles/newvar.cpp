@@ -286,7 +286,7 @@ int cmd_newvar() {
       continue;
     }
     int stored = v;
-    if (store_result_variable(stored, values, count, descriptor.view(), label.view(), 1, 0, 0) != 0) break;
+    if (store_result(stored, values, count, descriptor.view(), label.view(), 1, 0, 0) != 0) break;
     int length = 0;
     int type = 0;
     int tie = 0;

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "datafiles/raw_read_plan.h"
 #include "datafiles/read_common.h"
@@ -28,6 +30,7 @@
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
 #include "kernel/work_area_reset.h"
+#include "platform/system.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
 
@@ -467,13 +470,17 @@ Step unreadable_record(const std::string& reason) {
   else
     put_int(8, 8, c, 1, "Last case read was #");
   if (!is_interactive()) return Step::error_exit;
-  int answer = 0;
-  confirm_dialog(answer, "The current case contains an error.The remaining cases cannot be read.", 1,
-                 "Yes to cancel input.", "No to accept the cases read up the error.", "");
-  if (answer == CONFIRM_YES) {
+  const platform::Answer answer =
+      ask_question("The current case contains an error.The remaining cases cannot be read.",
+                   "Yes to cancel input.", "No to accept the cases read up the error.", "");
+  if (answer == platform::Answer::yes) {
     put_text(7, ">>> Cancelled");
     return Step::error_exit;
   }
+  // The question cancelled (the interrupt key, the end of the input) is taken as No: the cases
+  // read so far are kept, and the read ends as whole and as said as it does after No. The stop
+  // the interrupt asked for is this answer.
+  if (answer != platform::Answer::no) (void)platform::take_interrupt();
   put_text(7, ">>> WARNING: Input prematurely terminated. Not all data read.");
   return Step::end_of_data;
 }
@@ -509,14 +516,15 @@ int finish_read() {
     set_var_entry(v, p.cases_stored, type, tie, 0);
     update_var_summary(v, 0);
   }
+  // The read's own results (room for them was found before the read began).
+  std::vector<ResultVariable> results;
   if (p.match_mode == 5 && keyword_given("SAV", 3) == 1) {
     std::array<float, MCAS + 1> drawn{};
     int n = std::min(p.match_key_count, MCAS);
     for (int i = 1; i <= n; ++i)
       drawn[static_cast<std::size_t>(i)] = static_cast<float>(p.match_keys[static_cast<std::size_t>(i)]);
-    int v = 0;
-    if (store_result_variable(v, drawn, n, "Case sequence numbers read by RANDOM", "RandSeq", 1, 0, 1) == 0)
-      work_area.result_ints[4] = v;
+    results.push_back(
+        result_variable(0, drawn, n, "Case sequence numbers read by RANDOM", "RandSeq", 1, 0, 1));
   }
   if (p.add_cases != 0 && p.add_cases_group != 0) {
     for (int c = p.add_cases_start + 1; c <= p.cases_stored; ++c)
@@ -524,18 +532,20 @@ int finish_read() {
     work_area.gvar_length = p.cases_stored;
   }
   if (p.group_mode < 0) {
-    if (keyword_given("NOCO", 4) == 0) {
-      int v = 0;
-      if (store_result_variable(v, p.aggregate_counts, p.cases_stored, "Number of cases in aggregate", "AGGN",
-                                1, 0, 0) == 0)
-        work_area.result_ints[4] = v;
-    }
     int v = p.destinations[static_cast<std::size_t>(p.group_variable)];
     for (int c = 1; c <= p.cases_stored; ++c)
       work_area.x(v, c) = p.aggregate_keys[static_cast<std::size_t>(c)];
     set_var_label_descriptor(v, "AGGID", "Aggregation criterion (id)");
     update_var_summary(v, 0);
     work_area.result_ints[5] = v;
+    if (keyword_given("NOCO", 4) == 0)
+      results.push_back(result_variable(0, p.aggregate_counts, p.cases_stored, "Number of cases in aggregate",
+                                        "AGGN", 1, 0, 0));
+  }
+  int stored = 0;
+  if (!results.empty()) {
+    stored = store_results(results);
+    if (stored == 0) work_area.result_ints[4] = results.back().v;
   }
   session_switches.switches[SW_WA_HAS_DATA] = 1;
   refresh_wa_summary();
@@ -550,7 +560,24 @@ int finish_read() {
   work_area.result_ints[3] = p.no_variance_count;
   // Z$ keeps what a structured file asked for, for the commands the file queued.
   if (p.answer_in_z == 0) set_result_string(file_name());
-  return 0;
+  return stored;
+}
+
+// Room for the read's own results (the drawn record numbers, each aggregate's record count)
+// besides the variables it reads into, before anything is changed. 0, or 1 after message 36.
+int check_read_result_room() {
+  const RawReadPlan& p = raw_read_plan;
+  int needed = 0;
+  if (p.match_mode == 5 && keyword_given("SAV", 3) == 1) ++needed;
+  if (p.group_mode < 0 && keyword_given("NOCO", 4) == 0) ++needed;
+  if (needed == 0) return 0;
+  const int count = std::clamp(static_cast<int>(p.destination_count), 0, NVAR);
+  std::span<const std::int32_t> taken(p.destinations.data() + 1, static_cast<std::size_t>(count));
+  if (p.append_mode != 0 || p.add_cases != 0) return check_free_locations(needed, taken);
+  // A new WA holds only the variables read.
+  if (NVAR - count >= needed) return 0;
+  write_message(36, "WA full. No free locations.");
+  return 1;
 }
 
 // The file ends inside a case: the case is not read, and one line says which and what it had.
@@ -825,6 +852,7 @@ int read_raw_file(int code, int, int& documents_registered) {
   }
   if (p.talk != 0) put_text(2, "Accessing data...");
   if (select_file_variables(first) != 0) return 1;
+  if (check_read_result_room() != 0) return error_exit();
   // Every option is settled: only now is the WA emptied, so a read that cannot start leaves it
   // as it was.
   if (p.append_mode == 0 && p.add_cases == 0) {

@@ -152,7 +152,7 @@ int spreadsheet_extract() {
       texts.empty() ? std::string() : texts[0].substr(0, std::min<std::size_t>(texts[0].size(), 8));
   if (texts.size() >= 2) descriptor = texts[1];
   int v = 0;
-  if (store_result_variable(v, values, n, descriptor, label, 1, 0, 1) != 0) return spreadsheet_failure();
+  if (store_result(v, values, n, descriptor, label, 1, 0, 1) != 0) return spreadsheet_failure();
   work_area.result_ints[1] = n;
   work_area.result_ints[3] = sc.na_count;
   work_area.result_ints[4] = missing;

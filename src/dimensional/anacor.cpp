@@ -194,10 +194,8 @@ int store_vectors(int p, int n) {
                                             {"CDIS", 4, "CDIST2", "ANACOR CDist2"},
                                             {"VW", 2, "VWeig", "ANACOR variable weights"},
                                             {"CW", 2, "CWeig", "ANACOR case weights"}}};
-  std::vector<ResultTarget> targets;
-  for (const StoredVector& store : stores)
-    if (keyword_given(store.keyword, store.letters) == 1) targets.push_back({0});
-  if (check_result_room(targets) != 0) return 1;
+  std::vector<ResultVariable> results;
+  std::vector<std::size_t> kinds;
   for (std::size_t k = 0; k < stores.size(); ++k) {
     if (keyword_given(stores[k].keyword, stores[k].letters) != 1) continue;
     const bool of_variables = k == 0 || k == 2;
@@ -207,13 +205,19 @@ int store_vectors(int p, int n) {
                           : k == 2 ? s.column_mass.data()
                                    : s.row_mass.data();
     std::copy_n(source + 1, count, values.begin() + 1);
-    int v = 0;
+    results.push_back(result_variable(0, values, count, stores[k].descriptor, stores[k].label, 1, 0, 1));
     // The case vectors go to the cases of the table rows.
-    const int status =
-        of_variables ? store_result_variable(v, values, count, stores[k].descriptor, stores[k].label, 1, 0, 1)
-                     : store_values_at_cases(v, values, count, s.cases, s.variable_length,
-                                             stores[k].descriptor, stores[k].label, 1, 0, 1);
-    if (status != 0) return 1;
+    if (!of_variables) {
+      results.back().placement = Placement::given_cases;
+      results.back().cases.assign(s.cases.begin(), s.cases.end());
+      results.back().total = s.variable_length;
+    }
+    kinds.push_back(k);
+  }
+  if (store_results(results) != 0) return 1;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const int v = results[i].v;
+    const std::size_t k = kinds[i];
     if (k == 0) wa.result_reals[2] = static_cast<float>(v);
     if (k == 1) wa.result_reals[3] = static_cast<float>(v);
     if (k == 2) wa.result_ints[2] = v;

@@ -240,9 +240,8 @@ int show_anacor_contributions(int mode) {
     return 0;
   }
   if (keyword_given("COPY", 4) == 1) {
-    if (check_result_room(std::vector<ResultTarget>(static_cast<std::size_t>(std::max(dims, 0)))) != 0)
-      return 1;
     static std::array<float, MCAS + 1> values{};
+    std::vector<ResultVariable> results;
     for (int k = 1; k <= dims; ++k) {
       std::string label = relative ? "RlC" : "AbC";
       label += s.variables ? "Vr" : "Cs";
@@ -251,16 +250,16 @@ int show_anacor_contributions(int mode) {
       label += static_cast<char>('0' + k % 10);
       for (int i = 1; i <= s.points; ++i)
         values[static_cast<std::size_t>(i)] = contribution(s, relative, i, k);
-      int v = 0;
       const std::string descriptor = label + ":" + std::string(title);
+      results.push_back(result_variable(0, values, s.points, descriptor, label, 1, 0, 1));
       // The contributions of the cases go to the cases of the table rows.
-      const int status =
-          s.variables ? store_result_variable(v, values, s.points, descriptor, label, 1, 0, 1)
-                      : store_values_at_cases(v, values, s.points, anacor_state.cases,
-                                              anacor_state.variable_length, descriptor, label, 1, 0, 1);
-      if (status != 0) return 1;
+      if (!s.variables) {
+        results.back().placement = Placement::given_cases;
+        results.back().cases.assign(anacor_state.cases.begin(), anacor_state.cases.end());
+        results.back().total = anacor_state.variable_length;
+      }
     }
-    return 0;
+    return store_results(results);
   }
   return list_contributions(s, relative, dims);
 }

@@ -267,10 +267,8 @@ int store_scores(const Sets& s, int dims) {
     write_message(83, "Scores need the data of the correlations just computed.");
     return 1;
   }
-  std::vector<ResultTarget> targets;
-  for (int k = 1; k <= 2 * dims; ++k) targets.push_back({step == 0 ? 0 : v + k});
-  if (check_result_room(targets) != 0) return 1;
   static std::array<float, MCAS + 1> values{};
+  std::vector<ResultVariable> results;
   for (int side = 0; side < 2; ++side) {
     const bool left = side == 0;
     const int count = left ? s.left : s.right;
@@ -289,16 +287,17 @@ int store_scores(const Sets& s, int dims) {
       label += static_cast<char>('0' + k / 10 % 10);
       label += static_cast<char>('0' + k % 10);
       const std::string descriptor = label + (left ? " (canonical, left set)" : " (canonical, right set)");
-      int target = step == 0 ? 0 : v;
-      if (store_result_variable(target, values, n, descriptor, label, 1,
-                                left ? LEFT_SCORE_LIST : RIGHT_SCORE_LIST, 1) != 0)
-        return 1;
+      results.push_back(result_variable(step == 0 ? 0 : v, values, n, descriptor, label, 1,
+                                        left ? LEFT_SCORE_LIST : RIGHT_SCORE_LIST, 1));
     }
-    if (put_int(OUT, 1, left ? LEFT_SCORE_LIST : RIGHT_SCORE_LIST, 1,
-                left ? "Left set scores copied as list #" : "Right set scores copied as list #") != 0)
-      return 1;
+    if (!results.empty() && dims > 0) {
+      results.back().then = [left] {
+        return put_int(OUT, 1, left ? LEFT_SCORE_LIST : RIGHT_SCORE_LIST, 1,
+                       left ? "Left set scores copied as list #" : "Right set scores copied as list #");
+      };
+    }
   }
-  return 0;
+  return store_results(results);
 }
 
 int canonical_analysis() {

@@ -230,17 +230,17 @@ int copy_configuration_to_list(int which) {
   int start = 0;
   const bool at = named_value_given(letter_slot('A')) != 0;
   if (at && get_int_option(letter_slot('A'), OPTION_DEFAULT, 1, 1, 1, 100, "At=", start) != 0) return 1;
-  std::vector<ResultTarget> targets;
-  for (int d = 1; d <= c.dims; ++d) targets.push_back({at ? start + d - 1 : 0});
-  if (check_result_room(targets) != 0) return 1;
-  if (put_int(OUT, 8, list, 1, "Configuration copied as list#") != 0) return 1;
+  std::vector<ResultVariable> results;
   for (int d = 1; d <= c.dims; ++d) {
     for (int i = 1; i <= c.points; ++i) loaded_values[static_cast<std::size_t>(i)] = c.at(i, d);
     const std::string label = dimension_label(d);
     const std::string descriptor = std::string(Text<8>(label).view()) + "  " + std::string(c.title.view());
-    int v = at ? start + d - 1 : 0;
-    if (store_result_variable(v, loaded_values, c.points, descriptor, label, 1, list, 1) != 0) return 1;
+    results.push_back(
+        result_variable(at ? start + d - 1 : 0, loaded_values, c.points, descriptor, label, 1, list, 1));
   }
+  if (store_results(results, [list] { return put_int(OUT, 8, list, 1, "Configuration copied as list#"); }) !=
+      0)
+    return 1;
   refresh_wa_summary();
   if (keyword_given("NOM", 3) == 1) return 0;
   for (int i = 1; i <= c.points; ++i) set_casid(i, loaded_casid(c.kind, i));

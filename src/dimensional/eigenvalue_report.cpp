@@ -88,7 +88,7 @@ int report_eigenvalues(std::span<float> d, int n, int& nfac, bool positive_only)
   if (by_value && check_var_range(v, named_value(letter_slot('E')), "EIGEN=") != 0) return 1;
   static std::array<float, MCAS + 1> values{};
   for (int k = 1; k <= n; ++k) values[static_cast<std::size_t>(k)] = d[static_cast<std::size_t>(k - 1)];
-  if (store_result_variable(v, values, n, "eigenvalues", "eigvals", 1, 0, 1) != 0) return 1;
+  if (store_result(v, values, n, "eigenvalues", "eigvals", 1, 0, 1) != 0) return 1;
   work_area.result_ints[3] = v;
   return 0;
 }

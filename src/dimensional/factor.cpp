@@ -243,10 +243,8 @@ int store_variable_scores() {
     store_variable_scores_as_c1();
     return put_text(OUT, "C1 stored.");
   }
-  if (check_result_room(std::vector<ResultTarget>(static_cast<std::size_t>(std::max(state.nfac, 0)))) != 0)
-    return 1;
-  if (put_int(OUT, 1, VSCORES_TIE, 1, "Variable scores copied with tie#") != 0) return 1;
   static std::array<float, MCAS + 1> values{};
+  std::vector<ResultVariable> results;
   for (int f = 1; f <= state.nfac; ++f) {
     for (int i = 1; i <= state.p; ++i) values[static_cast<std::size_t>(i)] = matrix_work.work(i, f);
     std::string label = "VSCOR";
@@ -255,10 +253,10 @@ int store_variable_scores() {
     Text<8> label_text(label);
     std::string descriptor(label_text.view());
     descriptor += "Gabriel's factorization";
-    int v = 0;
-    if (store_result_variable(v, values, state.p, descriptor, label, 1, VSCORES_TIE, 1) != 0) return 1;
+    results.push_back(result_variable(0, values, state.p, descriptor, label, 1, VSCORES_TIE, 1));
   }
-  return 0;
+  return store_results(results,
+                       [] { return put_int(OUT, 1, VSCORES_TIE, 1, "Variable scores copied with tie#"); });
 }
 
 int plot_factor_scores() {

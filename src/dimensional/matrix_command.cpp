@@ -154,16 +154,14 @@ int load_into_work_area() {
   if (!check_wa_content(0, 0, 0)) return 1;
   int tie = 0;
   if (get_int_option(letter_slot('T'), OPTION_DEFAULT, 3, 0, 1, NVAR, "List=listnum", tie) != 0) return 1;
-  if (check_result_room(std::vector<ResultTarget>(static_cast<std::size_t>(std::max(order(), 0)))) != 0)
-    return 1;
   static std::array<float, MATRIX_ORDER + 1> row{};
+  std::vector<ResultVariable> results;
   for (int i = 1; i <= order(); ++i) {
     for (int j = 1; j <= order(); ++j) row[static_cast<std::size_t>(j)] = matrix_area.at(i, j);
-    int v = 0;
-    if (store_result_variable(v, row, order(), row_descriptor(i),
-                              matrix_area.row_labels[static_cast<std::size_t>(i)].view(), 1, tie, 0) != 0)
-      return 1;
+    results.push_back(result_variable(0, row, order(), row_descriptor(i),
+                                      matrix_area.row_labels[static_cast<std::size_t>(i)].view(), 1, tie, 0));
   }
+  if (store_results(results) != 0) return 1;
   if (put_text(APPEND, matrix_area.title.trimmed()) != 0 || put_text(SCREEN, " loaded into WA.") != 0 ||
       put_text(SCREEN, ">>> CASIDS not modified.") != 0)
     return 1;
@@ -288,7 +286,7 @@ int store_eigenvalues(std::span<const float> d, int n, int target) {
   static std::array<float, MATRIX_ORDER + 1> values{};
   for (int k = 1; k <= n; ++k) values[static_cast<std::size_t>(k)] = d[static_cast<std::size_t>(k - 1)];
   int v = target;
-  return store_result_variable(v, values, n, "eigenvalues", "eigvals", 1, 0, 1);
+  return store_result(v, values, n, "eigenvalues", "eigvals", 1, 0, 1);
 }
 
 int eigenanalysis() {

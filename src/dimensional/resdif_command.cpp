@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dimensional/configuration_plot.h"
 #include "dimensional/dimensional_commands.h"
@@ -79,9 +80,8 @@ double case_score(int c, int k) {
   return sum;
 }
 
-int store_values(std::span<const float> values, int n, const std::string& label) {
-  int v = 0;
-  return store_result_variable(v, values, n, titled("Similarities "), label, 1, 0, 1);
+ResultVariable similarity_result(std::span<const float> values, int n, const std::string& label) {
+  return result_variable(0, values, n, titled("Similarities "), label, 1, 0, 1);
 }
 
 int variables_subcommand(int mode, int d1, int d2) {
@@ -129,8 +129,11 @@ int variables_subcommand(int mode, int d1, int d2) {
                        std::span<const float>(y.data() + 1, static_cast<std::size_t>(p)), p, 0);
     return 0;
   }
-  if (mode == 2)
-    return store_values(x, p, axis_name(d1)) != 0 || store_values(y, p, axis_name(d2)) != 0 ? 1 : 0;
+  if (mode == 2) {
+    std::vector<ResultVariable> results{similarity_result(x, p, axis_name(d1)),
+                                        similarity_result(y, p, axis_name(d2))};
+    return store_results(results);
+  }
   for (int j = 1; j <= p; ++j) {
     c1_config.at(j, 1) = x[static_cast<std::size_t>(j)];
     c1_config.at(j, 2) = y[static_cast<std::size_t>(j)];
@@ -160,11 +163,12 @@ int cases_subcommand(int mode, int d1, int d2) {
     return 0;
   }
   if (mode == 2) {
+    std::vector<ResultVariable> results;
     for (int k = 1; k <= s.axis_count; ++k) {
       for (int c = 1; c <= n; ++c) x[static_cast<std::size_t>(c)] = static_cast<float>(case_score(c, k));
-      if (store_values(x, n, axis_name(k)) != 0) return 1;
+      results.push_back(similarity_result(x, n, axis_name(k)));
     }
-    return 0;
+    return store_results(results);
   }
   for (int c = 1; c <= n; ++c)
     for (int k = 1; k <= s.axis_count; ++k) c2_config.at(c, k) = static_cast<float>(case_score(c, k));

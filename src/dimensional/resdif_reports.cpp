@@ -195,7 +195,7 @@ int report_resdif_eigenvalues(ResdifState::Column& similarity, const ResdifState
   if (get_int_option(letter_slot('E'), OPTION_DEFAULT, 1, -1, 1, NVAR, "Eigen var#", v) != 0) return 1;
   static std::array<float, MCAS + 1> values{};
   for (int i = 1; i <= p; ++i) values[static_cast<std::size_t>(i)] = S::at(similarity, i);
-  if (store_result_variable(v, values, p, "eigenvalues", "eigvals", 1, 0, 1) != 0) return 1;
+  if (store_result(v, values, p, "eigenvalues", "eigvals", 1, 0, 1) != 0) return 1;
   work_area.result_ints[3] = v;
   return 0;
 }

@@ -350,8 +350,7 @@ int extract_body() {
   if (target >= 0) {
     std::string label = x.criterion.empty() ? std::string("Extract") : "Ex_" + x.criterion;
     label = doc_fit(label).substr(0, 8);
-    if (store_result_variable(target, result, n, "Var extracted from document", label, 1, 0, 1) != 0)
-      return 1;
+    if (store_result(target, result, n, "Var extracted from document", label, 1, 0, 1) != 0) return 1;
     if (given("NEW", 3)) {
       int st = 1;
       int en = 4;

@@ -207,26 +207,32 @@ std::string compose_title(const CellStatistic& s) {
   return std::string(trimmed(title));
 }
 
-// COPYTABLE: the cells as a table variable ("XBREAK"); $0 := its var#.
-int copy_cells(const std::vector<float>& cells, int rows, const std::string& title) {
+// COPYTABLE: the cells as a table variable ("XBREAK"), stored with results; $0 := its var#.
+int copy_cells(const std::vector<float>& cells, int rows, const std::string& title,
+               std::vector<ResultVariable>& results) {
   int v = 0;
+  bool wanted = true;
   if (named_value_given(SLOT_C) != 0) {
     if (check_var_range(v, named_value(SLOT_C), "COPYTABLE=") != 0) return 1;
   } else if (keyword_given("COP", 3) != 1) {
-    return 0;
+    wanted = false;
   }
-  std::vector<float> values(cells.size() + 1);
-  std::copy(cells.begin(), cells.end(), values.begin() + 1);
-  if (store_result_variable(v, values, static_cast<int>(cells.size()), fixed(title, 48), "XBREAK",
-                            table_type_code(rows, TABLE_KIND_STATISTIC), 0, 1) != 0)
-    return 1;
-  work_area.result_ints[1] = v;
+  if (wanted) {
+    std::vector<float> values(cells.size() + 1);
+    std::copy(cells.begin(), cells.end(), values.begin() + 1);
+    results.push_back(result_variable(v, values, static_cast<int>(cells.size()), fixed(title, 48), "XBREAK",
+                                      table_type_code(rows, TABLE_KIND_STATISTIC), 0, 1));
+  }
+  if (results.empty()) return 0;
+  if (store_results(results) != 0) return 1;
+  work_area.result_ints[1] = results.back().v;
   return 0;
 }
 
 }  // namespace
 
-int compute_break_cells(int v, int rows, int columns, std::span<const std::int32_t> cell_numbers, int n) {
+int compute_break_cells(int v, int rows, int columns, std::span<const std::int32_t> cell_numbers, int n,
+                        std::vector<ResultVariable>& results) {
   int total = 0;
   int count = 0;
   if (fetch_values_without_note(total, count, v) != 0) return 1;
@@ -270,7 +276,7 @@ int compute_break_cells(int v, int rows, int columns, std::span<const std::int32
   const std::string title = compose_title(s);
   if (print_plain_table(OUT, s.kind == Statistic::count, cell_values, rows, columns, title, empty) != 0)
     return 1;
-  return copy_cells(cell_values, rows, title);
+  return copy_cells(cell_values, rows, title, results);
 }
 
 }  // namespace kav

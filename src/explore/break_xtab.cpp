@@ -387,8 +387,9 @@ int adjust_cells(CrossTable& t) {
   return 0;
 }
 
-// COPYTABLE: the displayed cells as a table variable ("XTAB"); $0 := its var#.
-int copy_table(const CrossTable& t) {
+// COPYTABLE: the displayed cells as a table variable ("XTAB"), into results. 0, or 1 after a
+// refused var#.
+int table_result(const CrossTable& t, std::vector<ResultVariable>& results) {
   int v = 0;
   if (named_value_given(SLOT_C) != 0) {
     if (check_var_range(v, named_value(SLOT_C), "COPYTABLE=") != 0) return 1;
@@ -399,10 +400,8 @@ int copy_table(const CrossTable& t) {
                                  " & " + std::string(t.nv >= 2 ? get_var_label(t.vars[2]).view() : "");
   std::vector<float> values(t.cells.size() + 1);
   std::copy(t.cells.begin(), t.cells.end(), values.begin() + 1);
-  if (store_result_variable(v, values, static_cast<int>(t.cells.size()), descriptor, "XTAB",
-                            table_type_code(t.ydim, TABLE_KIND_COUNTS), 0, 1) != 0)
-    return 1;
-  work_area.result_ints[1] = v;
+  results.push_back(result_variable(v, values, static_cast<int>(t.cells.size()), descriptor, "XTAB",
+                                    table_type_code(t.ydim, TABLE_KIND_COUNTS), 0, 1));
   return 0;
 }
 
@@ -504,13 +503,19 @@ int cmd_break_xtab(int mode) {
   if (adjust_cells(t) != 0) return 1;
   TablePrintRequest request = count_table_request(t);
   if (print_two_way_table(request) != 0) return 1;
-  if (copy_table(t) != 0) return 1;
+  // The counts table is kept with the cells of WITH=, both or neither.
+  std::vector<ResultVariable> results;
+  if (table_result(t, results) != 0) return 1;
   if (named_value_given(SLOT_W) != 0) {
     int v = 0;
     int status = check_var_range(v, named_value(SLOT_W), "WITH=");
-    if (status == 0) status = compute_break_cells(v, t.ydim, t.xdim, t.cell_of_case, t.n);
+    if (status == 0) status = compute_break_cells(v, t.ydim, t.xdim, t.cell_of_case, t.n, results);
     reset_command_options();
     return status;
+  }
+  if (!results.empty()) {
+    if (store_results(results) != 0) return 1;
+    work_area.result_ints[1] = results.back().v;
   }
   keyword_given("STA", 3);
   if (keyword_given("INS", 3) == 1 || keyword_given("ID", 2) == 1) {

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
+
+#include "kernel/results.h"
 
 namespace kav {
 
@@ -28,7 +31,9 @@ int find_categories(const float* values, int n, int max, std::int32_t* index, fl
 
 // WITH=v: the statistic of var# v over the cases of each cell of a table of rows x columns
 // cells, cells[0..n-1] holding the cell number (from 1, table-variable order) of each analysed
-// case; computed, printed and (COPYTABLE) stored. Reads its own options. 0 done, 1 stopped.
-int compute_break_cells(int v, int rows, int columns, std::span<const std::int32_t> cells, int n);
+// case; computed, printed and (COPYTABLE) stored together with the results the table command
+// keeps (its counts table), all or none. Reads its own options. 0 done, 1 stopped.
+int compute_break_cells(int v, int rows, int columns, std::span<const std::int32_t> cells, int n,
+                        std::vector<ResultVariable>& results);
 
 }  // namespace kav

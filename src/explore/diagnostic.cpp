@@ -122,7 +122,7 @@ int copy_curve(const Plot& p, int v, std::string_view what) {
   }
   const std::string label(trimmed(get_var_label(v).view()));
   const std::string name = "g" + std::string(utf8_prefix(label, 7));
-  if (store_result_variable(target, p.y, p.m, std::string(what) + label, name, 1, 0, 1) != 0) return 1;
+  if (store_result(target, p.y, p.m, std::string(what) + label, name, 1, 0, 1) != 0) return 1;
   work_area.result_ints[1] = target;  // $0
   return 0;
 }

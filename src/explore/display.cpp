@@ -551,14 +551,16 @@ int sort_list(const Choice& choice, const std::vector<Item>& items) {
                                 std::string(trimmed(fixed(name, LABEL_LENGTH))));
 }
 
-// ASTAT or BSTAT: the first or second values of the items into a variable. stored := its var# or 0.
-int copy_values(const Choice& choice, const std::vector<Item>& items, bool second, int& stored) {
-  stored = 0;
+// ASTAT or BSTAT: the first or second values of the items as a result variable, into results.
+// wanted := whether it was asked for and can be stored.
+void copy_values(const Choice& choice, const std::vector<Item>& items, bool second,
+                 std::vector<ResultVariable>& results, bool& wanted) {
+  wanted = false;
   const char letter = second ? 'B' : 'A';
-  if (keyword_given(second ? "BST" : "AST", 3) != 1 && named_value_given(letter_slot(letter)) == 0) return 0;
+  if (keyword_given(second ? "BST" : "AST", 3) != 1 && named_value_given(letter_slot(letter)) == 0) return;
   if (second && choice.second.empty()) {
     write_message(5, "BSTAT: No second statistics with this <stat>");
-    return 0;
+    return;
   }
   const int m = static_cast<int>(items.size());
   std::vector<float> values(static_cast<std::size_t>(m) + 1);
@@ -570,9 +572,8 @@ int copy_values(const Choice& choice, const std::vector<Item>& items, bool secon
   const std::string descriptor =
       fixed("for groups:" + std::string(work_area.gvar_description.view()), DESCRIPTOR_LENGTH);
   const std::string label = fixed(second ? choice.second : choice.first, LABEL_LENGTH);
-  if (store_result_variable(v, values, m, descriptor, label, 1, 0, 1) != 0) return 1;
-  stored = v;
-  return 0;
+  results.push_back(result_variable(v, values, m, descriptor, label, 1, 0, 1));
+  wanted = true;
 }
 
 // STORE: the first values become the stored centers and entry 102 names the statistic.
@@ -636,11 +637,15 @@ int display() {
   if (!choice.second.empty()) work_area.result_reals[2] = last.second;
   work_area.result_ints[3] = last.count;
   if (sort_list(choice, items) != 0) return 1;
-  int stored = 0;
-  if (copy_values(choice, items, false, stored) != 0) return 1;
-  work_area.result_ints[1] = stored;
-  if (copy_values(choice, items, true, stored) != 0) return 1;
-  work_area.result_ints[2] = stored;
+  // ASTAT and BSTAT are stored both or neither.
+  std::vector<ResultVariable> results;
+  bool first = false;
+  bool second = false;
+  copy_values(choice, items, false, results, first);
+  copy_values(choice, items, true, results, second);
+  if (!results.empty() && store_results(results) != 0) return 1;
+  work_area.result_ints[1] = first ? results.front().v : 0;
+  work_area.result_ints[2] = second ? results.back().v : 0;
   return choice.store ? store_centers(choice, items) : 0;
 }
 

@@ -284,8 +284,7 @@ int store_frequencies(const FrequencyTable& t) {
   Text<48> descriptor;
   const Text<8> label = get_var_label_descriptor(source, descriptor);
   const std::string text = fixed(prefix + std::string(descriptor.view()), DESCRIPTOR);
-  if (store_result_variable(target, values, static_cast<int>(t.codes.size()), text, label.view(), 1, 0, 1) !=
-      0)
+  if (store_result(target, values, static_cast<int>(t.codes.size()), text, label.view(), 1, 0, 1) != 0)
     return 1;
   work_area.result_ints[4] = target;
   return 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -189,47 +190,61 @@ std::string stored_label(std::string_view prefix, const HistogramRun& run) {
          run.label.substr(0, std::min<std::size_t>(run.label.size(), STORED_LABEL_PART));
 }
 
-// Stores values (0-based) as a new variable; var# := its number. 0 or 1.
-int store_values(const std::vector<float>& values, std::string_view label, std::string_view descriptor,
-                 std::int32_t& var_number) {
+// values (0-based) as the result of a new variable.
+ResultVariable values_result(const std::vector<float>& values, std::string_view label,
+                             std::string_view descriptor) {
   std::vector<float> stored(values.size() + 1, 0.0f);
   std::copy(values.begin(), values.end(), stored.begin() + 1);
-  int v = 0;
-  if (store_result_variable(v, stored, static_cast<int>(values.size()), descriptor, label, 1, 0, 1) != 0)
-    return 1;
-  var_number = v;
-  return 0;
+  return result_variable(0, stored, static_cast<int>(values.size()), descriptor, label, 1, 0, 1);
 }
 
 // NSAVE, STORE_GVAR, the cases not included, SAVE_BOUNDARIES; then the result values and $0.
+// The counts and the boundaries are stored both or neither.
 int end_steps(HistogramRun& run, int mode) {
   WorkArea& wa = work_area;
+  std::vector<ResultVariable> results;
+  bool counts_stored = false;
   if (run.form != HistogramRun::LEAVES && keyword_given("NSA", 3) == 1) {
     std::vector<float> counts = run.frequencies;
     if (!run.freq) counts.assign(run.counts.begin(), run.counts.end());
     // No bin, nothing to store.
-    if (!counts.empty() && store_values(counts, stored_label("N_", run), "N_cases per interval " + run.label,
-                                        wa.result_ints[5]) != 0)
-      return 1;
-  }
-  if (keyword_given("STO", 3) == 1) {
-    if (run.freq) {
-      if (put_text(SCREEN, ">>> No GVAR with FREQ=var# option") != 0) return 1;
-    } else {
-      std::vector<std::int32_t> groups(run.bin.size() + 1, 0);
-      std::copy(run.bin.begin(), run.bin.end(), groups.begin() + 1);
-      if (store_gvar(groups, static_cast<int>(run.bin.size()), "Histogram intervals of " + run.label) != 0)
-        return 1;
+    if (!counts.empty()) {
+      results.push_back(values_result(counts, stored_label("N_", run), "N_cases per interval " + run.label));
+      counts_stored = true;
     }
   }
-  if (mode == 0) {
-    const int missing = static_cast<int>(std::count(run.bin.begin(), run.bin.end(), 0));
-    if (missing != 0 && put_int(OUT, 1, missing, 1, "Cases not included=") != 0) return 1;
-    wa.result_ints[2] = missing;
+  // The GVAR and the count of the cases left out, said after the counts' note.
+  auto middle_steps = [&run, mode, &wa]() {
+    if (keyword_given("STO", 3) == 1) {
+      if (run.freq) {
+        if (put_text(SCREEN, ">>> No GVAR with FREQ=var# option") != 0) return 1;
+      } else {
+        std::vector<std::int32_t> groups(run.bin.size() + 1, 0);
+        std::copy(run.bin.begin(), run.bin.end(), groups.begin() + 1);
+        if (store_gvar(groups, static_cast<int>(run.bin.size()), "Histogram intervals of " + run.label) != 0)
+          return 1;
+      }
+    }
+    if (mode == 0) {
+      const int missing = static_cast<int>(std::count(run.bin.begin(), run.bin.end(), 0));
+      if (missing != 0 && put_int(OUT, 1, missing, 1, "Cases not included=") != 0) return 1;
+      wa.result_ints[2] = missing;
+    }
+    return 0;
+  };
+  const bool boundaries = keyword_given("SAV", 3) == 1;
+  if (boundaries)
+    results.push_back(values_result(run.b, stored_label("B_", run), "Bin_boundaries for " + run.label));
+  if (results.empty()) {
+    if (middle_steps() != 0) return 1;
+  } else {
+    if (counts_stored) results.front().then = middle_steps;
+    if (store_results(results, counts_stored ? std::function<int()>() : std::function<int()>(middle_steps)) !=
+        0)
+      return 1;
+    if (counts_stored) wa.result_ints[5] = results.front().v;
+    if (boundaries) wa.result_ints[3] = results.back().v;
   }
-  if (keyword_given("SAV", 3) == 1 &&
-      store_values(run.b, stored_label("B_", run), "Bin_boundaries for " + run.label, wa.result_ints[3]) != 0)
-    return 1;
   wa.result_reals[1] = run.xmin;
   wa.result_reals[2] = run.xmax;
   wa.result_reals[3] = run.w;

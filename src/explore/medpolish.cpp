@@ -310,66 +310,67 @@ int print_residuals(const FitTable& t) {
   return print_two_way_table(r);
 }
 
-int store_vector(int& v, const std::vector<float>& values, std::string_view descriptor,
-                 std::string_view label, std::int32_t type_code, std::int32_t tie) {
+ResultVariable vector_result(int v, const std::vector<float>& values, std::string_view descriptor,
+                             std::string_view label, std::int32_t type_code, std::int32_t tie) {
   std::vector<float> stored(values.size() + 1);
   std::copy(values.begin(), values.end(), stored.begin() + 1);
-  return store_result_variable(v, stored, static_cast<int>(values.size()), descriptor, label, type_code, tie,
-                               1);
+  return result_variable(v, stored, static_cast<int>(values.size()), descriptor, label, type_code, tie, 1);
 }
 
-// ROWEFFECTS ($1), COLEFFECTS ($2) and RESID.
-int store_results(const FitTable& t) {
-  std::vector<ResultTarget> targets;
-  if (keyword_given("ROW", 3) == 1) targets.push_back({0});
-  if (keyword_given("COL", 3) == 1) targets.push_back({0});
-  if (named_value_given(SLOT_R) != 0) {
-    targets.push_back({truncate_to_int(named_value(SLOT_R))});
-  } else if (keyword_given("RES", 3) == 1) {
-    targets.push_back({0});
-  }
-  if (check_result_room(targets) != 0) return 1;
-  work_area.result_ints[2] = 0;
-  if (keyword_given("ROW", 3) == 1) {
-    int v = 0;
-    if (store_vector(v, t.a, "row_effects from " + t.word, "row_eff", 1, 0) != 0) return 1;
-    work_area.result_ints[2] = v;
-  }
-  work_area.result_ints[3] = 0;
-  if (keyword_given("COL", 3) == 1) {
-    int v = 0;
-    if (store_vector(v, t.b, "column_effects from " + t.word, "col_eff", 1, 0) != 0) return 1;
-    work_area.result_ints[3] = v;
-  }
-  int v = 0;
-  if (named_value_given(SLOT_R) != 0) {
-    if (check_var_range(v, named_value(SLOT_R), "RESID=") != 0) return 1;
-  } else if (keyword_given("RES", 3) != 1) {
-    return 0;
-  }
-  const std::string descriptor =
-      "Residuals:" + t.word.substr(0, WORD_PART) + " of " + std::string(get_var_label(t.v).view());
-  return store_vector(v, t.e, descriptor, "ResTab", table_type_code(t.rows, get_var_attribute(t.v, 1)),
-                      get_var_attribute(t.v, 3));
-}
-
-// COMPVAL [COPY]: the comparison values a x b / (m + 0.00001), kept with COPY, and their plot
-// against the residuals.
-int comparison_values(const FitTable& t) {
+// The comparison values a x b / (m + 0.00001) of the cells.
+std::vector<float> comparison_values_of(const FitTable& t) {
   std::vector<float> values(static_cast<std::size_t>(t.n));
   for (int k = 1; k <= t.n; ++k) {
     const double a = t.a[static_cast<std::size_t>(table_row_of(k, t.rows) - 1)];
     const double b = t.b[static_cast<std::size_t>(table_column_of(k, t.rows) - 1)];
     values[static_cast<std::size_t>(k - 1)] = static_cast<float>(a * b / (t.m + COMPARISON_SHIFT));
   }
-  if (keyword_given("COP", 3) == 1) {
-    int v = 0;
+  return values;
+}
+
+// ROWEFFECTS ($1), COLEFFECTS ($2), RESID and COMPVAL COPY, all or none.
+int store_fit_results(const FitTable& t) {
+  std::vector<ResultVariable> results;
+  int row = -1;
+  int column = -1;
+  if (keyword_given("ROW", 3) == 1) {
+    row = static_cast<int>(results.size());
+    results.push_back(vector_result(0, t.a, "row_effects from " + t.word, "row_eff", 1, 0));
+  }
+  if (keyword_given("COL", 3) == 1) {
+    column = static_cast<int>(results.size());
+    results.push_back(vector_result(0, t.b, "column_effects from " + t.word, "col_eff", 1, 0));
+  }
+  int v = 0;
+  const bool resid = named_value_given(SLOT_R) != 0 || keyword_given("RES", 3) == 1;
+  if (named_value_given(SLOT_R) != 0 && check_var_range(v, named_value(SLOT_R), "RESID=") != 0) return 1;
+  if (resid) {
+    const std::string descriptor =
+        "Residuals:" + t.word.substr(0, WORD_PART) + " of " + std::string(get_var_label(t.v).view());
+    results.push_back(vector_result(v, t.e, descriptor, "ResTab",
+                                    table_type_code(t.rows, get_var_attribute(t.v, 1)),
+                                    get_var_attribute(t.v, 3)));
+  }
+  if (keyword_given("COM", 3) == 1 && keyword_given("COP", 3) == 1) {
     const std::string descriptor =
         "CompVal:" + t.word.substr(0, WORD_PART) + " for " + std::string(get_var_label(t.v).view());
-    if (store_vector(v, values, descriptor, "CompVal", table_type_code(t.rows, TABLE_KIND_COMPARISON),
-                     get_var_attribute(t.v, 3)) != 0)
-      return 1;
+    results.push_back(vector_result(0, comparison_values_of(t), descriptor, "CompVal",
+                                    table_type_code(t.rows, TABLE_KIND_COMPARISON),
+                                    get_var_attribute(t.v, 3)));
   }
+  work_area.result_ints[2] = 0;
+  work_area.result_ints[3] = 0;
+  if (results.empty()) return 0;
+  if (store_results(results) != 0) return 1;
+  if (row >= 0) work_area.result_ints[2] = results[static_cast<std::size_t>(row)].v;
+  if (column >= 0) work_area.result_ints[3] = results[static_cast<std::size_t>(column)].v;
+  return 0;
+}
+
+// COMPVAL: the plot of the comparison values (kept with COPY, stored with the other results)
+// against the residuals.
+int comparison_values(const FitTable& t) {
+  const std::vector<float> values = comparison_values_of(t);
   if (put_text(OUT, "Plot comparison values (x) vs. residuals (y)") != 0) return 1;
   std::vector<float> x(static_cast<std::size_t>(t.n) + 1, 0.0f);
   std::vector<float> y(static_cast<std::size_t>(t.n) + 1, 0.0f);
@@ -523,7 +524,7 @@ int cmd_medpolish(int mode) {
     if (keyword_given("NOC", 3) != 1) center_effects(t);
   }
   compute_residuals(t);
-  if (print_residuals(t) != 0 || store_results(t) != 0) return 1;
+  if (print_residuals(t) != 0 || store_fit_results(t) != 0) return 1;
   if (keyword_given("COM", 3) == 1 && comparison_values(t) != 0) return 1;
   if (keyword_given("COD", 3) == 1 && coded_residuals(t) != 0) return 1;
   if (mode == ADDFIT_MODE) {

@@ -664,9 +664,9 @@ Step apply(Tool& t) {
     std::vector<float> whole(static_cast<std::size_t>(total) + 1, 0.0f);
     for (int c = 1; c <= total; ++c) whole[static_cast<std::size_t>(c)] = work_area.x(t.v, c);
     place_case_values(whole, values, t.n, cs.selected_cases, total);
-    status = store_result_variable(target, whole, total, descriptor, t.label.view(), 1, 0, 1);
+    status = store_result(target, whole, total, descriptor, t.label.view(), 1, 0, 1);
   } else {
-    status = store_case_result_variable(target, values, t.n, total, descriptor, t.label.view(), 1, 0, 1);
+    status = store_case_result(target, values, t.n, total, descriptor, t.label.view(), 1, 0, 1);
   }
   if (status != 0) return Step::failed;
   if (stay) {
@@ -942,6 +942,7 @@ int read_reexpress_subcommand(std::string_view prompt, std::string& word, int& c
     command_line.text = saved;
     return 1;
   }
+  begin_sub_command();
   line = answer.substr(0, std::min(answer.size(), LINE_COPY));
   const int status = classify_reexpress_line(answer, word, code, value);
   if (status != 0) failure = READ_BAD_LINE;

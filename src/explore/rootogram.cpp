@@ -189,18 +189,20 @@ int show_table(const RootogramFit& fit, bool descending) {
   return 0;
 }
 
-// d, r or e stored when its keyword or its named value was given; var# := the stored var#.
-int store_if_asked(std::string_view keyword, char letter, std::string_view name, const std::vector<double>& x,
-                   const HistogramRun& run, std::string_view text, std::int32_t& var_number) {
+// d, r or e as a result when its keyword or its named value was given, into results; which
+// := the result's place, or -1. 0, or 1 after a refused var#.
+int result_if_asked(std::string_view keyword, char letter, std::string_view name,
+                    const std::vector<double>& x, const HistogramRun& run, std::string_view text,
+                    std::vector<ResultVariable>& results, int& which) {
+  which = -1;
   if (keyword_given(keyword, 3) != 1 && named_value_given(letter_slot(letter)) == 0) return 0;
   int v = 0;
   if (get_int_option(letter_slot(letter), OPTION_UNCHANGED, 3, 0, 1, NVAR, name, v) != 0) return 1;
   std::vector<float> stored(x.size() + 1, 0.0f);
   std::copy(x.begin(), x.end(), stored.begin() + 1);
-  if (store_result_variable(v, stored, static_cast<int>(x.size()), run.label + std::string(text), run.label,
-                            1, 0, 1) != 0)
-    return 1;
-  var_number = v;
+  which = static_cast<int>(results.size());
+  results.push_back(result_variable(v, stored, static_cast<int>(x.size()), run.label + std::string(text),
+                                    run.label, 1, 0, 1));
   return 0;
 }
 
@@ -274,12 +276,19 @@ int show_rootogram(HistogramRun& run) {
   if (fit_gaussian(run.b, fit, mu, sigma) != 0) return 1;
   if (show_table(fit, run.descending) != 0) return 1;
   WorkArea& wa = work_area;
-  if (store_if_asked("TDR", 'T', "TDRRS=var#", fit.d, run, " Rootogram: Double root residuals",
-                     wa.result_ints[2]) != 0 ||
-      store_if_asked("RES", 'R', "RESID=var#", fit.r, run, " Rootogram: Raw residuals", wa.result_ints[4]) !=
+  std::vector<ResultVariable> results;
+  std::array<int, 3> which{};
+  if (result_if_asked("TDR", 'T', "TDRRS=var#", fit.d, run, " Rootogram: Double root residuals", results,
+                      which[0]) != 0 ||
+      result_if_asked("RES", 'R', "RESID=var#", fit.r, run, " Rootogram: Raw residuals", results, which[1]) !=
           0 ||
-      store_if_asked("YHA", 'Y', "YHAT=var#", fit.e, run, " rootogram: Yhat", wa.result_ints[5]) != 0)
+      result_if_asked("YHA", 'Y', "YHAT=var#", fit.e, run, " rootogram: Yhat", results, which[2]) != 0)
     return 1;
+  if (results.empty()) return 0;
+  if (store_results(results) != 0) return 1;
+  const std::array<std::int32_t*, 3> numbers{&wa.result_ints[2], &wa.result_ints[4], &wa.result_ints[5]};
+  for (std::size_t k = 0; k < which.size(); ++k)
+    if (which[k] >= 0) *numbers[k] = results[static_cast<std::size_t>(which[k])].v;
   return 0;
 }
 

@@ -306,7 +306,7 @@ int save_index(const std::vector<std::int32_t>& chosen) {
   std::vector<float> values(static_cast<std::size_t>(k) + 1, 0.0f);
   for (int i = 1; i <= k; ++i) values[static_cast<std::size_t>(i)] = static_cast<float>(chosen[i - 1]);
   const std::string descriptor = "Show:" + fixed(command_line.text.view(), COMMAND_TEXT);
-  if (store_result_variable(v, values, k, descriptor, "SHOWINDX", 1, 0, 1) != 0) return 1;
+  if (store_result(v, values, k, descriptor, "SHOWINDX", 1, 0, 1) != 0) return 1;
   work_area.result_ints[2] = v;  // $1
   return 0;
 }

@@ -202,7 +202,7 @@ int show_single(const StemRun& run) {
   return 0;
 }
 
-void store_results(const StemRun& run) {
+void set_stem_results(const StemRun& run) {
   work_area.result_reals[1] = run.f;
   work_area.result_reals[2] = static_cast<float>(run.last_u);
   work_area.result_ints[1] = static_cast<std::int32_t>(run.lines.size());
@@ -282,7 +282,7 @@ int run_stemleaf() {
       break;
   }
   if (status != 0) return 1;
-  store_results(run);
+  set_stem_results(run);
   return 0;
 }
 

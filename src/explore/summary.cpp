@@ -122,11 +122,19 @@ int write_table(const LetterValues& lv, bool mids, int level) {
   return mids ? put_real(OUT, TABLE_FORMAT, trimean, 1, "    Trimean=") : 0;
 }
 
-int store(int& v, const float* values, int n, const std::string& descriptor, std::string_view label) {
+ResultVariable letter_result(int v, const float* values, int n, const std::string& descriptor,
+                             std::string_view label) {
   std::array<float, 2 * LETTER_VALUE_BOUND> copy{};
   std::copy(values, values + n, copy.begin() + 1);
-  return store_result_variable(v, std::span<const float>(copy.data(), static_cast<std::size_t>(n) + 1), n,
-                               descriptor, label, 1, 0, 1);
+  return result_variable(v, std::span<const float>(copy.data(), static_cast<std::size_t>(n) + 1), n,
+                         descriptor, label, 1, 0, 1);
+}
+
+int store(int& v, const float* values, int n, const std::string& descriptor, std::string_view label) {
+  std::vector<ResultVariable> results{letter_result(v, values, n, descriptor, label)};
+  const int status = store_results(results);
+  v = results[0].v;
+  return status;
 }
 
 // The letter values into "letval" (lower extreme .. median .. upper extreme) or, COMPLETE, into
@@ -135,16 +143,12 @@ int copy_letter_values(const LetterValues& lv, int var, int& stored) {
   const std::string label(work_area.labels[static_cast<std::size_t>(var)].trimmed());
   const int count = lv.count;
   if (keyword_given("COM", 3) == 1) {
-    if (check_result_room({{0}, {0}, {0}}) != 0) return 1;
-    int v = 0;
-    if (store(v, &lv.lower[1], count, "letter values (low) for " + label, "lv_low") != 0) return 1;
-    stored = v;
-    v = 0;
-    if (store(v, &lv.upper[1], count, "letter values (high) for " + label, "lv_high") != 0) return 1;
-    stored = v;
-    v = 0;
-    if (store(v, &lv.depth[1], count, "letter values (depth) for " + label, "lv_depth") != 0) return 1;
-    stored = v;
+    std::vector<ResultVariable> results{
+        letter_result(0, &lv.lower[1], count, "letter values (low) for " + label, "lv_low"),
+        letter_result(0, &lv.upper[1], count, "letter values (high) for " + label, "lv_high"),
+        letter_result(0, &lv.depth[1], count, "letter values (depth) for " + label, "lv_depth")};
+    if (store_results(results) != 0) return 1;
+    stored = results.back().v;
     return 0;
   }
   std::array<float, 2 * LETTER_VALUE_BOUND> values{};

@@ -58,6 +58,7 @@ int read_table_subcommand(std::string_view prompt, std::string& word, std::strin
     code = CANCELLED;
     return 0;
   }
+  begin_sub_command();
   line = answer;
   std::string upper = std::string(trimmed(answer));
   const std::size_t first = upper.find_first_not_of(' ');
@@ -214,8 +215,7 @@ int store_cell_index(const CurrentCell& current) {
   for (int i = 1; i <= k; ++i)
     values[static_cast<std::size_t>(i)] = static_cast<float>(current.positions[i - 1]);
   int v = 0;
-  if (store_result_variable(v, values, k, "Index table cell:" + current.text, "TABINDX", 1, 0, 1) != 0)
-    return 0;
+  if (store_result(v, values, k, "Index table cell:" + current.text, "TABINDX", 1, 0, 1) != 0) return 0;
   work_area.result_ints[2] = v;  // $1
   return 0;
 }

@@ -187,7 +187,7 @@ int break_into_strips(int maximum, int bv, int total, TracesGroups& g) {
   std::vector<float> codes(static_cast<std::size_t>(g.n) + 1, 0.0f);
   for (int i = 0; i < g.n; ++i)
     codes[static_cast<std::size_t>(i) + 1] = static_cast<float>(g.case_groups[static_cast<std::size_t>(i)]);
-  return store_result_variable(target, codes, g.n, description, "Break", 1, 0, 1);
+  return store_result(target, codes, g.n, description, "Break", 1, 0, 1);
 }
 
 // The group code of every case. total := the variable's length.

@@ -388,7 +388,7 @@ int cmd_load() {
     write_message(5, "LOAD requires an option.");
     return 1;
   }
-  if (store_result_variable(target, values, n, descriptor, label, 1, 0, 1) != 0) return 1;
+  if (store_result(target, values, n, descriptor, label, 1, 0, 1) != 0) return 1;
   result_int(0) = target;
   result_int(1) = n;
   reset_command_options();

@@ -360,12 +360,10 @@ int parse_line(const std::string& z, const ParseSettings& s) {
         old[static_cast<std::size_t>(count + k)] = values[static_cast<std::size_t>(k)];
       Text<48> descriptor;
       const Text<8> label = get_var_label_descriptor(target, descriptor);
-      if (store_result_variable(target, old, count + n, descriptor.view(), label.view(), 1, 0, 1) != 0)
-        return 1;
+      if (store_result(target, old, count + n, descriptor.view(), label.view(), 1, 0, 1) != 0) return 1;
       return finish(0);
     }
-    if (store_result_variable(target, values, n, second_text.substr(0, 48), first_text.substr(0, 8), 1, 0,
-                              1) != 0)
+    if (store_result(target, values, n, second_text.substr(0, 48), first_text.substr(0, 8), 1, 0, 1) != 0)
       return 1;
   } else {
     const VariableList& list = current_vlist;

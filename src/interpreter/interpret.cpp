@@ -381,6 +381,8 @@ Outcome interpret_once(bool& help_line) {
 
 int interpret_command_line() {
   InterpreterState& is = interpreter_state;
+  // Each line is a command of its own (also in the toolbox and the editor) for the result stores.
+  ++is.command_serial;
   const std::int32_t ran_code = is.last_code;
   const std::int32_t ran_group = is.last_group;
   const Text<4> ran_word = command_line.help_word;

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/channels.h"
@@ -82,67 +85,6 @@ int find_free_var(int& v) {
   return 1;
 }
 
-int check_result_room(std::span<const ResultTarget> targets) {
-  std::vector<int> named;
-  std::vector<std::string> new_labels;
-  int needed = 0;
-  for (const ResultTarget& t : targets) {
-    int v = t.v;
-    if (v < 0) {
-      v = find_var_by_label(t.label, 0);
-      if (v == 0) {
-        std::string label(trimmed(t.label));
-        if (std::find(new_labels.begin(), new_labels.end(), label) != new_labels.end()) continue;
-        new_labels.push_back(std::move(label));
-      }
-    }
-    if (v > NVAR) {
-      write_message(36, "WA full. No free locations.");
-      return 1;
-    }
-    if (v > 0) {
-      named.push_back(v);
-    } else {
-      ++needed;
-    }
-  }
-  int free = 0;
-  for (int k = 1; k <= NVAR && free < needed; ++k) {
-    const DirectoryEntry& e = work_area.directory[k];
-    if (e.length == 0 && e.type_code != RESERVED_TYPE_CODE &&
-        std::find(named.begin(), named.end(), k) == named.end())
-      ++free;
-  }
-  if (free >= needed) return 0;
-  write_message(36, "WA full. No free locations.");
-  return 1;
-}
-
-int check_result_room(std::initializer_list<ResultTarget> targets) {
-  return check_result_room(std::span<const ResultTarget>(targets.begin(), targets.size()));
-}
-
-int store_result_variable(int& v, std::span<const float> values, int n, std::string_view descriptor,
-                          std::string_view label, std::int32_t type_code, std::int32_t tie, int mode) {
-  if (v < 0) v = find_var_by_label(label, 0);
-  if (v == 0 && find_free_var(v) != 0) return 1;
-  if (!check_var_writable(v, 0)) return 1;
-  n = held_count(n, values.size());
-  for (int c = 1; c <= n; ++c) work_area.x(v, c) = values[static_cast<std::size_t>(c)];
-  std::int64_t wide = type_code;
-  std::int32_t type = (mode / 10) % 10 == 1
-                          ? type_code
-                          : static_cast<std::int32_t>(std::min<std::int64_t>(std::llabs(wide), LARGEST_INT));
-  set_var_entry(v, n, type, tie, 0);
-  set_var_label_descriptor(v, label, descriptor);
-  if (update_var_summary(v, 0) != 0) return 1;
-  if (mode % 10 != 1) return 0;
-  if (put_trimmed_text(-6, label) != 0 || put_int(6, 1, v, 1, " copied into var#") != 0) return 1;
-  refresh_wa_summary();
-  show_wa_status();
-  return 0;
-}
-
 void place_case_values(std::span<float> out, std::span<const float> values, int n,
                        std::span<const std::int32_t> cases, int total) {
   n = std::min(held_count(n, values.size()), held_count(n, cases.size()));
@@ -153,23 +95,207 @@ void place_case_values(std::span<float> out, std::span<const float> values, int 
   }
 }
 
-int store_values_at_cases(int& v, std::span<const float> values, int n, std::span<const std::int32_t> cases,
-                          int total, std::string_view descriptor, std::string_view label,
-                          std::int32_t type_code, std::int32_t tie, int mode) {
-  total = std::clamp(total, 0, MCAS);
-  std::vector<float> at_cases(static_cast<std::size_t>(total) + 1, session_settings.replacement_value);
-  place_case_values(at_cases, values, n, cases, total);
-  return store_result_variable(v, at_cases, total, descriptor, label, type_code, tie, mode);
+float left_out_value() {
+  const CaseSelection& cs = case_selection;
+  const float replacement = session_settings.replacement_value;
+  if (cs.missval_active == 0) return replacement;
+  const float compare = cs.missval_value;
+  if (cs.missval_mode == 0) return compare;
+  const bool above = cs.missval_mode == 1;  // GREATER= leaves out the values above it
+  if (above ? replacement > compare : replacement < compare) return replacement;
+  float beyond = above ? std::floor(compare) + 1.0f : std::ceil(compare) - 1.0f;
+  if (!(above ? beyond > compare : beyond < compare))
+    beyond = std::nextafter(
+        compare, above ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
+  return beyond;
 }
 
-int store_case_result_variable(int& v, std::span<const float> values, int n, int total,
-                               std::string_view descriptor, std::string_view label, std::int32_t type_code,
-                               std::int32_t tie, int mode) {
+namespace {
+
+// The var# each result goes to, settled before any is stored: the var#s named and the variables
+// found by label first, then the lowest free locations that nobody named, one per result (one per
+// new label). 0, or 1 after message 36. A var# beyond the directory is left to the writable
+// check.
+int settle_result_locations(std::span<const ResultVariable> results, std::vector<int>& locations) {
+  locations.assign(results.size(), 0);
+  std::vector<int> named;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    int v = results[i].v;
+    if (v < 0) v = find_var_by_label(results[i].label, 0);
+    locations[i] = v;
+    if (v > 0) named.push_back(v);
+  }
+  std::vector<std::pair<std::string, int>> new_labels;
+  int next = 1;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    if (locations[i] != 0) continue;
+    std::string label;
+    if (results[i].v < 0) {
+      label = trimmed(results[i].label);
+      auto same = std::find_if(new_labels.begin(), new_labels.end(),
+                               [&label](const auto& entry) { return entry.first == label; });
+      if (same != new_labels.end()) {
+        locations[i] = same->second;
+        continue;
+      }
+    }
+    while (next <= NVAR) {
+      const DirectoryEntry& e = work_area.directory[next];
+      if (e.length == 0 && e.type_code != RESERVED_TYPE_CODE &&
+          std::find(named.begin(), named.end(), next) == named.end())
+        break;
+      ++next;
+    }
+    if (next > NVAR) {
+      write_message(36, "WA full. No free locations.");
+      return 1;
+    }
+    locations[i] = next++;
+    if (results[i].v < 0) new_labels.emplace_back(std::move(label), locations[i]);
+  }
+  return 0;
+}
+
+// The values a result stores, into n: by case, every left-out case filled.
+std::vector<float> stored_values(const ResultVariable& r, int& n) {
   const CaseSelection& cs = case_selection;
-  if (cs.selection_in_force == 0 && cs.missval_active == 0)
-    return store_result_variable(v, values, n, descriptor, label, type_code, tie, mode);
-  return store_values_at_cases(v, values, n, cs.selected_cases, total, descriptor, label, type_code, tie,
-                               mode);
+  n = held_count(r.n, r.values.size());
+  std::span<const std::int32_t> cases;
+  if (r.placement == Placement::given_cases) {
+    cases = r.cases;
+  } else if (r.placement == Placement::fetched_cases &&
+             (cs.selection_in_force != 0 || cs.missval_active != 0)) {
+    cases = cs.selected_cases;
+  } else {
+    return r.values;
+  }
+  const int total = std::clamp(r.total, 0, MCAS);
+  std::vector<float> at_cases(static_cast<std::size_t>(total) + 1, left_out_value());
+  place_case_values(at_cases, r.values, n, cases, total);
+  n = total;
+  return at_cases;
+}
+
+// Stores one result into its settled location v.
+int store_into(int v, const ResultVariable& r) {
+  if (!check_var_writable(v, 0)) return 1;
+  int n = 0;
+  const std::vector<float> values = stored_values(r, n);
+  for (int c = 1; c <= n; ++c) work_area.x(v, c) = values[static_cast<std::size_t>(c)];
+  std::int64_t wide = r.type_code;
+  std::int32_t type = (r.mode / 10) % 10 == 1
+                          ? r.type_code
+                          : static_cast<std::int32_t>(std::min<std::int64_t>(std::llabs(wide), LARGEST_INT));
+  set_var_entry(v, n, type, r.tie, 0);
+  set_var_label_descriptor(v, r.label, r.descriptor);
+  if (update_var_summary(v, 0) != 0) return 1;
+  if (r.mode % 10 == 1) {
+    if (put_trimmed_text(-6, r.label) != 0 || put_int(6, 1, v, 1, " copied into var#") != 0) return 1;
+    refresh_wa_summary();
+    show_wa_status();
+  }
+  return r.then ? r.then() : 0;
+}
+
+// A command that stores results a second time and then finds no room has stored part of them.
+void check_refusal_after_store() {
+#ifdef KAV_CHECK_INVARIANTS
+  const InterpreterState& is = interpreter_state;
+  if (is.command_serial != 0 && is.last_store_serial == is.command_serial) {
+    std::fprintf(stderr, "kav: %s stored a result, then was refused room for another: \"%s\"\n",
+                 std::string(command_line.help_word.trimmed()).c_str(),
+                 std::string(command_line.text.trimmed()).c_str());
+    std::abort();
+  }
+#endif
+}
+
+}  // namespace
+
+int store_results(std::span<ResultVariable> results, const std::function<int()>& before) {
+  std::vector<int> locations;
+  if (settle_result_locations(results, locations) != 0) {
+    check_refusal_after_store();
+    return 1;
+  }
+  for (int v : locations) {
+    if (!check_var_writable(v, 1)) return 1;
+  }
+  if (before && before() != 0) return 1;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    results[i].v = locations[i];
+    interpreter_state.last_store_serial = interpreter_state.command_serial;
+    if (store_into(locations[i], results[i]) != 0) return 1;
+  }
+  return 0;
+}
+
+void begin_sub_command() {
+  ++interpreter_state.command_serial;
+}
+
+int check_free_locations(int needed, std::span<const std::int32_t> taken) {
+  std::vector<ResultVariable> results(static_cast<std::size_t>(std::max(needed, 0)));
+  for (const std::int32_t v : taken) {
+    if (v < 1 || v > NVAR) continue;
+    results.emplace_back();
+    results.back().v = v;
+  }
+  std::vector<int> locations;
+  return settle_result_locations(results, locations);
+}
+
+ResultVariable result_variable(int v, std::span<const float> values, int n, std::string_view descriptor,
+                               std::string_view label, std::int32_t type_code, std::int32_t tie, int mode) {
+  ResultVariable r;
+  r.v = v;
+  r.n = held_count(n, values.size());
+  r.values.assign(values.begin(), values.begin() + std::min<std::ptrdiff_t>(r.n + 1, std::ssize(values)));
+  r.descriptor = descriptor;
+  r.label = label;
+  r.type_code = type_code;
+  r.tie = tie;
+  r.mode = mode;
+  return r;
+}
+
+ResultVariable case_result_variable(int v, std::span<const float> values, int n, int total,
+                                    std::string_view descriptor, std::string_view label,
+                                    std::int32_t type_code, std::int32_t tie, int mode) {
+  ResultVariable r = result_variable(v, values, n, descriptor, label, type_code, tie, mode);
+  r.placement = Placement::fetched_cases;
+  r.total = total;
+  return r;
+}
+
+namespace {
+
+int store_one(int& v, ResultVariable r) {
+  const int status = store_results(std::span<ResultVariable>(&r, 1));
+  v = r.v;
+  return status;
+}
+
+}  // namespace
+
+int store_result(int& v, std::span<const float> values, int n, std::string_view descriptor,
+                 std::string_view label, std::int32_t type_code, std::int32_t tie, int mode) {
+  return store_one(v, result_variable(v, values, n, descriptor, label, type_code, tie, mode));
+}
+
+int store_case_result(int& v, std::span<const float> values, int n, int total, std::string_view descriptor,
+                      std::string_view label, std::int32_t type_code, std::int32_t tie, int mode) {
+  return store_one(v, case_result_variable(v, values, n, total, descriptor, label, type_code, tie, mode));
+}
+
+int store_result_at_cases(int& v, std::span<const float> values, int n, std::span<const std::int32_t> cases,
+                          int total, std::string_view descriptor, std::string_view label,
+                          std::int32_t type_code, std::int32_t tie, int mode) {
+  ResultVariable r = result_variable(v, values, n, descriptor, label, type_code, tie, mode);
+  r.placement = Placement::given_cases;
+  r.total = total;
+  r.cases.assign(cases.begin(), cases.end());
+  return store_one(v, std::move(r));
 }
 
 void set_var_label_descriptor(int v, std::string_view label, std::string_view descriptor) {

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/limits.h"
 #include "records/text.h"
@@ -25,45 +27,93 @@ constexpr std::int32_t RESERVED_TYPE_CODE = 9;
 // loop) from 1 (v >= 0) or from |v| + 1 (v < 0) up to NVAR, into v; none: message 36 and
 // status 1.
 int find_free_var(int& v);
-// Stores values[1..n] (slot 0 unused; n held to MCAS and to the span) as variable v: v < 0 takes
-// the variable labelled label (else a free slot), v = 0 a free slot, v > 0 that var#. Refuses a
-// protected slot, or an occupied one under SECURE MAX (message 65); an overwrite is warned about.
-// Mode: tens digit 1 keeps the sign of type_code; ones digit 1 writes the "copied into" note and
-// refreshes the WA totals and the status line (other modes leave the totals to the caller).
-int store_result_variable(int& v, std::span<const float> values, int n, std::string_view descriptor,
-                          std::string_view label, std::int32_t type_code, std::int32_t tie, int mode);
 void set_var_label_descriptor(int v, std::string_view label, std::string_view descriptor);
-// One store of a command that stores several result variables: v and label as store_result_variable
-// takes them.
-struct ResultTarget {
-  int v = 0;
-  std::string_view label = {};
-};
-// Room for every store of a command before its first: each target that takes a free slot (v = 0,
-// or v < 0 with no variable of its label) has one of its own, besides the var#s the others name.
-// 0, or 1 after message 36.
-int check_result_room(std::span<const ResultTarget> targets);
-int check_result_room(std::initializer_list<ResultTarget> targets);
 
-// Results computed one per analysed case: values[i] (slot 0 unused) belongs to case cases[i],
-// i = 1..n (n held to MCAS and to both spans).
+// A command's results are stored through store_results alone: all of them, after room has been
+// found for all, or none.
+
+// Where a result's values go.
+enum class Placement {
+  sequence,       // values[1..n] at cases 1..n
+  fetched_cases,  // one per case in use of the last fetch (below)
+  given_cases,    // values[i] at case cases[i]
+};
+
+// One result variable of a command. values[1..n] (slot 0 unused; n held to MCAS and to the
+// values). v < 0 takes the variable labelled label (else a free slot), v = 0 a free slot, v > 0
+// that var#; on return v holds the var# stored into. Mode: tens digit 1 keeps the sign of
+// type_code; ones digit 1 writes the "copied into" note and refreshes the WA totals and the
+// status line (other modes leave the totals to the caller).
+//
+// By case (fetched_cases, or given_cases with cases[1..n]): the variable has total cases (held
+// to 0..MCAS), each value at its own case and every other case a value that the case filter in
+// force leaves out again (left_out_value). fetched_cases takes the case list of the last fetch
+// when a case list or the MISSVAL filter is in force, and stores a sequence otherwise.
+struct ResultVariable {
+  int v = 0;
+  std::vector<float> values;
+  int n = 0;
+  std::string descriptor;
+  std::string label;
+  std::int32_t type_code = 1;
+  std::int32_t tie = 0;
+  int mode = 1;
+  Placement placement = Placement::sequence;
+  int total = 0;
+  std::vector<std::int32_t> cases;
+  // Run once this result is stored (after its note), when set: the line that belongs after it.
+  // Its status is the store's.
+  std::function<int()> then;
+};
+
+// Stores every result of a command, or none. First each result's var# is settled (the var#s
+// named, the variables found by label, then free locations for the rest, the lowest first and
+// none taken twice) and each checked writable (a protected slot, or an occupied one under
+// SECURE MAX: message 65); too few free locations: message 36. Only then are they stored, in
+// order; an overwrite is warned about. 0 done, 1 stopped with nothing stored (or output
+// interrupted). A command calls it once: a refusal for room after an earlier store of the same
+// command stops the test build.
+// before, when set, runs once room is found and before the first store (a line that belongs
+// before them); its status 1 stops with nothing stored.
+int store_results(std::span<ResultVariable> results, const std::function<int()>& before = {});
+// A command with a single result.
+int store_result(int& v, std::span<const float> values, int n, std::string_view descriptor,
+                 std::string_view label, std::int32_t type_code, std::int32_t tie, int mode);
+// A single result of one value per case in use of the last fetch of variables of total cases.
+int store_case_result(int& v, std::span<const float> values, int n, int total, std::string_view descriptor,
+                      std::string_view label, std::int32_t type_code, std::int32_t tie, int mode);
+// A single result of values[i] at case cases[i].
+int store_result_at_cases(int& v, std::span<const float> values, int n, std::span<const std::int32_t> cases,
+                          int total, std::string_view descriptor, std::string_view label,
+                          std::int32_t type_code, std::int32_t tie, int mode);
+// A result built from its parts (the values copied, n held to them), for store_results.
+ResultVariable result_variable(int v, std::span<const float> values, int n, std::string_view descriptor,
+                               std::string_view label, std::int32_t type_code, std::int32_t tie, int mode);
+// The same, one value per case in use of the last fetch (Placement::fetched_cases).
+ResultVariable case_result_variable(int v, std::span<const float> values, int n, int total,
+                                    std::string_view descriptor, std::string_view label,
+                                    std::int32_t type_code, std::int32_t tie, int mode);
+
+// A line that a command's own prompt takes as one of its sub-commands (the modules of REEXPRESS,
+// Plot Inspect, SMOOTH PLAY, XTAB INSPECT and CODE PLAY): its stores are those of a command of
+// their own.
+void begin_sub_command();
+
+// 0 when needed free locations are left besides the var#s taken (as store_results counts them),
+// else message 36 and 1: for a command that must know before it changes anything that its
+// results will find room.
+int check_free_locations(int needed, std::span<const std::int32_t> taken = {});
+
+// The value a stored result holds at a case its command left out, so that the case filter in
+// force leaves it out again: under MISSVAL VALUE= or EXCLUDE the compare value; under GREATER=
+// a value above it and under LESS= one below it (the replacement value for unreadable data when
+// that is one, else the next whole number beyond); otherwise the replacement value.
+float left_out_value();
 
 // out[cases[i]] := values[i] for i = 1..n; a case outside 1..total (and outside out) is skipped,
 // and a case listed twice keeps its last value.
 void place_case_values(std::span<float> out, std::span<const float> values, int n,
                        std::span<const std::int32_t> cases, int total);
-// Stores values[1..n] as variable v of length total (held to 0..MCAS): each value at its own case,
-// every other case the replacement value for unreadable data, so that MISSVAL EXCLUDE screens
-// those cases out again. Arguments and status as store_result_variable.
-int store_values_at_cases(int& v, std::span<const float> values, int n, std::span<const std::int32_t> cases,
-                          int total, std::string_view descriptor, std::string_view label,
-                          std::int32_t type_code, std::int32_t tie, int mode);
-// The values of the cases in use of the last fetch, whose variables have total cases: under a case
-// list or the MISSVAL filter stored at their own cases (store_values_at_cases with the case list
-// of case_selection), otherwise as store_result_variable stores them.
-int store_case_result_variable(int& v, std::span<const float> values, int n, int total,
-                               std::string_view descriptor, std::string_view label, std::int32_t type_code,
-                               std::int32_t tie, int mode);
 // Sets v's label to label unless documents are in use and v has one: then with document_check 1
 // "Use RENAME to change :" and the label stays, else "Document lost for " and the rename.
 void rename_variable_label(int v, const Text<8>& label, int document_check);

@@ -325,22 +325,21 @@ int cmd_line(int mode, int channel, Text<8>& x_label, Text<8>& y_label) {
     int tie = 0;
     get_var_info(vx, length, type, tie);
     std::vector<float> values(at(n) + 1, 0.0f);
-    std::vector<ResultTarget> targets;
-    for (int v : {residual_var, fitted_var})
-      if (v >= 0) targets.push_back({v});
-    if (check_result_room(targets) != 0) return 1;
+    std::vector<ResultVariable> results;
     if (residual_var >= 0) {
       std::copy(residuals.begin(), residuals.end(), values.begin() + 1);
-      if (store_case_result_variable(residual_var, values, n, std::abs(length), descriptor, "Residual", 1,
-                                     tie, 1) != 0)
-        return 1;
+      results.push_back(
+          case_result_variable(residual_var, values, n, std::abs(length), descriptor, "Residual", 1, tie, 1));
     }
     if (fitted_var >= 0) {
       std::copy(fitted.begin(), fitted.end(), values.begin() + 1);
-      if (store_case_result_variable(fitted_var, values, n, std::abs(length), descriptor, "Fitted", 1, tie,
-                                     1) != 0)
-        return 1;
+      results.push_back(
+          case_result_variable(fitted_var, values, n, std::abs(length), descriptor, "Fitted", 1, tie, 1));
     }
+    if (store_results(results) != 0) return 1;
+    std::size_t next = 0;
+    if (residual_var >= 0) residual_var = results[next++].v;
+    if (fitted_var >= 0) fitted_var = results[next].v;
   }
   work_area.result_reals[1] = fit.b;
   work_area.result_reals[2] = fit.a;

@@ -208,19 +208,19 @@ int cmd_lowess(int mode, int channel) {
   int tie = 0;
   get_var_info(vx, length, type, tie);
   const int total = std::abs(length);
-  std::vector<ResultTarget> targets{{smoothed_var}};
-  if (residual_var >= 0) targets.push_back({residual_var});
-  if (check_result_room(targets) != 0) return 1;
-  if (store_case_result_variable(smoothed_var, f.fitted, f.n, total,
-                                 descriptor_of("Lowess of ", vx, vy, fraction, robust),
-                                 "LOW" + five_digits(vy), 1, tie, 1) != 0)
-    return 1;
+  std::vector<ResultVariable> results;
+  results.push_back(case_result_variable(smoothed_var, f.fitted, f.n, total,
+                                         descriptor_of("Lowess of ", vx, vy, fraction, robust),
+                                         "LOW" + five_digits(vy), 1, tie, 1));
+  if (residual_var >= 0)
+    results.push_back(case_result_variable(residual_var, f.residual, f.n, total,
+                                           descriptor_of("Res-Lowes ", vx, vy, fraction, robust),
+                                           "RL" + five_digits(vy), 1, tie, 1));
+  if (store_results(results) != 0) return 1;
+  smoothed_var = results[0].v;
   work_area.result_ints[1] = smoothed_var;
   if (residual_var >= 0) {
-    if (store_case_result_variable(residual_var, f.residual, f.n, total,
-                                   descriptor_of("Res-Lowes ", vx, vy, fraction, robust),
-                                   "RL" + five_digits(vy), 1, tie, 1) != 0)
-      return 1;
+    residual_var = results[1].v;
     work_area.result_ints[2] = residual_var;
   }
   if (keyword_given("NOP", 3) == 1) return 0;

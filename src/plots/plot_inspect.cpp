@@ -230,7 +230,7 @@ int show_values() {
 // plotted length get the replacement value.
 int save_column() {
   // The room first: choosing the column may step its ladder, which a refused store would leave.
-  if (check_result_room({{0}}) != 0) return 1;
+  if (check_free_locations(1) != 0) return 1;
   int column = 0;
   if (select_plot_column(1, keyword(2), column) != 0) return 1;
   const PlotInspectState& s = st();
@@ -245,7 +245,7 @@ int save_column() {
   }
   int v = 0;
   const std::string label(utf8_prefix(p.name[at(column)].view(), 8));
-  return store_values_at_cases(v, values, n, cases, ses().plot_case_count, p.descriptor[at(column)].view(),
+  return store_result_at_cases(v, values, n, cases, ses().plot_case_count, p.descriptor[at(column)].view(),
                                label, 1, 0, 1);
 }
 

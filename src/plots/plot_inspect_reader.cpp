@@ -17,6 +17,7 @@
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
+#include "kernel/results.h"
 #include "kernel/simple_expressions.h"
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
@@ -98,6 +99,7 @@ int letter_assignment(std::string_view line) {
 // The "**pi:" prompt, shown as it stands also at the keyboard (where prompt_input would take a
 // leading "**" as a prompt not to show).
 int ask_pi_line(std::string& line) {
+  begin_sub_command();
   const bool keyboard = file_units[UE_COMMAND_INPUT] == session_switches.command_input_unit &&
                         session_settings.screen[SCR_INTERACTION] == 0;
   if (!keyboard) return prompt_input("**pi:", line, LINE, 0, true);

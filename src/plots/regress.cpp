@@ -276,20 +276,20 @@ int run() {
   int tie = 0;
   get_var_info(current_vlist.variables[1], length, type, tie);
   const std::string from = cut("from:" + command_text());
-  std::vector<ResultTarget> targets;
-  for (int v : {residual_var, fitted_var, coefficient_var})
-    if (v >= 0) targets.push_back({v});
-  if (check_result_room(targets) != 0) return 1;
-  if (residual_var >= 0 &&
-      store_case_result_variable(residual_var, residuals, n, total, from, "Resid", 1, tie, 1) != 0)
-    return 1;
-  if (fitted_var >= 0 &&
-      store_case_result_variable(fitted_var, fits, n, total, from, "Predict", 1, tie, 1) != 0)
-    return 1;
-  if (coefficient_var >= 0 &&
-      store_result_variable(coefficient_var, coefficients, p,
-                            cut("Regression coefficients:" + command_text()), "BCoeff", 1, 0, 1) != 0)
-    return 1;
+  std::vector<ResultVariable> results;
+  if (residual_var >= 0)
+    results.push_back(case_result_variable(residual_var, residuals, n, total, from, "Resid", 1, tie, 1));
+  if (fitted_var >= 0)
+    results.push_back(case_result_variable(fitted_var, fits, n, total, from, "Predict", 1, tie, 1));
+  if (coefficient_var >= 0)
+    results.push_back(result_variable(coefficient_var, coefficients, p,
+                                      cut("Regression coefficients:" + command_text()), "BCoeff", 1, 0, 1));
+  if (store_results(results) != 0) return 1;
+  {
+    std::size_t next = 0;
+    for (int* v : {&residual_var, &fitted_var, &coefficient_var})
+      if (*v >= 0) *v = results[next++].v;
+  }
   std::vector<float> sorted_residuals(residuals.begin() + 1, residuals.end());
   float lower = 0.0f;
   float upper = 0.0f;

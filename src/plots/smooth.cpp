@@ -28,6 +28,7 @@
 #include "kernel/work_area.h"
 #include "plots/plot_commands.h"
 #include "plots/smooth_kernel.h"
+#include "records/case_selection.h"
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
@@ -297,19 +298,27 @@ int after_step(const SmoothCommand& c) {
   return 0;
 }
 
-// values[1..n] as variable v (0: the first free one). A series of one value per case goes to the
-// cases it was smoothed from; the smooth of an odd number of even spans lies between the cases
-// (one value more) and is stored as the sequence it is, which on MCAS values is one value too
-// long for a variable.
-int store_series(int& v, const std::vector<float>& values, int n, std::string_view descriptor,
-                 std::string_view label, const SmoothCommand& c) {
+// values[1..n] as the result for variable v (0: the first free one), into r. A series of one
+// value per case goes to the cases it was smoothed from; the smooth of an odd number of even spans
+// lies between the cases (one value more) and is stored as the sequence it is, which on MCAS
+// values is one value too long for a variable. Under a case selection or the MISSVAL filter it
+// too goes to the cases, value i at the i-th case in use as its rough pairs them, so that the WA
+// keeps its cases; its last value has no case. 0, or 1 after the message.
+int series_result(ResultVariable& r, int v, const std::vector<float>& values, int n,
+                  std::string_view descriptor, std::string_view label, const SmoothCommand& c) {
   const int tie = get_var_attribute(c.v, 3);
-  if (n == c.cases) return store_case_result_variable(v, values, n, c.length, descriptor, label, 1, tie, 1);
+  const CaseSelection& cs = case_selection;
+  const bool selected = cs.selection_in_force != 0 || cs.missval_active != 0;
+  if (n == c.cases || (selected && n > c.cases)) {
+    r = case_result_variable(v, values, c.cases, c.length, descriptor, label, 1, tie, 1);
+    return 0;
+  }
   if (n > MCAS) {
     write_message(83, "Smooth has more than MCAS values; not stored.");
     return 1;
   }
-  return store_result_variable(v, values, n, descriptor, label, 1, tie, 1);
+  r = result_variable(v, values, n, descriptor, label, 1, tie, 1);
+  return 0;
 }
 
 std::string smooth_label(const SmoothCommand& c, char first) {
@@ -320,8 +329,9 @@ std::string smooth_label(const SmoothCommand& c, char first) {
 int copy_current(const SmoothCommand& c) {
   std::string descriptor = trimmed_copy(c.label.view()) + " smoothed " + trimmed_copy(c.title);
   if (descriptor.size() > 48) descriptor.resize(48);
-  int v = 0;
-  return store_series(v, c.s.v, c.s.n, descriptor, smooth_label(c, 'S'), c);
+  std::vector<ResultVariable> results(1);
+  if (series_result(results[0], 0, c.s.v, c.s.n, descriptor, smooth_label(c, 'S'), c) != 0) return 1;
+  return store_results(results);
 }
 
 // A span smoother, once or (repeated) until its change is at most thr.
@@ -520,7 +530,7 @@ std::string padded(std::string_view text, std::size_t length) {
   return fixed(text, length);
 }
 
-int store_results(SmoothCommand& c) {
+int store_smooth_results(SmoothCommand& c) {
   const std::string name = smoother_name(c);
   set_result_string(name);
   int v = 0;
@@ -539,18 +549,22 @@ int store_results(SmoothCommand& c) {
   if (rough && named_value_given(SLOT_R) != 0 &&
       check_int_range(r, option_table.value[at(SLOT_R)], 1, NVAR, "rough=") != 0)
     return 1;
-  std::vector<ResultTarget> targets{{v}};
-  if (rough) targets.push_back({r});
-  if (check_result_room(targets) != 0) return 1;
-  if (store_series(v, c.s.v, c.s.n, half + second, smooth_label(c, 'S'), c) != 0) return 1;
-  work_area.result_ints[1] = v;
+  std::vector<ResultVariable> results(1);
+  if (series_result(results[0], v, c.s.v, c.s.n, half + second, smooth_label(c, 'S'), c) != 0) return 1;
+  if (rough) {
+    const int n = std::min(c.cases, c.s.n);
+    std::vector<float> values(at(n) + 1, 0.0f);
+    for (int i = 1; i <= n; ++i) values[at(i)] = c.input[at(i)] - c.s.v[at(i)];
+    std::string descriptor = padded(half + second, 2 * DESCRIPTOR_HALF);
+    descriptor.replace(DESCRIPTOR_HALF, 6, "rough ");
+    results.emplace_back();
+    if (series_result(results[1], r, values, n, trimmed_copy(descriptor), smooth_label(c, 'R'), c) != 0)
+      return 1;
+  }
+  if (store_results(results) != 0) return 1;
+  work_area.result_ints[1] = results[0].v;
   if (!rough) return 0;
-  const int n = std::min(c.cases, c.s.n);
-  std::vector<float> values(at(n) + 1, 0.0f);
-  for (int i = 1; i <= n; ++i) values[at(i)] = c.input[at(i)] - c.s.v[at(i)];
-  std::string descriptor = padded(half + second, 2 * DESCRIPTOR_HALF);
-  descriptor.replace(DESCRIPTOR_HALF, 6, "rough ");
-  if (store_series(r, values, n, trimmed_copy(descriptor), smooth_label(c, 'R'), c) != 0) return 1;
+  r = results[1].v;
   work_area.result_ints[2] = r;
   return 0;
 }
@@ -561,7 +575,7 @@ int complete(SmoothCommand& c) {
     set_title(c, "final smooth");
     if (plot_titled(c, OUT, "Scat of final smooth", c.s.v, c.s.n) != 0) return 1;
   }
-  return store_results(c);
+  return store_smooth_results(c);
 }
 
 // v := the rough of the first smooth, or v := v + the first smooth, over the positions both have.
@@ -679,6 +693,7 @@ int run_play_module(SmoothCommand& c) {
   for (;;) {
     std::string answer;
     if (prompt_input("*Smooth:", answer, 61) != 0) return 1;
+    begin_sub_command();
     const std::string text = trimmed_copy(answer);
     const char a = text.empty() ? ' ' : upper_char(text[0]);
     const char b = text.size() > 1 ? upper_char(text[1]) : ' ';

@@ -58,6 +58,11 @@ struct InterpreterState {
   std::int32_t html_print_file = 0;         // the print file was opened with HTML (TEXT draws no rules)
   Text<4> help_topic = "HELP";              // help-topic words
   Text<4> previous_help_topic = "HELP";
+  // Commands dispatched so far, and the count when result variables were last stored: a store
+  // refused for room after an earlier store of the same command is a fault the test build
+  // stops on.
+  std::uint64_t command_serial = 0;
+  std::uint64_t last_store_serial = 0;
 
   std::int32_t& display_on() { return flags[FLAG_DISPLAY_ON]; }
   std::int32_t& print_on() { return flags[FLAG_PRINT_ON]; }

@@ -500,8 +500,7 @@ int store_counts(const Plan& plan, int kept, const std::vector<std::int32_t>& ke
     sizes[at(p)] = j == 0 ? 1.0f : static_cast<float>(plan.sizes[at(j)]);
   }
   int v = plan.count_var;
-  if (store_result_variable(v, sizes, kept, "Number of cases in each group", "AggNCOU", 1, 0, 1) != 0)
-    return 1;
+  if (store_result(v, sizes, kept, "Number of cases in each group", "AggNCOU", 1, 0, 1) != 0) return 1;
   work_area.result_ints[3] = v;
   return 0;
 }

@@ -106,8 +106,8 @@ int codes_scan(const Scan& scan) {
   std::sort(codes.begin() + 1, codes.begin() + 1 + k);
   std::string descriptor = "CODES:" + std::string(command_line.text.view());
   int v = 0;
-  if (store_result_variable(v, codes, k, descriptor.substr(0, 48), "CODES", 1,
-                            wa.directory[first_listed()].tie, 1) != 0)
+  if (store_result(v, codes, k, descriptor.substr(0, 48), "CODES", 1, wa.directory[first_listed()].tie, 1) !=
+      0)
     return 1;
   work_area.result_ints[1] = v;
   work_area.result_ints[2] = k;

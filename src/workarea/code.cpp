@@ -367,58 +367,53 @@ int store_codes(CodeState& s) {
   descriptor += " coded " + trimmed_copy(s.method);
   if (descriptor.size() > 48) descriptor.resize(48);
   WorkArea& wa = work_area;
-  std::vector<ResultTarget> targets;
-  if (s.scp != -2 && !s.exact) targets.push_back({s.scp});
-  if (s.dest >= 0 && s.dest != s.v) targets.push_back({s.dest});
-  if (check_result_room(targets) != 0) return 1;
-  if (s.scp != -2) {
-    int target = 0;
-    if (!s.exact) {
-      target = s.scp;
-      std::array<float, MCAS + 1>& y = scratch_vectors.work1;
-      const int ncut = static_cast<int>(s.cuts.size());
-      for (int k = 1; k <= ncut; ++k)
-        y[static_cast<std::size_t>(k)] = s.cuts[static_cast<std::size_t>(k - 1)];
-      if (store_result_variable(target, y, ncut, descriptor, std::string(utf8_prefix("CP_" + label, 8)), 1, 0,
-                                1) != 0)
-        return 1;
-    }
-    wa.result_ints[5] = target;
-  }
+  const std::string code_label(utf8_prefix("C_" + label, 8));
   int dest = s.dest;
-  if (dest != -1) {
-    const std::string code_label(utf8_prefix("C_" + label, 8));
-    if (dest == -2) {
-      // Code i belongs to case i of the selected-case list; cases outside it are in no group.
-      std::vector<std::int32_t> groups(static_cast<std::size_t>(s.length) + 1, 0);
-      for (int i = 1; i <= s.n; ++i) {
-        const int c = case_selection.selected_cases[static_cast<std::size_t>(i)];
-        if (c >= 1 && c <= s.length)
-          groups[static_cast<std::size_t>(c)] = s.code[static_cast<std::size_t>(i)];
-      }
-      if (store_gvar(groups, s.length, descriptor) != 0) return 1;
-      dest = 0;
-    } else if (dest == s.v) {
-      // In place: the coded cases get their codes; the others hold the replacement value already.
-      if (refuse_replace_under_selection(s, dest) != 0 || !check_var_writable(dest, 1)) return 1;
-      for (int i = 1; i <= s.n; ++i)
-        wa.x(dest, case_selection.selected_cases[static_cast<std::size_t>(i)]) =
-            static_cast<float>(s.code[static_cast<std::size_t>(i)]);
-      set_var_entry(dest, 3, 0, 0, 1);
-      set_var_label_descriptor(dest, code_label, descriptor);
-      if (update_var_summary(dest, 0) != 0) return 1;
-      refresh_wa_summary();
-      show_wa_status();
-    } else {
-      // Each code goes to its case, as WEIGHT stores its weights: the cases outside a selection
-      // get the replacement value.
-      std::array<float, MCAS + 1>& y = scratch_vectors.work1;
-      for (int i = 1; i <= s.n; ++i)
-        y[static_cast<std::size_t>(i)] = static_cast<float>(s.code[static_cast<std::size_t>(i)]);
-      if (store_case_result_variable(dest, y, s.n, s.length, descriptor, code_label, 3, wa.directory[s.v].tie,
-                                     1) != 0)
-        return 1;
+  // In place: refused before anything is stored.
+  if (dest >= 0 && dest == s.v &&
+      (refuse_replace_under_selection(s, dest) != 0 || !check_var_writable(dest, 1)))
+    return 1;
+  std::vector<ResultVariable> results;
+  const bool cut_points = s.scp != -2 && !s.exact;
+  if (cut_points) {
+    std::array<float, MCAS + 1>& y = scratch_vectors.work1;
+    const int ncut = static_cast<int>(s.cuts.size());
+    for (int k = 1; k <= ncut; ++k) y[static_cast<std::size_t>(k)] = s.cuts[static_cast<std::size_t>(k - 1)];
+    results.push_back(
+        result_variable(s.scp, y, ncut, descriptor, std::string(utf8_prefix("CP_" + label, 8)), 1, 0, 1));
+  }
+  const bool codes = dest >= 0 && dest != s.v;
+  if (codes) {
+    // Each code goes to its case, as WEIGHT stores its weights: the cases outside a selection
+    // are left out again.
+    std::array<float, MCAS + 1>& y = scratch_vectors.work1;
+    for (int i = 1; i <= s.n; ++i)
+      y[static_cast<std::size_t>(i)] = static_cast<float>(s.code[static_cast<std::size_t>(i)]);
+    results.push_back(
+        case_result_variable(dest, y, s.n, s.length, descriptor, code_label, 3, wa.directory[s.v].tie, 1));
+  }
+  if (!results.empty() && store_results(results) != 0) return 1;
+  if (s.scp != -2) wa.result_ints[5] = cut_points ? results.front().v : 0;
+  if (codes) dest = results.back().v;
+  if (dest == -2) {
+    // Code i belongs to case i of the selected-case list; cases outside it are in no group.
+    std::vector<std::int32_t> groups(static_cast<std::size_t>(s.length) + 1, 0);
+    for (int i = 1; i <= s.n; ++i) {
+      const int c = case_selection.selected_cases[static_cast<std::size_t>(i)];
+      if (c >= 1 && c <= s.length) groups[static_cast<std::size_t>(c)] = s.code[static_cast<std::size_t>(i)];
     }
+    if (store_gvar(groups, s.length, descriptor) != 0) return 1;
+    dest = 0;
+  } else if (dest >= 0 && dest == s.v) {
+    // In place: the coded cases get their codes; the others hold the replacement value already.
+    for (int i = 1; i <= s.n; ++i)
+      wa.x(dest, case_selection.selected_cases[static_cast<std::size_t>(i)]) =
+          static_cast<float>(s.code[static_cast<std::size_t>(i)]);
+    set_var_entry(dest, 3, 0, 0, 1);
+    set_var_label_descriptor(dest, code_label, descriptor);
+    if (update_var_summary(dest, 0) != 0) return 1;
+    refresh_wa_summary();
+    show_wa_status();
   }
   wa.result_ints[1] = dest;
   wa.result_ints[2] = s.cut_count() + 1;

@@ -15,6 +15,7 @@
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
+#include "kernel/results.h"
 #include "kernel/simple_expressions.h"
 #include "kernel/statistics.h"
 #include "kernel/utilities.h"
@@ -262,6 +263,7 @@ Step one_play_line(CodeState& s) {
     const std::string cancel = get_cancel_signal();
     return !cancel.empty() && answer.rfind(cancel, 0) == 0 ? Step::kAgain : Step::kStop;
   }
+  begin_sub_command();
   const std::string line = trimmed_copy(answer);
   const std::size_t start = line.find_first_not_of(' ');
   if (start == std::string::npos) return Step::kStore;

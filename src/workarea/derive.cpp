@@ -146,13 +146,14 @@ int varops_standardize_normalize(int code) {
   const bool dividing = code == 4 && basis != Basis::kCenter;
   const bool newvar = keyword_given("NEW", 3) == 1;
   if (newvar) {
-    // A new variable for each listed one: room for all of them first.
-    std::vector<ResultTarget> targets;
+    // A new variable for each listed one: room for all of them before anything is said.
+    std::size_t count = 0;
     for (int i = 1; i <= current_vlist.count; ++i)
-      if (work_area.directory[listed(i)].length != 0) targets.push_back({0});
-    if (check_result_room(targets) != 0) return 1;
+      if (work_area.directory[listed(i)].length != 0) ++count;
+    if (check_free_locations(static_cast<int>(count)) != 0) return 1;
   }
   if (write_header(dividing, basis) != 0) return 1;
+  std::vector<ResultVariable> results;
   std::array<float, MCAS + 1>& y = scratch_vectors.work1;
   WorkArea& wa = work_area;
   for (int i = 1; i <= current_vlist.count; ++i) {
@@ -188,10 +189,12 @@ int varops_standardize_normalize(int code) {
       if (update_var_summary(v, 0) != 0) return 1;
       continue;
     }
-    int target = 0;
     const std::string label(wa.labels[static_cast<std::size_t>(v)].view());
-    if (store_result_variable(target, y, n, descriptor, label, 1, 0, 1) != 0) return 1;
-    wa.result_ints[1] = target;
+    results.push_back(result_variable(0, y, n, descriptor, label, 1, 0, 1));
+  }
+  if (!results.empty()) {
+    if (store_results(results) != 0) return 1;
+    wa.result_ints[1] = results.back().v;
   }
   return varops_common_end();
 }
@@ -250,7 +253,7 @@ int varops_addvars_min_max(int code) {
     } else if (all_fitted && !descriptor.empty()) {
       descriptor.back() = ' ';
     }
-    if (store_result_variable(target, y, n, descriptor, "ADDV", 1, tie, 1) != 0) return 1;
+    if (store_result(target, y, n, descriptor, "ADDV", 1, tie, 1) != 0) return 1;
     varops_state.result_variable = target;
     work_area.result_ints[1] = target;
     if (keyword_given("NOD", 3) != 1 || keyword_given("DEL", 3) == 1) return delete_listed_variables();
@@ -266,7 +269,7 @@ int varops_addvars_min_max(int code) {
     label = name;
     if (prompt_label_descriptor(descriptor, label) != 0) return 1;
   }
-  if (store_result_variable(target, y, n, descriptor.view(), label.view(), 1, tie, 1) != 0) return 1;
+  if (store_result(target, y, n, descriptor.view(), label.view(), 1, tie, 1) != 0) return 1;
   varops_state.result_variable = target;
   work_area.result_ints[1] = target;
   if (keyword_given("DEL", 3) == 1) return delete_listed_variables();
@@ -282,6 +285,7 @@ int varops_dichotomize() {
     return end_quiet(1);
   int generated = 0;
   std::array<float, MCAS + 1>& y = scratch_vectors.work1;
+  std::vector<ResultVariable> dummies;
   for (int i = 1; i <= current_vlist.count; ++i) {
     const int v = listed(i);
     int total = 0;
@@ -316,19 +320,18 @@ int varops_dichotomize() {
     const std::size_t p = std::min<std::size_t>(trimmed.size() + 1, 7);
     const std::string label = padded(trimmed, p - 1) + "_d";
     const std::string old_descriptor(work_area.descriptors[static_cast<std::size_t>(v)].view());
-    // The dummies of a variable are stored all or none.
-    if (check_result_room(std::vector<ResultTarget>(distinct.size())) != 0) return end_quiet(1);
     for (const std::int32_t q : distinct) {
       for (int j = 1; j <= n; ++j)
         y[static_cast<std::size_t>(j)] = codes[static_cast<std::size_t>(j - 1)] == q ? 1.0f : 0.0f;
       const std::string descriptor =
           cut(padded(old_label, 8) + " c=" + format_field("(I4)", q, true, 4) + " " + old_descriptor,
               DESCRIPTOR_COLUMNS);
-      int target = 0;
-      if (store_result_variable(target, y, n, descriptor, label, 1, 0, 0) != 0) return end_quiet(1);
+      dummies.push_back(result_variable(0, y, n, descriptor, label, 1, 0, 0));
       ++generated;
     }
   }
+  // The dummies of every variable are stored all or none.
+  if (store_results(dummies) != 0) return end_quiet(1);
   session_switches.suppress_case_note = 0;
   if (put_int(OUT, 1, generated, 1, "# of generated variables:") != 0) return 1;
   if (keyword_given("DEL", 3) == 1) {

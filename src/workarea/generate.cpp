@@ -16,6 +16,7 @@
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
+#include "kernel/work_area.h"
 #include "records/command_state.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
@@ -321,8 +322,10 @@ int cmd_generate() {
   const std::string descriptor = descriptor_of(kind, settings, n);
   const bool stop_on_failure = kind == Kind::kRandom || kind == Kind::kOrder || kind == Kind::kRcorrel;
   std::array<float, MCAS + 1>& y = scratch_vectors.work1;
-  int generated = 0;
-  int last = 0;
+  // Every target is settled first (a refused one stops the kinds that stop on failure and is
+  // skipped by the others); then all are stored at once.
+  std::vector<ResultVariable> results;
+  bool refused = false;
   if (kind == Kind::kRcorrel) {
     std::array<float, MCAS + 1>& second = scratch_vectors.work2;
     const double rest = std::sqrt(1.0 - static_cast<double>(settings.corr) * settings.corr);
@@ -335,29 +338,28 @@ int cmd_generate() {
     }
     for (int j = 0; j < 2; ++j) {
       int v = targets[static_cast<std::size_t>(j)];
-      if (resolve_target(v) != 0) return 1;
+      if (resolve_target(v) != 0 || !check_var_writable(v, 1)) return 1;
       const std::string label = label_of(j == 0 ? "Rco1" : "Rco2", v);
-      if (store_result_variable(v, j == 0 ? y : second, n, descriptor, label, 1, 0, 0) != 0) return 1;
-      last = v;
-      ++generated;
+      results.push_back(result_variable(v, j == 0 ? y : second, n, descriptor, label, 1, 0, 0));
     }
   } else {
     const std::size_t count = kind == Kind::kOrder ? 1 : targets.size();
     for (std::size_t j = 0; j < count; ++j) {
       int v = targets[j];
-      if (resolve_target(v) != 0) {
+      if (resolve_target(v) != 0 || !check_var_writable(v, 1)) {
         if (stop_on_failure) return 1;
+        refused = true;
         continue;
       }
       generate_values(kind, settings, n, y);
-      if (store_result_variable(v, y, n, descriptor, label_of(prefix_of(kind), v), 1, 0, 0) != 0) {
-        if (stop_on_failure) return 1;
-        continue;
-      }
-      last = v;
-      ++generated;
+      results.push_back(result_variable(v, y, n, descriptor, label_of(prefix_of(kind), v), 1, 0, 0));
     }
   }
+  // Nothing to generate into: a failure, not "0 variables generated".
+  if (results.empty() && refused) return 1;
+  if (!results.empty() && store_results(results) != 0) return 1;
+  const int generated = static_cast<int>(results.size());
+  const int last = results.empty() ? 0 : results.back().v;
   refresh_wa_summary();
   work_area.result_ints[1] = last;
   work_area.result_ints[2] = generated;

@@ -380,8 +380,7 @@ int load() {
   for (int c = 1; c <= n; ++c)
     values[static_cast<std::size_t>(c)] = static_cast<float>(wa.gvar_groups[static_cast<std::size_t>(c)]);
   int v = 0;
-  if (store_result_variable(v, values, n, wa.gvar_description.view(), "GVAR", GVAR_TYPE_CODE, 0, 1) != 0)
-    return 1;
+  if (store_result(v, values, n, wa.gvar_description.view(), "GVAR", GVAR_TYPE_CODE, 0, 1) != 0) return 1;
   work_area.result_ints[1] = v;
   return 0;
 }

@@ -362,18 +362,15 @@ int gvar_ginfo() {
   const int n = static_cast<int>(kept_ids.size()) - 1;
   const std::string description(work_area.gvar_description.view());
   const bool with_counts = word("N");
-  if (with_counts && check_result_room({{0}, {0}}) != 0) return 1;
-  int v = 0;
-  if (store_result_variable(v, kept_ids, n, description, "GrpIds", GROUP_TYPE_CODE, 0, 1) != 0) return 1;
+  std::vector<ResultVariable> results{
+      result_variable(0, kept_ids, n, description, "GrpIds", GROUP_TYPE_CODE, 0, 1)};
+  if (with_counts)
+    results.push_back(result_variable(0, kept_counts, n, description, "GrpFreqs", GROUP_TYPE_CODE, 0, 1));
+  if (store_results(results) != 0) return 1;
   work_area.result_ints[1] = n;
-  work_area.result_ints[2] = v;
+  work_area.result_ints[2] = results[0].v;
   set_result_string(description);
-  if (with_counts) {
-    int w = 0;
-    if (store_result_variable(w, kept_counts, n, description, "GrpFreqs", GROUP_TYPE_CODE, 0, 1) != 0)
-      return 1;
-    work_area.result_ints[3] = w;
-  }
+  if (with_counts) work_area.result_ints[3] = results[1].v;
   return 0;
 }
 

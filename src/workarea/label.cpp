@@ -136,8 +136,7 @@ int extract() {
       descriptors ? "Information extracted from descriptors" : "Information extracted from labels";
   descriptor.at(DESCRIPTOR_WIDTH) = '*';
   if (prompt_label_descriptor(descriptor, label) != 0) return 1;
-  if (store_result_variable(target, values, current_vlist.count, descriptor.view(), label.view(), 1, 0, 1) !=
-      0)
+  if (store_result(target, values, current_vlist.count, descriptor.view(), label.view(), 1, 0, 1) != 0)
     return 1;
   work_area.result_ints[1] = target;
   refresh_wa_summary();

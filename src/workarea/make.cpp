@@ -141,7 +141,7 @@ int concatenate_or_table(bool table) {
     label = "CVAR";
   }
   if (label_options(label, descriptor) != 0) return 1;
-  if (store_result_variable(target, y, m, descriptor.view(), label.view(), type_code, 0, 1) != 0) return 1;
+  if (store_result(target, y, m, descriptor.view(), label.view(), type_code, 0, 1) != 0) return 1;
   if (keyword_given("STO", 3) == 1) {
     std::string description = "(source.vars) " + std::string(command_line.text.view());
     if (description.size() > 48) description.resize(48);
@@ -205,11 +205,8 @@ int make_from() {
   if (base_label.size() > 6) base_label.resize(6);
   std::string base_descriptor = trimmed_copy(work_area.descriptors[static_cast<std::size_t>(from)].view());
   if (base_descriptor.size() > 44) base_descriptor.resize(44);
-  std::vector<ResultTarget> room;
-  for (int k = 1; k <= nv; ++k)
-    room.push_back({targets.empty() ? 0 : targets[static_cast<std::size_t>(k - 1)]});
-  if (check_result_room(room) != 0) return 1;
   std::array<float, MCAS + 1>& y = scratch_vectors.work1;
+  std::vector<ResultVariable> results;
   for (int k = 1; k <= nv; ++k) {
     for (int i = 1; i <= ncas; ++i) {
       const int position = rows_of_table ? (i - 1) * nv + k : (k - 1) * ncas + i;
@@ -218,10 +215,10 @@ int make_from() {
     const std::string label = base_label + format_field("(I2)", k, true, 2);
     const std::string descriptor =
         base_descriptor + "(" + (k < 10 ? std::to_string(k) : std::string("*")) + ")";
-    int target = targets.empty() ? 0 : targets[static_cast<std::size_t>(k - 1)];
-    if (store_result_variable(target, y, ncas, descriptor, label, 1, tie, 1) != 0) return 1;
+    const int target = targets.empty() ? 0 : targets[static_cast<std::size_t>(k - 1)];
+    results.push_back(result_variable(target, y, ncas, descriptor, label, 1, tie, 1));
   }
-  return 0;
+  return store_results(results);
 }
 
 }  // namespace

@@ -136,8 +136,8 @@ int cmd_match() {
     }
     Text<48> descriptor;
     const Text<8> label = get_var_label_descriptor(v, descriptor);
-    if (store_result_variable(v, values, new_length, descriptor.view(), label.view(),
-                              type_digit(wa.directory[v].type_code), wa.directory[v].tie, 0) != 0)
+    if (store_result(v, values, new_length, descriptor.view(), label.view(),
+                     type_digit(wa.directory[v].type_code), wa.directory[v].tie, 0) != 0)
       break;
     ++done;
   }

@@ -187,6 +187,8 @@ int percent(int n, const Base& base, float rep) {
   int above = 0;
   std::array<float, MCAS + 1>& y = scratch_vectors.work1;
   WorkArea& wa = work_area;
+  std::vector<ResultVariable> results;
+  std::vector<float> result_centres;
   for (int j = 1; j <= current_vlist.count; ++j) {
     const int v = listed(j);
     if (!newvar && !check_var_writable(v, 1)) return 1;
@@ -218,12 +220,14 @@ int percent(int n, const Base& base, float rep) {
     const std::string descriptor =
         labels ? marked(v, base, true) : std::string(wa.descriptors[static_cast<std::size_t>(v)].view());
     const std::string label(wa.labels[static_cast<std::size_t>(v)].view());
-    int target = 0;
-    if (store_result_variable(target, y, n, descriptor, label, type_digit(wa.directory[v].type_code),
-                              wa.directory[v].tie, 1) != 0)
-      return 1;
-    if (centres) set_var_centre(target, centre);
+    results.push_back(result_variable(0, y, n, descriptor, label, type_digit(wa.directory[v].type_code),
+                                      wa.directory[v].tie, 1));
+    result_centres.push_back(centre);
   }
+  // The new variables are stored all or none.
+  if (!results.empty() && store_results(results) != 0) return 1;
+  if (centres)
+    for (std::size_t k = 0; k < results.size(); ++k) set_var_centre(results[k].v, result_centres[k]);
   if (zero != 0 &&
       (put_int(-OUT, 1, zero, 1, " ") != 0 || put_real(-OUT, 8, rep, 1, " values replaced by ") != 0 ||
        put_text(OUT, " to avoid zero divide") != 0))

@@ -295,7 +295,7 @@ int cmd_count() {
   } else if (prompt_label_descriptor(descriptor, label) != 0) {
     return 1;
   }
-  if (store_result_variable(target, y, n, descriptor.view(), label.view(), 1, 0, 1) != 0) return 1;
+  if (store_result(target, y, n, descriptor.view(), label.view(), 1, 0, 1) != 0) return 1;
   work_area.result_ints[1] = target;
   if (keyword_given("DEL", 3) == 1 && push_command("DELETE FORCE") != 0) return 1;
   reset_command_options();

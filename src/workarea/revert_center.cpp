@@ -89,7 +89,7 @@ int centre_load() {
   int target = 0;
   const std::string label(work_area.labels[CENTRE_NAME_ENTRY].view());
   const std::string descriptor(work_area.descriptors[CENTRE_NAME_ENTRY].view());
-  if (store_result_variable(target, y, k, descriptor, label, 1, 0, 1) != 0) return 1;
+  if (store_result(target, y, k, descriptor, label, 1, 0, 1) != 0) return 1;
   work_area.result_ints[1] = target;
   return 0;
 }

@@ -151,7 +151,7 @@ int selmanager_command() {
   }
   int target = 0;
   if (get_int_option(letter_slot('V'), OPTION_DEFAULT, 3, 0, 1, NVAR, "VAR=", target) != 0) return 1;
-  return store_result_variable(target, vector, n, descriptor.substr(0, 48), label, 1, 0, 1);
+  return store_result(target, vector, n, descriptor.substr(0, 48), label, 1, 0, 1);
 }
 
 // "<64> Cannot transpose..." with the text's end.

@@ -109,8 +109,7 @@ int load_ties() {
     if (exists(v)) values[static_cast<std::size_t>(++n)] = static_cast<float>(work_area.directory[v].tie);
   }
   int target = 0;
-  if (store_result_variable(target, values, n, tie_description.view(), "tie", TIE_TYPE_CODE, 0, 1) != 0)
-    return 1;
+  if (store_result(target, values, n, tie_description.view(), "tie", TIE_TYPE_CODE, 0, 1) != 0) return 1;
   work_area.result_ints[1] = target;
   return 0;
 }

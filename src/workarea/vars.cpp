@@ -537,7 +537,7 @@ int store_list() {
   for (int k = 1; k <= n; ++k) values[static_cast<std::size_t>(k)] = static_cast<float>(entry(k));
   const std::string descriptor =
       fixed("vlist:" + std::string(command_line.text.trimmed()), DESCRIPTOR_LENGTH);
-  if (store_result_variable(target, values, n, descriptor, "Vlist", 1, -1, 0) != 0) return 1;
+  if (store_result(target, values, n, descriptor, "Vlist", 1, -1, 0) != 0) return 1;
   refresh_wa_summary();
   show_wa_status();
   work_area.result_ints[2] = target;

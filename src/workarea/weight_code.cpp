@@ -81,7 +81,7 @@ int biweight() {
   int target = current_vlist.count >= 2 ? listed(2) : 0;
   const std::string descriptor =
       "weights for variable " + std::string(work_area.labels[static_cast<std::size_t>(v1)].view());
-  if (store_case_result_variable(target, y, n, total, descriptor, "weights", 1, 0, 1) != 0) return 1;
+  if (store_case_result(target, y, n, total, descriptor, "weights", 1, 0, 1) != 0) return 1;
   work_area.result_ints[1] = target;
   return 0;
 }

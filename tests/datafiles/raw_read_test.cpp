@@ -414,6 +414,19 @@ TEST_F(RawReadTest, AnsweringNoKeepsTheCasesReadBeforeTheError) {
   EXPECT_EQ(length(1), 1);
 }
 
+// A cancelled question is taken as No: the cases before the error are kept, and said.
+TEST_F(RawReadTest, CancellingTheQuestionKeepsTheCasesReadBeforeTheError) {
+  write_file("bad.txt", "(A2,2F4.0)\nA1   1   2\nA2   x   4\nA3   5   6\n");
+  io->answers = {platform::Answer::cancel};
+  ASSERT_EQ(run("*READ RAW \"bad.txt\" VARS=2 CASID"), 0);
+  EXPECT_TRUE(output_seen(">>> WARNING: Input prematurely terminated. Not all data read."));
+  EXPECT_TRUE(output_seen("Cases=1, variables=2"));
+  EXPECT_EQ(length(1), 1);
+  EXPECT_EQ(length(2), 1);
+  EXPECT_EQ(work_area.casids[1], "A1");
+  EXPECT_EQ(work_area.x(2, 1), 2.0f);
+}
+
 struct BadFile {
   const char* name;
   std::string content;

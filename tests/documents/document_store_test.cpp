@@ -180,9 +180,9 @@ class DocumentArchiveTest : public DocumentStoreTest {
                                                          " from the second", "#WEIGHT", " w"});
     std::array<float, 4> values{0.0f, 1.0f, 2.0f, 3.0f};
     int v = 1;
-    ASSERT_EQ(store_result_variable(v, values, 3, "age", "AGE", 1, 0, 0), 0);
+    ASSERT_EQ(store_result(v, values, 3, "age", "AGE", 1, 0, 0), 0);
     v = 2;
-    ASSERT_EQ(store_result_variable(v, values, 3, "weight", "WEIGHT", 1, 0, 0), 0);
+    ASSERT_EQ(store_result(v, values, 3, "weight", "WEIGHT", 1, 0, 0), 0);
     set_var_entry(1, -1, 0, 0, 1);
     int link = file_units[UE_LINK_FILE];
     int iostat = 0;
@@ -258,9 +258,9 @@ TEST_F(DocumentArchiveTest, RenameOfADocumentOnlyInAnArchiveNeedsForce) {
                        {"KAV$TARC", "#AGE", "#X4", "//", "#AGE", " from the first", "#X4", " X4 text."});
   std::array<float, 4> values{0.0f, 1.0f, 2.0f, 3.0f};
   int v = 3;
-  ASSERT_EQ(store_result_variable(v, values, 3, "x4", "X4", -1, 0, 10), 0);
+  ASSERT_EQ(store_result(v, values, 3, "x4", "X4", -1, 0, 10), 0);
   v = 4;
-  ASSERT_EQ(store_result_variable(v, values, 3, "income", "INCOME", -1, 0, 10), 0);
+  ASSERT_EQ(store_result(v, values, 3, "income", "INCOME", -1, 0, 10), 0);
   session_settings.document_status = 201;  // the editable AGE, INCOME and WEIGHT, and two archives
   struct Rename {
     const char* line;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* labels[] = {"AGE", "INCOME", "WEIGHT", "X4"};
   for (int v = 1; v <= 4; ++v) {
     int target = v;
-    store_result_variable(target, values, 3, "fuzzed", labels[v - 1], 1, 0, 0);
+    store_result(target, values, 3, "fuzzed", labels[v - 1], 1, 0, 0);
     set_var_entry(v, -1, 0, 0, 1);
   }
   std::vector<std::string> text;

@@ -1,6 +1,7 @@
 // Storing results, variable summaries, WA totals and status line, GVAR and selection questions.
 #include "kernel/results.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,7 @@ class ResultsTest : public testing::SessionTest {
     return v;
   }
   static int store(int& v, const std::vector<float>& x, std::string_view label, int mode) {
-    return store_result_variable(v, x, static_cast<int>(x.size()) - 1, "result", label, 1, 0, mode);
+    return store_result(v, x, static_cast<int>(x.size()) - 1, "result", label, 1, 0, mode);
   }
 };
 
@@ -79,9 +80,9 @@ TEST_F(ResultsTest, ModeOneWritesTheNoteAndRefreshesTotals) {
 TEST_F(ResultsTest, TypeCodeSignKeptOnlyWithTensDigitOne) {
   auto x = values({1.0f});
   int v = 3;
-  ASSERT_EQ(store_result_variable(v, x, 1, "", "T", -1001, 0, 0), 0);
+  ASSERT_EQ(store_result(v, x, 1, "", "T", -1001, 0, 0), 0);
   EXPECT_EQ(work_area.directory[3].type_code, 1001);
-  ASSERT_EQ(store_result_variable(v, x, 1, "", "T", -1001, 0, 10), 0);
+  ASSERT_EQ(store_result(v, x, 1, "", "T", -1001, 0, 10), 0);
   EXPECT_EQ(work_area.directory[3].type_code, -1001);
 }
 
@@ -108,12 +109,45 @@ TEST_F(ResultsTest, PerCaseValuesUnderASelection) {
       for (std::size_t i = 1; i < c.cases.size(); ++i) case_selection.selected_cases[i] = c.cases[i];
       case_selection.selected_count = static_cast<int>(c.cases.size()) - 1;
       (c.missval != 0 ? case_selection.missval_active : case_selection.selection_in_force) = 1;
+      case_selection.missval_value = -9.0f;  // MISSVAL EXCLUDE: the replacement value
     }
     int v = 4;
-    ASSERT_EQ(store_case_result_variable(v, x, 3, c.cases.empty() ? 3 : 5, "d", "R", 1, 0, 0), 0);
+    ASSERT_EQ(store_case_result(v, x, 3, c.cases.empty() ? 3 : 5, "d", "R", 1, 0, 0), 0);
     std::vector<float> got;
     for (int k = 1; k <= work_area.directory[4].length; ++k) got.push_back(work_area.x(4, k));
     EXPECT_EQ(got, c.stored) << c.cases.size();
+  }
+  clear_case_selection();
+}
+
+// The value a left-out case holds is one the filter in force leaves out again.
+TEST_F(ResultsTest, LeftOutValueFitsTheFilterInForce) {
+  struct Case {
+    int active;
+    int mode;
+    float compare;
+    float replacement;
+    float expected;
+  };
+  const float big = 3.0e38f;
+  const Case cases[] = {
+      {0, 0, 5.0f, -1.0f, -1.0f},                            // no filter: the replacement value
+      {1, 0, -99.0f, -1.0f, -99.0f},                         // VALUE=-99
+      {1, 1, 50.0f, -1.0f, 51.0f},                           // GREATER=50: -1 is kept, 51 is not
+      {1, 1, -5.0f, -1.0f, -1.0f},                           // GREATER=-5: -1 is left out
+      {1, 1, 2.5f, -1.0f, 3.0f},                             // the next whole number above
+      {1, 2, -50.0f, -1.0f, -51.0f},                         // LESS=-50
+      {1, 2, 0.0f, -1.0f, -1.0f},                            // LESS=0: -1 is left out
+      {1, 1, big, -1.0f, std::nextafter(big, INFINITY)},     // no whole number fits above
+      {1, 2, -big, -1.0f, std::nextafter(-big, -INFINITY)},  // nor below
+  };
+  for (const Case& c : cases) {
+    clear_case_selection();
+    case_selection.missval_active = c.active;
+    case_selection.missval_mode = c.mode;
+    case_selection.missval_value = c.compare;
+    session_settings.replacement_value = c.replacement;
+    EXPECT_EQ(left_out_value(), c.expected) << c.mode << " " << c.compare;
   }
   clear_case_selection();
 }

@@ -15,8 +15,10 @@
 
 #include "kernel/fetch.h"
 #include "kernel/results.h"
+#include "kernel/work_area.h"
 #include "plots/plot_commands.h"
 #include "records/case_selection.h"
+#include "records/scratch.h"
 #include "records/session_records.h"
 #include "records/work_area.h"
 #include "support/command_fixture.h"
@@ -160,15 +162,73 @@ TEST_F(SelectedCasesTest, WithoutASelectionTheValuesStandAsComputed) {
     EXPECT_NEAR(work_area.x(3, c), residual[static_cast<std::size_t>(c - 1)], 1e-5f);
 }
 
-// The smooth of an odd number of even spans lies between the cases: one value more than the
-// cases, kept as the sequence it is; its rough is one value per case.
-TEST_F(SelectedCasesTest, AnOffsetSmoothStaysASequence) {
+// The smooth of an odd number of even spans lies between the cases (one value more than the
+// cases). Under a selection it goes to the cases all the same, value i at the i-th case in use as
+// its rough pairs them, so that the WA keeps its length: smooth + rough gives the data back at
+// every analysed case, and both hold the replacement value at the cases left out.
+TEST_F(SelectedCasesTest, AnOffsetSmoothGoesToTheCasesUnderASelection) {
   missval_exclude();
   ASSERT_EQ(run("SMOOTH 2,3 \"2\" ROUGH=4 NOPLOT", cmd_smooth), 0);
-  EXPECT_EQ(work_area.directory[3].length, 11);
+  EXPECT_TRUE(seen(">>> Sequence offset (even-span smoother not recentered)"));
+  EXPECT_EQ(work_area.directory[3].length, 12);
   EXPECT_EQ(work_area.directory[4].length, 12);
-  EXPECT_EQ(work_area.x(4, 3), session_settings.replacement_value);
-  EXPECT_EQ(work_area.x(4, 9), session_settings.replacement_value);
+  for (int v : {3, 4}) {
+    EXPECT_EQ(work_area.x(v, 3), session_settings.replacement_value);
+    EXPECT_EQ(work_area.x(v, 9), session_settings.replacement_value);
+  }
+  for (int c : ANALYSED) EXPECT_FLOAT_EQ(work_area.x(3, c) + work_area.x(4, c), work_area.x(2, c)) << c;
+}
+
+// Without a selection the offset smooth stays the sequence of n + 1 values it is.
+TEST_F(SelectedCasesTest, AnOffsetSmoothWithoutASelectionIsASequence) {
+  make_var(5, {1, 3, 2, 5, 4, 6, 20, 8, 9, 10}, "y10");
+  ASSERT_EQ(run("SMOOTH 5,6 \"2\" NOPLOT", cmd_smooth), 0);
+  EXPECT_EQ(work_area.directory[6].length, 11);
+}
+
+// A result's left-out cases are left out again by the MISSVAL filter in force, whichever form it
+// has: LINE's residuals of x = 1 2 . 4 5 6 7 8 and y = 2 4 6 9 10 12 15 15 (case 3's x the
+// missing code) fetch back as 7 cases of mean 0. R: resid(lm(y ~ x)) on the 7 cases.
+TEST_F(SelectedCasesTest, LeftOutCasesAreLeftOutByTheFilterInForce) {
+  const std::vector<float> residuals{-0.3043478f, -0.2608696f, 0.8260870f, -0.1304348f,
+                                     -0.0869565f, 0.9565217f,  -1.0000000f};
+  struct Filter {
+    const char* what;
+    int mode;       // 0 VALUE=, 1 GREATER=, 2 LESS=
+    float compare;  // the MISSVAL value
+    float code;     // case 3's x
+  };
+  const Filter filters[] = {
+      {"VALUE=-99", 0, -99.0f, -99.0f},
+      {"GREATER=50", 1, 50.0f, 99.0f},
+      {"LESS=-50", 2, -50.0f, -99.0f},
+  };
+  // (EXCLUDE is not a row: case 8's residual is -1 itself, the replacement value, and EXCLUDE
+  // leaves out every value equal to it.)
+  for (const Filter& f : filters) {
+    SCOPED_TRACE(f.what);
+    clear_case_selection();
+    for (int v = 1; v <= 4; ++v) set_var_entry(v, 0, 0, 0, 0);
+    make_var(1, {1, 2, f.code, 4, 5, 6, 7, 8}, "x");
+    make_var(2, {2, 4, 6, 9, 10, 12, 15, 15}, "y");
+    case_selection.missval_active = 1;
+    case_selection.missval_mode = f.mode;
+    case_selection.missval_value = f.compare;
+    ASSERT_EQ(run("LINE 1,2 LSQ RESIDUAL=3", line_command), 0);
+    ASSERT_EQ(work_area.directory[3].length, 8);
+    int total = 0;
+    int n = 0;
+    ASSERT_EQ(fetch_selected_values(total, n, 3), 0);
+    ASSERT_EQ(n, 7);
+    double sum = 0.0;
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_NEAR(scratch_vectors.analysis_values[static_cast<std::size_t>(i)],
+                  residuals[static_cast<std::size_t>(i - 1)], 1e-5f);
+      sum += scratch_vectors.analysis_values[static_cast<std::size_t>(i)];
+    }
+    EXPECT_NEAR(sum / n, 0.0, 1e-6);
+  }
+  clear_case_selection();
 }
 
 }  // namespace

@@ -257,6 +257,7 @@ int read_grab_strings(Grabber& grab, int grab_slot, bool from_file) {
 
 int create_variables(Grabber& grab) {
   int reference = -1;
+  std::vector<ResultVariable> results;
   for (GrabString& g : grab.strings) {
     int n = g.count();
     if (n == 0) {
@@ -271,11 +272,12 @@ int create_variables(Grabber& grab) {
       if (put_text(2, ">>> skipped (same option)") != 0) return 1;
       continue;
     }
-    int v = 0;
     std::string descriptor = g.text.substr(0, utf8_cut_length(g.text, 48));
-    if (store_result_variable(v, g.values, n, descriptor, "grab", 1, 0, grab.sil ? 1 : 0) != 0) return 1;
-    grab.created += 1;
+    results.push_back(result_variable(0, g.values, n, descriptor, "grab", 1, 0, grab.sil ? 1 : 0));
   }
+  // The grabbed variables are stored all or none.
+  if (!results.empty() && store_results(results) != 0) return 1;
+  grab.created += static_cast<int>(results.size());
   return 0;
 }
 

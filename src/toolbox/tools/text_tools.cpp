@@ -354,7 +354,7 @@ int show_lines(int input, const std::vector<std::string>& words, bool numbers, b
     if (words.size() > MCAS) put_text(2, ">>>> Too many words for outputvar");
     int n = static_cast<int>(std::min<std::size_t>(words.size(), MCAS));
     int v = 0;
-    if (store_result_variable(v, counts, n, title, "WCount", 1, 0, 1) != 0) return 1;
+    if (store_result(v, counts, n, title, "WCount", 1, 0, 1) != 0) return 1;
     refresh_wa_summary();
   }
   return 0;

@@ -188,10 +188,10 @@ int run_profile(int input, const Profile& p, std::string_view descriptor) {
     std::array<std::string, 8> labels{
         "Nrec", "Ndat", "Nerr", "TimeM", "DateDM", "Nhelp", "NC=" + p.count_text, "NCE=" + p.count_text};
     std::size_t variables = p.counting ? 8 : 6;
-    for (std::size_t k = 0; k < variables; ++k) {
-      int v = 0;
-      if (store_result_variable(v, stored[k], n, descriptor, labels[k], 1, 0, 1) != 0) return 1;
-    }
+    std::vector<ResultVariable> results;
+    for (std::size_t k = 0; k < variables; ++k)
+      results.push_back(result_variable(0, stored[k], n, descriptor, labels[k], 1, 0, 1));
+    if (store_results(results) != 0) return 1;
     put_text(2, "Session data stored in WA");
     refresh_wa_summary();
   }
