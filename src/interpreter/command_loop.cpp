@@ -88,7 +88,8 @@ const InputModeExit* current_input_mode_exit() {
 // again in the same mode, the run ends there (take_input_end).
 bool offer_closing_line() {
   const InputModeExit* e = current_input_mode_exit();
-  take_input_end(InputReader::command_loop, e != nullptr ? e->name : "command mode", interpreter_state.input_mode);
+  take_input_end(InputReader::command_loop, e != nullptr ? e->name : "command mode",
+                 interpreter_state.input_mode);
   if (e == nullptr) return false;
   command_line.text = e->leave_line;
   return true;
@@ -241,7 +242,12 @@ int read_command_line(int& end) {
   }
   macro_execution_state.macro_restarts = 0;
   if (command_history.stop_when_done != 0 && macro_execution_state.command_file_mode == 0) {
-    // A mode still open is left by its own line; STOP KAV follows at the command level.
+    // A mode still open is left by its own line (TED with changed text ends as at the end of a
+    // job's input); STOP KAV follows at the command level.
+    if (session_settings.run_mode() == 2 && end_ted_at_input_end(interpreter_state.input_mode) != 0) {
+      cmd_quit(1);
+      return 1;
+    }
     if (offer_closing_line()) return 0;
     command_history.stop_when_done = 0;
     command_line.text = "STOP KAV";

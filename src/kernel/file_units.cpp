@@ -679,7 +679,8 @@ int dos_shell() {
     platform::run_shell_command(rest);
     if (is_interactive()) {
       std::string answer;
-      if (prompt_input("*<Return> to resume KAV.", answer, 2) != 0) return 0;
+      // Any line of the input resumes.
+      if (prompt_input("*<Return> to resume KAV.", answer, MAX_TEXT_RECORD) != 0) return 0;
     }
   }
   redisplay_status_text();

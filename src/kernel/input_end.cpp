@@ -12,10 +12,17 @@ namespace {
 
 constexpr int NO_MODE = -1;
 
+// The prompts a run's end may pass through one after the other (a question that leads to the
+// next, as a print file's action to its name) before the run ends all the same.
+constexpr int MOST_PROMPT_ENDS = 8;
+
 struct InputEndState {
-  bool prompt_given = false;         // a prompt has taken the end as a cancel
-  int command_loop_mode = NO_MODE;   // the input mode in which the command loop was last given it
-  bool session_closed = false;       // the session's own closing line has been offered
+  bool prompt_given = false;        // a prompt has taken the end as a cancel
+  std::string last_prompt;          // the prompt that took it last
+  int prompt_ends = 0;              // how many prompts took it
+  int command_loop_mode = NO_MODE;  // the input mode in which the command loop was last given it
+  bool session_closed = false;      // the session's own closing line has been offered
+  bool closing = false;             // QUIT is settling the session's files
 };
 
 InputEndState state;
@@ -37,10 +44,16 @@ std::string input_end_line(std::string_view where, bool mode) {
 }
 
 void take_input_end(InputReader reader, std::string_view where, int mode) {
+  if (state.closing && reader == InputReader::prompt) return;
   bool may_take = false;
   if (reader == InputReader::prompt) {
-    may_take = !state.prompt_given && !state.session_closed;
+    // The same prompt asked again can only be a question asked until it is answered; another
+    // prompt is where the cancel of the last one leads.
+    may_take = !state.session_closed && !(state.prompt_given && state.last_prompt == where) &&
+               state.prompt_ends < MOST_PROMPT_ENDS;
     state.prompt_given = true;
+    state.last_prompt = std::string(where);
+    ++state.prompt_ends;
   } else {
     may_take = state.command_loop_mode != mode;
     state.command_loop_mode = mode;
@@ -54,6 +67,14 @@ void take_input_end(InputReader reader, std::string_view where, int mode) {
 
 bool input_end_given() {
   return state.prompt_given || state.command_loop_mode != NO_MODE;
+}
+
+void note_session_closing(bool closing) {
+  state.closing = closing;
+}
+
+void reset_input_end() {
+  state = InputEndState{};
 }
 
 void set_run_ender(RunEnder ender) {

@@ -2,10 +2,13 @@
 // prompt. Once the input of a job (a batch file, /BATCH, /DO=, piped input; not an end typed at a
 // terminal, which only cancels the prompt it was typed at) has ended, its end is given once: to a
 // prompt as a cancel, to the command loop as the closing line (a mode's leaving line, then the
-// session's QUIT). A further request for a line can never be answered: the run ends there with
-// status 1 and a line that names the prompt or the mode it ended in.
+// session's QUIT). A request that asks again (the same prompt once more, the command loop again
+// in the same mode, a prompt after the session's closing line, or more prompts one after the
+// other than a cancel can lead through) can never be answered: the run ends there with status 1
+// and a line that names the prompt or the mode it ended in.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kav {
@@ -25,7 +28,22 @@ bool input_end_given();
 using RunEnder = void (*)(std::string_view line);
 void set_run_ender(RunEnder ender);
 
-// The text of the line said when the run ends, for tests.
+// The line said when the run ends: for a prompt (mode false) or a mode of the command loop.
 std::string input_end_line(std::string_view where, bool mode);
+
+// While the session is being closed (QUIT settling its files) its questions take the end as a
+// cancel however often they ask: closing asks each once and ends.
+void note_session_closing(bool closing);
+// Notes the closing for the life of the object.
+class SessionClosing {
+ public:
+  SessionClosing() { note_session_closing(true); }
+  ~SessionClosing() { note_session_closing(false); }
+  SessionClosing(const SessionClosing&) = delete;
+  SessionClosing& operator=(const SessionClosing&) = delete;
+};
+
+// Forgets who has been given the end (a new run of the routines, as in tests).
+void reset_input_end();
 
 }  // namespace kav

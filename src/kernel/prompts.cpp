@@ -207,9 +207,9 @@ int value_dialog(int kind, std::string_view caption, std::string_view name, bool
 // input, a read error that cannot be repeated, a stop pending).
 int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_answer) {
   if (platform::interrupt_pending()) return 1;
-  const std::string_view shown_text = trimmed(prompt.substr(prompt.find_first_not_of('*') == std::string_view::npos
-                                                                ? prompt.size()
-                                                                : prompt.find_first_not_of('*')));
+  const std::string_view shown_text = trimmed(
+      prompt.substr(prompt.find_first_not_of('*') == std::string_view::npos ? prompt.size()
+                                                                            : prompt.find_first_not_of('*')));
   for (int errors = 0;;) {
     if (u == session_switches.command_input_unit && session_settings.screen[SCR_INTERACTION] == 0) {
       if (prompt.substr(0, 2) == "**") {
@@ -272,7 +272,8 @@ int prompt_input(std::string_view prompt, std::string& answer, std::size_t capac
   int u = unit == 0 ? file_units[UE_COMMAND_INPUT] : unit;
   for (;;) {
     if (read_answer(prompt, answer, u, echo_answer) != 0) return 1;
-    if (accept_answer(answer, capacity) == 0) return 0;
+    const int status = accept_answer(answer, capacity);
+    if (status != 2) return status;
     if (!may_answer_again()) {
       refused_answer_pending = true;
       return 1;
@@ -322,7 +323,8 @@ void show_dos_prefix_hint() {
 }
 
 bool answers_from_job() {
-  return session_settings.run_mode() == 2;
+  const int file_mode = macro_execution_state.command_file_mode;
+  return session_settings.run_mode() == 2 || file_mode == 1 || file_mode == 2;
 }
 
 platform::Answer answer_from_job(std::string_view question) {

@@ -67,7 +67,8 @@ int read_window_line();
 void show_dos_prefix_hint();
 
 // Whether a yes/no question reads its answer from the job: in a batch run, where nobody can
-// answer at a terminal.
+// answer at a terminal, and while a command file runs, whose lines answer its questions as they
+// answer its other prompts.
 bool answers_from_job();
 // A yes/no question of a batch run: the question and " (Y/N) " are written to the listing, the
 // answer is read from the job and shown after it. An answer starting with Y or N (either case)

@@ -229,12 +229,11 @@ class TerminalBackend final : public Backend {
       if (!answer) return Answer::cancel;
       std::string_view a = *answer;
       while (!a.empty() && a.front() == ' ') a.remove_prefix(1);
-      if (!a.empty() && (a[0] == 'y' || a[0] == 'Y')) return Answer::yes;
-      if (!a.empty() && (a[0] == 'n' || a[0] == 'N')) return Answer::no;
-      if (!a.empty() && a[0] == '?') return Answer::help;
+      if (a.empty()) continue;
+      if (a[0] == 'y' || a[0] == 'Y') return Answer::yes;
+      if (a[0] == 'n' || a[0] == 'N') return Answer::no;
+      if (a[0] == '?') return Answer::help;
       if (a.substr(0, 2) == "//") return Answer::cancel;
-      // Piped answers are not typed in reply: the next line is no second answer.
-      if (!in_tty_) return Answer::cancel;
     }
   }
 

@@ -60,8 +60,8 @@ bool refuse_long_record(std::string_view record, int width, std::int64_t number)
   return false;
 }
 
-// One record of the slot's unit, padded to width (a longer one refused, 2); 0, 1 end, 2 read error (reported) or a
-// stop asked for by SIGINT.
+// One record of the slot's unit, padded to width (a longer one refused, 2); 0, 1 end, 2 read error (reported)
+// or a stop asked for by SIGINT.
 int read_raw(int slot, std::string& record, int width) {
   int status = 0;
   if (slot == KEYBOARD_SLOT) {
