@@ -151,6 +151,27 @@ grep -q 'Badly formed' out.txt && fail "$name: $(grep -B2 'Badly formed' out.txt
 grep -qx ' *6.00' out.txt || fail "$name: QRY: $(tail -20 out.txt)"
 grep -qx ' *9.00' out.txt || fail "$name: RDV: $(tail -20 out.txt)"
 
+# A QL script line: a tab parts its words as a blank does.
+printf '$$SCHEMA F\n/\nD\thello tab\nW\n' > t.ql
+printf 'TO\nCF t.ql t.txt\nQ\n' | timeout 20 "$kav" /NOPROF > out.txt 2>&1
+grep -qx 'hello tab' out.txt || fail "QL script tab: $(tail -8 out.txt)"
+
+# NEWVAR in a job: No to "Do you really want to cancel" asks for the label again, and the job's
+# next line answers it.
+printf 'NEWVAR\n1 2 3\n\n//\nN\nLAB1    my descriptor\nDESCRIBE 1\n' > job.cmd
+rm -f job.LIS
+timeout 20 "$kav" /NOPROF job.cmd < /dev/null > out.txt 2>&1
+status=$?
+[ "$status" = 0 ] || fail "NEWVAR No: status $status: $(tail -6 job.LIS)"
+grep -qE '^ +1 +p +3 +LAB1 +my descriptor$' job.LIS || fail "NEWVAR No: $(tail -8 job.LIS)"
+
+# A range question whose answer comes from a pipe is asked once: the session goes on after it.
+printf '1\n2\n3\n4\n' > f4.txt
+printf '*READ RAW "f4.txt" VARS=1 FREEFIELD\nDLINE 1 CODED FREQMIN=5\nCALC 7\nCALC 8\n' |
+  timeout 20 "$kav" /NOPROF > out.txt 2>&1
+grep -qx ' *8.00' out.txt || fail "range question, piped: $(tail -8 out.txt)"
+[ "$(grep -c "not in range" out.txt)" -le 2 ] || fail "range question, piped: asked again: $(grep -c FREQMIN out.txt)"
+
 # A command file's yes/no questions are answered from the file, as its other prompts are.
 printf 'CALC QRA("sure")\nY\nCALC 5\n' > f.cmd
 printf '"f.cmd"\nN\nCALC 9\n' | timeout 20 "$kav" /NOPROF > out.txt 2>&1
