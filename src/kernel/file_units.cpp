@@ -534,7 +534,12 @@ int read_record(int unit, std::string& record) {
   const bool first = !u->past_start && std::ftell(f) == 0;
   u->past_start = true;
   const int status = read_text_line(f, record);
-  if (status == 0 && first) platform::drop_byte_order_mark(record);
+  if (status == 0 && first) {
+    const std::size_t before = record.size();
+    platform::drop_byte_order_mark(record);
+    // A file of a byte-order mark alone holds no record: it is an empty file.
+    if (record.empty() && before > 0 && std::feof(f)) return -1;
+  }
   return status;
 }
 
