@@ -220,6 +220,7 @@ int read_command_line(int& end) {
   interpreter_state.flags[FLAG_ECHO_CANDIDATE] = 0;
 
   if (platform::take_interrupt()) return stop_on_interrupt();
+  if (take_typed_end()) say_input_mode();
   if (interpreter_state.flags[FLAG_SPLIT_PENDING] == 1) {
     command_line.text = command_line.split_remainder;
     return 0;

@@ -37,6 +37,7 @@ constexpr int IDS_PER_LINE = 10;
 constexpr double LARGEST_DIALOG_REAL = 3.4e38;  // the largest REAL the value dialog takes
 
 bool refused_answer_pending = false;  // an answer was refused where nobody can give it again
+bool typed_end_pending = false;       // an end of input was typed at a prompt (Ctrl-D)
 
 // unit is the input of the run itself (a batch job's file, /BATCH, /DO=), not a command file run
 // from a session, whose end only returns to the session's own input.
@@ -48,8 +49,11 @@ bool is_job_input(int unit) {
 // Nothing came from the keyboard: a cancel, or the end of piped input, which the input's end
 // rule takes (a further request ends the run). 1.
 int ended_here(std::string_view prompt) {
-  if (!platform::interrupt_pending() && !platform::backend().can_ask())
+  if (platform::interrupt_pending()) return 1;
+  if (!platform::backend().can_ask())
     take_input_end(InputReader::prompt, prompt);
+  else
+    typed_end_pending = true;  // Ctrl-D typed at the terminal: that prompt only is cancelled
   return 1;
 }
 
@@ -298,6 +302,10 @@ bool may_answer_again() {
 
 bool take_refused_answer() {
   return std::exchange(refused_answer_pending, false);
+}
+
+bool take_typed_end() {
+  return std::exchange(typed_end_pending, false);
 }
 
 int prompt_input(int unit, std::string_view prompt, std::string& answer, std::size_t capacity) {

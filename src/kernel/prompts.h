@@ -58,6 +58,9 @@ bool may_answer_again();
 // Whether an answer was refused since the last call where nobody could give it again; the
 // interpreter fails the command then, whatever the command made of the missing answer.
 bool take_refused_answer();
+// Whether an end of input (Ctrl-D) was typed at a prompt since the last call: the command loop
+// then says which mode the next line goes to, as after Ctrl-C.
+bool take_typed_end();
 // The input dialog: 0 with answer (the dialog's field holds 256 characters), 1 when closed any
 // other way.
 int ask_input_line(std::string_view prompt, std::string& answer);
