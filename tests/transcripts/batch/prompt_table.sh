@@ -19,6 +19,7 @@ found=$("$root/scripts/list-prompts.sh" "$root")
 
 cp "$here/../print_review.files/x.txt" .
 printf 'line one\nline two\n' > q.txt
+printf 'TO\nPI x.txt\nSO\n' > pipe.cmd
 printf 'CALC 1\nA=QRA("Ready")\nIF A=0 DO SKIP C=-2\nCALC 2\n' > ask.kav
 printf 'CALC 1\nSET A$= YESNO "Ready"\nIF $0<2 DO SKIP C=-2\nCALC 2\n' > yesno.kav
 data='*READ RAW "x.txt" VARS=3\n'
@@ -49,6 +50,8 @@ modes=(
   "TED, text changed|TED \"q.txt\"\n10 x|1|>>> TED ended at the end of the input: the changed text was not saved."
   "the toolbox|TOOL|0|End toolbox."
   "the toolbox with a pipe open|TO\nPI x.txt|1|>>> No more input in toolbox mode: the run ends."
+  "a pipe run from a file|RUN \"pipe.cmd\"|1|Macro aborted."
+  "a pipe in a macro|MACRO\nTO\nPI x.txt\n//\nEXECUTE|1|>>> No more input in toolbox mode: the run ends."
   "a tool's prompt|TOOL\n)SO|1|$aborted"
   "the match merge tool|TOOL\nMMG|1|$aborted"
   "Plot Inspect|${data}PLOT 1,3\nPI|1|$aborted"
