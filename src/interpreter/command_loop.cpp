@@ -177,11 +177,11 @@ void install_upper_services() {
   upper_services.next_macro_line = get_next_macro_line;
   upper_services.print_file_html = build_html_from_print_file;
   upper_services.print_review = start_print_review;
-  set_run_ender(end_run_after_input);
 }
 
 void start_interpreter() {
   install_upper_services();
+  set_run_ender(end_run_after_input);
   run_command_loop();
 }
 

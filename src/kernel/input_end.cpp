@@ -1,10 +1,7 @@
 // The end of the run's input: who has been given it, and the end of the run at a further request.
 #include "kernel/input_end.h"
 
-#include <cstdlib>
 #include <string>
-
-#include "platform/system.h"
 
 namespace kav {
 
@@ -26,13 +23,6 @@ struct InputEndState {
 };
 
 InputEndState state;
-
-[[noreturn]] void end_at_once(std::string_view line) {
-  platform::write_standard_output(std::string(line) + "\n");
-  platform::mark_run_failed();
-  platform::remove_scratch_directory();
-  std::exit(platform::exit_status());
-}
 
 RunEnder run_ender = nullptr;
 
@@ -59,10 +49,8 @@ void take_input_end(InputReader reader, std::string_view where, int mode) {
     state.command_loop_mode = mode;
     if (mode == 0) state.session_closed = true;
   }
-  if (may_take) return;
-  const std::string line = input_end_line(where, reader == InputReader::command_loop);
-  if (run_ender != nullptr) run_ender(line);
-  end_at_once(line);
+  if (may_take || run_ender == nullptr) return;
+  run_ender(input_end_line(where, reader == InputReader::command_loop));
 }
 
 bool input_end_given() {

@@ -23,8 +23,9 @@ void take_input_end(InputReader reader, std::string_view where, int mode = 0);
 // Whether the end of the input has been given to a reader.
 bool input_end_given();
 
-// The ending itself: the line, then the run ends with status 1 (set by the interpreter; the
-// default, before it is set, ends the program at once).
+// The ending itself: says the line and ends the run with status 1. The program's interpreter
+// sets it when it starts; until then (routines run on their own, as in tests) the end is taken as
+// a cancel once more. An ender that returns makes the request a cancel as well.
 using RunEnder = void (*)(std::string_view line);
 void set_run_ender(RunEnder ender);
 
