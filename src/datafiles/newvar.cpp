@@ -129,8 +129,9 @@ int enter_center(int v, int empty_mode) {
 // The label step. 0 go on, 1 the user cancelled the data entry.
 int label_step(bool dictionary, Text<8>& label, Text<48>& descriptor) {
   if (!dictionary) return 0;
-  // A label prompt that keeps failing (the input has ended, and a dialog that cannot be answered
-  // says No) would be asked for ever: after so many rounds the defaults stand.
+  // No asks for the label again, also in a job (whose next line answers it). Where the input has
+  // ended its end rule ends the run at the second request; a prompt that keeps failing otherwise
+  // is not asked for ever: after so many rounds the defaults stand.
   constexpr int MOST_ROUNDS = 20;
   for (int round = 1;; ++round) {
     put_text(STATUS_BAR, "Type label and descriptor for this variable.");
@@ -143,8 +144,7 @@ int label_step(bool dictionary, Text<8>& label, Text<48>& descriptor) {
                    " Yes cancel data entry. No further variables will be read.",
                    " No, continue data entry for current variable.");
     if (answer == CONFIRM_YES || platform::interrupt_pending()) return 1;
-    // Nobody can answer (input ended): the defaults stand.
-    if (!is_interactive() || !platform::backend().can_ask() || round == MOST_ROUNDS) return 0;
+    if (round == MOST_ROUNDS) return 0;
   }
 }
 

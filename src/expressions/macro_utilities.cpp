@@ -313,9 +313,14 @@ int cmd_skip() {
     return 0;
   }
   if (target < 0.0) {
-    // There is no line that far back: the jump would run the first lines again for ever.
-    write_message(
-        5, "SKIP in line " + std::to_string(position) + " goes back past the first line of the macro.");
+    // There is no line that far back: the jump would run the first lines again for ever. In a
+    // LOOP body of the macro the macro has been read past &LOOPEND: the SKIP's own line is the
+    // LOOP line's number and its place in the body.
+    std::size_t line = position;
+    const auto body = static_cast<std::size_t>(std::max(state.loop_line_count, 0));
+    if (state.loop_mode != 0 && body > 0 && position >= body + 1)
+      line = position - body - 1 + static_cast<std::size_t>(std::max(state.loop_body_position, 0));
+    write_message(5, "SKIP in line " + std::to_string(line) + " goes back past the first line of the macro.");
     return 1;
   }
   position = static_cast<std::size_t>(target);

@@ -77,12 +77,24 @@ int query_in_limits(int& top, const std::string& text) {
   return 0;
 }
 
-// QRA(s): Yes 1, No 0; Help asks again. When nobody can answer the answer is No.
-float yes_or_no(const std::string& text) {
+// QRA(s): Yes 1, No 0; Help asks again. A cancel (the cancel signal, the end of the input, an
+// answer of a job that is neither Yes nor No, nobody to ask) stops the expression: 1.
+int yes_or_no(const std::string& text, float& value) {
   const std::string question = prompt_text(text, "*Answer Y[es] or N[o]:");
-  int answer = CONFIRM_HELP;
-  while (answer == CONFIRM_HELP) confirm_dialog(answer, question, 1, "?", "", "", "Please answer");
-  return answer == CONFIRM_YES ? 1.0f : 0.0f;
+  for (;;) {
+    switch (ask_question(question, "?", "", "", "Please answer")) {
+      case platform::Answer::yes:
+        value = 1.0f;
+        return 0;
+      case platform::Answer::no:
+        value = 0.0f;
+        return 0;
+      case platform::Answer::help:
+        continue;
+      case platform::Answer::cancel:
+        return 1;
+    }
+  }
 }
 
 int read_data_values(int top, const std::string& text) {
@@ -108,7 +120,7 @@ int eval_query_function(int opcode, int& top) {
     case QRL:
       return query_in_limits(top, text);
     case QRA:
-      value = yes_or_no(text);
+      if (yes_or_no(text, value) != 0) return 1;
       break;
     case RDV:
       return read_data_values(top, text);

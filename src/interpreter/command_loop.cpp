@@ -18,6 +18,7 @@
 #include "kernel/channels.h"
 #include "kernel/command_lines.h"
 #include "kernel/file_units.h"
+#include "kernel/input_end.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -63,6 +64,56 @@ void reset_for_next_command() {
 }
 
 // Reads the next record of the batch or command-file input.
+// The input modes in which every line goes to one processor: the line that leaves the mode, and
+// what a stop or a cancel at the prompt says about it.
+struct InputModeExit {
+  std::int32_t mode;
+  std::string_view leave_line;
+  std::string_view still_in;
+  std::string_view name;  // what the mode is called where the input ends in it
+};
+constexpr InputModeExit INPUT_MODE_EXITS[] = {
+    {2, "EXIT", ">>> Still in EDIT mode: EXIT returns to KAV.", "EDIT mode"},
+    {3, "QUIT", ">>> Still in TED mode: QUIT returns to KAV.", "TED mode"},
+    {4, "Q", ">>> Still in toolbox mode: Q returns to KAV.", "toolbox mode"},
+};
+
+const InputModeExit* current_input_mode_exit() {
+  for (const InputModeExit& e : INPUT_MODE_EXITS)
+    if (e.mode == interpreter_state.input_mode) return &e;
+  return nullptr;
+}
+
+// The input of the job has ended where the command loop asks for a line: it is given its closing
+// line once in each mode. While a mode takes every line that is the mode's own leaving line
+// (true, in command_line); at the command level the caller gives the session's end (false). Asked
+// again in the same mode, the run ends there (take_input_end).
+bool offer_closing_line() {
+  const InputModeExit* e = current_input_mode_exit();
+  take_input_end(InputReader::command_loop, e != nullptr ? e->name : "command mode",
+                 interpreter_state.input_mode);
+  if (e == nullptr) return false;
+  command_line.text = e->leave_line;
+  return true;
+}
+
+// A further request for a line after the end of the input: line is said, and the run ends with
+// status 1, its files settled as at any failed end.
+[[noreturn]] void end_run_after_input(std::string_view line) {
+  put_text(2, line);
+  platform::mark_run_failed();
+  if (session_settings.run_mode() == 2) {
+    cmd_quit(1);
+  } else {
+    keep_print_file_at_input_end();
+    finish_front_end();
+  }
+  close_all_units();
+  platform::remove_scratch_directory();
+  platform::flush_standard_output();
+  std::exit(platform::exit_status());
+}
+
 int read_batch_line(int& end) {
   for (;;) {
     std::string record;
@@ -82,6 +133,11 @@ int read_batch_line(int& end) {
       cmd_quit(1);
       return 1;
     }
+    // The job's own input (not a command file run from a session) has ended: a mode is left by
+    // its own line first.
+    if (macro_execution_state.command_file_mode != 1 && macro_execution_state.command_file_mode != 2 &&
+        offer_closing_line())
+      return 0;
     if (macro_execution_state.command_file_mode != 0) {
       run_command_file(1);
     } else if (!is_interactive() && !macro_execution_state.macro_active()) {
@@ -94,25 +150,6 @@ int read_batch_line(int& end) {
     end = 1;
     return 0;
   }
-}
-
-// The input modes in which every line goes to one processor: the line that leaves the mode, and
-// what a stop or a cancel at the prompt says about it.
-struct InputModeExit {
-  std::int32_t mode;
-  std::string_view leave_line;
-  std::string_view still_in;
-};
-constexpr InputModeExit INPUT_MODE_EXITS[] = {
-    {2, "EXIT", ">>> Still in EDIT mode: EXIT returns to KAV."},
-    {3, "QUIT", ">>> Still in TED mode: QUIT returns to KAV."},
-    {4, "Q", ">>> Still in toolbox mode: Q returns to KAV."},
-};
-
-const InputModeExit* current_input_mode_exit() {
-  for (const InputModeExit& e : INPUT_MODE_EXITS)
-    if (e.mode == interpreter_state.input_mode) return &e;
-  return nullptr;
 }
 
 // After a stop, the user is told which mode the next typed line still goes to.
@@ -146,6 +183,7 @@ void install_upper_services() {
 
 void start_interpreter() {
   install_upper_services();
+  set_run_ender(end_run_after_input);
   run_command_loop();
 }
 
@@ -187,6 +225,7 @@ int read_command_line(int& end) {
   // Exit chosen while a line ran takes effect before the next line of a file, a clipboard, a macro
   // or a loop; when its questions let the session go on, the next line is read as usual.
   if (platform::backend().take_exit_request() && window_menu_action(MENU_EXIT)) return 1;
+  if (take_typed_end()) say_input_mode();
   if (interpreter_state.flags[FLAG_SPLIT_PENDING] == 1) {
     command_line.text = command_line.split_remainder;
     return 0;
@@ -209,6 +248,13 @@ int read_command_line(int& end) {
   }
   macro_execution_state.macro_restarts = 0;
   if (command_history.stop_when_done != 0 && macro_execution_state.command_file_mode == 0) {
+    // A mode still open is left by its own line (TED with changed text ends as at the end of a
+    // job's input); STOP KAV follows at the command level.
+    if (session_settings.run_mode() == 2 && end_ted_at_input_end(interpreter_state.input_mode) != 0) {
+      cmd_quit(1);
+      return 1;
+    }
+    if (offer_closing_line()) return 0;
     command_history.stop_when_done = 0;
     command_line.text = "STOP KAV";
     return 0;

@@ -20,6 +20,7 @@
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/print_file.h"
+#include "kernel/prompts.h"
 #include "kernel/simple_expressions.h"
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
@@ -82,6 +83,7 @@ void final_step() {
 }
 
 void error_path() {
+  take_refused_answer();
   if (session_switches.help_request() == 0) {
     recover_after_error(flag(FLAG_SPLIT_PENDING), command_history.queued_count);
   }
@@ -89,6 +91,12 @@ void error_path() {
 }
 
 void after_command_steps() {
+  // An answer refused where nobody could give it again fails the command, whatever the command
+  // made of the missing answer.
+  if (take_refused_answer()) {
+    error_path();
+    return;
+  }
   int echo = session_switches.print_file_active() != 0 && flag(FLAG_ECHO_CANDIDATE) == 1 ? 1 : 0;
   echo_command_line(echo);
   if (end_command_image() != 0) {

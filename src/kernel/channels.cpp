@@ -220,7 +220,9 @@ int page_pause(int k) {
   if (k < 3) {
     for (;;) {
       std::string answer;
-      if (prompt_input("*Press <return> to continue:", answer, 2, session_switches.command_input_unit) != 0)
+      // Only the first letter counts: any line of the input answers the pause.
+      if (prompt_input("*Press <return> to continue:", answer, MAX_TEXT_RECORD,
+                       session_switches.command_input_unit) != 0)
         return 1;
       char c = answer.empty() ? ' ' : answer[0];
       if (c == '/') {

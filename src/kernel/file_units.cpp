@@ -613,7 +613,12 @@ int read_record(int unit, std::string& record) {
   const bool first = !u->past_start && std::ftell(f) == 0;
   u->past_start = true;
   const int status = read_text_line(f, record);
-  if (status == 0 && first) platform::drop_byte_order_mark(record);
+  if (status == 0 && first) {
+    const std::size_t before = record.size();
+    platform::drop_byte_order_mark(record);
+    // A file of a byte-order mark alone holds no record: it is an empty file.
+    if (record.empty() && before > 0 && std::feof(f)) return -1;
+  }
   return status;
 }
 
@@ -771,7 +776,8 @@ int dos_shell() {
     platform::run_shell_command(rest);
     if (is_interactive()) {
       std::string answer;
-      if (prompt_input("*<Return> to resume KAV.", answer, 2) != 0) return 0;
+      // Any line of the input resumes.
+      if (prompt_input("*<Return> to resume KAV.", answer, MAX_TEXT_RECORD) != 0) return 0;
     }
   }
   redisplay_status_text();

@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "kernel/channels.h"
 #include "kernel/command_lines.h"
 #include "kernel/file_units.h"
+#include "kernel/input_end.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
@@ -20,6 +22,7 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "records/command_state.h"
+#include "records/macro_state.h"
 #include "records/session_records.h"
 
 namespace kav {
@@ -32,6 +35,41 @@ constexpr std::size_t MAX_SUBSTITUTED_ANSWER = 1u << 16;  // room string substit
 constexpr std::size_t LABEL_ANSWER_LENGTH = 56;
 constexpr int IDS_PER_LINE = 10;
 constexpr double LARGEST_DIALOG_REAL = 3.4e38;  // the largest REAL the value dialog takes
+
+bool refused_answer_pending = false;  // an answer was refused where nobody can give it again
+bool typed_end_pending = false;       // an end of input was typed at a prompt (Ctrl-D)
+
+// unit is the input of the run itself (a batch job's file, /BATCH, /DO=), not a command file run
+// from a session, whose end only returns to the session's own input.
+bool is_job_input(int unit) {
+  const int file_mode = macro_execution_state.command_file_mode;
+  return unit == file_units[UE_COMMAND_INPUT] && (file_mode == 0 || file_mode == 3);
+}
+
+// Nothing came from the keyboard: a cancel, or the end of piped input, which the input's end
+// rule takes (a further request ends the run). 1.
+int ended_here(std::string_view prompt) {
+  if (platform::interrupt_pending()) return 1;
+  if (!platform::backend().can_ask())
+    take_input_end(InputReader::prompt, prompt);
+  else
+    typed_end_pending = true;  // Ctrl-D typed at the terminal: that prompt only is cancelled
+  return 1;
+}
+
+// "<22> Input line too long: text in column N (capacity bytes at most)." and 1 when answer has
+// text past capacity bytes (trailing blanks may go past them); nothing of it is kept.
+int refuse_long_answer(std::string& answer, std::size_t capacity) {
+  const int column = overlong_line_column(answer, LineKind::text, capacity);
+  if (column == 0) {
+    if (answer.size() > capacity) answer.resize(capacity);  // only blanks past the limit
+    return 0;
+  }
+  write_message(22, "Input line too long: text in column " + std::to_string(column) + " (" +
+                        std::to_string(capacity) + " bytes at most).");
+  answer.clear();
+  return 1;
+}
 
 // answer starts with the cancel signal (the answer taken as padded with blanks).
 bool starts_with_cancel(std::string_view answer) {
@@ -134,12 +172,16 @@ void refuse_value(std::string_view name, std::string_view typed, bool number, do
 // The value dialog: asks until a number within the range is given; 1 when cancelled.
 int value_dialog(int kind, std::string_view caption, std::string_view name, bool integer, double lo,
                  double hi, double& value) {
-  if (!dialog_possible()) return 1;
+  if (!dialog_possible()) {
+    if (session_settings.run_mode() != 2) ended_here(trimmed(caption));
+    return 1;
+  }
   std::string range = range_text(kind, integer, lo, hi);
   platform::Backend::ValueQuestion question{trimmed(caption), range};
   for (;;) {
     auto line = platform::backend().ask_value(question);
-    if (!line || starts_with_cancel(*line)) return 1;
+    if (!line) return ended_here(trimmed(caption));
+    if (starts_with_cancel(*line)) return 1;
     std::string_view typed = trimmed(*line);
     while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
     std::string text(typed);
@@ -156,6 +198,51 @@ int value_dialog(int kind, std::string_view caption, std::string_view name, bool
       return 0;
     }
     refuse_value(name.empty() ? caption : name, typed, number, d, kind, integer, lo, hi);
+    // Piped answers are not typed in reply to the refusal: the next line is no correction.
+    if (!platform::backend().input_typed()) {
+      refused_answer_pending = true;
+      return 1;
+    }
+  }
+}
+
+// The answer to prompt, read as it comes: from the keyboard (the dialog, or the input line for a
+// "**" prompt) or as a record of unit u. 1 when nothing was read (cancelled, the end of the
+// input, a read error that cannot be repeated, a stop pending).
+int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_answer) {
+  if (platform::interrupt_pending()) return 1;
+  const std::string_view shown_text = trimmed(
+      prompt.substr(prompt.find_first_not_of('*') == std::string_view::npos ? prompt.size()
+                                                                            : prompt.find_first_not_of('*')));
+  for (int errors = 0;;) {
+    if (u == session_switches.command_input_unit && session_settings.screen[SCR_INTERACTION] == 0) {
+      if (prompt.substr(0, 2) == "**") {
+        auto line = platform::backend().read_line("");
+        if (!line) return ended_here(shown_text);
+        answer = std::move(*line);
+      } else {
+        std::string_view shown = prompt;
+        if (!shown.empty() && shown[0] == '*') shown.remove_prefix(1);
+        if (ask_input_line(shown, answer) != 0) return ended_here(shown_text);
+      }
+      return 0;
+    }
+    if (put_text(echo_answer ? -2 : 2, prompt) != 0) return 1;
+    int status = read_record(u, answer);
+    if (echo_answer) {
+      if (status == 0 && put_text(-2, answer) != 0) return 1;
+      if (emit_line(2) != 0) return 1;
+    }
+    if (status == -1) {
+      if (is_job_input(u)) take_input_end(InputReader::prompt, shown_text);
+      return 1;
+    }
+    if (status > 0) {
+      write_file_error(status, "input. Repeat ...");
+      if (is_interactive() && ++errors < READ_RETRIES) continue;
+      return 1;
+    }
+    return 0;
   }
 }
 
@@ -186,42 +273,39 @@ bool may_ask_again() {
 
 int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit,
                  bool echo_answer) {
-  if (platform::interrupt_pending()) return 1;
   int u = unit == 0 ? file_units[UE_COMMAND_INPUT] : unit;
-  for (int errors = 0;;) {
-    if (u == session_switches.command_input_unit && session_settings.screen[SCR_INTERACTION] == 0) {
-      if (prompt.substr(0, 2) == "**") {
-        auto line = platform::backend().read_line("");
-        if (!line) return 1;
-        answer = std::move(*line);
-      } else {
-        std::string_view shown = prompt;
-        if (!shown.empty() && shown[0] == '*') shown.remove_prefix(1);
-        if (ask_input_line(shown, answer) != 0) return 1;
-      }
-      break;
-    }
-    if (put_text(echo_answer ? -2 : 2, prompt) != 0) return 1;
-    int status = read_record(u, answer);
-    if (echo_answer) {
-      if (status == 0 && put_text(-2, answer) != 0) return 1;
-      if (emit_line(2) != 0) return 1;
-    }
-    if (status == -1) return 1;
-    if (status > 0) {
-      write_file_error(status, "input. Repeat ...");
-      if (is_interactive() && ++errors < READ_RETRIES) continue;
+  for (;;) {
+    if (read_answer(prompt, answer, u, echo_answer) != 0) return 1;
+    const int status = accept_answer(answer, capacity);
+    if (status != 2) return status;
+    if (!may_answer_again()) {
+      refused_answer_pending = true;
       return 1;
     }
-    break;
   }
+}
+
+int accept_answer(std::string& answer, std::size_t capacity) {
   if (platform::interrupt_pending()) return 1;
-  if (answer.size() > capacity) answer.resize(utf8_cut_length(answer, capacity));
+  blank_tabs_outside_quotes(answer);
+  if (refuse_long_answer(answer, capacity) != 0) return 2;
   if (starts_with_cancel(answer)) return 1;
   // Substitution keeps what the answer may hold: a longer answer is the caller's to judge.
   if (substitute_strings(answer, std::clamp(capacity, LINE_LENGTH, MAX_SUBSTITUTED_ANSWER)) != 0) return 1;
   write_log_line('O', answer);
   return 0;
+}
+
+bool may_answer_again() {
+  return is_interactive() && session_settings.run_mode() != 2;
+}
+
+bool take_refused_answer() {
+  return std::exchange(refused_answer_pending, false);
+}
+
+bool take_typed_end() {
+  return std::exchange(typed_end_pending, false);
 }
 
 int prompt_input(int unit, std::string_view prompt, std::string& answer, std::size_t capacity) {
@@ -232,7 +316,6 @@ int ask_input_line(std::string_view prompt, std::string& answer) {
   auto line = platform::backend().ask_input(prompt);
   if (!line) return 1;
   answer = std::move(*line);
-  if (answer.size() > DIALOG_ANSWER_LENGTH) answer.resize(utf8_cut_length(answer, DIALOG_ANSWER_LENGTH));
   return 0;
 }
 
@@ -248,7 +331,8 @@ void show_dos_prefix_hint() {
 }
 
 bool answers_from_job() {
-  return session_settings.run_mode() == 2;
+  const int file_mode = macro_execution_state.command_file_mode;
+  return session_settings.run_mode() == 2 || file_mode == 1 || file_mode == 2;
 }
 
 platform::Answer answer_from_job(std::string_view question) {
@@ -283,6 +367,7 @@ platform::Answer ask_past_help(std::string_view lines, std::string_view question
       answer = answer_from_job(question);
     } else {
       answer = platform::backend().ask_yes_no(lines, question);
+      if (answer == platform::Answer::cancel) ended_here(trimmed(question));
     }
     if (answer != platform::Answer::help) return answer;
   }
@@ -294,10 +379,12 @@ platform::Answer ask_question(std::string_view question, std::string_view help1,
   for (;;) {
     if (!from_job && !dialog_possible()) {
       add_dialog_line(DIALOG_HELP_CLOSE, " ");
+      ended_here(trimmed(question));
       return platform::Answer::cancel;
     }
     const platform::Answer answer =
         from_job ? answer_from_job(question) : platform::backend().ask_yes_no(title, question);
+    if (!from_job && answer == platform::Answer::cancel) ended_here(trimmed(question));
     if (answer != platform::Answer::help) {
       add_dialog_line(DIALOG_HELP_CLOSE, " ");
       return answer;

@@ -38,14 +38,31 @@ bool dialog_possible();
 bool may_ask_again();
 
 // Asks one line on unit (0 = the command input entry); 0 with answer set, 1 when cancelled, at
-// the end of input, after a failed substitution or while a stop (SIGINT) is pending. A leading
-// "*" of the prompt is not shown; "**" reads the input line without showing the prompt. answer
-// is cut to capacity. With echo_answer a line read from a file (a batch job) is shown after the
-// prompt on the prompt's line, as the terminal shows a typed line.
+// the end of input, after a failed substitution, while a stop (SIGINT) is pending, or when an
+// answer was refused where it cannot be given again. A leading "*" of the prompt is not shown;
+// "**" reads the input line without showing the prompt. Tabs outside double quotes are blanks.
+// An answer is never cut: text past capacity bytes refuses it whole ("<22> Input line too long:
+// text in column N (capacity bytes at most)."); at the keyboard the prompt asks again, in a job
+// or a command file the result is 1 and the command fails (take_refused_answer). With
+// echo_answer a line read from a file (a batch job) is shown after the prompt on the prompt's
+// line, as the terminal shows a typed line.
 int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit = 0,
                  bool echo_answer = false);
 int prompt_input(int unit, std::string_view prompt, std::string& answer, std::size_t capacity = LINE_LENGTH);
-// The input dialog: 0 with answer (at most 256 characters), 1 when closed any other way.
+// What every answer of a prompt goes through once read (prompt_input, and a reader that shows its
+// prompt its own way): a pending stop, tabs blanked, the capacity (2 after the refusal), the
+// cancel signal (1), substitution (1) and the log (0).
+int accept_answer(std::string& answer, std::size_t capacity);
+// Whether a refused answer may be given again: at the keyboard, not in a job or command file.
+bool may_answer_again();
+// Whether an answer was refused since the last call where nobody could give it again; the
+// interpreter fails the command then, whatever the command made of the missing answer.
+bool take_refused_answer();
+// Whether an end of input (Ctrl-D) was typed at a prompt since the last call: the command loop
+// then says which mode the next line goes to, as after Ctrl-C.
+bool take_typed_end();
+// The input dialog: 0 with answer (the dialog's field holds 256 characters), 1 when closed any
+// other way.
 int ask_input_line(std::string_view prompt, std::string& answer);
 // One line typed into the input line of the window into command_line.text; 1 at the end of input.
 int read_window_line();
@@ -53,7 +70,8 @@ int read_window_line();
 void show_dos_prefix_hint();
 
 // Whether a yes/no question reads its answer from the job: in a batch run, where nobody can
-// answer at a terminal.
+// answer at a terminal, and while a command file runs, whose lines answer its questions as they
+// answer its other prompts.
 bool answers_from_job();
 // A yes/no question of a batch run: the question and " (Y/N) " are written to the listing, the
 // answer is read from the job and shown after it. An answer starting with Y or N (either case)

@@ -440,7 +440,8 @@ int show_result_variables() {
 int pick_help_item(std::string_view prompt, std::span<const std::string_view> keys, int& choice) {
   choice = 0;
   std::string answer;
-  if (prompt_input(prompt, answer, KEY_LENGTH) != 0) return 1;
+  // The answer is matched on its first KEY_LENGTH letters: a whole keyword is a good answer.
+  if (prompt_input(prompt, answer, LINE_LENGTH) != 0) return 1;
   redisplay_status_text();
   if (answer.empty() || answer[0] == ' ') {
     choice = -1;

@@ -14,6 +14,7 @@
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
 #include "kernel/html.h"
+#include "kernel/input_end.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -619,7 +620,10 @@ int end_dialog(ReviewState& r) {
     answer = 'K';
     for (int tries = 0; tries < 3; ++tries) {
       std::string typed;
-      if (prompt_input("*>>Printfile P[rint]*,D[elete] or K[eep]?:", typed, ANSWER) != 0) continue;
+      if (prompt_input("*>>Printfile P[rint]*,D[elete] or K[eep]?:", typed, ANSWER) != 0) {
+        if (input_end_given()) break;  // nobody is left to answer: kept
+        continue;
+      }
       std::string_view t = trimmed(typed);
       answer = t.empty() ? 'P' : upper_char(t[0]);
       break;

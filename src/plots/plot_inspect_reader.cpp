@@ -11,6 +11,7 @@
 #include "kernel/channels.h"
 #include "kernel/command_queue.h"
 #include "kernel/help_display.h"
+#include "kernel/input_end.h"
 #include "kernel/line_correction.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
@@ -103,13 +104,14 @@ int ask_pi_line(std::string& line) {
   const bool keyboard = file_units[UE_COMMAND_INPUT] == session_switches.command_input_unit &&
                         session_settings.screen[SCR_INTERACTION] == 0;
   if (!keyboard) return prompt_input("**pi:", line, LINE, 0, true);
-  if (ask_input_line("**pi:", line) != 0) return 1;
-  if (line.size() > LINE) line.resize(LINE);
-  const std::string cancel = get_cancel_signal();
-  if (!cancel.empty() && line.rfind(cancel, 0) == 0) return 1;
-  if (substitute_strings(line, LINE) != 0) return 1;
-  write_log_line('O', line);
-  return 0;
+  for (;;) {
+    if (ask_input_line("**pi:", line) != 0) {
+      if (!platform::backend().can_ask()) take_input_end(InputReader::prompt, "**pi:");
+      return 1;
+    }
+    const int status = accept_answer(line, LINE);
+    if (status != 2) return status;
+  }
 }
 
 }  // namespace

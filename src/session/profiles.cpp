@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kernel/command_lines.h"
 #include "kernel/command_queue.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
@@ -949,6 +950,15 @@ void run_profile_directive(int unit, std::string& record, int& end, int& error, 
     if (read_status > 0) {
       error = 1;
       return;
+    }
+    // A profile line is never cut to its 80 columns: one with text past them is refused whole.
+    blank_tabs_outside_quotes(line);
+    if (line.empty() || line[0] != comment) {
+      if (const int column = overlong_line_column(line, LineKind::text, RECORD); column != 0) {
+        write_message(26, "Profile line too long: text in column " + std::to_string(column) + " (" +
+                              std::to_string(RECORD) + " bytes at most).");
+        continue;
+      }
     }
     std::string r = fixed(line, RECORD);
     if (trimmed(r).empty() || r[0] == comment) continue;

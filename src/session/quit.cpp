@@ -11,6 +11,7 @@
 #include "kernel/command_queue.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
+#include "kernel/input_end.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -377,6 +378,7 @@ void clear_program_exit() {
 }
 
 void keep_print_file_at_input_end() {
+  SessionClosing closing;
   if (wa_protected()) say_protected_wa_lost();
   int unit = file_units[UE_PRINT_FILE];
   if (session_switches.print_file_open == 0 || batch_listing() || !unit_is_open(unit)) return;
@@ -398,6 +400,8 @@ bool restart_keeps_command_input() {
 int cmd_quit(int mode) {
   if (exit_requested) return 1;
   if (session_switches.help_request() != 0) return show_help();
+  // QUIT's own questions are asked once each, also after the end of the input.
+  SessionClosing closing;
   after_command = AfterCommand{};
   closing_message.clear();
   keep_listing = false;

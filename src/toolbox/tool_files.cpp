@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <string>
 
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
@@ -44,8 +45,23 @@ bool unit_taken(int unit, int before) {
   return false;
 }
 
-// One record of the slot's unit, cut or padded to width; 0, 1 end, 2 read error (reported) or a
-// stop asked for by SIGINT.
+// A record of a file with text past width characters cannot be kept whole: "<22> Record N too
+// long: text in column C (width characters at most)." and true. Blanks may go past width.
+bool refuse_long_record(std::string_view record, int width, std::int64_t number) {
+  int column = 0;
+  for (std::size_t i = 0; i < record.size(); i += character_length(record, i)) {
+    ++column;
+    if (column > width && record[i] != ' ') {
+      write_message(22, "Record " + std::to_string(number) + " too long: text in column " +
+                            std::to_string(column) + " (" + std::to_string(width) + " characters at most).");
+      return true;
+    }
+  }
+  return false;
+}
+
+// One record of the slot's unit, padded to width (a longer one refused, 2); 0, 1 end, 2 read error (reported)
+// or a stop asked for by SIGINT.
 int read_raw(int slot, std::string& record, int width) {
   int status = 0;
   if (slot == KEYBOARD_SLOT) {
@@ -59,6 +75,7 @@ int read_raw(int slot, std::string& record, int width) {
       write_file_error(status, "input file.");
       return 2;
     }
+    if (refuse_long_record(record, width, t.slot_records[slot] + 1)) return 2;
   }
   record = fixed_columns(record, static_cast<std::size_t>(width));
   return 0;
@@ -502,6 +519,7 @@ int copy_file_slot(int& source, int target, int keep_position) {
       return 2;
     }
     count += 1;
+    if (refuse_long_record(record, TOOL_RECORD_LENGTH, count)) return 2;
     if (count < t.first_record[target]) continue;
     if (count > t.last_record[target]) break;
     const auto c1 = static_cast<std::size_t>(std::max(1, t.first_column[target]));

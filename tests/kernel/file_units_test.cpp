@@ -67,7 +67,7 @@ TEST_F(FileUnitsTest, ByteOrderMarkAtTheStartIsSkipped) {
   const Case cases[] = {
       {bom + "CALC 1\r\nCALC 2\n", {"CALC 1", "CALC 2"}},
       {bom + "\n", {""}},
-      {bom, {""}},
+      {bom, {}},  // a mark alone: an empty file, as one without the mark
       {"CALC 1\n" + bom + "CALC 2\n", {"CALC 1", bom + "CALC 2"}},  // only at the start
       {"\xEF\xBB"
        "CALC\n",

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kernel/file_units.h"
+#include "kernel/input_end.h"
 #include "kernel/work_area.h"
 #include "support/session_fixture.h"
 
@@ -24,6 +25,7 @@ class PromptsTest : public testing::SessionTest {
     SessionTest::SetUp();
     console_unit_ = file_units[UE_COMMAND_INPUT];
     session_settings.screen[SCR_INTERACTION] = 0;
+    reset_input_end();
   }
   void TearDown() override {
     file_units[UE_COMMAND_INPUT] = console_unit_;
@@ -67,11 +69,60 @@ TEST_F(PromptsTest, CancelSignalAndEndOfInputCancel) {
   EXPECT_EQ(prompt_input("*x:", answer, 80), 1);  // no more input
 }
 
-TEST_F(PromptsTest, AnswerIsCutToCapacity) {
-  io->input = {"abcdef"};
+// An answer is taken whole or refused, never cut: text past the capacity refuses it with the
+// limit named; only blanks may go past it. At the keyboard the prompt asks again.
+TEST_F(PromptsTest, AnswerPastItsCapacityIsRefusedAndAskedAgain) {
+  struct Case {
+    std::string typed;
+    std::size_t capacity;
+    int column;          // of the refusal; 0 when the answer is taken at once
+    std::string answer;  // as taken
+  };
+  const Case cases[] = {
+      {"abc", 3, 0, "abc"},
+      {"abc   ", 3, 0, "abc"},  // blanks past the limit are no text
+      {"abcd", 3, 4, "ok"},
+      {"TR" + std::string(75, ' ') + "X=55", 80, 81, "ok"},
+      {"\xc3\xa9\xc3\xa9", 3, 2, "ok"},  // the second character does not fit in 3 bytes
+  };
+  for (const Case& c : cases) {
+    io->input = {c.typed, "ok"};
+    io->messages.clear();
+    std::string answer;
+    ASSERT_EQ(prompt_input("*x:", answer, c.capacity), 0) << c.typed;
+    EXPECT_EQ(answer, c.answer) << c.typed;
+    if (c.column == 0) {
+      EXPECT_TRUE(io->messages.empty()) << c.typed;
+    } else {
+      ASSERT_EQ(io->messages.size(), 1u) << c.typed;
+      EXPECT_EQ(io->messages[0], "<22> Input line too long: text in column " + std::to_string(c.column) +
+                                     " (" + std::to_string(c.capacity) + " bytes at most).");
+    }
+    EXPECT_FALSE(take_refused_answer());
+  }
+}
+
+// Tabs outside double quotes are blanks in every answer; inside quotes they stay.
+TEST_F(PromptsTest, TabsOutsideQuotesAreBlanks) {
+  io->input = {"1\t2\t3", "\"a\tb\"\tc"};
   std::string answer;
-  ASSERT_EQ(prompt_input(0, "*x:", answer, 3), 0);
-  EXPECT_EQ(answer, "abc");
+  ASSERT_EQ(prompt_input("*d:", answer, 80), 0);
+  EXPECT_EQ(answer, "1 2 3");
+  ASSERT_EQ(prompt_input("*d:", answer, 80), 0);
+  EXPECT_EQ(answer, "\"a\tb\" c");
+}
+
+// Where nobody can give the answer again (a command file or a batch job), the refused answer
+// fails: status 1, and the interpreter is told to fail the command.
+TEST_F(PromptsTest, RefusedAnswerOfAJobFailsTheCommand) {
+  run_from_command_file(std::string(81, 'x') + "\nnext\n");
+  std::string answer;
+  EXPECT_EQ(prompt_input("*x:", answer, 80), 1);
+  EXPECT_TRUE(answer.empty());
+  EXPECT_TRUE(take_refused_answer());
+  EXPECT_FALSE(take_refused_answer());
+  ASSERT_EQ(prompt_input("*x:", answer, 80), 0);  // the next line was not read as a second answer
+  EXPECT_EQ(answer, "next");
 }
 
 TEST_F(PromptsTest, CommandFileWritesThePromptAndReadsTheNextRecord) {

@@ -19,6 +19,7 @@
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
+#include "kernel/input_end.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -131,6 +132,7 @@ class SessionTest : public ::testing::Test {
     reset_session_records();
     begin_session();
     install_upper_services();
+    reset_input_end();
     init_character_tables(character_tables);
     apply_start_values();
     reset_work_area(1, 1, 1);

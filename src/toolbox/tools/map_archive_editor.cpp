@@ -67,10 +67,12 @@ std::string profile_user() {
 
 // Asks for the archive; 0 with e.name set, 1 to stop.
 int choose_archive(Editor& e) {
-  int answer = CONFIRM_NO;
-  confirm_dialog(answer, "Edit old archive", 1, "Confirm that you want to modify an existing archive.", "",
-                 "");
-  e.existing = answer == CONFIRM_YES;
+  // A cancel (Ctrl-C, Ctrl-D, the cancel signal) stops the tool: it is no No.
+  platform::Answer answer = platform::Answer::help;
+  while (answer == platform::Answer::help)
+    answer = ask_question("Edit old archive", "Confirm that you want to modify an existing archive.", "", "");
+  if (answer == platform::Answer::cancel) return 1;
+  e.existing = answer == platform::Answer::yes;
   std::string reply;
   for (;;) {
     if (prompt_input(e.existing ? "*Enter archive name (blank=current archive):" : "*Enter new archive file:",

@@ -340,6 +340,8 @@ int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>
     int status = read_tool_record(in_slot);
     if (status == 0) {
       c.line_number += 1;
+      // A tab outside quotes parts the words of a script line as a blank does.
+      blank_tabs_outside_quotes(tool_records.input);
       c.line = tool_records.input.substr(0, SCRIPT_COLUMNS);
       // Text past the 80 columns is not read: that is an error of the script, never dropped unsaid.
       if (const int column = overlong_line_column(tool_records.input, LineKind::text, SCRIPT_COLUMNS);

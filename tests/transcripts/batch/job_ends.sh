@@ -92,6 +92,7 @@ aborts=(
   "a failing line|CALC 1\nZZZZ\nCALC 2|EXECUTE|<1> Unknown command ZZZZ"
   "SKIP before the first line|CALC 71\nSKIP C=-100\nCALC 72|EXECUTE|<5> SKIP in line 2 goes back past the first line of the macro."
   "SKIP one line too far back|SKIP C=-2\nCALC 72|EXECUTE|<5> SKIP in line 1 goes back past the first line of the macro."
+  "SKIP too far back in a LOOP body|LOOP FOR I END=2\nCALC 71\nSKIP C=-5\n&LOOPEND\nCALC 72|EXECUTE|<5> SKIP in line 3 goes back past the first line of the macro."
 )
 for c in "${aborts[@]}"; do
   IFS='|' read -r name macro execute message <<< "$c"
