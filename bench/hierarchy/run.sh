@@ -70,6 +70,7 @@ round() {
   awk -v rc="$rc" -v rw="$rw" -v c1="$c1" -v w1="$w1" -v c2="$c2" -v w2="$w2" \
     'BEGIN { printf "%.4f %.4f %.4f %.4f\n", w1 - rw, c1 - rc, w2 - rw, c2 - rc }'
 }
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 round "$kav" > /dev/null  # warm-up
 [ -z "$other" ] || round "$other" > /dev/null
 : > a.txt; : > b.txt
@@ -81,7 +82,8 @@ col() { awk -v k="$2" '{ print $k }' "$1" | median; }
 ratio() { paste "$1" "$2" | awk -v k="$3" -v n=4 '{ if ($(k + n) > 0) printf "%.4f\n", $k / $(k + n) }' | median; }
 processors=$(nproc)
 echo "HIERARCHY on 3000 cases, $runs rounds; $kav${other:+ against $other}"
-echo "processors the program may use: $processors"
+echo "processors the program may use: $processors (it takes those the machine's load leaves idle);" \
+  "load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
 for pair in "1 HIERARCHY 1-100 NOTREE" "3 HIERARCHY 1-10 (with the tree)"; do
   k=${pair%% *}; name=${pair#* }
   own=$(col a.txt "$k"); cpu=$(col a.txt $((k + 1)))

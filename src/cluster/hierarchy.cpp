@@ -589,7 +589,7 @@ void MergeLoop::run() {
 
 int hierarchy_workers(const HierarchyWork& w) {
   const std::size_t work = at(w.n) * at(w.p);
-  return work < SHARED_WORK ? 1 : platform::usable_processors();
+  return work < SHARED_WORK ? 1 : platform::idle_processors();
 }
 
 void agglomerate_hierarchy(HierarchyWork& w, int workers) {

@@ -32,7 +32,7 @@ struct HierarchyWork {
 };
 
 // The threads the merge loop of w shares its criteria among: the processors this process may
-// run on, or 1 for a small problem.
+// run on that the rest of the machine leaves idle, or 1 for a small problem.
 int hierarchy_workers(const HierarchyWork& w);
 // Runs the merge loop over the loaded clusters and fills hierarchy_tree, on workers threads
 // (0: hierarchy_workers(w)). The merges and coefficients do not depend on the count.

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <mutex>
 #include <system_error>
@@ -30,6 +31,14 @@ int usable_processors() {
   if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
   const int count = CPU_COUNT(&set);
   return count > 0 ? count : 1;
+}
+
+int idle_processors() {
+  const int usable = usable_processors();
+  double load = 0.0;
+  if (getloadavg(&load, 1) != 1 || !(load >= 0.0)) return usable;
+  const double idle = static_cast<double>(usable) - load;
+  return idle < 1.0 ? 1 : idle >= usable ? usable : static_cast<int>(idle);
 }
 
 WorkerPool::WorkerPool(int workers) {

@@ -16,6 +16,10 @@ namespace kav::platform {
 
 // The processors this process may run on (its affinity mask), at least 1.
 int usable_processors();
+// Of those, the ones the rest of the machine leaves idle: the usable processors less the
+// system's load over the last minute (runnable tasks), at least 1. Threads beyond them would wait
+// for a processor, and a piece of work whose thread waits holds up all the others.
+int idle_processors();
 
 class WorkerPool {
  public:
