@@ -2,6 +2,8 @@
 // sources that call the format engine for output themselves, or format a floating-point number with
 // printf, are listed here with what they write; a source that gains such a call fails the test
 // until it goes through the rule or joins the table with its reason.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,8 +11,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace kav {
 namespace {
@@ -26,7 +26,8 @@ const std::map<std::string, std::string> OWN_LAYOUTS = {
     {"src/session/set_items.cpp", "SET FORMAT tries a format text on a value before it takes it"},
     {"src/datafiles/system_file_format.cpp", "the system file's own records, read back by this program"},
     {"src/datafiles/system_file_writer.cpp", "the system file's own records, read back by this program"},
-    {"src/datafiles/raw_write_format.cpp", "RAWOUT in the user's own format: fixed columns, as Fortran writes"},
+    {"src/datafiles/raw_write_format.cpp",
+     "RAWOUT in the user's own format: fixed columns, as Fortran writes"},
     {"src/datafiles/raw_write_delimited.cpp", "delimited values in a field of 60 columns: every float whole"},
     {"src/dimensional/disc.cpp", "the listing of a discriminant table in its fixed layout"},
     {"src/dimensional/mds.cpp", "the iteration table of MDS in its fixed layout"},
@@ -48,11 +49,17 @@ TEST(NumberRuleSources, EveryOtherNumberGoesThroughTheFieldRule) {
   for (const auto& entry : fs::recursive_directory_iterator(SOURCE_DIR / "src")) {
     if (!entry.is_regular_file()) continue;
     const std::string text = read_all(entry.path());
-    if (std::regex_search(text, engine) || std::regex_search(text, printf_real))
+    // The regular expressions only where a plain search finds a candidate (they are slow).
+    const bool engine_named =
+        text.find("format_value") != std::string::npos || text.find("write_records") != std::string::npos;
+    const bool printf_named = text.find("printf") != std::string::npos;
+    if ((engine_named && std::regex_search(text, engine)) ||
+        (printf_named && std::regex_search(text, printf_real)))
       found.insert(fs::relative(entry.path(), SOURCE_DIR).generic_string());
   }
   for (const std::string& file : found)
-    EXPECT_TRUE(OWN_LAYOUTS.contains(file)) << file << " formats numbers without format_field or written_number";
+    EXPECT_TRUE(OWN_LAYOUTS.contains(file))
+        << file << " formats numbers without format_field or written_number";
   // The table holds no file that no longer needs it.
   for (const auto& [file, reason] : OWN_LAYOUTS) EXPECT_TRUE(found.contains(file)) << file << ": " << reason;
 }
