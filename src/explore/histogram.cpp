@@ -214,7 +214,7 @@ int end_steps(HistogramRun& run, int mode) {
     }
   }
   // The GVAR and the count of the cases left out, said after the counts' note.
-  auto middle_steps = [&run, mode, &wa]() {
+  auto middle_steps = [&run, mode]() {
     if (keyword_given("STO", 3) == 1) {
       if (run.freq) {
         if (put_text(SCREEN, ">>> No GVAR with FREQ=var# option") != 0) return 1;
@@ -228,7 +228,7 @@ int end_steps(HistogramRun& run, int mode) {
     if (mode == 0) {
       const int missing = static_cast<int>(std::count(run.bin.begin(), run.bin.end(), 0));
       if (missing != 0 && put_int(OUT, 1, missing, 1, "Cases not included=") != 0) return 1;
-      wa.result_ints[2] = missing;
+      work_area.result_ints[2] = missing;
     }
     return 0;
   };
