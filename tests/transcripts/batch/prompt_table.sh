@@ -91,6 +91,16 @@ for c in "${modes[@]}"; do
   check_end /DO= out.txt
 done
 
+# Piped input: the ask-again loops end with the input too.
+for m in ask yesno; do
+  printf 'MACRO "%s.kav"\nEXECUTE\n' "$m" | timeout 20 "$kav" /NOPROF > out.txt 2>&1
+  status=$?
+  [ "$status" = 124 ] && fail "$m loop, piped: still running"
+  [ "$(stat -c %s out.txt)" -lt 20000 ] || fail "$m loop, piped: $(stat -c %s out.txt) bytes"
+done
+grep -qxF '>>> No more input for the prompt "Ready": the run ends.' out.txt || fail "yesno loop, piped: $(tail -3 out.txt)"
+[ "$status" = 1 ] || fail "yesno loop, piped: status $status"
+
 # /DO= ending inside a mode leaves the mode by its own line, not by STOP KAV.
 timeout 20 "$kav" /NOPROF '/DO=*READ RAW "x.txt" VARS=3;EDIT 1' < /dev/null > out.txt 2>&1
 status=$?
