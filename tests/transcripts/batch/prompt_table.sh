@@ -17,6 +17,14 @@ found=$("$root/scripts/list-prompts.sh" "$root")
 [ "$listed" = "$found" ] ||
   fail "prompt table and sources differ (< table, > sources): $(diff <(echo "$listed") <(echo "$found"))"
 
+# Answers are read only through the prompt routines: no other code asks the front end for a line or
+# an answer (the command loop reads the command lines, the front end its own menus' questions).
+others=$(grep -rn -e 'backend()\.\(read_line\|ask_input\|ask_yes_no\|ask_value\)' -e 'std::cin\b' \
+  "$root/src" --include='*.cpp' | sed "s|^$root/||" |
+  grep -v -e '^src/platform/' -e '^src/kernel/prompts.cpp:' -e '^src/kernel/file_units.cpp:' \
+    -e '^src/interpreter/command_loop.cpp:' -e '^src/interpreter/front_end')
+[ -z "$others" ] || fail "answers read outside the prompt routines: $others"
+
 cp "$here/../print_review.files/x.txt" .
 printf 'line one\nline two\n' > q.txt
 printf 'TO\nPI x.txt\nSO\n' > pipe.cmd
