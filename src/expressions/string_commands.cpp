@@ -218,12 +218,11 @@ int yes_no_answer(std::string_view quoted, std::string& value) {
   const std::string question = quoted.empty() ? std::string("Answer ") : std::string(trimmed(quoted));
   // A reply that nobody gives is the pre-selected answer (0: no answer).
   int answer = preselected;
-  if (dialog_possible() || answers_from_job()) {
-    // No answer (a cancel, the end of input) leaves the pre-selected one.
-    const platform::Answer reply = ask_question(question, "", "", "");
-    if (reply == platform::Answer::yes) answer = CONFIRM_YES;
-    if (reply == platform::Answer::no) answer = CONFIRM_NO;
-  }
+  // No answer (a cancel, the end of input) leaves the pre-selected one. The question is put also
+  // when nobody can answer any more: asked again after the end of the input, it ends the run.
+  const platform::Answer reply = ask_question(question, "", "", "");
+  if (reply == platform::Answer::yes) answer = CONFIRM_YES;
+  if (reply == platform::Answer::no) answer = CONFIRM_NO;
   result_int(0) = answer;
   value = padded(answer == CONFIRM_YES ? "YES" : answer == CONFIRM_NO ? "NO" : "?");
   return answer == abort_code ? 1 : 0;

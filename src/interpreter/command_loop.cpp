@@ -102,6 +102,7 @@ bool offer_closing_line() {
 [[noreturn]] void end_run_after_input(std::string_view line) {
   put_text(2, line);
   platform::mark_run_failed();
+  command_line.text.clear();  // the line offered last is not the run's last word
   if (session_settings.run_mode() == 2) {
     cmd_quit(1);
   } else {

@@ -258,7 +258,7 @@ bool file_command_allowed(std::string_view file, std::string_view command) {
   std::string name(trimmed(file));
   if (file_in_installation_area(name)) return true;
   if (is_interactive() && platform::backend().can_ask()) {
-    return platform::backend().ask_yes_no("Command in file", "Run " + shown + " (from " + name + ")?") ==
+    return ask_question("Run " + shown + " (from " + name + ")?", "", "", "", "Command in file") ==
            platform::Answer::yes;
   }
   put_text(WINDOW_CHANNEL, ">>> Command from " + name + " skipped: " + shown);

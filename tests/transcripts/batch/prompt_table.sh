@@ -17,6 +17,14 @@ found=$("$root/scripts/list-prompts.sh" "$root")
 [ "$listed" = "$found" ] ||
   fail "prompt table and sources differ (< table, > sources): $(diff <(echo "$listed") <(echo "$found"))"
 
+# Answers are read only through the prompt routines: no other code asks the front end for a line or
+# an answer (the command loop reads the command lines, the front end its own menus' questions).
+others=$(grep -rn -e 'backend()\.\(read_line\|ask_input\|ask_yes_no\|ask_value\)' -e 'std::cin\b' \
+  "$root/src" --include='*.cpp' | sed "s|^$root/||" |
+  grep -v -e '^src/platform/' -e '^src/kernel/prompts.cpp:' -e '^src/kernel/file_units.cpp:' \
+    -e '^src/interpreter/command_loop.cpp:' -e '^src/interpreter/front_end')
+[ -z "$others" ] || fail "answers read outside the prompt routines: $others"
+
 cp "$here/../print_review.files/x.txt" .
 printf 'line one\nline two\n' > q.txt
 printf 'TO\nPI x.txt\nSO\n' > pipe.cmd
@@ -90,6 +98,16 @@ for c in "${modes[@]}"; do
   status=$?
   check_end /DO= out.txt
 done
+
+# Piped input: the ask-again loops end with the input too.
+for m in ask yesno; do
+  printf 'MACRO "%s.kav"\nEXECUTE\n' "$m" | timeout 20 "$kav" /NOPROF > out.txt 2>&1
+  status=$?
+  [ "$status" = 124 ] && fail "$m loop, piped: still running"
+  [ "$(stat -c %s out.txt)" -lt 20000 ] || fail "$m loop, piped: $(stat -c %s out.txt) bytes"
+done
+grep -qxF '>>> No more input for the prompt "Ready": the run ends.' out.txt || fail "yesno loop, piped: $(tail -3 out.txt)"
+[ "$status" = 1 ] || fail "yesno loop, piped: status $status"
 
 # /DO= ending inside a mode leaves the mode by its own line, not by STOP KAV.
 timeout 20 "$kav" /NOPROF '/DO=*READ RAW "x.txt" VARS=3;EDIT 1' < /dev/null > out.txt 2>&1
