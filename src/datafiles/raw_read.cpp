@@ -30,6 +30,7 @@
 #include "kernel/work_area_reset.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 
 namespace kav {
 
@@ -726,6 +727,8 @@ int read_raw_record(int mode, int unit, Text<RAW_RECORD_LENGTH>& record, int& io
   iostat = read_record(unit, buffer);
   if (iostat == -1) return 1;
   if (iostat != 0) return 2;
+  // A binary record is bytes from outside, whatever they hold.
+  if (mode == READ_BINARY) note_input_text(buffer);
   record = std::string_view(buffer).substr(0, utf8_cut_length(buffer, RAW_RECORD_LENGTH));
   return 0;
 }

@@ -25,6 +25,7 @@
 #include "platform/system.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 
 namespace kav {
 namespace {
@@ -159,6 +160,7 @@ int attach(int unit, const std::string& path, std::string_view name, const char*
            bool scratch) {
   close_unit(unit);
   errno = 0;
+  if (how[0] != 'r' || std::strchr(how, '+') != nullptr) check_whole_text(path, "the name of a file written");
   std::FILE* f = std::fopen(path.c_str(), how);
   if (f == nullptr) return error_status();
   std::unique_ptr<char[]> block;
@@ -480,6 +482,7 @@ int write_record(int unit, std::string_view record, bool flush) {
   std::FILE* f = u->file;
   flush = flush && !u->deferred_flush;
   if (u->formatted) {
+    check_whole_text(record, "a line written to", u->name);
     if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fputc('\n', f) == EOF ||
         (flush && std::fflush(f) != 0))
       return error_status();
@@ -507,6 +510,7 @@ int read_record(int unit, std::string& record) {
   if (unit == CONSOLE_UNIT && units().count(unit) == 0) {
     auto line = platform::backend().read_line("");
     if (!line) return -1;
+    note_input_text(*line);
     record = std::move(*line);
     return 0;
   }
@@ -535,6 +539,7 @@ int read_record(int unit, std::string& record) {
   u->past_start = true;
   const int status = read_text_line(f, record);
   if (status == 0 && first) platform::drop_byte_order_mark(record);
+  if (status == 0) note_input_text(record);
   return status;
 }
 

@@ -245,7 +245,7 @@ int classify_option_token(int& position, int& end, Text<8>& token, int& letter, 
     end = next_end;
     return 0;
   }
-  if (letter_index(upper_char(raw[0]), letter) != 0) {
+  if (letter_index(raw, 0, letter) != 0) {
     letter = 0;
     return 1;
   }
@@ -306,7 +306,7 @@ int parse_command_tail(int& position, int& end) {
           if (count > MAX_KEYWORDS) {
             write_message(3, "Too many keywords, excess ignored.");
           } else {
-            option_table.keywords[static_cast<std::size_t>(count)] = token.view().substr(0, 4);
+            option_table.keywords[static_cast<std::size_t>(count)] = token.view();
             if (count == 1) option_table.first_keyword = token;
           }
         }
