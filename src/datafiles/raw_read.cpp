@@ -280,7 +280,7 @@ void variance_check() {
   if (!nearly_equal(0, lo, hi)) return;
   p.no_variance_count += 1;
   if (p.has_casids != 0)
-    put_text(-6, ">>> Warning, case " + current_casid());
+    put_text(-6, ">>> Warning, case " + fixed_columns(current_casid(), CASID_LENGTH));
   else
     put_int(-6, 8, p.records_read, 1, "Warning, case #");
   put_text(-6, " has no variance, value=");
@@ -360,7 +360,7 @@ void show_verify_values(int s) {
 Step verify_display() {
   RawReadPlan& p = raw_read_plan;
   put_int(-2, 8, p.records_read, 1, "Case #");
-  if (p.has_casids != 0) put_text(-2, " " + current_casid());
+  if (p.has_casids != 0) put_text(-2, " " + fixed_columns(current_casid(), CASID_LENGTH));
   emit_line(2);
   put_text(2, "# = sequence, d# = destination");
   int s = 1;

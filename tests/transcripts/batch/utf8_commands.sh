@@ -39,6 +39,8 @@ printf '%s\n' 'aé日𝄞 line one' 'zweite zéile 日本語 two' 'ab' '𝄞𝄞
 printf '%s\n' '1€2€3' 'éé 5 x' > r.txt
 # A line of 80 two-byte characters, and a file whose name holds them.
 printf 'é%.0s' {1..80} > l.txt
+# A case without variance.
+printf '%s\n' "'ßß' 2 2" "'ab' 1 3" > nv.txt
 printf '%s\n' 'one' 'two' 'three' 'four' 'five' > 'tëxt日.txt'
 cd "$work"
 
@@ -58,7 +60,7 @@ QUIT'
 
 failures=0
 declare -A covered=()
-# row WORD [watch] [FILE...]: runs the prologue, the commands on standard input and the epilogue
+# row WORD [watch]: runs the prologue, the commands on standard input and the epilogue
 # on both sides; "watch" checks whole characters only.
 row() {
   local word=$1 compare=yes commands side dir
@@ -105,9 +107,17 @@ row() {
     failures=$((failures + 1))
     return
   fi
-  for f in screen.out pf.kpf doc.htm doc.html "$@"; do
-    [ -f "$u/$f" ] || [ -f "$a/$f" ] || continue
-    if ! diff <(twin < "$u/$f") "$a/$f" > "$work/$name.diff" 2>&1; then
+  # The screen, the print file and every text file the run left.
+  local made=()
+  for f in "$u"/*; do
+    f=${f##*/}
+    [ -e "fixture/$f" ] && continue
+    case "$f" in screen.out | *.SPS | *.SAS | *.KB | *.kav | *.KAV) continue ;; esac
+    made+=("$f")
+  done
+  for f in screen.out "${made[@]}"; do
+    [ -f "$u/$f" ] || continue
+    if ! diff <(twin < "$u/$f") "$a/$(twin <<< "$f")" > "$work/$name.diff" 2>&1; then
       echo "FAIL $word: $f parts from its ASCII twin (UTF-8 run mapped < >  twin):"
       head -${DIFF_LINES:-8} "$work/$name.diff"
       failures=$((failures + 1))
@@ -643,9 +653,16 @@ EOF
 row "*RE" << 'EOF'
 *READ RAW "d.txt" VARS=4 FREEFIELD CASID
 LIST 1-2
+*READ RAW "nv.txt" VARS=2 FREEFIELD CASID
 EOF
 row "*WR" << 'EOF'
 *WRITE "w.txt" 1-2
+*WRITE 1-2 JMP "jm"
+*WRITE 1-2 DATADESK "dd"
+EOF
+# The package's object names are ASCII names made of the labels' ASCII letters.
+row "*WR" watch << 'EOF'
+*WRITE 1-2 SPLUS "sp"
 EOF
 row DOC << 'EOF'
 DOC LIMIT "日" DOWNTO
