@@ -585,6 +585,14 @@ SET C$= "ab日"
 SET C$= CENTER
 SET C$
 EOF
+# Line correction: the correction stands under the columns of characters it changes.
+row SET << 'EOF'
+SET A$= "éééééé"
+:E
+              Rxyz@
+
+SET A$
+EOF
 row SET watch << 'EOF'
 SET SPEC CL "é"
 SET QUOTE "«"
