@@ -35,7 +35,7 @@ cat > d.txt << 'EOF'
 'ab' 8 4 7.125 3
 'cd' 9 6 8 3
 EOF
-printf '%s\n' 'aé日𝄞 line one' 'zweite zéile 日本語 two' 'ab' '𝄞𝄞𝄞𝄞𝄞𝄞' 'ßé kurz, lang; und so weiter' > t.txt
+printf '%s\n' 'aé日𝄞 line one' 'zweite zéile 日本語 two' 'ab' '𝄞𝄞𝄞𝄞𝄞𝄞' 'ßé kurz, lang; und so weiter' '𝄞𝄞 long words' > t.txt
 printf '%s\n' '1€2€3' 'éé 5 x' > r.txt
 # A line of 80 two-byte characters, and a file whose name holds them.
 printf 'é%.0s' {1..80} > l.txt
@@ -743,6 +743,7 @@ EOF
 row TO << 'EOF'
 TO
 SF tëxt日.txt \ EACH=2 AUTOMATIC
+TT t.txt wd.txt \ WORD SHORT=2
 Q
 EOF
 
