@@ -551,6 +551,12 @@ EOF
 row PARS << 'EOF'
 SET B$= "1,2;3"
 PARSE B
+SET Z$= "1€2€3"
+PARSE A PULL "€"
+CALC A
+CALC $1
+PARSE A PULL "€"
+CALC A
 EOF
 row INPU << 'EOF'
 INPUT A
