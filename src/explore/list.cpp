@@ -1009,7 +1009,7 @@ int write_listing(Listing& listing) {
   if (listing.bygvar) {
     if (variables.size() > 1 && put_text(SCREEN, ">>> BYGVAR: only first variable shown.") != 0) return 1;
     if (!check_gvar_stored()) return 1;
-    variables.resize(1);
+    variables.erase(variables.begin() + 1, variables.end());
   }
   if (read_format_options(listing) != 0) return 1;
   const int room = listing.width - listing.value_start;
