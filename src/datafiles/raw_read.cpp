@@ -33,6 +33,7 @@
 #include "platform/system.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 
 namespace kav {
 
@@ -282,7 +283,7 @@ void variance_check() {
   if (!nearly_equal(0, lo, hi)) return;
   p.no_variance_count += 1;
   if (p.has_casids != 0)
-    put_text(-6, ">>> Warning, case " + current_casid());
+    put_text(-6, ">>> Warning, case " + fixed_columns(current_casid(), CASID_LENGTH));
   else
     put_int(-6, 8, p.records_read, 1, "Warning, case #");
   put_text(-6, " has no variance, value=");
@@ -362,7 +363,7 @@ void show_verify_values(int s) {
 Step verify_display() {
   RawReadPlan& p = raw_read_plan;
   put_int(-2, 8, p.records_read, 1, "Case #");
-  if (p.has_casids != 0) put_text(-2, " " + current_casid());
+  if (p.has_casids != 0) put_text(-2, " " + fixed_columns(current_casid(), CASID_LENGTH));
   emit_line(2);
   put_text(2, "# = sequence, d# = destination");
   int s = 1;
@@ -753,6 +754,8 @@ int read_raw_record(int mode, int unit, Text<RAW_RECORD_LENGTH>& record, int& io
   iostat = read_record(unit, buffer);
   if (iostat == -1) return 1;
   if (iostat != 0) return 2;
+  // A binary record is bytes from outside, whatever they hold.
+  if (mode == READ_BINARY) note_input_text(buffer);
   record = std::string_view(buffer).substr(0, utf8_cut_length(buffer, RAW_RECORD_LENGTH));
   return 0;
 }

@@ -63,7 +63,8 @@ std::string descriptor_of(int v) {
 }
 
 std::string casid_of(int c) {
-  return std::string(work_area.casids[static_cast<std::size_t>(c)].view());
+  // As shown: four columns, whatever bytes its characters take.
+  return work_area.casids[static_cast<std::size_t>(c)].shown();
 }
 
 std::string at_least_one(std::string_view text) {
@@ -396,7 +397,7 @@ int write_lisp_file(WriteForm form) {
     const int c = selected_case(j);
     if (out.put(quoted_item(casid_of(c))) != 0) return 1;
     if (gvar_stored()) {
-      std::string label(group_label(group_of(c), 0).view());
+      std::string label(group_label(group_of(c), 0).shown());
       if (out.put(" " + quoted_item(label) + right(group_of(c), GROUP_FIELD)) != 0) return 1;
     }
     for (int i = 1; i <= st.nv; ++i)
@@ -592,7 +593,7 @@ int write_jmp_file(WriteForm form) {
   for (int k = 1; k <= st.nc; ++k) {
     const int c = selected_case(k);
     std::string row = padded(casid_of(c), 4);
-    if (gvar) row += separator + std::string(group_label(group_of(c), 0).view());
+    if (gvar) row += separator + group_label(group_of(c), 0).shown();
     for (int i = 1; i <= st.nv; ++i) row += separator + field_value(work_area.x(variable(i), c), w, d);
     if (out.record(row) != 0) return 1;
   }

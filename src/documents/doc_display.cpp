@@ -254,8 +254,8 @@ int doc_limit_command() {
   if (lim.mode == 0) return put_text(19, ">>> No limit defined.");
   static constexpr std::array<std::string_view, 5> WORDS{"", " include ", " exclude ", " up to ",
                                                          " down to "};
-  return put_text(
-      19, "Doc limit is: " + std::string(WORDS[static_cast<std::size_t>(lim.mode)]) + ":" + lim.level.str());
+  return put_text(19, "Doc limit is: " + std::string(WORDS[static_cast<std::size_t>(lim.mode)]) + ":" +
+                          lim.level.shown());
 }
 
 int display_documents() {

@@ -170,8 +170,8 @@ struct Listing {
   char above = '+';
   char below = '-';
   char far = '$';
-  std::string classes;  // SHOW CODED: the seven class symbols
-  int coded_width = 5;  // SHOW CODED column width
+  std::vector<std::string> classes;  // SHOW CODED: the seven class symbols, a character each
+  int coded_width = 5;               // SHOW CODED column width
   bool bygvar = false;
   bool gvar = false;    // a GVAR is stored: the group number follows the casid
   int digits = 4;       // width of the case-number field
@@ -596,10 +596,14 @@ int prepare_flags(Listing& listing) {
   }
   if (option_table.quoted_count > 0) {
     const auto given = static_cast<std::size_t>(std::clamp(option_table.quoted_count, 1, 60));
+    // The flags split the quoted symbols by characters.
     const std::string text(option_table.quoted_text.view().substr(0, given));
-    const std::size_t half = std::max<std::size_t>(given / 2, 1);
-    listing.low_flag = text.substr(0, std::min<std::size_t>(half, FLAG_TEXT_LENGTH));
-    listing.high_flag = text.substr(half, FLAG_TEXT_LENGTH);
+    const std::size_t half = std::max<std::size_t>(character_count(text) / 2, 1);
+    const std::size_t half_bytes = character_prefix_length(text, half);
+    listing.low_flag =
+        text.substr(0, character_prefix_length(text, std::min<std::size_t>(half, FLAG_TEXT_LENGTH)));
+    const std::string rest = text.substr(half_bytes);
+    listing.high_flag = rest.substr(0, character_prefix_length(rest, FLAG_TEXT_LENGTH));
   }
   const std::string_view what = hinges_only ? "hinges." : outer ? "outer fences. " : "inner fences. ";
   if (put_text(-listing.channel, "Flagging") != 0 || item_text(-listing.channel, ITEM_CASE_WORD, 0) != 0 ||
@@ -748,16 +752,18 @@ int lay_out_show_coded(Listing& listing, const std::vector<int>& variables, int 
   if (get_int_option(letter_slot('W'), OPTION_DEFAULT, 1, 5, 1, MAX_FIXED_WIDTH,
                      "Width=", listing.coded_width) != 0)
     return 1;
+  listing.classes.clear();
   if (option_table.quoted_count > 0) {
-    listing.classes = std::string(option_table.quoted_text.view().substr(0, SHOW_CODED_CLASSES));
+    const std::string_view quoted = option_table.quoted_text.view();
+    for (std::size_t k = 1; k <= SHOW_CODED_CLASSES; ++k)
+      listing.classes.emplace_back(character_cell(quoted, k));
   } else {
-    for (int k : {38, 39, 17}) listing.classes += get_plot_symbol(k);
-    listing.classes += ' ';
-    for (int k : {40, 41, 42}) listing.classes += get_plot_symbol(k);
+    for (int k : {38, 39, 17}) listing.classes.emplace_back(1, get_plot_symbol(k));
+    listing.classes.emplace_back(" ");
+    for (int k : {40, 41, 42}) listing.classes.emplace_back(1, get_plot_symbol(k));
   }
-  listing.classes.resize(SHOW_CODED_CLASSES, ' ');
   std::string legend = "legend for coded values: (HI far)";
-  for (char c : listing.classes) legend += std::string(1, c) + " ";
+  for (const std::string& c : listing.classes) legend += c + " ";
   legend += " (LO far)";
   if (put_trimmed_text(OUT, legend) != 0) return 1;
   const int w1 = output_line.formats.real_width[1];
@@ -887,7 +893,7 @@ std::string numeric_field(const Listing& listing, const Column& column, float v)
     const int lw = std::clamp(column.label_width, 1, column.field_width);
     std::string field = blanks(column.field_width - lw);
     if (trimmed(flag).empty()) return blanks(column.field_width);
-    return field + justify_text(1, flag, static_cast<std::size_t>(lw));
+    return field + justify_columns(1, flag, static_cast<std::size_t>(lw));
   }
   if (listing.integer_display) return integer_field(listing, column, v);
   return format_field(column.format, v, false, column.field_width);
@@ -912,8 +918,8 @@ std::string class_field(const Listing& listing, const Column& column, float v) {
   }
   std::string field = blanks(column.field_width);
   const int at = listing.coded_width <= 2 ? 0 : listing.coded_width - 2;
-  field[static_cast<std::size_t>(std::min(at, column.field_width - 1))] =
-      listing.classes[static_cast<std::size_t>(k - 1)];
+  put_at_column(field, static_cast<std::size_t>(std::min(at, column.field_width - 1)) + 1,
+                listing.classes[static_cast<std::size_t>(k - 1)]);
   return field;
 }
 
@@ -1023,7 +1029,7 @@ int write_listing(Listing& listing) {
   if (listing.bygvar) {
     if (variables.size() > 1 && put_text(SCREEN, ">>> BYGVAR: only first variable shown.") != 0) return 1;
     if (!check_gvar_stored()) return 1;
-    variables.resize(1);
+    variables.erase(variables.begin() + 1, variables.end());
   }
   if (read_format_options(listing) != 0) return 1;
   const int room = listing.width - listing.value_start;

@@ -144,7 +144,7 @@ int stream(int n, int default_width, int default_decimals, int display) {
 // A coding chosen by the options: the legend's title, the symbols and how values become codes.
 struct Coding {
   std::string title;
-  std::string symbols;                // code k is shown as symbols[k - 1]
+  std::string symbols;                // code k is shown as character k of symbols
   int count = 0;                      // symbols s (ASIS: two more follow)
   int kind = 0;                       // coding kind of apply_coding
   std::array<float, 3> parameters{};  // [1], [2]: reference and fuzz, mark and fuzz, or a range
@@ -266,14 +266,14 @@ int set_up_mark(Coding& coding) {
 }
 
 void set_up_distributional(Coding& coding) {
-  coding.symbols = quoted_given() ? quoted_text(false).substr(0, DISTRIBUTIONAL_SYMBOLS)
-                                  : plot_symbols({42, 41, 40, 18, 17, 39, 38});
-  coding.symbols.resize(DISTRIBUTIONAL_SYMBOLS, ' ');
+  coding.symbols =
+      fixed_columns(quoted_given() ? quoted_text(false) : plot_symbols({42, 41, 40, 18, 17, 39, 38}),
+                    DISTRIBUTIONAL_SYMBOLS);
   coding.title = "Distributional coding (full)";
   if (keyword_given("SIM", 3) == 1) {
-    coding.symbols[0] = coding.symbols[6];
-    coding.symbols[1] = coding.symbols[5];
-    coding.symbols[2] = coding.symbols[4];
+    std::string simple;
+    for (std::size_t k : {7, 6, 5, 4, 5, 6, 7}) simple += character_at(coding.symbols, k);
+    coding.symbols = simple;
     coding.title = "Distributional coding (simple)";
   }
   coding.kind = CODING_ZONES;
@@ -305,9 +305,10 @@ int set_up_coding(int kind, Coding& coding) {
       break;
   }
   if (coding.symbols.empty()) coding.symbols = " ";
-  coding.count = static_cast<int>(coding.symbols.size());
+  // Symbols count characters.
+  coding.count = static_cast<int>(character_count(coding.symbols));
   if (coding.kind == CODING_AS_IS) coding.symbols += plot_symbols({35, 37});
-  if (coding.kind == CODING_DICHOTOMY && coding.symbols.size() < 2) coding.symbols.resize(2, ' ');
+  if (coding.kind == CODING_DICHOTOMY && coding.count < 2) coding.symbols = fixed_columns(coding.symbols, 2);
   return 0;
 }
 
@@ -343,7 +344,8 @@ int code_variable_values(const Coding& coding, int v, int n, std::vector<float>&
 // The title line; what is shown of the L cases.
 int write_legend(const Coding& coding, int display, bool print) {
   std::string legend = std::string(trimmed(coding.title)) + "; symbols: (lo)\"" +
-                       coding.symbols.substr(0, static_cast<std::size_t>(coding.count)) + "\"(hi).";
+                       std::string(column_range(coding.symbols, 1, static_cast<std::size_t>(coding.count))) +
+                       "\"(hi).";
   if (display != 0 && put_text(SCREEN, legend) != 0) return 1;
   if (print && put_text(PRINT_ONLY, legend) != 0) return 1;
   return 0;
@@ -403,7 +405,7 @@ int coded(int kind, int n, int display) {
     std::string line = work_area.labels[static_cast<std::size_t>(v)].shown() + get_plot_symbol(2);
     for (int i = start; i <= end; ++i) {
       const auto code = static_cast<std::size_t>(std::max(codes[static_cast<std::size_t>(i)], 1));
-      line += code <= coding.symbols.size() ? coding.symbols[code - 1] : ' ';
+      line += character_cell(coding.symbols, code);
     }
     if (display != 0 &&
         put_text(SCREEN, column_range(line, 1, static_cast<std::size_t>(HEAD_COLUMNS + window_columns))) != 0)

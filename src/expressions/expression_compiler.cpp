@@ -241,7 +241,7 @@ int compile_string(std::string_view text, int& p, int& level, int& count) {
     int n = 0;
     if (c == 'Z') {
       n = 0;
-    } else if (letter_index(c, n) != 0) {
+    } else if (letter_index(text, static_cast<std::size_t>(p - 1), n) != 0) {
       write_message(125, "Bad string variable.");
       return 1;
     } else if (n > 6) {
@@ -264,9 +264,13 @@ int compile_string(std::string_view text, int& p, int& level, int& count) {
 int compile_function_name(std::string_view text, int& p, int length, int& count) {
   std::string name;
   int q = p;
-  while (q <= length && name.size() < FUNCTION_NAME_LENGTH && text[static_cast<std::size_t>(q - 1)] != '(') {
-    name += upper_char(text[static_cast<std::size_t>(q - 1)]);
-    ++q;
+  // Seven characters, each taken whole.
+  std::size_t characters = 0;
+  while (q <= length && characters < FUNCTION_NAME_LENGTH && text[static_cast<std::size_t>(q - 1)] != '(') {
+    const std::size_t n = std::max<std::size_t>(character_length(text, static_cast<std::size_t>(q - 1)), 1);
+    for (std::size_t k = 0; k < n && q <= length; ++k, ++q)
+      name += upper_char(text[static_cast<std::size_t>(q - 1)]);
+    ++characters;
   }
   if (q > length || text[static_cast<std::size_t>(q - 1)] != '(') {
     write_message(75, "Invalid symbol(s) " + name);

@@ -204,12 +204,21 @@ struct Scanner {
   char at(int k) const {
     return k >= 1 && k <= static_cast<int>(z.size()) ? z[static_cast<std::size_t>(k - 1)] : ' ';
   }
-  bool is_separator(char c) const { return separators.find(c) != std::string::npos; }
+  // Bytes of the separator that starts at column k (a separator is a character); 0 for none.
+  int separator_at(int k) const {
+    if (k < 1 || k > static_cast<int>(z.size())) return separators.find(' ') != std::string::npos ? 1 : 0;
+    for (std::size_t i = 0; i < separators.size();) {
+      const std::size_t n = std::max<std::size_t>(character_length(separators, i), 1);
+      if (z.compare(static_cast<std::size_t>(k - 1), n, separators, i, n) == 0) return static_cast<int>(n);
+      i += n;
+    }
+    return 0;
+  }
 
   // The next item; 1 when the command must stop (ABORT after a bad item).
   int next(Item& item) {
     item = Item{};
-    if (p <= e && is_separator(at(p))) ++p;
+    if (p <= e) p += separator_at(p);
     if (p <= e && at(p) == ' ') {
       while (p <= e && (at(p) == ' ' || at(p) == ',')) ++p;
     }
@@ -223,9 +232,9 @@ struct Scanner {
       return count_string(item);
     }
     int q = p;
-    while (q <= e && !is_separator(at(q))) ++q;
+    while (q <= e && separator_at(q) == 0) ++q;
     item.text = z.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(q - p));
-    p = q + 1;
+    p = q + std::max(separator_at(q), 1);
     float value = 0.0f;
     if (!item.text.empty() && starts_number(item.text[0]) && parse_number(item.text, value, 0) == 0) {
       item.number = true;
@@ -449,7 +458,7 @@ void pull(std::string& z, int end) {
   std::string rest = z.substr(static_cast<std::size_t>(end));
   set_result_string(rest);
   z = string_variables.values[0].str();
-  result_int(1) = static_cast<int>(string_variables.values[0].trimmed_length());
+  result_int(1) = static_cast<int>(character_count(string_variables.values[0].trimmed()));
 }
 
 int check_width(int& width, const ParseSettings& s, int last) {
@@ -604,7 +613,7 @@ int parse_z() {
   ParseSettings s;
   if (quoted_string_given()) {
     s.separators = quoted_full();
-    if (s.separators.size() > 10) {
+    if (character_count(s.separators) > 10) {
       write_message(17, "More than 10 separators.");
       return 1;
     }

@@ -44,6 +44,16 @@ bool is_numeric_start(char c, bool euro) {
   return NUMERIC.find(c) != std::string_view::npos;
 }
 
+// Whether the character c is one of the separators, each a character.
+bool is_separator(std::string_view separators, std::string_view c) {
+  for (std::size_t i = 0; i < separators.size();) {
+    const std::size_t n = character_length(separators, i);
+    if (separators.substr(i, n) == c) return true;
+    i += n;
+  }
+  return false;
+}
+
 // The fields of text (no leading blanks): separators close fields, so two in a row leave an
 // empty field; a run of blanks between two other characters also separates; blanks next to a
 // separator count for nothing. Blanks are never copied.
@@ -51,12 +61,14 @@ std::vector<std::string> split_fields(std::string_view text, std::string_view se
   std::vector<std::string> fields(1);
   bool pending_blank = false;
   bool after_character = false;  // the last non-blank was not a separator
-  for (char c : text) {
-    if (c == ' ') {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view c = text.substr(i, character_length(text, i));
+    i += c.size();
+    if (c == " ") {
       if (after_character) pending_blank = true;
       continue;
     }
-    if (separators.find(c) != std::string_view::npos) {
+    if (is_separator(separators, c)) {
       fields.emplace_back();
       pending_blank = false;
       after_character = false;
@@ -65,7 +77,7 @@ std::vector<std::string> split_fields(std::string_view text, std::string_view se
     if (pending_blank) fields.emplace_back();
     pending_blank = false;
     after_character = true;
-    fields.back().push_back(c);
+    fields.back() += c;
   }
   return fields;
 }
@@ -76,16 +88,18 @@ std::string split_with_blank(std::string_view text, std::string_view separators)
   std::string out;
   bool pending_blank = false;
   bool after_character = false;
-  for (char c : text) {
-    if (c == ' ') {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view c = text.substr(i, character_length(text, i));
+    i += c.size();
+    if (c == " ") {
       if (after_character) pending_blank = true;
       continue;
     }
-    const bool separator = separators.find(c) != std::string_view::npos;
+    const bool separator = is_separator(separators, c);
     if (pending_blank && !separator) out.push_back(' ');
     pending_blank = false;
     after_character = !separator;
-    out.push_back(c);
+    out += c;
   }
   return out;
 }
@@ -150,16 +164,18 @@ std::string kav_data_items(std::string_view text, std::string_view separators, b
   std::string_view numeric = text;
   if (!text.empty() && !is_numeric_start(text[0], euro)) {
     std::size_t p = 0;
+    std::size_t separator_bytes = 1;
     for (std::size_t i = 1; i < text.size(); ++i) {
-      const char before = text[i - 1];
-      if (is_numeric_start(text[i], euro) &&
-          (before == ' ' || separators.find(before) != std::string_view::npos)) {
+      if (!is_numeric_start(text[i], euro)) continue;
+      const std::string_view before = character_holding(text, i - 1);
+      if (before == " " || is_separator(separators, before)) {
         p = i;
+        separator_bytes = before.size();
         break;
       }
     }
     if (p == 0) return quote + std::string(text) + quote;
-    std::string label(trimmed(text.substr(0, p - 1)));
+    std::string label(trimmed(text.substr(0, p - separator_bytes)));
     if (label.empty()) label = " ";
     out = quote + label + quote + ",";
     numeric = text.substr(p);
@@ -211,7 +227,7 @@ int itemize_string(std::string_view value, std::string_view quoted, std::string&
   std::string separators;
   const std::string_view given = trimmed(quoted);
   if (!given.empty()) {
-    if (given.size() > static_cast<std::size_t>(MAX_SEPARATORS)) {
+    if (character_count(given) > static_cast<std::size_t>(MAX_SEPARATORS)) {
       // Told, and the value passes unchanged: the command goes on.
       write_message(17, "More than 10 separators.");
       result = std::string(value);

@@ -34,6 +34,7 @@
 #include "records/macro_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 #include "session/cled.h"
 #include "session/quit.h"
 
@@ -213,6 +214,9 @@ void run_command_loop() {
       std::abort();
     }
 #endif
+#ifdef KAV_TEXT_WATCH
+    check_stored_texts();
+#endif
   }
 }
 
@@ -290,6 +294,7 @@ void accept_command_line(int, int& drop) {
   bool& waiting = waiting_at_command_prompt();
   bool was_waiting = std::exchange(waiting, true);
   auto line = platform::backend().read_line(COMMAND_PROMPT);
+  if (line) note_input_text(*line);
   waiting = was_waiting;
   // SIGINT at the prompt drops the typed line and the session goes on.
   if (platform::take_interrupt() && !line) {

@@ -4,6 +4,7 @@
 
 #include "interpreter/front_end_menus.h"
 #include "platform/platform.h"
+#include "records/text_watch.h"
 
 namespace kav {
 
@@ -52,6 +53,7 @@ int copy_last_output() {
 int run_clipboard() {
   auto text = platform::backend().clipboard_text();
   if (!text) return no_clipboard();
+  note_input_text(*text);
   return run_clipboard_commands(*text);
 }
 

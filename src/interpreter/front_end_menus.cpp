@@ -35,6 +35,7 @@
 #include "records/command_state.h"
 #include "records/macro_state.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 
 namespace kav {
 
@@ -97,7 +98,9 @@ std::optional<std::string> trimmed_answer(std::optional<std::string> answer) {
 
 // One answer on the input line: nullopt when cancelled or at the end of input; blanks trimmed.
 std::optional<std::string> ask_line(std::string_view prompt) {
-  return trimmed_answer(platform::backend().read_line(prompt));
+  auto answer = platform::backend().read_line(prompt);
+  if (answer) note_input_text(*answer);
+  return trimmed_answer(std::move(answer));
 }
 
 // Writes target from the pieces that write_body hands on, as a replacement of it (see

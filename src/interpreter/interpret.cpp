@@ -163,7 +163,8 @@ Outcome letter_assignment() {
   if (classify_option_token(position, end, token, letter, value) != 0) return {Next::error_path, 1};
   if (end == 0 && parse_command_tail(position, end) != 0) return {Next::error_path, 1};
   if (letter < 1 || letter > 26) {
-    write_message(7, std::string("Found ") + column(1) + " instead of letter A..Z.");
+    write_message(7,
+                  "Found " + std::string(character_holding(line().view(), 0)) + " instead of letter A..Z.");
     return {Next::error_path, 1};
   }
   // The guarded call takes a plain routine; the letter and value reach it through these.

@@ -7,6 +7,10 @@
 #include "kernel/work_area.h"
 #include "language/variable_list.h"
 #include "records/case_selection.h"
+#include "records/macro_state.h"
+#include "records/session_records.h"
+#include "records/text_watch.h"
+#include "records/work_area.h"
 
 namespace kav {
 
@@ -38,6 +42,20 @@ std::string check_record_invariants() {
   if (work_area.gvar_length < 0 || work_area.gvar_length > MCAS)
     return "GVAR length " + std::to_string(work_area.gvar_length);
   return {};
+}
+
+void check_stored_texts() {
+  for (int v = 1; v <= NDIR; ++v) {
+    check_whole_text(work_area.labels[static_cast<std::size_t>(v)].view(), "a label");
+    check_whole_text(work_area.descriptors[static_cast<std::size_t>(v)].view(), "a descriptor");
+  }
+  for (int i = 1; i <= MCAS; ++i)
+    check_whole_text(work_area.casids[static_cast<std::size_t>(i)].view(), "a casid");
+  for (const auto& g : work_area.group_labels) check_whole_text(g.view(), "a group name");
+  check_whole_text(work_area.gvar_description.view(), "the GVAR description");
+  check_whole_text(tie_description.view(), "the tie description");
+  for (const auto& s : string_variables.values) check_whole_text(s.view(), "a string variable");
+  for (const auto& d : line_macro_table.definitions) check_whole_text(d.view(), "a line macro");
 }
 
 }  // namespace kav

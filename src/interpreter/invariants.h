@@ -8,5 +8,8 @@ namespace kav {
 
 // Empty when the records are consistent, else a description of the first fault found.
 std::string check_record_invariants();
+// Checks the stored texts of the records (labels, descriptors, casids, group names, string
+// variables, line macros) for whole UTF-8 characters; the test build aborts on a split one.
+void check_stored_texts();
 
 }  // namespace kav

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/text_watch.h"
+
 namespace kav {
 
 constexpr std::size_t WORD_BYTES = 4;
@@ -57,6 +59,7 @@ inline bool take_real32(std::string_view record, std::size_t& at, float& value) 
 inline bool take_text(std::string_view record, std::size_t& at, std::size_t n, std::string_view& text) {
   if (at > record.size() || record.size() - at < n) return false;
   text = record.substr(at, n);
+  note_input_text(text);
   at += n;
   return true;
 }

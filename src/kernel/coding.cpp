@@ -218,7 +218,7 @@ int code_variable(int& kind, int default_kind, std::string& symbols, std::string
     kind = CODING_AS_IS;
     description = "as is";
     symbols = has_quoted ? quoted : std::string("0123456789");
-    symbol_count = static_cast<int>(symbols.size());
+    symbol_count = static_cast<int>(character_count(symbols));
     symbols += plot_symbols({35, 37});
     return 0;
   }
@@ -226,7 +226,7 @@ int code_variable(int& kind, int default_kind, std::string& symbols, std::string
     kind = CODING_DICHOTOMY;
     symbol_count = 2;
     symbols = has_quoted ? quoted : std::string("01");
-    if (symbols.size() < 2) symbols.resize(2, ' ');
+    if (character_count(symbols) < 2) symbols = fixed_columns(symbols, 2);
     description = "as is (dichotomous)";
     return 0;
   }
@@ -234,21 +234,21 @@ int code_variable(int& kind, int default_kind, std::string& symbols, std::string
     kind = CODING_ZONES;
     description = "Distributional coding";
     symbols = has_quoted ? quoted : plot_symbols({42, 41, 40, 18, 17, 39, 38});
-    if (symbols.size() < 7) symbols.resize(7, ' ');
+    if (character_count(symbols) < 7) symbols = fixed_columns(symbols, 7);
     if (keyword_given("SIM", 3) == 1) {
-      symbols[2] = symbols[4];
-      symbols[1] = symbols[5];
-      symbols[0] = symbols[6];
+      std::string simple;
+      for (std::size_t k : {7, 6, 5, 4, 5, 6, 7}) simple += character_at(symbols, k);
+      symbols = simple + symbols.substr(character_prefix_length(symbols, 7));
     }
     symbol_count = 7;
     return 0;
   }
   if (has_quoted) {
     symbols = quoted;
-    symbol_count = static_cast<int>(quoted.size());
+    symbol_count = static_cast<int>(character_count(quoted));
   } else if (trimmed_length(symbols) > 0) {
     symbols.resize(trimmed_length(symbols));
-    symbol_count = static_cast<int>(symbols.size());
+    symbol_count = static_cast<int>(character_count(symbols));
   } else {
     symbols = plot_symbols({7, 8, 9, 10});
     symbol_count = 4;

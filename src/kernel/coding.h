@@ -30,8 +30,8 @@ constexpr int CODING_MARK_BELOW = 33;    // value < mark
 // Chooses the coding from the options of the current command (ASI, DIC, DIS, SIM, EXA, REA, MAR,
 // REF, FRA, BINS, F=, I= with its relation, M=, R= and the quoted string). default_kind applies
 // when no option chooses; symbols holds the caller's symbols on entry (blank = none) and the
-// chosen ones on return, symbol_count how many categories they draw (as is: two more symbols
-// follow for values below 0 and too large). parameters[1] is the mark or reference value (the
+// chosen ones on return (a symbol is a character), symbol_count how many categories they draw (as is: two
+// more symbols follow for values below 0 and too large). parameters[1] is the mark or reference value (the
 // caller supplies the reference for REF), parameters[2] the tolerance or band width.
 // Status 0, or 1 after message 3 "MARK requires condition.".
 int code_variable(int& kind, int default_kind, std::string& symbols, std::string& description,

@@ -26,6 +26,7 @@
 #include "platform/system.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 
 namespace kav {
 namespace {
@@ -185,6 +186,7 @@ std::FILE* stream_of(int fd, const char* how) {
 int attach(int unit, const std::string& path, std::string_view name, const char* how, bool formatted,
            bool scratch) {
   close_unit(unit);
+  if (how[0] != 'r' || std::strchr(how, '+') != nullptr) check_whole_text(path, "the name of a file written");
   int error = 0;
   const int fd = platform::open_file(path, open_flags(how), 0666, error);
   if (fd < 0) return error;
@@ -559,6 +561,7 @@ int write_record(int unit, std::string_view record, bool flush) {
   std::FILE* f = u->file;
   flush = flush && !u->deferred_flush;
   if (u->formatted) {
+    check_whole_text(record, "a line written to", u->name);
     if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fputc('\n', f) == EOF ||
         (flush && std::fflush(f) != 0))
       return error_status();
@@ -586,6 +589,7 @@ int read_record(int unit, std::string& record) {
   if (unit == CONSOLE_UNIT && units().count(unit) == 0) {
     auto line = platform::backend().read_line("");
     if (!line) return -1;
+    note_input_text(*line);
     record = std::move(*line);
     return 0;
   }
@@ -619,6 +623,7 @@ int read_record(int unit, std::string& record) {
     // A file of a byte-order mark alone holds no record: it is an empty file.
     if (record.empty() && before > 0 && std::feof(f)) return -1;
   }
+  if (status == 0) note_input_text(record);
   return status;
 }
 

@@ -24,6 +24,7 @@
 #include "records/command_state.h"
 #include "records/macro_state.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 
 namespace kav {
 namespace {
@@ -181,6 +182,7 @@ int value_dialog(int kind, std::string_view caption, std::string_view name, bool
   for (;;) {
     auto line = platform::backend().ask_value(question);
     if (!line) return ended_here(trimmed(caption));
+    note_input_text(*line);
     if (starts_with_cancel(*line)) return 1;
     std::string_view typed = trimmed(*line);
     while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
@@ -219,6 +221,7 @@ int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_a
       if (prompt.substr(0, 2) == "**") {
         auto line = platform::backend().read_line("");
         if (!line) return ended_here(shown_text);
+        note_input_text(*line);
         answer = std::move(*line);
       } else {
         std::string_view shown = prompt;
@@ -315,6 +318,7 @@ int prompt_input(int unit, std::string_view prompt, std::string& answer, std::si
 int ask_input_line(std::string_view prompt, std::string& answer) {
   auto line = platform::backend().ask_input(prompt);
   if (!line) return 1;
+  note_input_text(*line);
   answer = std::move(*line);
   return 0;
 }
@@ -322,6 +326,7 @@ int ask_input_line(std::string_view prompt, std::string& answer) {
 int read_window_line() {
   auto line = platform::backend().read_line("");
   if (!line) return 1;
+  note_input_text(*line);
   command_line.text = *line;
   return 0;
 }
@@ -642,8 +647,10 @@ int prompt_case_ids(int n, std::span<Text<4>> ids) {
         break;
       }
       int take = std::min(left, IDS_PER_LINE);
-      auto id = [&answer](int k) {
-        return std::string_view(answer).substr(static_cast<std::size_t>(4 * k - 4), CASID_LENGTH);
+      // Id k is columns 4k-3..4k of the line, a column a character.
+      const std::string columns = fixed_columns(answer, static_cast<std::size_t>(4 * IDS_PER_LINE));
+      auto id = [&columns](int k) {
+        return column_range(columns, static_cast<std::size_t>(4 * k - 3), static_cast<std::size_t>(4 * k));
       };
       bool blank = false;
       for (int k = 1; k <= take && !blank; ++k) blank = trimmed_length(id(k)) == 0;

@@ -205,6 +205,13 @@ int letter_index(char c, int& n) {
   return 1;
 }
 
+int letter_index(std::string_view text, std::size_t i, int& n) {
+  const char c = i < text.size() ? upper_char(text[i]) : ' ';
+  if (static_cast<unsigned char>(c) < 0x80) return letter_index(c, n);
+  write_message(7, "Found " + std::string(character_holding(text, i)) + " instead of letter A..Z.");
+  return 1;
+}
+
 namespace {
 
 constexpr float SEQUENCE_KIND = 1000.0f;  // a counter; 1000 + v runs over variable v
@@ -339,7 +346,7 @@ int letter_variable_value(float& value, std::string_view text, int quiet) {
     return 0;
   }
   int n = 0;
-  if (letter_index(upper_char(text[0]), n) != 0) return 1;
+  if (letter_index(text, 0, n) != 0) return 1;
   LetterVariable& letter = letter_variables.letters[static_cast<std::size_t>(n)];
   if (letter.defined == 0) {
     if (quiet == 0) write_message(23, std::string(1, index_letter(n)) + " not defined.");

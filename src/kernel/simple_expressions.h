@@ -36,6 +36,9 @@ int parse_number(std::string_view text, float& value, int report);
 int find_var_by_quoted_label(int& var, std::string_view label, int quiet);
 // n := 1..26 for A..Z; any other character: message 7, status 1.
 int letter_index(char c, int& n);
+// The same for the byte at i (from 0) of text, upper-cased; the message shows the whole
+// character found there.
+int letter_index(std::string_view text, std::size_t i, int& n);
 char index_letter(int n);
 // 1..5 for + - * / %, else 0.
 int operator_index(char c);

@@ -124,7 +124,9 @@ int scan_expression(int& position, int& end) {
   return 0;
 }
 
-void global_option(char c) {
+// The option letter after "/" at byte 1 (from 0) of token; a message shows the character whole.
+void global_option(std::string_view token) {
+  const char c = token.size() > 1 ? token[1] : ' ';
   switch (upper_char(c)) {
     case 'P':
       flag(FLAG_PRINT_ON) = 0;
@@ -136,7 +138,7 @@ void global_option(char c) {
       flag(FLAG_STACK_RESULT) = 1;
       break;
     default:
-      write_message(5, std::string("Bad global option ") + c);
+      write_message(5, "Bad global option " + std::string(character_holding(token, 1)));
       break;
   }
 }
@@ -213,7 +215,7 @@ int classify_option_token(int& position, int& end, Text<8>& token, int& letter, 
   std::size_t paren = raw.find('(');
   if (paren != std::string::npos && (eq == std::string::npos || paren < eq)) {
     letter = -1;
-    token = upper_copy(raw.substr(0, std::min<std::size_t>(paren, 8)));
+    token = upper_copy(raw.substr(0, paren));  // the token cuts at a whole character
     position += static_cast<int>(paren);
     return 0;
   }
@@ -235,7 +237,7 @@ int classify_option_token(int& position, int& end, Text<8>& token, int& letter, 
     }
   }
   if (eq == std::string::npos) {
-    token = upper_copy(raw.substr(0, std::min<std::size_t>(raw.size(), 8)));
+    token = upper_copy(raw);  // the token cuts at a whole character
     if (!raw.empty() && starts_number(raw[0])) {
       put_text(8, ">>>" + std::string(trimmed(line.substr(static_cast<std::size_t>(position - 1)))));
       write_message(4, "Numeric character not expected.");
@@ -245,11 +247,11 @@ int classify_option_token(int& position, int& end, Text<8>& token, int& letter, 
     end = next_end;
     return 0;
   }
-  if (letter_index(upper_char(raw[0]), letter) != 0) {
+  if (letter_index(raw, 0, letter) != 0) {
     letter = 0;
     return 1;
   }
-  token = upper_copy(raw.substr(0, std::min<std::size_t>(eq, 8)));
+  token = upper_copy(raw.substr(0, std::min(eq, raw.size())));  // the token cuts at a whole character
   std::string_view rest = std::string_view(raw).substr(eq + 1);
   int value_column = position + static_cast<int>(eq) + 1;
   char first = column(value_column);
@@ -299,14 +301,14 @@ int parse_command_tail(int& position, int& end) {
         option_table.expression_word = token.view().substr(0, 4);
         if (scan_expression(position, end) != 0) return 1;
       } else if (letter == 0 && token.at(1) == '/') {
-        global_option(token.at(2));
+        global_option(token.view());
       } else if (letter == 0) {
         if (!token.is_blank()) {
           ++count;
           if (count > MAX_KEYWORDS) {
             write_message(3, "Too many keywords, excess ignored.");
           } else {
-            option_table.keywords[static_cast<std::size_t>(count)] = token.view().substr(0, 4);
+            option_table.keywords[static_cast<std::size_t>(count)] = token.view();
             if (count == 1) option_table.first_keyword = token;
           }
         }

@@ -68,15 +68,18 @@ int find_command_code(std::string_view word, int& group, int& code) {
     code = TOOLBOX_CODE;
     return 0;
   }
-  write_message(1, "Unknown command " + w);
+  write_message(1, "Unknown command " + fixed_columns(word, 4));
   code = -1;
   return 1;
 }
 
 std::string command_word(std::string_view line) {
   std::string w;
-  for (std::size_t i = 0; i < line.size() && i < 4 && line[i] != ' '; ++i) w.push_back(upper_char(line[i]));
-  return fixed(w, 4);
+  // Four characters: the lookup takes the four bytes of the keyword slot (never a split
+  // character), a message shows the word as it was typed.
+  const std::size_t end = character_prefix_length(line, 4);
+  for (std::size_t i = 0; i < end && line[i] != ' '; ++i) w.push_back(upper_char(line[i]));
+  return fixed_columns(w, 4);
 }
 
 }  // namespace kav

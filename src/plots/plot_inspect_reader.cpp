@@ -91,7 +91,7 @@ int letter_assignment(std::string_view line) {
   if (classify_option_token(position, end, token, letter, value) != 0) return 1;
   if (end == 0 && parse_command_tail(position, end) != 0) return 1;
   if (letter < 1 || letter > 26) {
-    write_message(7, std::string("Found ") + line.substr(0, 1).data()[0] + " instead of letter A..Z.");
+    write_message(7, "Found " + std::string(character_holding(line, 0)) + " instead of letter A..Z.");
     return 1;
   }
   return set_letter_variable(0, letter, value);

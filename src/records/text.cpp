@@ -113,6 +113,13 @@ std::string_view character_at(std::string_view text, std::size_t k) {
   return text.substr(std::min(i, text.size()), character_length(text, i));
 }
 
+std::string_view character_holding(std::string_view text, std::size_t i) {
+  if (i >= text.size()) return {};
+  const std::size_t start = sequence_start(text, i);
+  if (start == std::string_view::npos) return text.substr(i, 1);
+  return text.substr(start, sequence_length(text[start]));
+}
+
 std::string_view whole_characters(std::string_view text, std::size_t from, std::size_t to) {
   if (from < 1) from = 1;
   to = std::min(to, text.size());

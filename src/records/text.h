@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/text_watch.h"
+
 namespace kav {
 
 // Length of text without its trailing blanks; 0 for an all-blank text.
@@ -70,6 +72,9 @@ std::size_t character_count(std::string_view text);
 std::size_t character_prefix_length(std::string_view text, std::size_t n);
 // Character k of text (from 1); empty past its end.
 std::string_view character_at(std::string_view text, std::size_t k);
+// The character of text that holds the byte at i (from 0): a whole UTF-8 sequence, or the byte
+// alone; empty past its end. A message that names "the character found" shows it whole.
+std::string_view character_holding(std::string_view text, std::size_t i);
 // The same as one cell of a text written down the page: a blank past its end.
 inline std::string_view character_cell(std::string_view text, std::size_t k) {
   const std::string_view c = character_at(text, k);
@@ -149,6 +154,7 @@ class Text {
     std::size_t n = utf8_cut_length(s, N);
     std::copy_n(s.data(), n, next.begin());
     chars_ = next;
+    check_whole_text(view(), "a stored text");
   }
   void clear() { chars_.fill(' '); }
 
@@ -187,12 +193,14 @@ class Text {
     if (s.size() <= room && !continues(chars_[pos - 1]) &&
         (pos - 1 + span == N || !continues(chars_[pos - 1 + span]))) {
       std::copy_n(s.data(), span, chars_.begin() + static_cast<std::ptrdiff_t>(pos - 1));
+      check_whole_text(view(), "a stored text");
       return;
     }
     const std::size_t n = utf8_cut_length(s, room);
     const std::array<char, N> before = chars_;
     for (std::size_t k = 0; k < span; ++k) chars_[pos - 1 + k] = k < n ? s[k] : ' ';
     blank_split_edges(chars_.data(), N, std::string_view(before.data(), N), pos - 1, pos - 1 + span);
+    check_whole_text(view(), "a stored text");
   }
 
   friend bool operator==(const Text& a, std::string_view b) { return blank_padded_equal(a.view(), b); }

@@ -509,7 +509,9 @@ int named_value_setting(int sf) {
   if (given(SLOT_A) || keyword("ATOM")) return setting_atom(sf);
   if (given(SLOT_Y) || keyword("YVA")) return setting_yvar(sf);
   if (given(SLOT_D) || keyword("DEC")) return setting_decimals(sf);
-  write_message(1, "Unknown SET/STATUS option " + std::string(option_table.keywords[1].view()));
+  // The word as typed, four characters of it.
+  write_message(1, "Unknown SET/STATUS option " +
+                       fixed_columns(column_range(option_table.first_keyword.view(), 1, 4), 4));
   reset_command_options();
   return 1;
 }

@@ -51,6 +51,14 @@ constexpr int MIN_SCREEN_LINES = 10, MIN_SCREEN_WIDTH = 40, MAX_SCREEN_WIDTH = 1
 bool quoted() {
   return option_table.quoted_count > 0;
 }
+// A special character is one byte, compared with the bytes of the lines: one of more bytes is
+// refused (its first byte alone would split it). True after the message.
+bool refuse_wide_character(std::string_view text) {
+  if (all_ascii(text)) return false;
+  write_message(5, "Special characters must be ASCII characters.");
+  return true;
+}
+
 std::string quoted_text() {
   return std::string(
       option_table.quoted_text.columns(1, static_cast<std::size_t>(std::max(option_table.quoted_length, 0))));
@@ -295,6 +303,7 @@ int set_format(int sf) {
 int set_special_characters(int sf) {
   if (sf == 0) {
     std::string text = quoted_text();
+    if (refuse_wide_character(text.substr(0, 1))) return 1;
     char first = text.empty() ? ' ' : text[0];
     if (keyword("FF")) {
       if (keyword("NONE")) {
@@ -327,6 +336,7 @@ int set_special_characters(int sf) {
       } else if (keyword("CL")) {
         chars.at(4) = first;
       } else if (keyword("EN") || keyword("CA")) {
+        if (refuse_wide_character(text.substr(0, 2))) return 1;
         chars.at(5) = first;
         chars.at(6) = text.size() > 1 ? text[1] : ' ';
       } else if (keyword("SY")) {
@@ -376,11 +386,12 @@ int quote_or_separator(bool separator, int sf) {
     } else {
       std::string text = quoted_text();
       if (check_control_character(text, QUOTED_CAPACITY) != 0) return 1;
-      if (trimmed_length(text) > 1) {
+      if (character_count(trimmed(text)) > 1) {
         write_message(
             0, separator ? "Separator must be a single character" : "Quote char must be a single character");
         return 1;
       }
+      if (refuse_wide_character(text)) return 1;
       next = text[0];
     }
     special_characters.chars.at(pos) = next;

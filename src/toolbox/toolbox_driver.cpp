@@ -26,6 +26,15 @@ ToolboxState toolbox_state;
 
 namespace {
 
+// The two characters of the command line from column start (from 1), upper case, as a message
+// shows the tool code that was not found.
+std::string tool_code_shown(std::size_t start) {
+  const std::string_view rest = command_line.text.view().substr(std::min<std::size_t>(start - 1, 80));
+  std::string code(rest.substr(0, character_prefix_length(rest, 2)));
+  for (char& c : code) c = upper_char(c);
+  return code;
+}
+
 ToolboxState& st = toolbox_state;
 
 // The 46 tool codes, searched from the first, first match wins.
@@ -317,7 +326,7 @@ int help_tool(std::int32_t& mode) {
   }
   int index = find_tool_code(code);
   if (index == 0) {
-    write_message(1, "Unknown tool " + code);
+    write_message(1, "Unknown tool " + tool_code_shown(static_cast<std::size_t>(t.word_start[0])));
     return unknown_tool_end(mode);
   }
   if (index <= 2) {
@@ -468,7 +477,7 @@ int parse_line(std::int32_t& mode) {
   }
   st.tool_index = find_tool_code(st.tool_code);
   if (st.tool_index == 0) {
-    write_message(1, "Unknown tool " + st.tool_code);
+    write_message(1, "Unknown tool " + tool_code_shown(1));
     return unknown_tool_end(mode);
   }
   t.spec_given.fill(0);

@@ -225,11 +225,14 @@ int period(Run& r) {
     write_message(5, "\"symbols\" required for PERIOD.");
     return 1;
   }
+  // Symbol r is character r of the quoted string.
+  const std::string_view symbols =
+      option_table.quoted_text.view().substr(0, static_cast<std::size_t>(std::clamp(length, 0, 80)));
+  const auto count = static_cast<int>(character_count(symbols));
   for (int i = 1; i <= r.n; ++i) {
-    int k = i % length;
-    if (k == 0) k = length;
-    r.next[static_cast<std::size_t>(i)] =
-        std::string(1, option_table.quoted_text.at(static_cast<std::size_t>(k)));
+    int k = i % count;
+    if (k == 0) k = count;
+    r.next[static_cast<std::size_t>(i)] = std::string(character_at(symbols, static_cast<std::size_t>(k)));
   }
   r.kind = "per";
   r.justify = false;
@@ -400,7 +403,10 @@ int code(Run& r) {
         get_var_summary(current_vlist.variables[1], lo, hi, median);
         parameters[1] = median;
       }
-      if (symbols.size() >= 2) symbols[1] = get_plot_symbol(4);
+      if (character_count(symbols) >= 2) {
+        const std::size_t second = character_prefix_length(symbols, 1);
+        symbols.replace(second, character_length(symbols, second), 1, get_plot_symbol(4));
+      }
     }
     std::vector<std::int32_t> codes(static_cast<std::size_t>(n) + 1, 0);
     std::array<float, 11> cuts{};
@@ -409,9 +415,9 @@ int code(Run& r) {
     if (apply_coding(kind, values, n, categories, codes, cuts) != 0) return 1;
     for (int i = 1; i <= n; ++i) {
       const int c = codes[static_cast<std::size_t>(i)];
-      const char s =
-          c >= 1 && c <= static_cast<int>(symbols.size()) ? symbols[static_cast<std::size_t>(c - 1)] : ' ';
-      r.next[static_cast<std::size_t>(i)] = std::string(1, s);
+      r.next[static_cast<std::size_t>(i)] =
+          std::string(character_cell(symbols, static_cast<std::size_t>(std::max(c, 1))));
+      if (c < 1) r.next[static_cast<std::size_t>(i)] = " ";
     }
     if (put_text(OUT, "Casids are " + std::string(trimmed(description)) + " Symbols: (lo)\"" +
                           std::string(trimmed(symbols)) + "\"(hi).") != 0)
@@ -501,8 +507,13 @@ bool reset_asked() {
 
 int rest_of_table(Run& r) {
   WorkArea& wa = work_area;
-  if (word("ROT"))
-    return edit_casids(r, [](const std::string& c) { return c.substr(3, 1) + c.substr(0, 3); });
+  // The shifts and the rotation move the characters of the casid's four bytes.
+  if (word("ROT")) {
+    return edit_casids(r, [](const std::string& c) {
+      const std::size_t last = character_prefix_length(c, character_count(c) - 1);
+      return c.substr(last) + c.substr(0, last);
+    });
+  }
   if (word("UPC")) return edit_casids(r, [](const std::string& c) { return upper_copy(c); });
   if (word("REM"))
     return edit_casids(r, [](const std::string& c) { return justify_text(4, c, CASID_WIDTH); });
@@ -512,8 +523,9 @@ int rest_of_table(Run& r) {
       return c;
     });
   }
-  if (word("RSHI")) return edit_casids(r, [](const std::string& c) { return " " + c.substr(0, 3); });
-  if (word("LSHI")) return edit_casids(r, [](const std::string& c) { return c.substr(1, 3) + " "; });
+  if (word("RSHI")) return edit_casids(r, [](const std::string& c) { return fixed(" " + c, CASID_WIDTH); });
+  if (word("LSHI"))
+    return edit_casids(r, [](const std::string& c) { return c.substr(character_length(c, 0)) + " "; });
   if (word("SHOW")) {
     if (word("ADD")) return add_refused();
     for (int i = r.start; i <= std::min(r.end, list_limit()); ++i) {
@@ -526,7 +538,7 @@ int rest_of_table(Run& r) {
   if (word("PEE")) {
     if (word("ADD")) return add_refused();
     std::string line = "First 10 casids: ";
-    for (int i = 1; i <= PEEK_COUNT; ++i) line += casid_at_list(i).str() + " ";
+    for (int i = 1; i <= PEEK_COUNT; ++i) line += casid_at_list(i).shown() + " ";
     return put_text(SCREEN, line);
   }
   if (word("NUMB") || word("DEFA")) {

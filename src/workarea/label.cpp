@@ -373,11 +373,14 @@ void apply_rename(Rename rule, int v, int doc_check, int part, bool nodel) {
       next = l.substr(first) + l.substr(0, first);
       break;
     }
-    case Rename::insert:
+    case Rename::insert: {
+      // The character goes last into the label's bytes, whole.
+      const std::string c(option_table.quoted_count > 0 ? first_character(option_table.quoted_text.view())
+                                                        : " ");
       next =
-          l.substr(0, LABEL_WIDTH - 1) +
-          std::string(option_table.quoted_count > 0 ? first_character(option_table.quoted_text.view()) : " ");
+          fixed(l, static_cast<std::size_t>(LABEL_WIDTH) - std::min<std::size_t>(c.size(), LABEL_WIDTH)) + c;
       break;
+    }
     case Rename::clear:
       if (d.at(DESCRIPTOR_WIDTH) == '*') d.put(DESCRIPTOR_WIDTH - 2, "   ");
       session_settings.wa_modified = 1;

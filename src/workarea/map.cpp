@@ -489,7 +489,7 @@ int bin_symbols(Bins& b, int v, int n, std::vector<Text<4>>& value_symbols) {
   if (b.mode == 2 && option_table.quoted_count > 0) {
     for (int j = 1; j <= b.nb; ++j)
       labels[static_cast<std::size_t>(j)] =
-          option_table.quoted_text.columns(static_cast<std::size_t>(4 * j - 3), 4 * j);
+          column_range(option_table.quoted_text.view(), static_cast<std::size_t>(4 * j - 3), 4 * j);
   } else {
     if (put_int(-SCREEN, AUTOMATIC, b.nb, 1, "Enter ") != 0 ||
         put_text(SCREEN, " four-character labels") != 0)

@@ -15,6 +15,7 @@
 #include "records/matrix_area.h"
 #include "records/out_buffer.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 
 namespace kav {
 namespace {
@@ -268,6 +269,8 @@ TEST_F(StringOutputTest, RunOperationQueuesAtMost80Characters) {
 }
 
 TEST_F(StringOutputTest, BytesPassUnchanged) {
+  // Its bytes are not all UTF-8, as input from outside may be: no split character is a fault.
+  note_input_text("\xFF");
   ASSERT_EQ(go("SET A$= \"caf\xc3\xa9 \x01\xff\""), 0);
   EXPECT_EQ(var(1), "caf\xc3\xa9 \x01\xff");
   // A UTF-8 sequence is never cut at the end of the 80 characters of A$.

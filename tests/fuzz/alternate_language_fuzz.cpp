@@ -10,6 +10,7 @@
 #include <string>
 
 #include "datafiles/alternate_language.h"
+#include "fuzz_input.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "kernel/results.h"
@@ -21,6 +22,7 @@
 #include "records/work_area.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   if (size == 0) return 0;
   platform::allow_process_starts(false);

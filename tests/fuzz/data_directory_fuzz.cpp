@@ -9,6 +9,7 @@
 #include <string>
 
 #include "datafiles/data_directory.h"
+#include "fuzz_input.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "platform/scripted.h"
@@ -16,6 +17,7 @@
 #include "records/session_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   platform::allow_process_starts(false);
   static std::string dir = [] {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "datafiles/data_directory.h"
+#include "fuzz_input.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
@@ -62,6 +63,7 @@ bool table_reads(kav::platform::ScriptedBackend& io) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   if (size == 0) return 0;
   platform::allow_process_starts(false);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "documents/document_store.h"
+#include "fuzz_input.h"
 #include "interpreter_session.h"
 #include "kernel/file_areas.h"
 #include "kernel/file_units.h"
@@ -33,6 +34,7 @@ void write_scratch(char letter, const std::vector<std::string>& lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   fuzzing::InterpreterSession session("doc-files");
   std::array<float, 4> values{0.0f, 1.0f, 2.0f, 3.0f};

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_input.h"
 #include "interpreter_session.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
@@ -15,6 +16,7 @@
 #include "records/macro_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   fuzzing::InterpreterSession session("edit-files");
   {

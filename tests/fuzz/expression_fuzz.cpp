@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_input.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
@@ -40,6 +41,7 @@ constexpr std::array<std::string_view, 16> KEYWORDS{
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   kav::platform::allow_process_starts(false);
   fuzzing::run_keyword_lines(data, size, KEYWORDS, true, fuzzing::fill_statement_session);
   return 0;

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "kernel/number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::size_t end = bytes.find('\n');

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_input.h"
 #include "help_fuzz_common.h"
 #include "kernel/file_units.h"
 #include "kernel/macro_file.h"
@@ -28,6 +29,7 @@ void run(std::string_view line, int code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   fuzzing::start_help_session();
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

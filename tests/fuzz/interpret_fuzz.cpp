@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_input.h"
 #include "interpreter_session.h"
 #include "kernel/work_area.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   fuzzing::InterpreterSession session("input-files");
   for (int v = 1; v <= 4; ++v) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "kernel/file_units.h"
 #include "kernel/option_queries.h"
@@ -17,6 +18,7 @@
 #include "workarea/label_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   if (size == 0) return 0;
   static const std::string dir = fuzzing::scratch_directory("kav-label-fuzz");

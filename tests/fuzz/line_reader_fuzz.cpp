@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_input.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
 #include "interpreter/session_start.h"
@@ -14,6 +15,7 @@
 #include "records/session_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   // Fuzzed lines reach "$" lines, QUIT DO and profile commands: nothing may start a program.
   kav::platform::allow_process_starts(false);
   using namespace kav;

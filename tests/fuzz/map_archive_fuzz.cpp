@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "kernel/file_units.h"
 #include "kernel/map_archive.h"
 #include "records/session_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   static const std::string dir = fuzzing::scratch_directory("kav-map-archive-fuzz");
   auto previous = fuzzing::start_batch_session();

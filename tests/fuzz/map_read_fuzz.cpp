@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "kernel/file_units.h"
 #include "kernel/option_queries.h"
@@ -18,6 +19,7 @@
 #include "workarea/workarea_commands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   static const std::string dir = fuzzing::scratch_directory("kav-map-fuzz");
   auto previous = fuzzing::start_batch_session();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
@@ -16,6 +17,7 @@
 #include "records/session_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   kav::platform::allow_process_starts(false);
   using namespace kav;
   if (size == 0) return 0;

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_input.h"
 #include "tool_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav::fuzzing;
   std::string spec = tame(take_line(data, size, 48));
   std::string options = take_line(data, size, 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "fuzz_input.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "kernel/print_file.h"
@@ -19,6 +20,7 @@
 #include "records/session_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   platform::allow_process_starts(false);
   static bool ready = [] {

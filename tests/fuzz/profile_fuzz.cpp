@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_input.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "platform/scripted.h"
@@ -16,6 +17,7 @@
 #include "session/profiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   // Fuzzed lines reach "$" lines, QUIT DO and profile commands: nothing may start a program.
   kav::platform::allow_process_starts(false);
   static bool ready = [] {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_input.h"
 #include "kernel/file_units.h"
 #include "platform/scripted.h"
 #include "platform/system.h"
@@ -45,6 +46,7 @@ constexpr const char* RAWIN_NAME = "fuzz_rawin.txt";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   kav::platform::allow_process_starts(false);
   auto backend = std::make_unique<platform::ScriptedBackend>();
   backend->askable = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "explore/explore_commands.h"
+#include "fuzz_input.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "kernel/option_queries.h"
@@ -24,6 +25,7 @@
 #include "records/work_area.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   platform::allow_process_starts(false);
   auto backend = std::make_unique<platform::ScriptedBackend>();

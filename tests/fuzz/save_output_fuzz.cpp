@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_input.h"
 #include "help_fuzz_common.h"
 #include "kernel/file_units.h"
 #include "output/output_commands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   fuzzing::start_help_session();
   const std::string dir = fuzzing::help_scratch_directory();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "kernel/options.h"
 #include "kernel/results.h"
@@ -56,6 +57,7 @@ void fill_series(std::uint8_t kind) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   auto previous = fuzzing::start_batch_session();
   auto* io = static_cast<platform::ScriptedBackend*>(&platform::backend());
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datafiles/spreadsheet_records.h"
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "interpreter/interpret.h"
 #include "platform/scripted.h"
@@ -15,6 +16,7 @@
 #include "records/command_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   kav::platform::allow_process_starts(false);
   using namespace kav;
   if (size == 0) return 0;

@@ -27,6 +27,7 @@
 #include "records/matrix_area.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 
 namespace kav::fuzzing {
 
@@ -83,6 +84,8 @@ inline void fill_statement_session() {
 }
 
 inline void run_statement_line(const std::string& text, bool run_queued) {
+  // The line is the session's input (a keyword put before a byte's continuation may split it).
+  note_input_text(text);
   command_line.text = text;
   interpreter_state.flags[FLAG_RESET_PENDING] = 1;
   interpret_command_line();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
@@ -17,6 +18,7 @@
 #include "records/session_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   // "S" lines start programs: nothing may be started while fuzzing.
   kav::platform::allow_process_starts(false);
   using namespace kav;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "datafiles/system_file.h"
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "interpreter/command_loop.h"
 #include "interpreter/interpret.h"
@@ -25,6 +26,7 @@
 #include "records/session_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   // A macro read from the file must never reach a shell.
   kav::platform::allow_process_starts(false);
   using namespace kav;

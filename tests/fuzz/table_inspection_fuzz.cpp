@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "explore/explore_commands.h"
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "kernel/options.h"
 #include "kernel/results.h"
@@ -42,6 +43,7 @@ void fill_variables(std::uint8_t kind) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   auto previous = fuzzing::start_batch_session();
   auto* io = static_cast<platform::ScriptedBackend*>(&platform::backend());
   io->askable = false;

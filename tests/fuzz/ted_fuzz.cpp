@@ -8,9 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_input.h"
 #include "interpreter_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav;
   fuzzing::InterpreterSession session("ted-files");
   {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "tool_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   std::string input(reinterpret_cast<const char*>(data), size);
   std::size_t split = input.find("\n\n");
   std::string text = input.substr(0, split);

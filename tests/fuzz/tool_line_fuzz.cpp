@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "tool_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   std::vector<std::string> lines;
   std::size_t i = 0;
   for (int n = 0; n < 8 && i < size; ++n) {

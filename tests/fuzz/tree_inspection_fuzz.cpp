@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cluster/cluster_commands.h"
+#include "fuzz_input.h"
 #include "fuzz_session.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -33,6 +34,7 @@ void parse(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   auto previous = fuzzing::start_batch_session();
   auto* io = static_cast<platform::ScriptedBackend*>(&platform::backend());
   const std::uint8_t kind = size > 0 ? data[0] : 0;

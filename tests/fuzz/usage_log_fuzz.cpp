@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_input.h"
 #include "tool_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kav::fuzzing::take_fuzz_input(data, size);
   using namespace kav::fuzzing;
   if (size == 0) return 0;
   unsigned mode = data[0];

@@ -8,6 +8,7 @@
 #include "kernel/channels.h"
 #include "kernel/messages.h"
 #include "kernel/work_area.h"
+#include "records/text_watch.h"
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -286,6 +287,8 @@ TEST_F(OutputLineTest, ComposedItemStopsWithItsComposition) {
 // "\xC3" and "\xA9" alone are bytes of no character, but together the "é"): the line emitted, and
 // the column after the last piece.
 TEST_F(OutputLineTest, PiecesTakeOneColumnACharacter) {
+  // Its bytes are not all UTF-8, as input from outside may be: no split character is a fault.
+  note_input_text("\xFF");
   struct Piece {
     int column;  // 0: the next column; else the next column is set to it first
     std::string text;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "kernel/utilities.h"
+#include "records/command_state.h"
+#include "records/text_watch.h"
 
 namespace kav {
 namespace {
@@ -21,6 +23,8 @@ TEST(TextTest, AssignFromItsOwnView) {
 }
 
 TEST(TextTest, CutsNeverSplitAUtf8Sequence) {
+  // Its bytes are not all UTF-8, as input from outside may be: no split character is a fault.
+  note_input_text("\xFF");
   EXPECT_EQ(Text<8>("Größeabc").str(), "Größea");
   EXPECT_EQ(fixed("abcß", 4), "abc ");
   const Text<8> t = "abcß";
@@ -36,6 +40,8 @@ TEST(TextTest, CutsNeverSplitAUtf8Sequence) {
 }
 
 TEST(TextTest, PutLeavesNoHalfCharacter) {
+  // Its bytes are not all UTF-8, as input from outside may be: no split character is a fault.
+  note_input_text("\xFF");
   struct {
     std::string text;
     std::size_t pos;
@@ -228,6 +234,26 @@ TEST(TextTest, CellsHoldWholeCharacters) {
   // A byte that starts no whole sequence is a cell of its own.
   EXPECT_EQ(put_cells(cells.data(), 6, "\xC3z"), 2u);
   EXPECT_EQ(cells_text(cells.data(), 2), "\xC3z");
+}
+
+// The test build stops on a split character, naming the command, as long as all input was
+// UTF-8; once input from outside held other bytes, their remains may go anywhere.
+TEST(TextWatchDeathTest, SplitCharacterStopsTheTestBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  reset_text_watch();
+  EXPECT_TRUE(whole_utf8("aé日𝄞"));
+  EXPECT_FALSE(whole_utf8("a\xC3"));
+  EXPECT_FALSE(whole_utf8("\xA9\xC3\xA9"));
+  check_whole_text("aé日𝄞 whole", "a line");  // no stop
+  command_line.text = "CASID PERIOD";
+  EXPECT_DEATH(check_whole_text("\xC3", "a casid"),
+               "split UTF-8 character in a casid of the command \"CASID PERIOD\"");
+  Text<4> casid;
+  EXPECT_DEATH(casid = std::string("\xE6\x97"), "a stored text");
+  note_input_text("caf\xE9");  // a Latin-1 line read
+  EXPECT_FALSE(input_was_whole());
+  check_whole_text("\xC3", "a casid");  // no stop
+  reset_text_watch();
 }
 
 }  // namespace

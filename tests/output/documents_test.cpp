@@ -15,6 +15,7 @@
 #include "output/output_commands.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -121,6 +122,8 @@ TEST_F(DocumentsTest, TwoImagesOfTwoWorkAreas) {
 }
 
 TEST_F(DocumentsTest, LinesReadBackUnchanged) {
+  // Its bytes are not all UTF-8, as input from outside may be: no split character is a fault.
+  note_input_text("\xFF");
   std::string long_line = " " + std::string(10000, 'x') + "<&>";
   open_print_file({" a<b & c", " \xC3\xA9t\xC3\xA9", " byte \x82 and \xD5", " crlf\r", long_line,
                    echo("A", "TEXT \"<x>\" & more")});

@@ -94,5 +94,23 @@ TEST_F(CledTest, CorrectionEditor) {
   EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 1);
 }
 
+// Columns are characters: the answer stands under the characters shown, whatever their bytes.
+TEST_F(CledTest, CorrectionCountsCharacters) {
+  std::string answer;
+  std::string line = "SET A$= \"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\"";
+  io->input = {"              Rxyz@", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)), "SET A$= \"\u00e9\u00e9\u00e9\u00e9\u00e9xyz");
+  // Overlay and insert over characters of 3 and 4 bytes; the 80 bytes are cut at a whole one.
+  line = "a\u65e5\U0001D11Eb";
+  io->input = {"  O x@", "  I\u00e9@", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(std::string(trimmed(line)), "a\u65e5\u00e9\U0001D11Ex");
+  line = std::string(78, 'x') + "ab";
+  io->input = {" I\u00e9@", ""};
+  EXPECT_EQ(line_correction_edit(line, answer, 80, 80), 0);
+  EXPECT_EQ(line, "x\u00e9" + std::string(77, 'x'));  // 81 bytes: cut before the last character
+}
+
 }  // namespace
 }  // namespace kav

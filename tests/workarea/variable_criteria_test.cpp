@@ -12,6 +12,7 @@
 
 #include "language/variable_list.h"
 #include "records/scratch.h"
+#include "records/text_watch.h"
 #include "workarea/wa_fixture.h"
 
 namespace kav {
@@ -228,6 +229,8 @@ TEST(CorrelationHelpers, ResistantOnARisingLine) {
 }
 
 TEST(SortIndexByText, ShellOrderByBytes) {
+  // Its bytes are not all UTF-8, as input from outside may be: no split character is a fault.
+  note_input_text("\xFF");
   std::vector<Text<SORT_KEY_LENGTH>> keys{"", "beta", "Alpha", "alpha", "beta", "\xe9t\xe9"};
   std::vector<std::int32_t> index(6, 0);
   sort_index_by_text(5, keys, 0, index);

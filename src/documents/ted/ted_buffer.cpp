@@ -320,7 +320,9 @@ int ted_parse_column_limits(std::string_view text, int& position, int mode, int&
 
 int ted_show_line(int position, int c1, int c2) {
   const std::string& t = ted_line_text(position);
-  std::string shown = t.substr(c1 - 1, c2 - c1 + 1);
+  // Columns c1..c2 of the line, a column a character.
+  std::string shown(
+      column_range(t, static_cast<std::size_t>(std::max(c1, 1)), static_cast<std::size_t>(std::max(c2, 0))));
   shown.erase(shown.find_last_not_of(' ') + 1);
   return put_text(2, five_digits(ted_buffer.line_numbers[position]) + " " + shown);
 }

@@ -432,7 +432,7 @@ int input_mode_at(int number) {
   TedState& st = ted_state;
   ted_window("input (/? for help)");
   status_bar("TED (input mode):" + cancel_signal() + " returns to edit mode; /? for help");
-  char level = ' ';
+  std::string level = " ";  // the document level: one character, taken whole
   while (true) {
     std::string prompt = "*" + padded_number(number, 4) + st.page_marker;
     if (st.text_type == 4) prompt += level;
@@ -453,13 +453,13 @@ int input_mode_at(int number) {
       continue;
     }
     if (st.text_type == 4 && answer.size() >= 2 && answer[0] == '/') {
-      level = answer[1];
+      level = std::string(character_holding(answer, 1));
       continue;
     }
     ted_buffer.current_line = number;
     int slot = 0;
     if (ted_insert_line(slot) != 0) return 0;
-    if (st.text_type == 4) answer = std::string(1, level) + answer;
+    if (st.text_type == 4) answer = level + answer;
     put_window_text(ted_buffer.text_slots[slot], answer);
     st.modified = 1;
     ++number;

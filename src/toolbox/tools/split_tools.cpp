@@ -325,8 +325,9 @@ int split_input(Splitter& s, int input, int& result) {
     s.field = s.field_of(first);
   }
   int limit = session_settings.screen[SCR_NAME_LENGTH] - 2;
-  if (static_cast<int>(s.root.size()) > limit) {
-    s.root.resize(static_cast<std::size_t>(std::max(1, limit)));
+  // The root's length counts characters; a cut takes whole ones.
+  if (static_cast<int>(character_count(s.root)) > limit) {
+    s.root.resize(character_prefix_length(s.root, static_cast<std::size_t>(std::max(1, limit))));
     put_text(2, ">>> Warning: File name root truncated to " + s.root);
   }
   if (s.toc) {
@@ -541,8 +542,8 @@ int tool_sm(int& help, int& announce, int& result) {
   std::string base = base_name(in_name);
   int limit = session_settings.screen[SCR_NAME_LENGTH];
   std::string root = base;
-  if (static_cast<int>(base.size()) > limit - 2) {
-    root = base.substr(0, static_cast<std::size_t>(std::max(1, limit - 3)));
+  if (static_cast<int>(character_count(base)) > limit - 2) {
+    root = base.substr(0, character_prefix_length(base, static_cast<std::size_t>(std::max(1, limit - 3))));
     put_text(2, ">>> Warning: File name root truncated to " + root);
   }
   SlideSwitches sw;

@@ -288,7 +288,7 @@ int make_words(TextRun& run, int input, int shortest, const std::vector<std::str
   put_text(2, "Create a word file.");
   std::int64_t count = 0;
   auto emit = [&](std::string& word) {
-    if (static_cast<int>(word.size()) > shortest &&
+    if (static_cast<int>(character_count(word)) > shortest &&
         std::find(exceptions.begin(), exceptions.end(), word.substr(0, std::min(word.size(), WORD_LENGTH))) ==
             exceptions.end()) {
       if (write_record_text(run, word) != 0) return 1;
