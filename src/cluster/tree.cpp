@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cluster/cluster_commands.h"
+#include "cluster/group_summaries.h"
 #include "kernel/channels.h"
 #include "kernel/command_queue.h"
 #include "kernel/help_display.h"
@@ -579,7 +580,8 @@ int store_tree_clusters(const Header& h, bool var_keyword) {
     std::vector<std::int32_t> values(at(n) + 1, 0);
     for (int o = 1; o <= n; ++o) values[at(o)] = static_cast<std::int32_t>(group[at(o)]);
     if (store_gvar(values, n, description) != 0) return 1;
-  } else if (store_result_variable(v, group, n, description, "GVAR", 1, 0, 1) != 0) {
+  } else if (store_result_variable(v, group, n, description, "GVAR", 1, 0, 1) != 0 ||
+             note_groups_variable(v) != 0) {
     return 1;
   }
   work_area.result_ints[4] = in_group_zero;

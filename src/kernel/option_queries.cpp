@@ -71,7 +71,10 @@ int choose_keyword(int mode, int& position, std::span<const std::string_view> li
     if (slot.is_blank()) break;
     int found = 0;
     match_keyword_in_set(list, slot.view(), position, found);
-    if (found != 0) return 0;
+    if (found != 0) {
+      option_table.keyword_used[static_cast<std::size_t>(k)] = 1;
+      return 0;
+    }
   }
   if (mode != 1) return 0;
   for (;;) {
