@@ -26,6 +26,7 @@ void reset_command_options() {
   t.list_owner = 0;
   t.quoted_count = 0;
   t.quoted_length = 0;
+  t.quoted_cut = 0;
 }
 
 int global_option_flag(int i) {

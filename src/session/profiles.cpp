@@ -1001,8 +1001,8 @@ int process_profiles(std::string& main_profile, bool exists, int& failed) {
   }
   ProfileState& ps = profile_state;
   // A directory handed over in full, unless the string variable no longer holds its cut.
-  auto handed = [&ps](int k) {
-    const std::string& full = ps.handed_directories[static_cast<std::size_t>(k - 4)];
+  auto handed = [](int k) {
+    const std::string& full = profile_state.handed_directories[static_cast<std::size_t>(k - 4)];
     const Text<80>& text = string_variables.values[static_cast<std::size_t>(k)];
     return !full.empty() && fixed(full, 80) == fixed(text.view(), 80) ? full : std::string(text.view());
   };
