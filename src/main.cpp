@@ -9,6 +9,7 @@
 #include <string>
 
 #include "interpreter/front_end.h"
+#include "interpreter/session_start.h"
 #include "interpreter/window_menus.h"
 #include "kernel/file_units.h"
 #include "platform/system.h"
@@ -75,6 +76,11 @@ void run_session() {
 
 int main(int argc, char** argv) {
   kav::platform::set_program_arguments(argc, argv);
+  // --version is answered before any session starts: nothing is read, written or left behind.
+  if (kav::program_version_asked(kav::platform::program_arguments())) {
+    std::fputs((kav::program_name_and_version() + "\n").c_str(), stdout);
+    return 0;
+  }
   kav::platform::remove_scratch_directory_on_signals();
   kav::platform::handle_interrupts();
   run_session();

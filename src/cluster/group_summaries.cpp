@@ -557,4 +557,9 @@ int cmd_gsummary(int mode) {
   return status;
 }
 
+int note_groups_variable(int v) {
+  const std::string n = std::to_string(v);
+  return put_text(2, ">>> Var# " + n + " holds the groups, not the GVAR: GSUMMARY GVAR=" + n + " uses it.");
+}
+
 }  // namespace kav

@@ -19,6 +19,10 @@ std::string div_text(float div);
 // value in REAL format code (1..7) of the number-format table, exactly its width.
 std::string real_field(int code, float value);
 
+// After a partition was stored as a WA variable labelled GVAR (v): one screen line says that v
+// holds the groups and is not the GVAR, and how GSUMMARY takes it. 0, or 1 when interrupted.
+int note_groups_variable(int v);
+
 // The stored label of group g (stored GVAR, group_variable 0), else "Group " and g in two digits.
 Text<8> cluster_group_label(int g, int group_variable);
 

@@ -700,6 +700,7 @@ int store_partition(bool target, bool sub_command) {
   std::vector<float> values(static_cast<std::size_t>(n) + 1, 0.0f);
   for (int i = 1; i <= n; ++i) values[at(i)] = static_cast<float>(part.membership[at(i)]);
   if (store_result(v, values, n, description, part.casewise != 0 ? "GVAR" : "TIE", 1, 0, 1) != 0) return 1;
+  if (part.casewise != 0 && note_groups_variable(v) != 0) return 1;
   work_area.result_ints[4] = v;
   return 0;
 }

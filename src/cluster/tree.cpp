@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cluster/cluster_commands.h"
+#include "cluster/group_summaries.h"
 #include "kernel/channels.h"
 #include "kernel/command_queue.h"
 #include "kernel/help_display.h"
@@ -641,10 +642,12 @@ int run_pass(Header& h) {
   std::function<int()> other_store;
   int order = -1;
   int fusion = -1;
+  int groups = -1;
   if (named_value_given(letter_slot('N')) != 0) {
     d.produced = 1;
     // $2 keeps the var# asked for (0: a free one).
     if (store_tree_clusters(h, var_keyword, results, other_store) != 0) return 1;
+    if (!results.empty() && results.back().label == "GVAR") groups = 0;
   }
   if (keyword_given("TID", 3) == 1 || named_value_given(letter_slot('T')) != 0) {
     d.produced = 1;
@@ -661,6 +664,7 @@ int run_pass(Header& h) {
   } else if (store_results(results, other_store) != 0) {
     return 1;
   }
+  if (groups >= 0 && note_groups_variable(results[at(groups)].v) != 0) return 1;
   if (order >= 0) work_area.result_ints[1] = results[at(order)].v;
   if (fusion >= 0) work_area.result_ints[2] = results[at(fusion)].v;
   work_area.result_reals[1] = static_cast<float>(coefficient(d.start_level));

@@ -334,6 +334,37 @@ int check_constants(const std::array<float, NVAR + 1>& lo, const std::array<floa
   return end_pending_line(2);
 }
 
+// The values of the listed variables and cases that d decimals write other than they are held.
+int rounded_value_count(int d) {
+  const RawWriteState& st = raw_write_state;
+  const double scale = std::pow(10.0, d);
+  int count = 0;
+  for (int i = 1; i <= st.nv; ++i) {
+    int v = current_vlist.variables[static_cast<std::size_t>(i)];
+    for (int k = 1; k <= st.nc; ++k) {
+      float x = work_area.x(v, case_selection.selected_cases[static_cast<std::size_t>(k)]);
+      if (static_cast<float>(std::nearbyint(static_cast<double>(x) * scale) / scale) != x) ++count;
+    }
+  }
+  return count;
+}
+
+// After the values are written: when the decimals rounded values the data held, one line says how
+// many, and the DECIMALS= that writes them all as they are (or that 9, the most, still rounds).
+// Every form that writes the values with the command's decimals comes here once its file is
+// written.
+int note_rounded_values() {
+  const RawWriteState& st = raw_write_state;
+  int count = rounded_value_count(st.decimals);
+  if (count == 0) return 0;
+  int enough = st.decimals + 1;
+  while (enough <= 9 && rounded_value_count(enough) != 0) ++enough;
+  std::string advice = enough <= 9 ? "; DECIMALS=" + std::to_string(enough) + " writes them as held."
+                                   : "; DECIMALS=9, the most, still rounds some.";
+  return put_text(2, ">>> " + std::to_string(count) + (count == 1 ? " value" : " values") +
+                         " written rounded to " + std::to_string(st.decimals) + " decimals" + advice);
+}
+
 int spss_kind() {
   const RawWriteState& st = raw_write_state;
   bool profile = st.profile_flag != ' ' && !write_keyword("NOP");
@@ -558,13 +589,25 @@ int cmd_write() {
       st.connected_here = 0;
       return 1;
     }
-    return complete();
+    // LABEL, DESCRIPTOR and CASID write those lines alone, unless DATA (or SET) asks for the values.
+    bool values = write_keyword("DAT") || write_keyword("SET") ||
+                  !(write_keyword("LAB") || write_keyword("DES") || write_keyword("CAS"));
+    int status = complete();
+    if (status == 0 && values) note_rounded_values();
+    return status;
   }
-  if (package_form(form)) return write_package(form, separator);
+  if (package_form(form)) {
+    if (write_package(form, separator) != 0) return 1;
+    note_rounded_values();
+    return 0;
+  }
   st.spss_kind = form == WriteForm::spss ? spss_kind() : 0;
   if (write_formatted(form) != 0) return error_exit();
   if (st.check_format != 0) return 0;
-  return complete();
+  // A typed format writes the decimals it names.
+  int status = complete();
+  if (status == 0 && !write_keyword("USE")) note_rounded_values();
+  return status;
 }
 
 }  // namespace kav

@@ -34,6 +34,7 @@
 #include "records/command_state.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
+#include "records/work_area.h"
 
 namespace kav {
 namespace {
@@ -186,6 +187,18 @@ int refuse_table_variable(int v) {
   return 1;
 }
 
+// True when every value of variable v is a whole number: a variable of another type that holds only
+// whole numbers (codes read from a text file) makes the table an integer variable would.
+bool holds_whole_numbers(int v) {
+  int length = 0;
+  if (!var_exists_with_length(v, length)) return true;
+  for (int i = 1; i <= length; ++i) {
+    const float x = work_area.x(v, i);
+    if (std::isfinite(x) && x != std::trunc(x)) return false;
+  }
+  return true;
+}
+
 // The checks of the listed variables, their fetch and the title line.
 int fetch_variables(CrossTable& t) {
   t.nv = current_vlist.count;
@@ -198,7 +211,7 @@ int fetch_variables(CrossTable& t) {
     t.vars[static_cast<std::size_t>(j)] = v;
     if (is_table_variable(v)) return refuse_table_variable(v);
     const int type = get_var_attribute(v, 1);
-    if (t.mode != BREAK_MODE && var_has_type(v, 0) && (type < 2 || type > 5)) {
+    if (t.mode != BREAK_MODE && var_has_type(v, 0) && (type < 2 || type > 5) && !holds_whole_numbers(v)) {
       if (put_text(-SCREEN, ">>> Warning: non integer variable:") != 0 ||
           item_text(SCREEN, ITEM_LABEL_NUMBER, v) != 0)
         return 1;

@@ -1,7 +1,9 @@
 // Interpretation of one command line, from its prefix characters to the steps after the command.
 #include "interpreter/interpret.h"
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "dimensional/dimensional_commands.h"
 #include "documents/documents_commands.h"
@@ -265,10 +267,84 @@ Outcome line_macro(int code) {
   return {Next::restart, 0};
 }
 
+// The words of a line, outside double quotes, split at blanks and commas.
+std::vector<std::string> line_words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && (c == ' ' || c == ',')) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// A command of the analysis groups runs. When its line began with words where a variable list
+// stands and the command asked for none of them, one line says what was ignored and how a
+// variable is named, so that a label typed without the variable-reference character (BOXPLOT
+// mpg, PLOT wt mpg) does not run the command on the current list in silence. Words after a
+// variable list, or after a word the command took, are options it may leave to their defaults and
+// are not said. The keywords are taken before the command runs (some commands clear the options
+// when they end). Commands whose first word is a sub-command they read themselves (Plot Inspect,
+// CASID, GVAR, MEMBERS, C1, C2, CONFIG, MATRIX) are left out. Nothing of the parse changes.
+template <typename Command>
+int run_noting_ignored_words(int group, int code, Command command) {
+  constexpr int PI_CODE = 9;
+  constexpr int CASID_CODE = 32;
+  constexpr int GVAR_CODE = 44;
+  constexpr int MEMBERS_CODE = 45;
+  constexpr int FIRST_CONFIGURATION_CODE = 215;  // C1, C2, CONFIG
+  constexpr int LAST_CONFIGURATION_CODE = 217;
+  constexpr int MATRIX_CODE = 219;
+  const auto slots = option_table.keywords;
+  int status = command();
+  if (status != 0 || session_switches.help_request() != 0) return status;
+  if ((group == 1 && (code == PI_CODE || code == CASID_CODE || code == GVAR_CODE || code == MEMBERS_CODE)) ||
+      (group == 6 &&
+       ((code >= FIRST_CONFIGURATION_CODE && code <= LAST_CONFIGURATION_CODE) || code == MATRIX_CODE)))
+    return status;
+  // The keyword slot of a word that no test of the command took, or 0.
+  auto unused_slot = [&slots](const std::string& word) {
+    Text<4> key(upper_copy(fixed(word, 4)));
+    int found = 0;
+    for (int k = 1; k <= MAX_KEYWORDS; ++k) {
+      if (!(slots[static_cast<std::size_t>(k)] == key)) continue;
+      if (option_table.keyword_used[static_cast<std::size_t>(k)] != 0) return 0;
+      if (found == 0) found = k;
+    }
+    return found;
+  };
+  std::vector<std::string> words = line_words(line().view());
+  std::string ignored;
+  std::string first;
+  for (std::size_t w = column(1) == ' ' ? 0 : 1; w < words.size(); ++w) {
+    const std::string& typed = words[w];
+    bool plain_word = std::isalpha(static_cast<unsigned char>(typed[0])) != 0 &&
+                      typed.find_first_of("=\"(") == std::string::npos;
+    if (!plain_word || unused_slot(typed) == 0) break;
+    if (first.empty()) first = typed;
+    ignored += " " + typed;
+  }
+  if (ignored.empty()) return status;
+  std::string command_word = column(1) != ' ' && !words.empty()
+                                 ? upper_copy(words[0])
+                                 : std::string(command_line.help_word.trimmed());
+  std::string reference(1, get_special_character(1));
+  put_text(7, ">>> Not used by " + command_word + ":" + ignored + ". A variable is named " + reference +
+                  "label, as " + reference + first + ".");
+  return status;
+}
+
 Outcome group_dispatch(int group, int code, int previous_code) {
   switch (group) {
     case 1:
-      return ran(dispatch_group1(code, previous_code));
+      return ran(run_noting_ignored_words(group, code, [&] { return dispatch_group1(code, previous_code); }));
     case 2:
       return line_macro(code);
     case 3:
@@ -292,11 +368,12 @@ Outcome group_dispatch(int group, int code, int previous_code) {
       if (code >= 105 && code <= 108) {
         return ran(guarded([](int c, int) { return cmd_case_selection(current_vlist, c); }, code));
       }
-      return ran(dispatch_group5(code));
+      return ran(run_noting_ignored_words(group, code, [&] { return dispatch_group5(code); }));
     case 6:
-      return ran(dispatch_group6(code, previous_code));
+      return ran(run_noting_ignored_words(group, code, [&] { return dispatch_group6(code, previous_code); }));
     case 7:
-      return ran(guarded([](int, int) { return cmd_minissa(); }));
+      return ran(run_noting_ignored_words(group, code,
+                                          [] { return guarded([](int, int) { return cmd_minissa(); }); }));
     case 9:
       return {Next::nothing, 0};
     case 10:

@@ -79,6 +79,7 @@ void apply_start_values() {
   static constexpr const char* words[9] = {"", "ON", "ON", "ON", "OF ", "OFF", "ONF", "", ""};
   for (int k = 1; k <= 8; ++k) st.switch_words[static_cast<std::size_t>(k)] = words[k];
   st.switch_words[5] = system_capability(4) >= 2 ? "NEVE" : "OFF";
+  st.pauses_off = 0;
   compute_plot_sizes(st.screen[SCR_LINES], st.screen[SCR_WIDTH], st.plot_size, st.time_plot_size);
 
   for (int a = 1; a <= 14; ++a) environment_paths.paths[static_cast<std::size_t>(a)] = "?";
@@ -190,6 +191,7 @@ struct StartArguments {
   bool do_given = false;
   bool profile_given = false;
   bool help = false;
+  bool version = false;  // --version
   bool batch = false;
   bool no_profile = false;
   bool no_ini = false;
@@ -245,6 +247,8 @@ StartArguments analyse_arguments(const std::vector<std::string>& args) {
     }
     if (name == "?" || name[0] == 'H' || name == "-HELP") {
       a.help = true;
+    } else if (name == "-VERSION" || name == "VERSION") {
+      a.version = true;
     } else if (name.compare(0, 3, "BAT") == 0) {
       a.batch = true;
     } else if (name.compare(0, 4, "NOPR") == 0) {
@@ -544,6 +548,14 @@ bool safe_get_name(const std::string& name) {
 
 }  // namespace
 
+bool program_version_asked(const std::vector<std::string>& arguments) {
+  return analyse_arguments(arguments).version;
+}
+
+std::string program_name_and_version() {
+  return "KAV " + std::string(PROGRAM_VERSION_TEXT);
+}
+
 bool program_runs_unattended(const std::vector<std::string>& arguments) {
   StartArguments a = analyse_arguments(arguments);
   return a.batch || a.do_given || file_kind(a) == FileKind::command;
@@ -565,7 +577,7 @@ std::string locate_profile_file() {
   candidates.push_back(std::string(PROFILE_NAME));
   for (const std::string& c : candidates) {
     if (file_exists(c)) {
-      d = path_directory(c);
+      hand_directory_to_profiles(4, path_directory(c));
       // A directory named by the environment comes from outside the profiles.
       profile_state.profile_path_outside = !trimmed(lib).empty() && &c == &candidates.front();
       return c;
@@ -592,12 +604,12 @@ int setup_work_directory() {
       request_program_exit(0, "");
       return 1;
     }
-    string_variables.values[6] = work;
+    hand_directory_to_profiles(6, work);
     environment_paths.paths[AREA_WRK] = work;
     platform::backend().write_output("Current directory set to " + work);
   }
   free_disk_space();
-  string_variables.values[5] = program_directory();
+  hand_directory_to_profiles(5, program_directory());
   session_settings.screen[SCR_STATUS_BAR] = session_settings.run_mode() == 2 ? 0 : 1;
   std::feclearexcept(FE_ALL_EXCEPT);
   return 0;
@@ -615,7 +627,7 @@ int start_session(std::string_view text) {
   string_variables.values[1] = NOTICE;
   string_variables.values[2] = PLATFORM_TEXT;
   profile_state.library_directory.clear();
-  st.program_version = 1.00f;
+  st.program_version = PROGRAM_VERSION;
   st.screen[SCR_INTERACTION] = 0;
   st.dialog_language.clear();
   st.alternate_language.clear();
@@ -638,7 +650,7 @@ int start_session(std::string_view text) {
       if (args.profile_given) {
         if (!trimmed(args.profile_dir).empty()) {
           profile_path = area_file_path("profile", -1, "kav", with_slash(args.profile_dir));
-          string_variables.values[4] = path_directory(profile_path);
+          hand_directory_to_profiles(4, path_directory(profile_path));
           profile_state.profile_path_outside = true;
         }
       } else {
@@ -652,7 +664,7 @@ int start_session(std::string_view text) {
     profile_path = locate_profile_file();
   } else {
     profile_path = std::string(trimmed(text));
-    string_variables.values[4] = path_directory(profile_path);
+    hand_directory_to_profiles(4, path_directory(profile_path));
     profile_state.profile_path_outside = true;
   }
   FileKind kind = file_kind(args);

@@ -16,6 +16,10 @@ namespace kav {
 // The whole start-up; 0, or 1 when an output routine reported a break or a pushed command could
 // not be queued.
 int start_session(std::string_view text);
+// True when the program's arguments hold --version (also -version or /VERSION, before /DO= and /ARG).
+bool program_version_asked(const std::vector<std::string>& arguments);
+// "KAV" and the program's version, as --version prints them.
+std::string program_name_and_version();
 // True when the program's arguments make a run that nobody attends: /BATCH, /DO= or a batch command
 // file (the same reading of the arguments as start-up's).
 bool program_runs_unattended(const std::vector<std::string>& arguments);

@@ -222,6 +222,10 @@ void show_status_text(std::string_view text) {
 
 int page_pause(int k) {
   if (k == -1 || !is_interactive()) return 0;
+  // After SET PAGE NEVER no pause waits, the help's pages and ">>" pauses included; a ">>>" line
+  // still asks whether its command runs.
+  bool question = command_line.text.view().size() >= 3 && command_line.text.view()[2] == '>' && k > 3;
+  if (session_settings.pauses_off != 0 && (k < 3 || !question)) return 0;
   if (k < 3) {
     for (;;) {
       std::string answer;

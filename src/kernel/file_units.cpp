@@ -25,6 +25,7 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "records/command_state.h"
+#include "records/option_table.h"
 #include "records/session_records.h"
 #include "records/text_watch.h"
 
@@ -350,6 +351,22 @@ int confirm_file_replace(std::string_view name, int& iostat) {
   return 0;
 }
 
+namespace {
+
+// A file to be written under a name the user typed between quotes that was longer than the
+// quoted field: the name is refused with the limit, never written cut. true when refused
+// (iostat ENAMETOOLONG).
+bool typed_name_too_long(std::string_view given, int& iostat) {
+  const OptionTable& t = option_table;
+  if (t.quoted_cut == 0 || given.find(t.quoted_text.trimmed()) == std::string_view::npos) return false;
+  put_text(2, ">>> A name typed between quotes holds at most " + std::to_string(t.quoted_text.capacity) +
+                  " characters.");
+  iostat = ENAMETOOLONG;
+  return true;
+}
+
+}  // namespace
+
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat) {
   int s = status < 0 ? -status : status;
   iostat = 0;
@@ -362,6 +379,7 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   if (replacement) s = 1;
   bool formatted = (form % 2) != 0;
   std::string given(trimmed(name));
+  if (s != 4 && s != 5 && typed_name_too_long(given, iostat)) return 1;
   std::string path = system_file_path(given);
   if (s == 1 && path_exists(path)) {
     if (confirm_file_replace(given, iostat) != 0) return 1;
@@ -421,6 +439,7 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
 int open_file_staged(int unit, std::string_view name, int& iostat) {
   iostat = 0;
   std::string given(trimmed(name));
+  if (typed_name_too_long(given, iostat)) return 1;
   std::string path = system_file_path(given);
   struct stat st {};
   if (path.empty()) {

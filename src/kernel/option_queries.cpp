@@ -26,6 +26,7 @@ void reset_command_options() {
   t.list_owner = 0;
   t.quoted_count = 0;
   t.quoted_length = 0;
+  t.quoted_cut = 0;
 }
 
 int global_option_flag(int i) {
@@ -71,7 +72,10 @@ int choose_keyword(int mode, int& position, std::span<const std::string_view> li
     if (slot.is_blank()) break;
     int found = 0;
     match_keyword_in_set(list, slot.view(), position, found);
-    if (found != 0) return 0;
+    if (found != 0) {
+      option_table.keyword_used[static_cast<std::size_t>(k)] = 1;
+      return 0;
+    }
   }
   if (mode != 1) return 0;
   for (;;) {

@@ -281,7 +281,17 @@ int parse_command_tail(int& position, int& end) {
       std::string text;
       int length = 0;
       int quoted = 0;
+      const int opening = position;
       read_quoted_string(line_view(), position, text, length, quoted, end, QUOTED_CAPACITY);
+      // The characters typed between the quotes ("" counts once): more than the field holds marks
+      // the string as cut, so that a file name typed too long is refused, not cut.
+      std::size_t typed = 0;
+      for (int p = opening + 1; p < position && p <= LAST_COLUMN; ++p) {
+        if (column(p) == '"' && (p + 1 >= position || column(p + 1) != '"')) break;
+        if (column(p) == '"') ++p;
+        ++typed;
+      }
+      option_table.quoted_cut = typed > QUOTED_CAPACITY ? 1 : 0;
       option_table.quoted_text = text;
       option_table.quoted_length = length;
       option_table.quoted_count = quoted;

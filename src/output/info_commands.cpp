@@ -659,7 +659,7 @@ int archive_name(InfoRequest& r) {
     std::string name = fixed(r.subject, 4).substr(0, 4);
     for (int next = 0; find_profile_entry(next, "TUT=", value, record) == 0; next = 1) {
       if (col(fixed(record, 80), 5, 4) == name) {
-        r.path = std::string(trimmed(col(fixed(record, 80), 14, 67)));
+        r.path = std::string(trimmed(col(record, 14, std::string::npos)));
         r.tutorial = true;
         r.tutorial_name = std::string(trimmed(name));
         return 0;
@@ -672,7 +672,7 @@ int archive_name(InfoRequest& r) {
     write_message(901, "Option not active.");
     return 1;
   }
-  r.path = std::string(trimmed(col(fixed(record, 80), 5, 66)));
+  r.path = std::string(trimmed(col(record, 5, std::string::npos)));
   return 0;
 }
 
@@ -798,7 +798,7 @@ int load_item(InfoRequest& r, std::vector<std::string>& item, std::string& file)
       bool have = false;
       for (int next = 0; find_profile_entry(next, "TDR=", value, rec) == 0; next = 1) {
         if (col(fixed(rec, 80), 5, 8) == group) {
-          r.directory = std::string(trimmed(col(fixed(rec, 80), 14, 67)));
+          r.directory = std::string(trimmed(col(rec, 14, std::string::npos)));
           have = true;
           break;
         }

@@ -6,10 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "records/text.h"
 
 namespace kav {
+
+// The program's version: the banner and the profile condition VERS use the number, --version
+// prints the text. The two change together.
+constexpr float PROGRAM_VERSION = 1.00f;
+constexpr std::string_view PROGRAM_VERSION_TEXT = "1.00";
 
 // Indices of `SessionSwitches::switches`.
 enum SwitchIndex : int {
@@ -62,25 +68,25 @@ struct SessionSettings {
   char extension_separator = '.';  // separates a file name from its extension (13)
   std::array<int, 9> screen{0, 24, 50, 129, 132, 0, 0, 0, 8};  // [1..8], see ScreenIndex
   std::array<Text<4>, 9> switch_words{};                       // [1..8] ON/OFF words and one-letter settings
-  char print_query_letter = ' ';    // blank REQUEST, "Y"/"N" QUERY with that default answer
-  int number_width = 8;             // field width of numbers in displays and listings
-  int number_decimals = 2;          // decimals of that field
-  float replacement_value = -1.0f;  // value stored for unreadable data
-  float inner_fence_factor = 1.0f;  // inner fences at this multiple of the step
-  float outer_fence_factor = 1.5f;  // outer fences at this multiple of the step
-  int distance_power = 202;         // Minkowski power and root as P x 100 + R
-  int y_variable = 0;               // var# of the default Y variable; 0 = none
-  int plot_size = 0;                // X x 1,000,000 + Y x 1,000 + symbol code
-  char centroid_marker = ' ';       // "*": GVAR point symbols show the casids of centroid cases
-  int time_plot_size = 0;           // X x 1,000,000 + Y x 1,000
-  Text<2> dialog_language;          // language letters for localised files
-  Text<2> alternate_language;       // second pair of language letters
-  Text<8> window_style;             // user-mode letters: "L" first = teach/learn mode
-  Text<8> printer_name;             // printer of the print file; blank = default
-  Text<4> user_rights;              // "A" first = administrator mode
-  int html_mode = 0;                // non-zero: the session runs in HTML output mode
-  int help_settings = 20;           // help level x 10 + help mode
-  float program_version = 1.00f;    // shown in the banner, tested by the profile condition VERS
+  char print_query_letter = ' ';            // blank REQUEST, "Y"/"N" QUERY with that default answer
+  int number_width = 8;                     // field width of numbers in displays and listings
+  int number_decimals = 2;                  // decimals of that field
+  float replacement_value = -1.0f;          // value stored for unreadable data
+  float inner_fence_factor = 1.0f;          // inner fences at this multiple of the step
+  float outer_fence_factor = 1.5f;          // outer fences at this multiple of the step
+  int distance_power = 202;                 // Minkowski power and root as P x 100 + R
+  int y_variable = 0;                       // var# of the default Y variable; 0 = none
+  int plot_size = 0;                        // X x 1,000,000 + Y x 1,000 + symbol code
+  char centroid_marker = ' ';               // "*": GVAR point symbols show the casids of centroid cases
+  int time_plot_size = 0;                   // X x 1,000,000 + Y x 1,000
+  Text<2> dialog_language;                  // language letters for localised files
+  Text<2> alternate_language;               // second pair of language letters
+  Text<8> window_style;                     // user-mode letters: "L" first = teach/learn mode
+  Text<8> printer_name;                     // printer of the print file; blank = default
+  Text<4> user_rights;                      // "A" first = administrator mode
+  int html_mode = 0;                        // non-zero: the session runs in HTML output mode
+  int help_settings = 20;                   // help level x 10 + help mode
+  float program_version = PROGRAM_VERSION;  // shown in the banner, tested by the profile condition VERS
 
   float fuzz = 0.01f;              // tolerance of equality tests between data values
   int crange_on = 0;               // CRANGE in force
@@ -90,6 +96,7 @@ struct SessionSettings {
   int system_editor_in_use = 0;    // the profile named a system editor that exists
   int wa_modified = 0;             // WA modified since it was read or written
   int paging_flag = 0;             // 1 while the coming listing is paged
+  int pauses_off = 0;              // 1 after SET PAGE NEVER: no pause waits, the help's neither
   int lines_written = 0;           // lines written to the output text region since the last reset
   Text<30> selection_text;         // description of the active case selection
   int cscale_set = 0;              // a common plot scale is set (SET CSCALE)

@@ -51,6 +51,12 @@ std::string col(std::string_view r, std::size_t from, std::size_t to) {
   return std::string(r.substr(from - 1, std::min(to, r.size()) - from + 1));
 }
 
+// A record is 80 columns, or longer when a symbol ($$L, $$P, ...) put a longer path into it: the
+// program's own paths are never cut to the record.
+std::size_t record_length(std::string_view r) {
+  return std::max(RECORD, trimmed_length(r));
+}
+
 std::string trim_both(std::string_view s) {
   std::size_t b = 0;
   while (b < s.size() && s[b] == ' ') ++b;
@@ -342,7 +348,7 @@ void take_record(std::string r, bool apply_msg) {
     apply_profile_setting(r, status);
     return;
   }
-  set_environment_directories(key, col(r, 5, RECORD));
+  set_environment_directories(key, col(r, 5, record_length(r)));
   store(r);
 }
 
@@ -589,6 +595,11 @@ bool string_relation(char op, std::string_view s_full, std::string_view v_full) 
 
 }  // namespace
 
+void hand_directory_to_profiles(int k, const std::string& directory) {
+  string_variables.values[static_cast<std::size_t>(k)] = directory;
+  profile_state.handed_directories[static_cast<std::size_t>(k - 4)] = directory;
+}
+
 bool profile_stopped() {
   return stopped;
 }
@@ -687,7 +698,7 @@ int substitute_profile_symbols(std::string& record, std::string_view arguments, 
   std::size_t p = 4;
   for (;;) {
     std::size_t at = r.find("$$", p);
-    if (at == std::string::npos || at + 2 >= RECORD) break;
+    if (at == std::string::npos || at + 2 >= r.size()) break;
     char x = r[at + 2];
     std::string value;
     bool typed = false;
@@ -728,7 +739,7 @@ int substitute_profile_symbols(std::string& record, std::string_view arguments, 
     if (shell_line && typed) value = platform::shell_quote(value);
     r = r.substr(0, at) + value + r.substr(at + 3);
     p = at + value.size();
-    r = fixed(r, RECORD);
+    r = fixed(r, record_length(r));
   }
   record = r;
   if (outside != nullptr) *outside = any_outside;
@@ -737,7 +748,7 @@ int substitute_profile_symbols(std::string& record, std::string_view arguments, 
 
 int convert_profile_control_characters(std::string& record) {
   char prefix = get_special_character(6);
-  std::string r = fixed(record, RECORD);
+  std::string r = fixed(record, record_length(record));
   std::string out;
   for (std::size_t k = 0; k < r.size(); ++k) {
     if (r[k] != prefix) {
@@ -762,7 +773,7 @@ int convert_profile_control_characters(std::string& record) {
       return 1;
     }
   }
-  record = fixed(out, RECORD);
+  record = fixed(out, record_length(out));
   return 0;
 }
 
@@ -806,9 +817,9 @@ void set_environment_directories(std::string_view key, std::string_view value) {
 
 void apply_profile_setting(std::string_view record, int& status) {
   status = 0;
-  std::string r = fixed(record, RECORD);
+  std::string r = fixed(record, record_length(record));
   std::string key = upper_copy(r.substr(0, 3));
-  std::string value = col(r, 5, RECORD);
+  std::string value = col(r, 5, r.size());
   SessionSettings& st = session_settings;
   bool quiet = profile_state.batch_file;
   if (key == "DF1") {
@@ -999,9 +1010,16 @@ int process_profiles(std::string& main_profile, bool exists, int& failed) {
     return 0;
   }
   ProfileState& ps = profile_state;
-  ps.library_directory = as_directory(string_variables.values[4].view());
-  ps.program_directory = as_directory(string_variables.values[5].view());
-  ps.user_directory = std::string(trim_both(string_variables.values[6].view()));
+  // A directory handed over in full, unless the string variable no longer holds its cut.
+  auto handed = [](int k) {
+    const std::string& full = profile_state.handed_directories[static_cast<std::size_t>(k - 4)];
+    const Text<80>& text = string_variables.values[static_cast<std::size_t>(k)];
+    return !full.empty() && fixed(full, 80) == fixed(text.view(), 80) ? full : std::string(text.view());
+  };
+  ps.library_directory = as_directory(handed(4));
+  ps.program_directory = as_directory(handed(5));
+  ps.user_directory = trim_both(handed(6));
+  ps.handed_directories = {};
   for (int k = 4; k <= 6; ++k) string_variables.values[static_cast<std::size_t>(k)].clear();
   ps.macro_directory.clear();
   ps.user_name.clear();

@@ -32,7 +32,14 @@ struct ProfileState {
   bool library_directory_given = false;  // an ELD= record set the library directory
   bool batch_file = false;               // a batch command file is to run (no displays)
   std::string arguments;                 // the argument text ($$1, $$2 ...)
+  // The directories start-up hands over in D$, E$ and F$ (the profile's, the program's and the
+  // KAVWORK directory) in full: a string variable holds 80 characters, and the program's own
+  // paths are never cut to it.
+  std::array<std::string, 3> handed_directories{};
 };
+// Sets string variable D$, E$ or F$ (k = 4, 5, 6) to a directory start-up hands to the profiles,
+// keeping the directory in full beside it.
+void hand_directory_to_profiles(int k, const std::string& directory);
 extern ProfileState profile_state;
 
 // The whole profile step. main_profile: path of the main profile (blanked on return); exists

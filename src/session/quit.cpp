@@ -297,10 +297,13 @@ int settle_open_print_file(int unit) {
         return 0;
       }
       case 'P': {
+        // A print that fails has said so and left the file where it was: QUIT keeps it under its
+        // name and goes on to its end.
+        std::string name(trimmed(unit_file_name(unit)));
         std::string message;
-        if (send_print_file_to_printer(1, unit, file_units[UE_REVIEW_OUTPUT], 0, message) != 0) return 1;
+        int failed = send_print_file_to_printer(1, unit, file_units[UE_REVIEW_OUTPUT], 0, message);
         session_switches.print_file_open = 0;
-        closing_message = message;
+        closing_message = failed != 0 ? "Print file terminated. Its name is " + name : message;
         return 0;
       }
       case 'R':

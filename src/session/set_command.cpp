@@ -85,7 +85,11 @@ int item_echo(int sf) {
 }
 
 int item_page(int sf) {
-  if (sf == 0) word(5) = keyword("ON") ? "ON" : keyword("NEV") ? "NEVE" : "OFF";
+  if (sf == 0) {
+    word(5) = keyword("ON") ? "ON" : keyword("NEV") ? "NEVE" : "OFF";
+    // NEVER asked for (not the start value of a scrolling screen) stops the help's pauses too.
+    session_settings.pauses_off = word(5) == "NEVE" ? 1 : 0;
+  }
   return show("Paging " + word_text(5));
 }
 

@@ -225,5 +225,27 @@ TEST_F(ChannelsTest, PagePauseAnswers) {
   EXPECT_EQ(io->prompts[0], "Press <return> to continue:");
 }
 
+// After SET PAGE NEVER no pause waits: the plain pause and a ">>" line's pause take no line; a
+// ">>>" line still asks whether its command runs. The start value NEVE of a scrolling screen alone
+// does not stop them.
+TEST_F(ChannelsTest, SetPageNeverStopsEveryPause) {
+  session_settings.switch_words[5] = "NEVE";
+  io->input = {"q"};
+  EXPECT_EQ(page_pause(0), 1);
+  session_settings.pauses_off = 1;
+  io->prompts.clear();
+  io->input = {"q"};
+  EXPECT_EQ(page_pause(0), 0);
+  command_line.text = ">>read on";
+  EXPECT_EQ(page_pause(9), 0);
+  EXPECT_TRUE(io->prompts.empty());
+  command_line.text = ">>>LIST 1";
+  io->input = {"/"};
+  EXPECT_EQ(page_pause(9), 0);
+  ASSERT_EQ(io->prompts.size(), 1u);
+  EXPECT_EQ(io->prompts[0], "==> LIST 1");
+  session_settings.pauses_off = 0;
+}
+
 }  // namespace
 }  // namespace kav

@@ -270,6 +270,7 @@ TEST_F(ShippedHelpTest, ShippedFilesRead) {
       {"FMT:HDOCFOR/ACTIONS", ":Q"},
       {"FMT:HDOCFOR/EXAMPLE", "notes"},
       {"LASTMIN", "No news"},
+      {"TECH:COMLIN", " /WINDOW "},
   };
   for (const Document& d : documents) {
     parse_command("HELP");
@@ -297,6 +298,24 @@ TEST_F(ShippedHelpTest, ShippedFilesRead) {
       EXPECT_TRUE(fs::exists(target)) << entry.path() << " refers to " << target;
     }
   }
+}
+
+// Every command a lesson of the shipped tutorial shows (a line "   KAV> command") is run by the
+// tutorial transcript, whose expected output shows that it does what the lesson says; a lesson
+// that gains a command without it fails here.
+TEST(ShippedTutorialTest, EveryCommandOfALessonRunsInTheTutorialTranscript) {
+  std::istringstream lesson_lines(read_all(SHARE / "tutor.tar"));
+  std::set<std::string> run;
+  std::istringstream transcript(read_all(SOURCE_DIR / "tests" / "transcripts" / "tutorial.kav"));
+  for (std::string line; std::getline(transcript, line);) run.insert(line);
+  int shown = 0;
+  for (std::string line; std::getline(lesson_lines, line);) {
+    const std::string prompt = "   KAV> ";
+    if (line.compare(0, prompt.size(), prompt) != 0) continue;
+    ++shown;
+    EXPECT_TRUE(run.count(line.substr(prompt.size())) == 1) << "not run by tutorial.kav: " << line;
+  }
+  EXPECT_GT(shown, 0) << "no lesson shows a command";
 }
 
 }  // namespace

@@ -161,13 +161,23 @@ out=$(printf 'PRINT ALL "q3"\nQUIT\nD\nN\n' | session)
 [ -e q3.kpf ] && fail "QUIT D: file left"
 grep -qx 'Print file deleted.' <<< "$out" || fail "QUIT D message: $out"
 
-# A failing print leaves the file and QUIT returns to the session; the next QUIT ends it.
+# A failing print keeps the file, says so, and QUIT goes on to its end: the next line is the
+# answer to the session-output question, and nothing after it is read. So does the question's
+# default answer (print) when the print fails.
 touch fail
-out=$(printf 'PRINT ALL "q4"\nQUIT PRINT\n>still here\nQUIT\nN\n' | session)
-rm fail
+out=$(printf 'PRINT ALL "q4"\nQUIT PRINT\nN\n>not read\n' | session)
 [ -f q4.kpf ] || fail "QUIT PRINT failed: file gone"
-grep -qx 'still here' <<< "$out" || fail "QUIT PRINT failed: session ended: $out"
-grep -q '^KAV terminated' <<< "$out" || fail "second QUIT: $out"
+grep -qx 'File q4.kpf not printed.' <<< "$out" || fail "QUIT PRINT failed: not said: $out"
+grep -qx 'Print file terminated. Its name is q4.kpf' <<< "$out" || fail "QUIT PRINT failed: kept not said: $out"
+grep -q '^KAV terminated' <<< "$out" || fail "QUIT PRINT failed: QUIT given up: $out"
+grep -q 'not read' <<< "$out" && fail "QUIT PRINT failed: session went on: $out"
+grep -q '! ++++++++++  End of KAV' q4.kpf || fail "QUIT PRINT failed: end line: $(tail -3 q4.kpf)"
+out=$(printf 'PRINT ALL "q6"\nQUIT\n\nN\n>not read\n' | session)
+rm fail
+[ -f q6.kpf ] || fail "QUIT default print failed: file gone"
+grep -qx 'Print file terminated. Its name is q6.kpf' <<< "$out" || fail "QUIT default print failed: $out"
+grep -q '^KAV terminated' <<< "$out" || fail "QUIT default print failed: QUIT given up: $out"
+grep -q 'not read' <<< "$out" && fail "QUIT default print failed: session went on: $out"
 
 # An HTML print file is kept (the question is not asked).
 out=$(printf 'PRINT ALL "q5" HTML\nQUIT\n\nN\n' | session)
