@@ -406,7 +406,7 @@ const FieldCase FIELDS[] = {
     {"(F8.2)", 123456.78f, false, 8, "123456.78"},
     {"(F5.2)", 0.5, false, 3, "0.50"},  // a stored width narrower than the number: kept whole
     {"(F8.2)", 16777217.0f, false, 8, "16777216.00"},
-    {"(F8.2)", 1e10f, false, 8, "10000000000.00"},     // one significant whole digit
+    {"(F8.2)", 1e10f, false, 8, "10000000000.00"},      // one significant whole digit
     {"(F16.2)", 1e12f, false, 16, "      0.1000E+13"},  // 12 significant digits: the float holds 9
     {"(F8.2)", 1e30f, false, 8, "     0.1000E+31"},
     {"(F44.2)", -3.4e38f, false, 44, "                                 -0.3400E+39"},
