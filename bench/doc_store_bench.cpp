@@ -35,7 +35,7 @@ void make_store(int body_lines) {
   for (int v = 1; v <= 100; ++v) {
     std::string label = "V" + std::to_string(v);
     int target = v;
-    kav::store_result_variable(target, values, 3, "documented", label, 1, 0, 0);
+    kav::store_result(target, values, 3, "documented", label, 1, 0, 0);
     kav::set_var_entry(v, -1, 0, 0, 1);
     toc.push_back("#" + label);
     text.push_back("#" + label);
