@@ -94,7 +94,7 @@ int variables_to_label() {
 
 // The text of one line: columns start..132, its first 80 characters.
 std::string line_text(const std::string& record, int start) {
-  std::string line = record.substr(0, LINE_WIDTH);
+  std::string line = record.substr(0, utf8_cut_length(record, LINE_WIDTH));
   std::size_t from = static_cast<std::size_t>(start - 1);
   std::string text = from < line.size() ? line.substr(from) : std::string();
   text.resize(utf8_cut_length(text, TEXT_WIDTH));
@@ -110,6 +110,9 @@ void label_variable(int v, std::string_view text, bool labels, bool descriptors)
   if (labels) {
     std::size_t end = at;
     while (end < text.size() && !is_separator(text[end]) && end - at < 8) ++end;
+    // The label's eight bytes end before a character they cannot hold whole; the rest of the
+    // word begins the descriptor.
+    end = at + utf8_cut_length(text.substr(at), end - at);
     label = text.substr(at, end - at);
     std::size_t rest = end;
     if (end < text.size() && is_separator(text[end])) {

@@ -58,6 +58,9 @@ TEST_P(DictionaryLine, GivesLabelAndDescriptor) {
 INSTANTIATE_TEST_SUITE_P(Lines, DictionaryLine,
                          ::testing::Values(LineCase{"", "LONGLABELX rest", "LONGLABE", "LX rest"},
                                            LineCase{"", "EXACTLY8 rest", "EXACTLY8", "rest"},
+                                           // 8 bytes hold 日本 (6) but not 語; four é (2 bytes each)
+                                           LineCase{"", "日本語ab rest", "日本", "語ab rest"},
+                                           LineCase{"", "ééééé rest", "éééé", "é rest"},
                                            LineCase{"", "EXACTLY8", "EXACTLY8", "Age in years"},
                                            LineCase{"", "\tTAB\tafter tab", "TAB", "after tab"},
                                            LineCase{"DESONLY", "WORD and more", "V00002", "WORD and more"},
