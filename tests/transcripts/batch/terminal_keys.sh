@@ -22,6 +22,16 @@ wait_count() {
   fail "$4: no $3 \"$2\" in $1: $(tr -d '\r' < "$1" | tail -8)"
 }
 
+# Waits until the terminal shows the command prompt with nothing typed after it: a key typed
+# before the line editor has taken the terminal could be flushed with the pending input.
+wait_prompt() {
+  for _ in $(seq 600); do
+    [ "$(tail -c 5 "$1" 2> /dev/null)" = 'KAV> ' ] && return 0
+    sleep 0.05
+  done
+  fail "$2: no prompt at the end of $1: $(tr -d '\r' < "$1" | tail -8)"
+}
+
 # Waits for the session to end and gives its lines without carriage returns in lines.txt;
 # status := its exit status.
 end_terminal() {
@@ -78,6 +88,7 @@ for c in "${cases[@]}"; do
   # Ctrl-D at the command prompt ends the session; a protected WA is said lost.
   printf 'CALC 1+1\r' >&3
   wait_for tty.txt '^2.00' "$what: the command after"
+  wait_prompt tty.txt "$what: the prompt after"
   printf '\004' >&3
   end_terminal
   [ "$status" = 0 ] || fail "$what: status $status: $(tail -8 lines.txt)"
