@@ -244,6 +244,9 @@ TEST(TextWatchDeathTest, SplitCharacterStopsTheTestBuild) {
   EXPECT_TRUE(whole_utf8("aé日𝄞"));
   EXPECT_FALSE(whole_utf8("a\xC3"));
   EXPECT_FALSE(whole_utf8("\xA9\xC3\xA9"));
+#ifndef KAV_TEXT_WATCH
+  GTEST_SKIP() << "only the test and fuzz builds watch the texts";
+#endif
   check_whole_text("aé日𝄞 whole", "a line");  // no stop
   command_line.text = "CASID PERIOD";
   EXPECT_DEATH(check_whole_text("\xC3", "a casid"),
