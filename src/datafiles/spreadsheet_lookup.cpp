@@ -9,7 +9,6 @@
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
-#include "platform/file_open.h"
 #include "platform/system.h"
 #include "records/text.h"
 
@@ -28,7 +27,7 @@ constexpr std::size_t LOOKUP_CASID_LENGTH = 4;
 int read_lookup_file(CasidLookup& l) {
   l.lines.clear();
   std::string content;
-  if (int error = platform::read_file_content(system_file_path(l.file_name), content); error != 0)
+  if (int error = read_named_file(l.file_name, content); error != 0)
     return error;
   for (std::size_t at = 0; at < content.size();) {
     std::size_t end = content.find('\n', at);
@@ -94,7 +93,7 @@ int casid_lookup() {
       continue;
     }
     // LEARN: a new lookup file.
-    if (int error = platform::append_to_file(system_file_path(name), ""); error != 0) {
+    if (int error = append_named_file(name, ""); error != 0) {
       write_file_error(error, "Lookup file.");
       return 1;
     }
@@ -152,7 +151,7 @@ int casid_lookup_store() {
   if (l.mode == 2 && !l.learned.empty()) {
     std::string added;
     for (const std::string& e : l.learned) added += e + '\n';
-    if (int error = platform::append_to_file(system_file_path(l.file_name), added); error != 0) {
+    if (int error = append_named_file(l.file_name, added); error != 0) {
       write_file_error(error, "(append file)");
       return 1;
     }

@@ -402,7 +402,7 @@ int store_sheet(ReadPlan& p) {
   if (p.legend) {
     std::string content;
     for (const std::string& l : p.legend_lines) content += std::string(trimmed(l)) + "\n";
-    int error = platform::replace_file_contents(system_file_path(p.legend_name), content);
+    int error = write_named_file(p.legend_name, content);
     if (error != 0) {
       write_file_error(error, "Casid legend output file.");
       close_worksheet();

@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
 #include "kernel/simple_expressions.h"
 #include "kernel/utilities.h"
-#include "platform/file_open.h"
 
 namespace kav {
 
@@ -76,7 +76,7 @@ int open_worksheet(const std::string& path) {
   SpreadsheetCursor& c = spreadsheet_cursor;
   close_worksheet();
   std::string content;
-  if (int error = platform::read_file_content(path, content); error != 0) return error;
+  if (int error = read_named_file(path, content); error != 0) return error;
   c.bytes.assign(content.begin(), content.end());
   c.position = 0;
   c.open = true;

@@ -163,6 +163,20 @@ int finish_replacement(UnitFile& u) {
   return error;
 }
 
+// A file named by a name the user typed between quotes that was longer than the quoted field:
+// the name is refused with the limit, never read or written cut. The limit is said once for the
+// command however many opens and checks meet the name. true when refused.
+bool typed_name_too_long(std::string_view given) {
+  OptionTable& t = option_table;
+  const std::string_view cut = t.quoted_text.trimmed();
+  if (t.quoted_cut == 0 || cut.empty() || given.find(cut) == std::string_view::npos) return false;
+  if (t.quoted_cut == 1)
+    put_text(2, ">>> A name typed between quotes holds at most " + std::to_string(t.quoted_text.capacity) +
+                    " characters.");
+  t.quoted_cut = 2;
+  return true;
+}
+
 // The open(2) flags of an fopen mode ("r", "r+", "w+", "wx+", "a+", with or without "b").
 int open_flags(const char* how) {
   const bool update = std::strchr(how, '+') != nullptr;
@@ -187,6 +201,7 @@ std::FILE* stream_of(int fd, const char* how) {
 int attach(int unit, const std::string& path, std::string_view name, const char* how, bool formatted,
            bool scratch) {
   close_unit(unit);
+  if (typed_name_too_long(name)) return ENAMETOOLONG;
   if (how[0] != 'r' || std::strchr(how, '+') != nullptr) check_whole_text(path, "the name of a file written");
   int error = 0;
   const int fd = platform::open_file(path, open_flags(how), 0666, error);
@@ -233,6 +248,7 @@ int attach_scratch(int unit, bool formatted) {
 int attach_replacement(int unit, const std::string& target, std::string_view name, bool formatted,
                        bool commit_on_close, bool deferred_flush) {
   close_unit(unit);
+  if (typed_name_too_long(name)) return ENAMETOOLONG;
   bool announce = take_confirmed_overwrite(target);
   platform::FileReplacement replacement{};
   if (int error = replacement.begin(target); error != 0) return error;
@@ -351,22 +367,6 @@ int confirm_file_replace(std::string_view name, int& iostat) {
   return 0;
 }
 
-namespace {
-
-// A file to be written under a name the user typed between quotes that was longer than the
-// quoted field: the name is refused with the limit, never written cut. true when refused
-// (iostat ENAMETOOLONG).
-bool typed_name_too_long(std::string_view given, int& iostat) {
-  const OptionTable& t = option_table;
-  if (t.quoted_cut == 0 || given.find(t.quoted_text.trimmed()) == std::string_view::npos) return false;
-  put_text(2, ">>> A name typed between quotes holds at most " + std::to_string(t.quoted_text.capacity) +
-                  " characters.");
-  iostat = ENAMETOOLONG;
-  return true;
-}
-
-}  // namespace
-
 int open_file_checked(int unit, std::string_view name, int status, int form, int& iostat) {
   int s = status < 0 ? -status : status;
   iostat = 0;
@@ -379,7 +379,10 @@ int open_file_checked(int unit, std::string_view name, int status, int form, int
   if (replacement) s = 1;
   bool formatted = (form % 2) != 0;
   std::string given(trimmed(name));
-  if (s != 4 && s != 5 && typed_name_too_long(given, iostat)) return 1;
+  if (s != 4 && typed_name_too_long(given)) {
+    iostat = ENAMETOOLONG;
+    return 1;
+  }
   std::string path = system_file_path(given);
   if (s == 1 && path_exists(path)) {
     if (confirm_file_replace(given, iostat) != 0) return 1;
@@ -439,7 +442,10 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
 int open_file_staged(int unit, std::string_view name, int& iostat) {
   iostat = 0;
   std::string given(trimmed(name));
-  if (typed_name_too_long(given, iostat)) return 1;
+  if (typed_name_too_long(given)) {
+    iostat = ENAMETOOLONG;
+    return 1;
+  }
   std::string path = system_file_path(given);
   struct stat st {};
   if (path.empty()) {
@@ -541,11 +547,30 @@ int truncate_unit(int unit, long position) {
   return 0;
 }
 
+int read_named_file(std::string_view name, std::string& content) {
+  if (typed_name_too_long(name)) return ENAMETOOLONG;
+  return platform::read_file_content(system_file_path(name), content);
+}
+
+int write_named_file(std::string_view name, std::string_view content) {
+  if (typed_name_too_long(name)) return ENAMETOOLONG;
+  return platform::replace_file_contents(system_file_path(name), content);
+}
+
+int append_named_file(std::string_view name, std::string_view content) {
+  if (typed_name_too_long(name)) return ENAMETOOLONG;
+  return platform::append_to_file(system_file_path(name), content);
+}
+
 int write_text_file(std::string_view name, const std::vector<std::string>& lines, int& iostat) {
   iostat = 0;
   std::string given(trimmed(name));
   if (given.empty()) {
     iostat = ENOENT;
+    return 1;
+  }
+  if (typed_name_too_long(given)) {
+    iostat = ENAMETOOLONG;
     return 1;
   }
   if (confirm_file_replace(given, iostat) != 0) return 1;
@@ -554,7 +579,7 @@ int write_text_file(std::string_view name, const std::vector<std::string>& lines
     content += line;
     content += '\n';
   }
-  iostat = platform::replace_file_contents(system_file_path(given), content);
+  iostat = write_named_file(given, content);
   if (iostat != 0) return 1;
   note_file_overwritten(given);
   return 0;
@@ -740,7 +765,7 @@ int write_access_error(std::string_view name) {
 }
 
 bool file_exists(const std::string& path) {
-  if (trimmed(path).empty()) return false;
+  if (trimmed(path).empty() || typed_name_too_long(path)) return false;
   struct stat st {};
   std::string p = system_file_path(path);
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -748,6 +773,7 @@ bool file_exists(const std::string& path) {
 
 bool report_not_a_file(const std::string& path, std::string_view shown) {
   if (trimmed(path).empty()) return false;
+  if (typed_name_too_long(path)) return true;
   std::string_view what = platform::not_a_file_kind(system_file_path(path));
   if (what.empty()) return false;
   write_message(37, std::string(trimmed(shown)) + " is " + std::string(what) + ", not a file.");

@@ -94,6 +94,14 @@ int flush_unit(int unit);
 // first, as for status 1 of open_file_checked). The file is written beside its old version and put
 // in its place only when complete, so that a failed write leaves the old file. 0, or 1 with
 // iostat > 0 (9999 when the user refused to overwrite).
+// The whole content of the file name (found as system_file_path finds it); 0, or the errno or
+// open status why not.
+int read_named_file(std::string_view name, std::string& content);
+// Writes content as the whole of the file name, as a replacement of it; 0, or the errno why not
+// (the old file then stays as it was).
+int write_named_file(std::string_view name, std::string_view content);
+// Appends content to the file name (made when it does not exist); 0, or the errno why not.
+int append_named_file(std::string_view name, std::string_view content);
 int write_text_file(std::string_view name, const std::vector<std::string>& lines, int& iostat);
 // Reads one record (a trailing CR dropped from text lines); 0, -1 at the end of the file, or an
 // I/O status > 0 (IOSTAT_RECORD_TOO_LONG for a text line longer than MAX_TEXT_RECORD, which is
@@ -134,7 +142,10 @@ int remove_file(std::string_view name);
 // Whether the existing file name could be opened for writing now: 0, or the errno or open status
 // why not. Nothing is changed.
 int write_access_error(std::string_view name);
-// True when a file (not a directory) of that name exists.
+// True when a file (not a directory) of that name exists. Every open and both checks here refuse
+// a name the user typed between quotes longer than the quoted field (the command's quoted text,
+// cut): ">>> A name typed between quotes holds at most 60 characters." once for the command, the
+// open's status ENAMETOOLONG, no file of that name, and report_not_a_file true.
 bool file_exists(const std::string& path);
 // A name given as a file that names something else (a folder, a named pipe, a socket or a
 // device): message 37 "<shown> is a folder, not a file." (a named pipe, ...) and true; false (and

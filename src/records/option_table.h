@@ -19,7 +19,8 @@ struct OptionTable {
   Text<30> expression_text;                    // the text between the parentheses
   std::int32_t quoted_length = 0;              // length of quoted_text without trailing blanks
   std::int32_t quoted_count = 0;               // characters between the quotes
-  std::int32_t quoted_cut = 0;                 // 1 when the quoted string was longer than quoted_text
+  std::int32_t quoted_cut = 0;                 // 1 when the quoted string was longer than quoted_text,
+                                               // 2 once a file open refused it and said why
   std::int32_t expression_length = 0;          // minus the characters between the parentheses; 0 = none
   std::array<std::int32_t, 27> value_given{};  // [1..26] slots A..Z
   std::array<float, 27> value{};               // [1..26]

@@ -4,7 +4,9 @@
 # of the test's own. Each run ends (never waits for ever) and says what the name is (a named pipe
 # that nobody reads before any overwrite question); a write to a named pipe that a process reads
 # is written, and not called an overwrite; a write onto the full device fails and says so, and
-# nothing says it was written.
+# nothing says it was written. A name typed between quotes longer than the quoted field is
+# refused with the limit named, for a read as for a write, and the file of the cut name (there,
+# a regular file) is neither read nor written.
 # The table's list of sources is checked against the sources that open files.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -101,6 +103,20 @@ opening=$(cd "$src" && grep -rlE 'open_file_checked|open_unit\(|open_file_staged
 missing=$(comm -23 <(echo "$opening") <(echo "$listed"))
 [ -z "$missing" ] || fail "sources that open files but have no row or reason: $missing"
 
+# A name the user gives is opened through the kernel's routines, which refuse a name typed between
+# quotes too long for its field; the platform's opens are called from elsewhere only for the
+# session's own files.
+own_files=(
+  "documents/ted/ted.cpp|TED's edit scratch file"
+  "documents/doc_edit.cpp|the document editor's scratch file"
+  "interpreter/front_end.cpp|the session output file"
+  "interpreter/front_end_menus.cpp|the window's options file"
+)
+direct=$(cd "$src" && grep -rlE 'platform::(open_file|read_file_content|append_to_file|replace_file_contents|copy_file)\(' \
+  --include='*.cpp' . | sed 's|^\./||' | grep -v '^kernel/\|^platform/' | sort -u)
+own=$(for r in "${own_files[@]}"; do echo "${r%%|*}"; done | sort -u)
+[ "$direct" = "$own" ] || fail "sources that open files past the kernel's routines: $(diff <(echo "$own") <(echo "$direct"))"
+
 # Makes the node of kind at name. A socket is bound by a process that ends at once: its node stays.
 make_node() {
   rm -rf "$2"
@@ -117,6 +133,7 @@ for r in "${rows[@]}"; do
   IFS='|' read -r name use source row_job opened <<< "$r"
   kinds="folder pipe socket device"
   [ "$use" = w ] && kinds="folder pipe read_pipe socket full"
+  [[ $row_job == *'"@'* ]] && kinds="$kinds long"
   for kind in $kinds; do
     case $kind in
       folder) said='folder|Is a directory' ;;
@@ -125,13 +142,32 @@ for r in "${rows[@]}"; do
       socket) said='socket' ;;
       device) said='a device|Is a device' ;;
       full) said='No space left on device' ;;
+      long) said='^>>> A name typed between quotes holds at most 60 characters\.$' ;;
     esac
     node="n_${kind}"
     job=$row_job
+    if [ "$kind" = long ]; then
+      # 61 characters typed between the quotes, the long keywords shortened so that the line holds
+      # them; the file the first 60 would name is a regular file.
+      job=${job//SPREADSHEET/SPRE}
+      job=${job//DELIMITED/DELI}
+      job=${job//NODESCRIPTOR/NODE}
+      job=${job//in.txt x.txt/in.txt x}
+      [[ $job =~ \"([^\"]*@[^\"]*)\" ]] && typed=${BASH_REMATCH[1]}
+      node=n_long_$(printf 'x%.0s' $(seq $((61 - ${#typed} + 1 - 7))))
+      typed=${typed//@/$node}
+      cut=${typed:0:60}
+      suffix=${opened#@}
+      [[ $typed == *"$suffix" ]] && suffix=
+    fi
     # Nobody reads the pipe: refused before the overwrite question, which is therefore left on.
     [ "$kind" = pipe ] && job=${job//SET OVERWRITE ON\\n/} && job=${job//\\nSET OVERWRITE ON/}
     file=${opened//@/$node}
     make_node "$kind" "$file"
+    if [ "$kind" = long ]; then
+      file=$cut$suffix
+      cp d.txt "$file"
+    fi
     printf '.ins %s\n' "$file" > ins.txt
     rm -f got.txt job.LIS x.txt
     touch job.LIS
@@ -142,6 +178,7 @@ for r in "${rows[@]}"; do
     fi
     job=${job//@/$node}
     printf "$job\n" > job.cmd
+    [ "$(awk 'length > 80' job.cmd)" = "" ] || fail "$name on a $kind: a line of the job is too long: $job"
     if [[ $job == DO:* ]]; then
       timeout 20 "$kav" /NOPROF "/DO=${job#DO:}" < /dev/null > out.txt 2>&1
     else
@@ -160,6 +197,11 @@ for r in "${rows[@]}"; do
     grep -q 'does not exist' job.LIS && fail "$name on a $kind: said not to exist: $(cat job.LIS)"
     if [ "$kind" = pipe ] && [ "$use" = w ]; then
       grep -q 'Overwrite it' job.LIS && fail "$name on a named pipe nobody reads: asked to overwrite: $(cat job.LIS)"
+    fi
+    if [ "$kind" = long ]; then
+      [ "$status" = 1 ] || fail "$name on a name too long: status $status: $(cat job.LIS)"
+      cmp -s d.txt "$file" || fail "$name on a name too long: the cut name's file changed"
+      compgen -G "$cut*" | grep -qvx "$file" && fail "$name on a name too long: a file made: $(ls)"
     fi
     if [ "$kind" = full ]; then
       [ "$status" = 1 ] || fail "$name on the full device: status $status: $(cat job.LIS)"
