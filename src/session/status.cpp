@@ -3,6 +3,7 @@
 // string_variables and the WA totals; writes the result variables $0..$9 and Z$.
 #include "session/status.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -95,8 +96,16 @@ int status_profile() {
     if (status == -1) return 0;
     if (status != 0) return 1;
     if (record.compare(0, 2, "//") == 0) return 0;
-    if (record.size() > LINE_LENGTH) record.resize(LINE_LENGTH);
-    if (put_trimmed_text(2, record) != 0) return 1;
+    // A record holds more than 80 characters where a folder's path was put in its place; one
+    // longer than the output line goes on on the next lines, so that it is shown whole.
+    std::string_view rest(record);
+    rest = rest.substr(0, std::max<std::size_t>(trimmed_length(rest), 1));
+    const auto width = static_cast<std::size_t>(std::max(output_line.line_width, 1));
+    do {
+      const std::size_t piece = character_prefix_length(rest, width);
+      if (put_text(2, rest.substr(0, piece)) != 0) return 1;
+      rest.remove_prefix(piece);
+    } while (!rest.empty());
   }
 }
 

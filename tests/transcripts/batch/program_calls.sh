@@ -3,7 +3,7 @@
 # --help lists every switch the program takes (the switch words are read from the sources) and the
 # document it names exists; and installed under a path of any length, the program finds its own
 # files (the tutorial, the help documents, the message and glossary files) through the profile's
-# $$L.
+# $$L, and STATUS PROFILE shows the profile's records whole.
 set -euo pipefail
 sources=$(realpath "$(dirname "$0")/../../../src")
 source "$(dirname "$0")/lib/session.bash" "$1"
@@ -32,7 +32,7 @@ while IFS= read -r w; do
 done <<< "$words"
 
 # An installation whose file area lies under a path of more than 80 characters.
-long="$work/$(printf 'a%.0s' {1..40})/$(printf 'b%.0s' {1..40})"
+long="$work/$(printf 'a%.0s' {1..40})/$(printf 'b%.0s' {1..60})"
 mkdir -p "$long/share"
 cp "$kav" "$long/kav"
 cp -r "$(dirname "$kav")/share/kav" "$long/share/"
@@ -46,4 +46,13 @@ grep -qx 'Error <15> Work area empty' <<< "$out" || fail "long path: message fil
 grep -q 'The case identifier' <<< "$out" || fail "long path: glossary: $out"
 grep -qx ' Display boxplots' <<< "$out" || fail "long path: command help: $out"
 grep -q '^<' <<< "$out" && fail "long path: a message: $out"
+# The shipped profile's lines "INF=$$Linfo/" and "TUT=KAV      $$Ltutor.tar", $$L the file area: a
+# record longer than the output line's 129 columns goes on on the next line, never cut.
+out=$(printf 'STATUS PROFILE\n' | "$long/kav")
+record="TUT=KAV      $long/share/kav/tutor.tar"
+[ ${#record} -gt 129 ] || fail "long path: the TUT record is not longer than a line: $record"
+tr -d '\n' <<< "$out" | grep -qF "INF=$long/share/kav/info/TUT=" || fail "long path: STATUS PROFILE: $out"
+grep -qxF "$(fold -w 129 <<< "$record" | head -1)" <<< "$out" || fail "long path: STATUS PROFILE: $out"
+tr -d '\n' <<< "$out" | grep -qF "${record}SYC=" || fail "long path: STATUS PROFILE: $out"
+grep -q '>$' <<< "$out" && fail "long path: STATUS PROFILE cut a record: $out"
 echo ok
