@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -334,16 +335,26 @@ int check_constants(const std::array<float, NVAR + 1>& lo, const std::array<floa
   return end_pending_line(2);
 }
 
-// The values of the listed variables and cases that d decimals write other than they are held.
-int rounded_value_count(int d) {
-  const RawWriteState& st = raw_write_state;
+// Whether x written with d decimals reads back other than held: a package export writes a value
+// that its decimals cannot hold whole in the exponent form, which holds it (written_number).
+bool written_rounded(float x, int d, bool package) {
+  if (package) {
+    const std::string text = written_number(x, d, 0);
+    return std::strtof(text.c_str(), nullptr) != x;
+  }
   const double scale = std::pow(10.0, d);
+  return static_cast<float>(std::nearbyint(static_cast<double>(x) * scale) / scale) != x;
+}
+
+// The values of the listed variables and cases that d decimals write other than they are held.
+int rounded_value_count(int d, bool package) {
+  const RawWriteState& st = raw_write_state;
   int count = 0;
   for (int i = 1; i <= st.nv; ++i) {
     int v = current_vlist.variables[static_cast<std::size_t>(i)];
     for (int k = 1; k <= st.nc; ++k) {
       float x = work_area.x(v, case_selection.selected_cases[static_cast<std::size_t>(k)]);
-      if (static_cast<float>(std::nearbyint(static_cast<double>(x) * scale) / scale) != x) ++count;
+      if (written_rounded(x, d, package)) ++count;
     }
   }
   return count;
@@ -352,13 +363,13 @@ int rounded_value_count(int d) {
 // After the values are written: when the decimals rounded values the data held, one line says how
 // many, and the DECIMALS= that writes them all as they are (or that 9, the most, still rounds).
 // Every form that writes the values with the command's decimals comes here once its file is
-// written.
-int note_rounded_values() {
+// written; package says that the form writes its values through written_number.
+int note_rounded_values(bool package = false) {
   const RawWriteState& st = raw_write_state;
-  int count = rounded_value_count(st.decimals);
+  int count = rounded_value_count(st.decimals, package);
   if (count == 0) return 0;
   int enough = st.decimals + 1;
-  while (enough <= 9 && rounded_value_count(enough) != 0) ++enough;
+  while (enough <= 9 && rounded_value_count(enough, package) != 0) ++enough;
   std::string advice = enough <= 9 ? "; DECIMALS=" + std::to_string(enough) + " writes them as held."
                                    : "; DECIMALS=9, the most, still rounds some.";
   return put_text(2, ">>> " + std::to_string(count) + (count == 1 ? " value" : " values") +
@@ -598,7 +609,7 @@ int cmd_write() {
   }
   if (package_form(form)) {
     if (write_package(form, separator) != 0) return 1;
-    note_rounded_values();
+    note_rounded_values(true);
     return 0;
   }
   st.spss_kind = form == WriteForm::spss ? spss_kind() : 0;
