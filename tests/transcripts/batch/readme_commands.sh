@@ -1,0 +1,371 @@
+#!/usr/bin/env bash
+# Every command the README shows (its code block and every text between backquotes) has a row
+# here that runs it and checks what the README says it does, or is a name: a file or folder of
+# the project (it must exist), or one of the names listed with what it names. A text the README
+# gains without a row or a listed name fails, and so does a row whose text the README lost.
+set -uo pipefail
+root=$(realpath "$(dirname "$0")/../../..")
+source "$(dirname "$0")/lib/session.bash" "$1"
+
+# The README's commands: the code block's lines (the text before "#") and the texts between
+# backquotes, which may run over a line break.
+shown=$(python3 - "$root/README.md" << 'EOF'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+found = set()
+for line in text.splitlines():
+    if line.startswith("    ") and line.strip() and not line.strip().startswith("#"):
+        found.add(line.split("#")[0].strip())
+for span in re.findall(r"`([^`]+)`", text.replace("\n", " ")):
+    found.add(span)
+for f in sorted(found):
+    print(f)
+EOF
+)
+[ -n "$shown" ] || fail "no command found in the README"
+
+# Rows: the README's text | the check below that runs it.
+rows=(
+  '*READ RAW "file" VARS=n|read_raw'
+  '41,190,7.4,67,5,1|read_raw'
+  ',,14.3,56,5,5|read_raw'
+  'NA|unreadable'
+  '.|unreadable'
+  'SUMMARY 1|repeat'
+  ' 3|repeat'
+  '[]|repeat'
+  'KAV> |unknown'
+  '<1> Unknown command ZZZZ|unknown'
+  '?command|command_help'
+  'HELP|help_menus'
+  '//|help_menus'
+  'HELP ERROR|help_error'
+  'BOXPLOT mpg|variable_names'
+  '#mpg|variable_names'
+  '#|variable_names'
+  '!|comment'
+  ';|comment'
+  'SET PAGE NEVER|page_never'
+  '0.1000E+31|numbers'
+  'Overflow|numbers'
+  '-Overflow|numbers'
+  'Undefined|numbers'
+  '0.34E+39|exports'
+  '0.1E-29|exports'
+  '*WRITE|writes'
+  '*WRITE DELIMITED|writes'
+  '*WRITE KAV|write_kav'
+  '*READ SPREADSHEET|spreadsheet'
+  'C_KAV_OUT.TXT|session_output'
+  'kav jobs.cmd|batch_job'
+  'jobs.LIS|batch_job'
+  'kav /DO="..."|do_line'
+  '/DO=|do_line'
+  'kav /DO=QUIT|do_line'
+  'kav /BATCH|batch_input'
+  'kav --help|program_help'
+  '--help|program_help'
+  '-h|program_help'
+  '/HELP|program_help'
+  'kav --version|program_version'
+  'kav /WINDOW|window_switch'
+  '-window|window_switch'
+  '/U=FU|window_switch'
+  '/U=xx|window_switch'
+  'DISPLAY|window_switch'
+  'QT_QPA_PLATFORM|window_switch'
+  'HIERARCHY 1-10|hierarchy'
+  'HIERARCHY 1-100 NOTREE|hierarchy'
+  'taskset|hierarchy'
+  'make run|make_targets'
+  'make test|make_targets'
+  'make build|make_targets'
+  'make bench|make_targets'
+  'make fuzz|make_targets'
+  'make clean|make_targets'
+  'bench/startup.sh build/kav|scripts'
+  'bench/vs-r/run.sh build/kav|scripts'
+  'bench/hierarchy/run.sh build/kav [other/kav]|scripts'
+  'build-fuzz/interpret_fuzz -fork=2 -ignore_crashes=1 -max_total_time=600 -artifact_prefix=crashes/ copy/|scripts'
+  'ShippedHelpTest.*|test_names'
+  'fuzz_corpus.NAME|test_names'
+)
+# Names that are no command and no file of the project, and what they name.
+names=(
+  'build/|the release build folder that make build makes'
+  'lib/kav/|the installed folder of the window module'
+  'kav-window.so|the window module beside the program'
+  'kav_win.opt|the window options file of the current folder'
+  'kavclip|the clipboard file in the scratch directory'
+  '.kav.lock|the lock file of a data directory'
+  'qt6-base-dev|a Debian package'
+  'xvfb|a Debian package'
+  'xvfb-run|a program of a Debian package'
+  'Rscript|the R program'
+  'offscreen|a Qt platform name'
+)
+
+declare -A check=()
+for r in "${rows[@]}"; do check["${r%%|*}"]=${r##*|}; done
+declare -A named=()
+for n in "${names[@]}"; do named["${n%%|*}"]=1; done
+# A file or folder of the project, a placeholder (NAME, <word>) standing for any name.
+project_file() {
+  local glob=${1//NAME/*}
+  glob=${glob//<word>/*}
+  local at
+  for at in "$root" "$root/src" "$root/share/kav"; do
+    compgen -G "$at/$glob" > /dev/null && return 0
+  done
+  return 1
+}
+while IFS= read -r s; do
+  [ -n "${check[$s]+x}" ] || [ -n "${named[$s]+x}" ] || project_file "$s" ||
+    fail "the README shows \"$s\", which has no row here and names no file of the project"
+done <<< "$shown"
+for r in "${rows[@]}" "${names[@]}"; do
+  grep -qxF -- "${r%%|*}" <<< "$shown" || fail "a row for \"${r%%|*}\", which the README does not show"
+done
+
+# A piped session of the lines given; its output in $out.
+session() { out=$(printf "$1" | timeout 60 "$kav" /NOPROF 2>&1); }
+expect() { grep -qxF -- "$1" <<< "$out" || fail "$2: no line \"$1\": $out"; }
+expect_not() { grep -qF -- "$1" <<< "$out" && fail "$2: \"$1\": $out"; }
+
+# Free field when the first record holds a comma; an empty field is the replacement value -1 and
+# the read says how many there were.
+read_raw() {
+  printf '41,190,7.4,67,5,1\n,,14.3,56,5,5\n' > aq.csv
+  session '*READ RAW "aq.csv" VARS=6\nLIST 1-3\n'
+  expect 'Free field input.' "*READ RAW"
+  expect '>>> 2 empty fields read as missing (replacement value -1.00).' "*READ RAW"
+  expect 'Cases=2, variables=6' "*READ RAW"
+  grep -qE '^ +2 2 +-1\.00 +-1\.00 +14\.30$' <<< "$out" || fail "*READ RAW: the second case: $out"
+}
+# A text where a number belongs stops the read (N keeps the cases before it); with REPLACE the
+# case gets casid "erro" and -1 in every variable.
+unreadable() {
+  for text in NA .; do
+    printf '1 2 3\n4 %s 6\n7 8 9\n' "$text" > na.txt
+    session '*READ RAW "na.txt" VARS=3 FREEFIELD\nN\n'
+    expect 'Cases=1, variables=3' "$text"
+    session '*READ RAW "na.txt" VARS=3 FREEFIELD REPLACE\nLIST 1-3\n'
+    expect 'Cases=3, variables=3' "$text with REPLACE"
+    grep -qE '^ +2 erro +-1\.00 +-1\.00 +-1\.00$' <<< "$out" || fail "$text with REPLACE: $out"
+  done
+}
+# A blank line runs the last command again, echoed [], and " 3" gives it variable 3.
+repeat() {
+  printf '1 10 100\n2 20 300\n3 30 200\n' > r.txt
+  session '*READ RAW "r.txt" VARS=3 FREEFIELD\nSUMMARY 1\n\n 3\n'
+  expect '[]' "repeat"
+  [ "$(grep -c '^Summary:V00001(1)' <<< "$out")" = 2 ] || fail "the blank line did not repeat SUMMARY 1: $out"
+  expect '[ 3]' "repeat"
+  grep -q '^Summary:V00003(3)' <<< "$out" || fail "\" 3\" after SUMMARY 1: $out"
+}
+unknown() {
+  session 'ZZZZ\n'
+  expect 'KAV> ZZZZ' "prompt"
+  expect '<1> Unknown command ZZZZ' "unknown command"
+}
+# ?command shows how the command is written; a blank line right after shows it again and does not
+# run it.
+command_help() {
+  session '?SUMMARY\n\n'
+  [ "$(grep -c '^ SUMMARY v \[MIDS\]' <<< "$out")" = 2 ] || fail "?SUMMARY, then a blank line: $out"
+  expect_not '<15>' "?SUMMARY ran SUMMARY"
+}
+# HELP leads through menus; // leaves them.
+help_menus() {
+  session 'HELP\n//\nCALC 6*7\n'
+  expect ' Topics available:' "HELP"
+  expect '42.00' "// at HELP"
+}
+help_error() {
+  session 'BOXPLOT 1\nHELP ERROR\n'
+  expect '<15> WA empty - no data.' "HELP ERROR"
+  expect 'Error <15> Work area empty' "HELP ERROR"
+}
+# A word where the variable list stands is said in one line; #label names the variable.
+variable_names() {
+  printf '21 6\n22.8 4\n18.7 8\n' > m.txt
+  session '*READ RAW "m.txt" VARS=2 FREEFIELD\nLABEL 1 SET "mpg"\nLIST 2\nBOXPLOT mpg\nBOXPLOT #mpg\n'
+  expect '>>> Not used by BOXPLOT: mpg. A variable is named #label, as #mpg.' "BOXPLOT mpg"
+  [ "$(grep -c 'Not used by' <<< "$out")" = 1 ] || fail "BOXPLOT #mpg: $out"
+  grep -q 'mpg' <<< "$(sed -n '/KAV> BOXPLOT #mpg/,$p' <<< "$out")" || fail "BOXPLOT #mpg: $out"
+}
+# A comment (from ! to the next ;) past column 80 leaves the line whole; ; separates commands.
+comment() {
+  session "CALC 6*7 ! $(printf 'x%.0s' {1..90})\nCALC 6*8;CALC 6*9\n"
+  expect '42.00' "a comment past column 80"
+  expect_not '<26>' "a comment past column 80"
+  expect '48.00' "CALC 6*8;CALC 6*9"
+  expect '54.00' "CALC 6*8;CALC 6*9"
+}
+# SET PAGE NEVER stops every pause: a help page waits for no answer.
+page_never() {
+  session 'SET PAGE NEVER\n?DESCRIBE\nCALC 6*7\n'
+  expect_not 'Press <return>' "SET PAGE NEVER"
+  expect 'KAV> CALC 6*7' "SET PAGE NEVER"
+  expect '42.00' "SET PAGE NEVER"
+}
+numbers() {
+  session 'CALC 1e30\nCALC 1e38*10\nCALC -1e38*10\nCALC 1e38*10-1e38*10\n'
+  grep -qx ' *0\.1000E+31' <<< "$out" || fail "1e30: $out"
+  expect 'Overflow' "1e38*10"
+  expect '-Overflow' "-1e38*10"
+  expect 'Undefined' "Inf - Inf"
+  expect_not 'Inf' "numbers"
+  expect_not 'NaN' "numbers"
+}
+# The package exports write 3.4e38 and 1e-30, which two decimals cannot hold, in the exponent
+# form, and say nothing of rounding; 2.875 is rounded and said.
+exports() {
+  printf '3.4e38\n1e-30\n2.5\n' > e.txt
+  session '*READ RAW "e.txt" VARS=1 FREEFIELD\n*WRITE 1 SPLUS "s"\n'
+  grep -qF 'c( 0.34E+39,0.1E-29,2.50)' s.s || fail "*WRITE SPLUS: $(cat s.s)"
+  expect_not 'rounded' "*WRITE SPLUS of values written whole"
+  printf '2.875\n1.5\n' > e.txt
+  session '*READ RAW "e.txt" VARS=1 FREEFIELD\n*WRITE 1 SPLUS "t"\n'
+  expect '>>> 1 value written rounded to 2 decimals; DECIMALS=3 writes them as held.' "*WRITE SPLUS 2.875"
+}
+# *WRITE DELIMITED with LABEL writes the label line alone, with DATA the values too.
+writes() {
+  printf '1.25 2\n3.5 4\n' > w.txt
+  session '*READ RAW "w.txt" VARS=2 FREEFIELD\nLABEL 1 SET "aa"\nLABEL 2 SET "bb"\n*WRITE 1-2 "f.txt"\n*WRITE 1-2 DELIMITED "l.txt" LABEL\n*WRITE 1-2 DELIMITED "v.txt" LABEL DATA\n'
+  [ -s f.txt ] && grep -q '1\.25' f.txt || fail "*WRITE: $(cat f.txt)"
+  [ "$(cat l.txt)" = "'aa','bb'" ] || fail "*WRITE DELIMITED LABEL: $(cat l.txt)"
+  grep -qx "'aa','bb'" v.txt && grep -q "1.25,2.00" v.txt || fail "*WRITE DELIMITED LABEL DATA: $(cat v.txt)"
+}
+write_kav() {
+  printf '1.25 2\n3.5 4\n' > w.txt
+  session '*READ RAW "w.txt" VARS=2 FREEFIELD\n*WRITE KAV "k" NODESCRIPTOR\nGET "k"\nLIST 1-2\n'
+  [ -s k.KB ] || fail "*WRITE KAV: no k.KB: $out"
+  grep -qE '^ +2 2 +3\.50 +4\.00$' <<< "$out" || fail "*WRITE KAV, then GET: $out"
+}
+spreadsheet() {
+  printf '1.25 2\n3.5 4\n' > w.txt
+  session '*READ RAW "w.txt" VARS=2 FREEFIELD\n*WRITE 1-2 SPREADSHEET "w.wk1"\n*READ SPREADSHEET "w.wk1"\nLIST 1-2\n'
+  expect ' 2 cases (rows), 2 variables (columns) read from w.wk1' "*READ SPREADSHEET"
+  grep -qE '^ +2 2 +3\.50 +4\.00$' <<< "$out" || fail "*READ SPREADSHEET: $out"
+}
+# The session's output is kept in C_KAV_OUT.TXT while it runs; a normal end deletes it, a killed
+# session leaves it, and the next piped run appends to it without asking.
+session_output() {
+  rm -f in C_KAV_OUT.TXT
+  mkfifo in
+  "$kav" /NOPROF < in > out.txt 2>&1 &
+  local pid=$!
+  exec 3> in
+  printf 'CALC 6*7\n' >&3
+  wait_for C_KAV_OUT.TXT '^42\.00$' "C_KAV_OUT.TXT"
+  kill -KILL "$pid"
+  { wait "$pid"; } 2> /dev/null
+  exec 3>&-
+  [ -e C_KAV_OUT.TXT ] || fail "a killed session left no C_KAV_OUT.TXT"
+  session 'CALC 6*8\n'
+  grep -qx '42.00' C_KAV_OUT.TXT && grep -qx '48.00' C_KAV_OUT.TXT || fail "the next run: $(cat C_KAV_OUT.TXT)"
+  rm -f C_KAV_OUT.TXT
+  session 'CALC 6*9\nQUIT\n'
+  [ -e C_KAV_OUT.TXT ] && fail "a normal end left C_KAV_OUT.TXT"
+  return 0
+}
+batch_job() {
+  printf 'CALC 6*7\n' > jobs.cmd
+  timeout 60 "$kav" /NOPROF jobs.cmd < /dev/null > /dev/null 2>&1 || fail "kav jobs.cmd: status $?"
+  grep -qx '42.00' jobs.LIS || fail "jobs.LIS: $(cat jobs.LIS)"
+  printf 'ZZZZ\nCALC 6*7\n' > bad.cmd
+  timeout 60 "$kav" /NOPROF bad.cmd < /dev/null > /dev/null 2>&1
+  [ $? = 1 ] || fail "a failing batch job: status not 1"
+  grep -q '^KAV aborted (batch mode)' bad.LIS || fail "bad.LIS: $(cat bad.LIS)"
+}
+do_line() {
+  out=$(timeout 60 "$kav" /NOPROF "/DO=CALC 6*7" < /dev/null 2>&1) || fail "/DO=: status $?"
+  expect '42.00' "/DO="
+  timeout 60 "$kav" /NOPROF /DO=QUIT < /dev/null > /dev/null 2>&1 || fail "/DO=QUIT: status $?"
+  timeout 60 "$kav" /NOPROF /DO=ZZZZ < /dev/null > /dev/null 2>&1
+  [ $? = 1 ] || fail "/DO=ZZZZ: status not 1"
+}
+# /BATCH reads standard input; its end is a QUIT.
+batch_input() {
+  out=$(printf 'CALC 6*7\n' | timeout 60 "$kav" /NOPROF /BATCH 2>&1) || fail "/BATCH: status $?"
+  expect '42.00' "/BATCH"
+  grep -q '^KAV terminated' <<< "$out" || fail "/BATCH: no QUIT at the end: $out"
+}
+program_help() {
+  local h
+  for h in --help -h /HELP; do
+    out=$(timeout 60 "$kav" "$h" < /dev/null 2>&1) || fail "$h: status $?"
+    grep -q -- '/DO=' <<< "$out" && grep -q -- '--version' <<< "$out" || fail "$h: $out"
+    grep -qF 'Type HELP "TECH:COMLIN" for full information.' <<< "$out" || fail "$h: $out"
+  done
+  [ -e C_KAV_OUT.TXT ] && fail "--help left C_KAV_OUT.TXT"
+  return 0
+}
+program_version() {
+  out=$(timeout 60 "$kav" --version < /dev/null 2>&1) || fail "--version: status $?"
+  [ "$out" = "KAV 1.00" ] || fail "--version: $out"
+}
+# Without a display the window switches say so in one line on standard error and the session runs
+# at the terminal; a platform Qt does not know does the same where the window module is built.
+window_switch() {
+  local s
+  for s in /WINDOW -window "/WINDOW /U=FU" "/WINDOW /U=xx"; do
+    # shellcheck disable=SC2086
+    out=$(printf 'CALC 6*7\n' | env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$kav" /NOPROF $s 2> err.txt) ||
+      fail "$s: status $?"
+    expect '42.00' "$s"
+    [ "$(wc -l < err.txt)" = 1 ] || fail "$s: standard error: $(cat err.txt)"
+  done
+  if [ -e "$(dirname "$kav")/kav-window.so" ]; then
+    out=$(printf 'CALC 6*7\n' | DISPLAY=:0 QT_QPA_PLATFORM=nonesuch timeout 60 "$kav" /NOPROF /WINDOW 2> err.txt) ||
+      fail "QT_QPA_PLATFORM=nonesuch: status $?"
+    expect '42.00' "QT_QPA_PLATFORM=nonesuch"
+    [ "$(wc -l < err.txt)" = 1 ] || fail "QT_QPA_PLATFORM=nonesuch: standard error: $(cat err.txt)"
+  fi
+}
+# HIERARCHY's merges and coefficients are the same on one processor as on all.
+hierarchy() {
+  awk 'BEGIN { for (i = 1; i <= 60; i++) { for (v = 1; v <= 10; v++) printf "%d ", (i * v * 37) % 101; print "" } }' > h.txt
+  local job='*READ RAW "h.txt" VARS=10 FREEFIELD\nHIERARCHY 1-10\nHIERARCHY 1-10 NOTREE\n'
+  session "$job"
+  local all=$out
+  out=$(printf "$job" | timeout 60 taskset -c 0 "$kav" /NOPROF 2>&1)
+  [ "$out" = "$all" ] || fail "HIERARCHY on one processor: $(diff <(echo "$all") <(echo "$out"))"
+  [ "$(grep -c "^Ward's method" <<< "$all")" = 2 ] || fail "HIERARCHY: $all"
+}
+# The make targets exist and do what the README says (a dry run: the targets are not run here).
+make_targets() {
+  local t
+  for t in run test build bench fuzz clean; do
+    make -n -C "$root" "$t" > make.txt 2>&1 || fail "make $t: $(cat make.txt)"
+  done
+  make -n -C "$root" test > make.txt 2>&1
+  grep -q 'KAV_SANITIZE=ON' make.txt && grep -q 'build-release-test' make.txt || fail "make test: $(cat make.txt)"
+  make -n -C "$root" run > make.txt 2>&1
+  grep -q 'install-deps.sh' make.txt && grep -q 'build/kav' make.txt || fail "make run: $(cat make.txt)"
+  make -n -C "$root" fuzz > make.txt 2>&1
+  grep -q 'clang' make.txt && grep -q 'build-fuzz' make.txt || fail "make fuzz: $(cat make.txt)"
+}
+# The benchmark scripts and the fuzz target exist (benchmarks are not run by the tests).
+scripts() {
+  local s
+  for s in bench/startup.sh bench/vs-r/run.sh bench/hierarchy/run.sh; do
+    bash -n "$root/$s" || fail "$s does not parse"
+  done
+  [ -f "$root/tests/fuzz/interpret_fuzz.cpp" ] || fail "no interpret fuzz target"
+}
+test_names() {
+  grep -rq 'TEST(ShippedHelpTest,' "$root/tests" || fail "no ShippedHelpTest"
+  grep -q 'fuzz_corpus\.' "$root/CMakeLists.txt" || fail "no fuzz_corpus tests"
+}
+
+declare -A done_checks=()
+for r in "${rows[@]}"; do
+  c=${r##*|}
+  [ -n "${done_checks[$c]+x}" ] && continue
+  done_checks[$c]=1
+  mkdir "$work/$c" && cd "$work/$c" && export HOME="$work/$c" TMPDIR="$work/$c"
+  "$c"
+done
+echo ok
