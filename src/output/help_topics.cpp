@@ -271,7 +271,7 @@ constexpr auto BEGINNING = std::to_array<Line>({
     "                    \"Option not active.\"",
     "   DIR              lists the data sets of the WA archives: SET",
     "                    WAARCHIVE ON, with DIR= entries in the profile",
-    "   GET name         loads a data set into the work area",
+    "   GET \"name\"       loads a data set into the work area",
     "   DESCRIBE ALL     shows its variables",
     "   BOXPLOT 1        a first look at variable 1",
     "   HELP DataEntry   how to enter data of your own",
