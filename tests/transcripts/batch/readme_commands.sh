@@ -29,11 +29,17 @@ rows=(
   '*READ RAW "file" VARS=n|read_raw'
   '41,190,7.4,67,5,1|read_raw'
   ',,14.3,56,5,5|read_raw'
+  'FREEFIELD|read_raw'
+  'SET REPVAL=value|read_raw'
+  'MISSVAL EXCLUDE|read_raw'
+  'REPVAL|read_raw'
+  'REPLACE|unreadable'
   'NA|unreadable'
   '.|unreadable'
   'SUMMARY 1|repeat'
   ' 3|repeat'
   '[]|repeat'
+  'SET AUTOREPEAT ON|repeat'
   'KAV> |unknown'
   '<1> Unknown command ZZZZ|unknown'
   '?command|command_help'
@@ -50,13 +56,18 @@ rows=(
   'Overflow|numbers'
   '-Overflow|numbers'
   'Undefined|numbers'
+  'SET FORMAT VBIG|numbers'
   '0.34E+39|exports'
   '0.1E-29|exports'
+  '*WRITE SPLUS|exports'
+  'DECIMALS=|exports'
   '*WRITE|writes'
   '*WRITE DELIMITED|writes'
   '*WRITE KAV|write_kav'
   '*READ SPREADSHEET|spreadsheet'
   'C_KAV_OUT.TXT|session_output'
+  'QUIT|session_output'
+  'STOP|session_output'
   'kav jobs.cmd|batch_job'
   'jobs.LIS|batch_job'
   'kav /DO="..."|do_line'
@@ -141,6 +152,19 @@ read_raw() {
   expect '>>> 2 empty fields read as missing (replacement value -1.00).' "*READ RAW"
   expect 'Cases=2, variables=6' "*READ RAW"
   grep -qE '^ +2 2 +-1\.00 +-1\.00 +14\.30$' <<< "$out" || fail "*READ RAW: the second case: $out"
+  # Another replacement value; REPVAL counts the empty field as missing, MISSVAL EXCLUDE leaves its
+  # case out.
+  printf '41,190,7.4,67,5,1\n,,14.3,56,5,5\n3,4,5,6,7,8\n' > aq.csv
+  session 'SET REPVAL=9\n*READ RAW "aq.csv" VARS=6\nLIST 1-2\nSET REPVAL=-1\n*READ RAW "aq.csv" VARS=6\nREPVAL 1\nMISSVAL EXCLUDE\nSUMMARY 1\n'
+  expect '>>> 2 empty fields read as missing (replacement value 9.00).' "SET REPVAL=9"
+  grep -qE '^ +2 2 +9\.00 +9\.00$' <<< "$out" || fail "SET REPVAL=9: the second case: $out"
+  expect 'V00001(1)  N=3; missing N=1' "REPVAL 1"
+  expect '   2 cases out of    3' "MISSVAL EXCLUDE"
+  # Without a comma, tab or quote on the first record FREEFIELD reads free field.
+  printf '1 2\n3 4\n' > ff.txt
+  session '*READ RAW "ff.txt" VARS=2 FREEFIELD\nLIST 1-2\n'
+  expect 'Cases=2, variables=2' "FREEFIELD"
+  grep -qE '^ +2 2 +3\.00 +4\.00$' <<< "$out" || fail "FREEFIELD: $out"
 }
 # A text where a number belongs stops the read (N keeps the cases before it); with REPLACE the
 # case gets casid "erro" and -1 in every variable.
@@ -162,6 +186,10 @@ repeat() {
   [ "$(grep -c '^Summary:V00001(1)' <<< "$out")" = 2 ] || fail "the blank line did not repeat SUMMARY 1: $out"
   expect '[ 3]' "repeat"
   grep -q '^Summary:V00003(3)' <<< "$out" || fail "\" 3\" after SUMMARY 1: $out"
+  # AUTOREPEAT OFF: a blank line runs nothing; ON again repeats.
+  session '*READ RAW "r.txt" VARS=3 FREEFIELD\nSET AUTOREPEAT OFF\nSUMMARY 2\n\nSET AUTOREPEAT ON\nSUMMARY 3\n\n'
+  [ "$(grep -c '^Summary:V00002(2)' <<< "$out")" = 1 ] || fail "SET AUTOREPEAT OFF: $out"
+  [ "$(grep -c '^Summary:V00003(3)' <<< "$out")" = 2 ] || fail "SET AUTOREPEAT ON: $out"
 }
 unknown() {
   session 'ZZZZ\n'
@@ -215,6 +243,8 @@ numbers() {
   expect 'Overflow' "1e38*10"
   expect '-Overflow' "-1e38*10"
   expect 'Undefined' "Inf - Inf"
+  session 'SET FORMAT VBIG "(G12.3)"\nCALC 1e30\n'
+  grep -qx ' *0\.100E+31' <<< "$out" || fail "SET FORMAT VBIG (G12.3): $out"
   expect_not 'Inf' "numbers"
   expect_not 'NaN' "numbers"
 }
@@ -228,6 +258,10 @@ exports() {
   printf '2.875\n1.5\n' > e.txt
   session '*READ RAW "e.txt" VARS=1 FREEFIELD\n*WRITE 1 SPLUS "t"\n'
   expect '>>> 1 value written rounded to 2 decimals; DECIMALS=3 writes them as held.' "*WRITE SPLUS 2.875"
+  grep -qF 'c( 2.88,1.50)' t.s || fail "*WRITE SPLUS 2.875: $(cat t.s)"
+  session '*READ RAW "e.txt" VARS=1 FREEFIELD\n*WRITE 1 SPLUS "u" DECIMALS=3\n'
+  expect_not 'rounded' "*WRITE SPLUS DECIMALS=3"
+  grep -qF 'c( 2.875,1.500)' u.s || fail "*WRITE SPLUS DECIMALS=3: $(cat u.s)"
 }
 # *WRITE DELIMITED with LABEL writes the label line alone, with DATA the values too.
 writes() {
@@ -265,9 +299,14 @@ session_output() {
   [ -e C_KAV_OUT.TXT ] || fail "a killed session left no C_KAV_OUT.TXT"
   session 'CALC 6*8\n'
   grep -qx '42.00' C_KAV_OUT.TXT && grep -qx '48.00' C_KAV_OUT.TXT || fail "the next run: $(cat C_KAV_OUT.TXT)"
-  rm -f C_KAV_OUT.TXT
-  session 'CALC 6*9\nQUIT\n'
-  [ -e C_KAV_OUT.TXT ] && fail "a normal end left C_KAV_OUT.TXT"
+  local end
+  for end in QUIT STOP; do
+    rm -f C_KAV_OUT.TXT
+    session "CALC 6*9\n$end\n"
+    expect '54.00' "$end"
+    grep -q '^KAV terminated' <<< "$out" || fail "$end: $out"
+    [ -e C_KAV_OUT.TXT ] && fail "$end left C_KAV_OUT.TXT"
+  done
   return 0
 }
 batch_job() {
