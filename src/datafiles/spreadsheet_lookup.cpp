@@ -27,8 +27,7 @@ constexpr std::size_t LOOKUP_CASID_LENGTH = 4;
 int read_lookup_file(CasidLookup& l) {
   l.lines.clear();
   std::string content;
-  if (int error = read_named_file(l.file_name, content); error != 0)
-    return error;
+  if (int error = read_named_file(l.file_name, content); error != 0) return error;
   for (std::size_t at = 0; at < content.size();) {
     std::size_t end = content.find('\n', at);
     if (end == std::string::npos) end = content.size();
