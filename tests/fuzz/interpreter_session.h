@@ -18,6 +18,7 @@
 #include "platform/scripted.h"
 #include "platform/system.h"
 #include "records/command_state.h"
+#include "records/matrix_area.h"
 #include "records/session_records.h"
 
 namespace kav::fuzzing {
@@ -43,6 +44,10 @@ class InterpreterSession {
     file_units = FileUnits{};
     apply_start_values();
     reset_work_area(1, 1, 1);
+    // No MATRIX of an earlier input: its title and row labels hold that input's bytes.
+    matrix_area.order = 0;
+    matrix_area.title.clear();
+    for (auto& label : matrix_area.row_labels) label.clear();
     file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];  // nobody to ask
     session_settings.system_call_prefix = NO_SHELL;
   }
