@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -340,7 +341,14 @@ int check_constants(const std::array<float, NVAR + 1>& lo, const std::array<floa
 bool written_rounded(float x, int d, bool package) {
   if (package) {
     const std::string text = written_number(x, d, 0);
-    return std::strtof(text.c_str(), nullptr) != x;
+    // Reading back a value near the ends of the range is no numeric exception of the command;
+    // the volatile store keeps the conversion before the restore.
+    std::fenv_t environment;
+    std::feholdexcept(&environment);
+    volatile float read_back = std::strtof(text.c_str(), nullptr);
+    const float back = read_back;
+    std::fesetenv(&environment);
+    return back != x;
   }
   const double scale = std::pow(10.0, d);
   return static_cast<float>(std::nearbyint(static_cast<double>(x) * scale) / scale) != x;
