@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cluster/cluster_commands.h"
@@ -336,14 +338,19 @@ class ActiveColumns {
   std::vector<int> object_;
 };
 
-// Slots of criteria a piece of work takes: about this many coordinates of differences, a few
-// microseconds, so that pieces are many enough to share and few enough to cost little to hand out.
+// Slots of criteria a piece of the start takes: about this many coordinates of differences, a
+// few microseconds, so that pieces are many enough to share and few enough to cost little to
+// hand out.
 constexpr std::size_t PIECE_WORK = 32768;
+// A level's criteria are shared in as many pieces as there are threads, each of at least this
+// many coordinates of differences: a level is short, and each hand-out costs about as much as a
+// microsecond of work.
+constexpr std::size_t LEVEL_PIECE_WORK = 8192;
 // Below this many coordinates in all (objects times coordinates) the loop runs on one thread.
 constexpr std::size_t SHARED_WORK = 30000;
 // A batch of pieces with less work than this (coordinates of differences) runs on the loop's own
 // thread: handing it out would cost more than it saves.
-constexpr std::size_t SHARED_BATCH = 4 * PIECE_WORK;
+constexpr std::size_t SHARED_BATCH = 2 * LEVEL_PIECE_WORK;
 // Clusters whose nearest earlier neighbours are searched together, four at a time.
 constexpr std::size_t GROUP = 4;
 
@@ -356,10 +363,12 @@ struct Search {
   std::size_t first_piece;
 };
 
-// One piece of work over the slots [from, to). A search piece finds, for each cluster of its
-// search, the earliest slot of the smallest criterion there; an update piece takes the merged
-// cluster (in slot update_row) as the new neighbour of each later cluster that it is now
-// nearest to, and lists those whose neighbour must be searched afresh.
+// One piece of work over the slots [from, to). A search piece keeps the criteria of each cluster
+// of its search against the slots before it and finds the earliest slot of the smallest there;
+// an update piece keeps the criteria of the merged cluster (in slot update_row) against the
+// later clusters, takes it as the new neighbour of each that it is now nearest to, and finds
+// afresh, from the criteria kept, the neighbour of each whose neighbour was merged and is no
+// longer the nearest.
 struct Piece {
   std::size_t search;  // index of the search, or NO_SEARCH for an update piece
   std::size_t from;
@@ -372,20 +381,60 @@ struct Nearest {
   std::size_t slot;
 };
 
+// The criteria of every pair of active clusters, by object number: row i holds those of object i
+// against objects 1 .. i-1. A criterion depends on its two clusters alone, so an entry stays
+// true until one of them is merged; the loop then writes the merged cluster's row and column
+// afresh, and an object whose neighbour must be found again reads its row instead of computing
+// it. Entries of clusters merged into others are left as they are and skipped.
+class KnownCriteria {
+ public:
+  explicit KnownCriteria(int n)
+      : values_(std::make_unique_for_overwrite<double[]>(std::max<std::size_t>(1, at(n) * at(n - 1) / 2))),
+        active_(at(n) + 1, 1) {
+    active_[0] = 0;
+  }
+
+  // Row i: the criterion of objects i and u (u < i) at [u - 1].
+  double* row(int i) { return values_.get() + at(i - 1) * at(i - 2) / 2; }
+  const double* row(int i) const { return values_.get() + at(i - 1) * at(i - 2) / 2; }
+
+  void drop(int i) { active_[at(i)] = 0; }
+
+  // The earliest active object before i of the smallest criterion with i, and the criterion;
+  // {infinity, 0} when none is smaller than infinity.
+  std::pair<double, int> nearest_earlier(int i) const {
+    const double* d = row(i);
+    const unsigned char* active = active_.data() + 1;
+    double best = std::numeric_limits<double>::infinity();
+    int who = 0;
+    for (int u = 0; u < i - 1; ++u) {
+      if (active[u] != 0 && d[u] < best) {
+        best = d[u];
+        who = u + 1;
+      }
+    }
+    return {best, who};
+  }
+
+ private:
+  std::unique_ptr<double[]> values_;
+  std::vector<unsigned char> active_;  // by object: 0 once merged into another
+};
+
 class MergeLoop {
  public:
   MergeLoop(HierarchyWork& w, int workers)
       : w_(w),
         n_(w.n),
         columns_(w),
+        known_(w.n),
         pool_(workers),
         active_(at(n_) + 1),
         neighbour_(at(n_) + 1, 0),
         distance_(at(n_) + 1, std::numeric_limits<double>::infinity()),
         slot_of_(at(n_) + 1),
         criteria_(at(n_)),
-        scratch_(at(pool_.workers()) * GROUP * at(n_)),
-        listed_(at(n_)) {
+        scratch_(at(pool_.workers()) * GROUP * at(n_)) {
     for (int x = 1; x <= n_; ++x) {
       active_[at(x)] = x;
       slot_of_[at(x)] = at(x - 1);
@@ -401,24 +450,25 @@ class MergeLoop {
   void add_searches(const std::vector<std::size_t>& rows);
   void add_updates(std::size_t row);
   void run_pieces();
+  void search_piece(const Piece& p, int worker, std::array<Nearest, GROUP>& nearest);
+  void update_piece(const Piece& p);
   // Settles each search: the nearest earlier neighbour of each of its clusters.
   void settle_searches();
 
   HierarchyWork& w_;
   int n_;
   ActiveColumns columns_;
+  KnownCriteria known_;
   platform::WorkerPool pool_;
   std::vector<int> active_;  // the active objects, in increasing object number, from index 1
   std::vector<int> neighbour_;
   std::vector<double> distance_;
   std::vector<std::size_t> slot_of_;
-  std::vector<double> criteria_;     // of an update piece, by slot
-  std::vector<double> scratch_;      // of a search piece, four rows by slot for each worker
-  std::vector<std::size_t> listed_;  // of an update piece: the slots to search afresh, from its from
+  std::vector<double> criteria_;  // of an update piece, by slot
+  std::vector<double> scratch_;   // of a search piece, four rows by slot for each worker
   std::vector<Search> searches_;
   std::vector<Piece> pieces_;
   std::vector<std::array<Nearest, GROUP>> nearest_;  // per piece
-  std::vector<std::size_t> count_;                   // per update piece: how many slots it listed
   std::vector<std::size_t> rows_;                    // the slots to search
   std::size_t span_ = 16;
   std::size_t update_row_ = 0;
@@ -446,47 +496,58 @@ void MergeLoop::add_updates(std::size_t row) {
     pieces_.push_back({NO_SEARCH, from, std::min(columns_.slots(), from + span_)});
 }
 
+void MergeLoop::search_piece(const Piece& p, int worker, std::array<Nearest, GROUP>& nearest) {
+  const Search& search = searches_[p.search];
+  double* out[GROUP];
+  for (std::size_t r = 0; r < GROUP; ++r) out[r] = scratch_.data() + (at(worker) * GROUP + r) * at(n_);
+  if (search.count == 1) {
+    columns_.criteria(w_.method, search.rows[0], p.from, p.to, out[0]);
+  } else {
+    std::array<std::size_t, GROUP> rows = search.rows;
+    for (std::size_t r = search.count; r < GROUP; ++r) rows[r] = rows[0];
+    columns_.criteria_4(w_.method, rows.data(), p.from, p.to, out);
+  }
+  for (std::size_t r = 0; r < search.count; ++r) {
+    const double* d = out[r];
+    double* kept = known_.row(columns_.object(search.rows[r]));
+    Nearest best{std::numeric_limits<double>::infinity(), search.rows[r]};
+    const std::size_t to = std::min(p.to, search.rows[r]);
+    for (std::size_t t = p.from; t < to; ++t) {
+      const int u = columns_.object(t);
+      if (u == 0) continue;
+      kept[u - 1] = d[t];
+      if (d[t] < best.distance) best = {d[t], t};
+    }
+    nearest[r] = best;
+  }
+}
+
+void MergeLoop::update_piece(const Piece& p) {
+  columns_.criteria(w_.method, update_row_, p.from, p.to, criteria_.data());
+  for (std::size_t t = p.from; t < p.to; ++t) {
+    const int i = columns_.object(t);
+    if (i == 0) continue;
+    const double d = criteria_[t];
+    known_.row(i)[merged_ - 1] = d;
+    if (d <= distance_[at(i)]) {
+      neighbour_[at(i)] = merged_;
+      distance_[at(i)] = d;
+    } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
+      const auto [best, who] = known_.nearest_earlier(i);
+      distance_[at(i)] = best;
+      neighbour_[at(i)] = who;
+    }
+  }
+}
+
 void MergeLoop::run_pieces() {
   nearest_.resize(pieces_.size());
-  count_.resize(pieces_.size());
   auto piece = [this](int k, int worker) {
     const Piece& p = pieces_[at(k)];
-    if (p.search != NO_SEARCH) {
-      const Search& search = searches_[p.search];
-      double* out[GROUP];
-      for (std::size_t r = 0; r < GROUP; ++r) out[r] = scratch_.data() + (at(worker) * GROUP + r) * at(n_);
-      if (search.count == 1) {
-        columns_.criteria(w_.method, search.rows[0], p.from, p.to, out[0]);
-      } else {
-        std::array<std::size_t, GROUP> rows = search.rows;
-        for (std::size_t r = search.count; r < GROUP; ++r) rows[r] = rows[0];
-        columns_.criteria_4(w_.method, rows.data(), p.from, p.to, out);
-      }
-      for (std::size_t r = 0; r < search.count; ++r) {
-        const double* d = out[r];
-        Nearest best{std::numeric_limits<double>::infinity(), search.rows[r]};
-        const std::size_t to = std::min(p.to, search.rows[r]);
-        for (std::size_t t = p.from; t < to; ++t) {
-          if (columns_.object(t) != 0 && d[t] < best.distance) best = {d[t], t};
-        }
-        nearest_[at(k)][r] = best;
-      }
-      return;
-    }
-    columns_.criteria(w_.method, update_row_, p.from, p.to, criteria_.data());
-    std::size_t listed = 0;
-    for (std::size_t t = p.from; t < p.to; ++t) {
-      const int i = columns_.object(t);
-      if (i == 0) continue;
-      const double d = criteria_[t];
-      if (d <= distance_[at(i)]) {
-        neighbour_[at(i)] = merged_;
-        distance_[at(i)] = d;
-      } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
-        listed_[p.from + listed++] = t;
-      }
-    }
-    count_[at(k)] = listed;
+    if (p.search != NO_SEARCH)
+      search_piece(p, worker, nearest_[at(k)]);
+    else
+      update_piece(p);
   };
   std::size_t work = 0;
   for (const Piece& p : pieces_)
@@ -517,8 +578,8 @@ void MergeLoop::settle_searches() {
 void MergeLoop::run() {
   HierarchyTree& tree = hierarchy_tree;
   tree.start(n_);
-  // Every object's nearest earlier neighbour, a band of objects at a time so that a stop asked
-  // for (Ctrl-C) is seen within milliseconds.
+  // Every object's criteria against the earlier ones and its nearest earlier neighbour, a band
+  // of objects at a time so that a stop asked for (Ctrl-C) is seen within milliseconds.
   const std::size_t band_work = 256 * PIECE_WORK;
   for (std::size_t first = 1; first < at(n_);) {
     if (platform::interrupt_pending()) return;
@@ -556,30 +617,25 @@ void MergeLoop::run() {
     for (int q = chosen; q < m; ++q) active_[at(q)] = active_[at(q + 1)];
     --m;
     columns_.drop(slot_of_[at(who_with)]);
+    known_.drop(who_with);
     columns_.set(slot_of_[at(who)], w_, who);
     if (columns_.close_up_if_sparse())
       for (std::size_t s = 0; s < columns_.slots(); ++s) slot_of_[at(columns_.object(s))] = s;
     // The merged cluster searches for its nearest earlier neighbour; those after it compare it
-    // with theirs, and list the ones that must search afresh.
+    // with theirs, and those whose neighbour it was, or the cluster merged into it, and that it
+    // is no longer nearest to find theirs again among the criteria kept.
     merged_ = who;
     absorbed_ = who_with;
     const std::size_t row = slot_of_[at(who)];
+    const std::size_t slots = columns_.slots();
+    const std::size_t shares =
+        std::clamp<std::size_t>(slots * columns_.coordinates() / LEVEL_PIECE_WORK, 1, at(pool_.workers()));
+    span_ = std::max<std::size_t>(16, ((slots + shares - 1) / shares + 15) / 16 * 16);
     searches_.clear();
     pieces_.clear();
     rows_.assign(1, row);
     add_searches(rows_);
     add_updates(row);
-    run_pieces();
-    settle_searches();
-    rows_.clear();
-    for (std::size_t k = 0; k < pieces_.size(); ++k) {
-      if (pieces_[k].search != NO_SEARCH) continue;
-      for (std::size_t c = 0; c < count_[k]; ++c) rows_.push_back(listed_[pieces_[k].from + c]);
-    }
-    if (rows_.empty()) continue;
-    searches_.clear();
-    pieces_.clear();
-    add_searches(rows_);
     run_pieces();
     settle_searches();
   }
