@@ -381,6 +381,33 @@ struct Nearest {
   std::size_t slot;
 };
 
+// The smallest of d[0 .. count) where active is not 0, infinity when none is smaller (a NaN is
+// never smaller than anything), four at a time.
+__attribute__((target_clones("avx2", "default"))) double smallest_active(const double* d,
+                                                                         const unsigned char* active,
+                                                                         std::size_t count) {
+  using Quad = double __attribute__((vector_size(32)));
+  using Mask = long long __attribute__((vector_size(32)));
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  const Quad inf = {INF, INF, INF, INF};
+  Quad best = inf;
+  std::size_t u = 0;
+  for (; u + 4 <= count; u += 4) {
+    Quad v;
+    std::memcpy(&v, d + u, sizeof v);
+    const Mask on = {active[u] != 0 ? -1LL : 0LL, active[u + 1] != 0 ? -1LL : 0LL,
+                     active[u + 2] != 0 ? -1LL : 0LL, active[u + 3] != 0 ? -1LL : 0LL};
+    const Mask smaller = (v < best) & on;
+    best = smaller ? v : best;
+  }
+  double result = INF;
+  for (int k = 0; k < 4; ++k)
+    if (best[k] < result) result = best[k];
+  for (; u < count; ++u)
+    if (active[u] != 0 && d[u] < result) result = d[u];
+  return result;
+}
+
 // The criteria of every pair of active clusters, by object number: row i holds those of object i
 // against objects 1 .. i-1. A criterion depends on its two clusters alone, so an entry stays
 // true until one of them is merged; the loop then writes the merged cluster's row and column
@@ -404,16 +431,12 @@ class KnownCriteria {
   // {infinity, 0} when none is smaller than infinity.
   std::pair<double, int> nearest_earlier(int i) const {
     const double* d = row(i);
-    const unsigned char* active = active_.data() + 1;
-    double best = std::numeric_limits<double>::infinity();
-    int who = 0;
-    for (int u = 0; u < i - 1; ++u) {
-      if (active[u] != 0 && d[u] < best) {
-        best = d[u];
-        who = u + 1;
-      }
-    }
-    return {best, who};
+    const std::size_t count = at(i - 1);
+    const double best = smallest_active(d, active_.data() + 1, count);
+    if (!(best < std::numeric_limits<double>::infinity())) return {best, 0};
+    std::size_t u = 0;
+    while (active_[u + 1] == 0 || !(d[u] == best)) ++u;
+    return {d[u], static_cast<int>(u) + 1};
   }
 
  private:
