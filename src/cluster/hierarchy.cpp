@@ -140,29 +140,45 @@ void HierarchyWork::load(int objects, int coordinates, int method_code) {
 
 namespace {
 
-// out[t] := the squared gap between the points at positions f and t of p columns of stride
-// numbers each, for t in [from, to): each sum is taken over the coordinates in their order, a
-// block of positions at a time. The processor's widest vectors that are sure to give the same
-// sums are used.
-__attribute__((target_clones("avx2", "default"))) void squared_gaps(const double* coordinates,
-                                                                    std::size_t stride, std::size_t p,
+// The coordinates of the active clusters lie in blocks of EIGHT slots: coordinate k of slot s at
+// place(p, s) + k * EIGHT, so that the criteria of a run of slots read one stretch of memory.
+constexpr std::size_t EIGHT = 8;
+inline std::size_t place(std::size_t p, std::size_t s) {
+  return s / EIGHT * EIGHT * p + s % EIGHT;
+}
+
+// out[t] := the squared gap between the points in slots f and t of p coordinates each, for t in
+// [from, to): each sum is taken over the coordinates in their order, sixteen slots at a time
+// where the blocks allow. The processor's widest vectors that are sure to give the same sums
+// are used.
+__attribute__((target_clones("avx2", "default"))) void squared_gaps(const double* coordinates, std::size_t p,
                                                                     std::size_t f, std::size_t from,
                                                                     std::size_t to, double* out) {
   using Quad = double __attribute__((vector_size(32)));
-  constexpr std::size_t BLOCK = 16;
-  const double* x = coordinates + f;
-  std::size_t t = from;
-  for (; t + BLOCK <= to; t += BLOCK) {
-    Quad s0{}, s1{}, s2{}, s3{};
+  const double* x = coordinates + place(p, f);
+  auto one = [&](std::size_t t) {
+    const double* y = coordinates + place(p, t);
+    double sum = 0.0;
     for (std::size_t k = 0; k < p; ++k) {
-      const double* column = coordinates + k * stride + t;
-      const double xk = x[k * stride];
+      const double d = y[k * EIGHT] - x[k * EIGHT];
+      sum += d * d;
+    }
+    out[t] = sum;
+  };
+  std::size_t t = from;
+  for (; t < to && t % EIGHT != 0; ++t) one(t);
+  for (; t + 2 * EIGHT <= to; t += 2 * EIGHT) {
+    Quad s0{}, s1{}, s2{}, s3{};
+    const double* block = coordinates + place(p, t);
+    const double* next = block + EIGHT * p;
+    for (std::size_t k = 0; k < p; ++k) {
+      const double xk = x[k * EIGHT];
       const Quad c = {xk, xk, xk, xk};
       Quad d0, d1, d2, d3;
-      std::memcpy(&d0, column, sizeof d0);
-      std::memcpy(&d1, column + 4, sizeof d1);
-      std::memcpy(&d2, column + 8, sizeof d2);
-      std::memcpy(&d3, column + 12, sizeof d3);
+      std::memcpy(&d0, block + k * EIGHT, sizeof d0);
+      std::memcpy(&d1, block + k * EIGHT + 4, sizeof d1);
+      std::memcpy(&d2, next + k * EIGHT, sizeof d2);
+      std::memcpy(&d3, next + k * EIGHT + 4, sizeof d3);
       d0 -= c;
       d1 -= c;
       d2 -= c;
@@ -177,38 +193,34 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps(const double
     std::memcpy(out + t + 8, &s2, sizeof s2);
     std::memcpy(out + t + 12, &s3, sizeof s3);
   }
-  for (; t < to; ++t) {
-    double sum = 0.0;
-    for (std::size_t k = 0; k < p; ++k) {
-      const double d = coordinates[k * stride + t] - x[k * stride];
-      sum += d * d;
-    }
-    out[t] = sum;
-  }
+  for (; t < to; ++t) one(t);
 }
 
-// The same for four points at a time, at positions rows[0..3], into out[0..3]: each column is
-// loaded once for the four. Each sum is that of squared_gaps, term by term.
-__attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const double* coordinates,
-                                                                      std::size_t stride, std::size_t p,
+// The same for four points at a time, in slots rows[0..3], into out[0..3]: each block of
+// coordinates is loaded once for the four. Each sum is that of squared_gaps, term by term.
+__attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const double* coordinates, std::size_t p,
                                                                       const std::size_t* rows,
                                                                       std::size_t from, std::size_t to,
                                                                       double* const* out) {
   using Quad = double __attribute__((vector_size(32)));
-  constexpr std::size_t BLOCK = 8;
-  const double* x0 = coordinates + rows[0];
-  const double* x1 = coordinates + rows[1];
-  const double* x2 = coordinates + rows[2];
-  const double* x3 = coordinates + rows[3];
+  const double* x0 = coordinates + place(p, rows[0]);
+  const double* x1 = coordinates + place(p, rows[1]);
+  const double* x2 = coordinates + place(p, rows[2]);
+  const double* x3 = coordinates + place(p, rows[3]);
   std::size_t t = from;
-  for (; t + BLOCK <= to; t += BLOCK) {
+  if (t % EIGHT != 0) {
+    const std::size_t head = std::min(to, (t / EIGHT + 1) * EIGHT);
+    for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, p, rows[r], t, head, out[r]);
+    t = head;
+  }
+  for (; t + EIGHT <= to; t += EIGHT) {
     Quad s00{}, s01{}, s10{}, s11{}, s20{}, s21{}, s30{}, s31{};
+    const double* block = coordinates + place(p, t);
     for (std::size_t k = 0; k < p; ++k) {
-      const double* column = coordinates + k * stride + t;
       Quad c0, c1;
-      std::memcpy(&c0, column, sizeof c0);
-      std::memcpy(&c1, column + 4, sizeof c1);
-      const std::size_t at_k = k * stride;
+      std::memcpy(&c0, block + k * EIGHT, sizeof c0);
+      std::memcpy(&c1, block + k * EIGHT + 4, sizeof c1);
+      const std::size_t at_k = k * EIGHT;
       Quad d0 = c0 - x0[at_k], d1 = c1 - x0[at_k];
       s00 += d0 * d0;
       s01 += d1 * d1;
@@ -234,10 +246,11 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const doub
     std::memcpy(out[3] + t, &s30, sizeof s30);
     std::memcpy(out[3] + t + 4, &s31, sizeof s31);
   }
-  for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, stride, p, rows[r], t, to, out[r]);
+  if (t < to)
+    for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, p, rows[r], t, to, out[r]);
 }
 
-// The active clusters in their order of scanning, each coordinate one contiguous column, for the
+// The active clusters in their order of scanning, their coordinates in blocks of eight slots, for the
 // criteria of one cluster against a run of others at a time. A cluster keeps its slot until the
 // gaps left by merged ones are many; then the columns close up in order. Every criterion is
 // computed with the same operations in the same order as HierarchyWork::criterion, so that ties
@@ -245,7 +258,7 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const doub
 class ActiveColumns {
  public:
   explicit ActiveColumns(const HierarchyWork& w)
-      : n_(at(w.n)), p_(at(w.p)), slots_(n_), coordinates_(n_ * p_), size_(n_), within_(n_), object_(n_) {
+      : n_(at(w.n)), p_(at(w.p)), slots_(n_), coordinates_((n_ + EIGHT - 1) / EIGHT * EIGHT * p_), size_(n_), within_(n_), object_(n_) {
     for (std::size_t q = 0; q < n_; ++q) {
       set(q, w, static_cast<int>(q) + 1);
       object_[q] = static_cast<int>(q) + 1;
@@ -260,7 +273,8 @@ class ActiveColumns {
   // Slot s takes cluster a of w.
   void set(std::size_t s, const HierarchyWork& w, int a) {
     const double* x = w.centroid(a);
-    for (std::size_t k = 0; k < p_; ++k) coordinates_[k * n_ + s] = x[k];
+    double* y = coordinates_.data() + place(p_, s);
+    for (std::size_t k = 0; k < p_; ++k) y[k * EIGHT] = x[k];
     size_[s] = w.size[at(a)];
     within_[s] = w.within[at(a)];
   }
@@ -277,7 +291,9 @@ class ActiveColumns {
     for (std::size_t s = 0; s < slots_; ++s) {
       if (object_[s] == 0) continue;
       if (to != s) {
-        for (std::size_t k = 0; k < p_; ++k) coordinates_[k * n_ + to] = coordinates_[k * n_ + s];
+        double* y = coordinates_.data() + place(p_, to);
+        const double* x = coordinates_.data() + place(p_, s);
+        for (std::size_t k = 0; k < p_; ++k) y[k * EIGHT] = x[k * EIGHT];
         size_[to] = size_[s];
         within_[to] = within_[s];
         object_[to] = object_[s];
@@ -292,14 +308,14 @@ class ActiveColumns {
   // out[t] := the method's criterion of joining the cluster in slot t with the cluster in slot f,
   // for t in [from, to) (empty slots included).
   void criteria(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
-    squared_gaps(coordinates_.data(), n_, p_, f, from, to, out);
+    squared_gaps(coordinates_.data(), p_, f, from, to, out);
     finish(method, f, from, to, out);
   }
 
   // The same for the clusters in slots rows[0..3] at once, into out[0..3].
   void criteria_4(int method, const std::size_t* rows, std::size_t from, std::size_t to,
                   double* const* out) const {
-    squared_gaps_4(coordinates_.data(), n_, p_, rows, from, to, out);
+    squared_gaps_4(coordinates_.data(), p_, rows, from, to, out);
     for (std::size_t r = 0; r < 4; ++r) finish(method, rows[r], from, to, out[r]);
   }
 
@@ -332,7 +348,7 @@ class ActiveColumns {
   std::size_t p_;
   std::size_t slots_;
   std::size_t dropped_ = 0;
-  std::vector<double> coordinates_;  // coordinate k of slot s at k * n_ + s
+  std::vector<double> coordinates_;  // coordinate k of slot s at place(p_, s) + k * EIGHT
   std::vector<double> size_;
   std::vector<double> within_;
   std::vector<int> object_;
