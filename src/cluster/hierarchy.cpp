@@ -198,8 +198,8 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps(const double
 
 // The same for four points at a time, in slots rows[0..3], into out[0..3]: each block of
 // coordinates is loaded once for the four. Each sum is that of squared_gaps, term by term.
-__attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const double* coordinates, std::size_t p,
-                                                                      const std::size_t* rows,
+__attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const double* coordinates,
+                                                                      std::size_t p, const std::size_t* rows,
                                                                       std::size_t from, std::size_t to,
                                                                       double* const* out) {
   using Quad = double __attribute__((vector_size(32)));
@@ -258,7 +258,13 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const doub
 class ActiveColumns {
  public:
   explicit ActiveColumns(const HierarchyWork& w)
-      : n_(at(w.n)), p_(at(w.p)), slots_(n_), coordinates_((n_ + EIGHT - 1) / EIGHT * EIGHT * p_), size_(n_), within_(n_), object_(n_) {
+      : n_(at(w.n)),
+        p_(at(w.p)),
+        slots_(n_),
+        coordinates_((n_ + EIGHT - 1) / EIGHT * EIGHT * p_),
+        size_(n_),
+        within_(n_),
+        object_(n_) {
     for (std::size_t q = 0; q < n_; ++q) {
       set(q, w, static_cast<int>(q) + 1);
       object_[q] = static_cast<int>(q) + 1;
@@ -379,18 +385,14 @@ struct Search {
   std::size_t first_piece;
 };
 
-// One piece of work over the slots [from, to). A search piece keeps the criteria of each cluster
-// of its search against the slots before it and finds the earliest slot of the smallest there;
-// an update piece keeps the criteria of the merged cluster (in slot update_row) against the
-// later clusters, takes it as the new neighbour of each that it is now nearest to, and finds
-// afresh, from the criteria kept, the neighbour of each whose neighbour was merged and is no
-// longer the nearest.
+// One piece of the start's searches, over the slots [from, to): it keeps the criteria of each
+// cluster of its search against the slots before it and finds the earliest slot of the smallest.
 struct Piece {
-  std::size_t search;  // index of the search, or NO_SEARCH for an update piece
+  std::size_t search;  // index of the search
   std::size_t from;
   std::size_t to;
 };
-constexpr std::size_t NO_SEARCH = static_cast<std::size_t>(-1);
+constexpr std::size_t NO_SLOT = static_cast<std::size_t>(-1);
 
 struct Nearest {
   double distance;
@@ -468,16 +470,12 @@ class MergeLoop {
         columns_(w),
         known_(w.n),
         pool_(workers),
-        active_(at(n_) + 1),
         neighbour_(at(n_) + 1, 0),
         distance_(at(n_) + 1, std::numeric_limits<double>::infinity()),
         slot_of_(at(n_) + 1),
         criteria_(at(n_)),
         scratch_(at(pool_.workers()) * GROUP * at(n_)) {
-    for (int x = 1; x <= n_; ++x) {
-      active_[at(x)] = x;
-      slot_of_[at(x)] = at(x - 1);
-    }
+    for (int x = 1; x <= n_; ++x) slot_of_[at(x)] = at(x - 1);
     const std::size_t p = std::max<std::size_t>(1, columns_.coordinates());
     span_ = std::max<std::size_t>(16, (PIECE_WORK / p + 15) / 16 * 16);
   }
@@ -485,34 +483,62 @@ class MergeLoop {
   void run();
 
  private:
+  // A choice of the next merge: the cluster in slot, whose neighbour is distance away; slot is
+  // NO_SLOT while none is chosen.
+  struct Choice {
+    double distance = std::numeric_limits<double>::infinity();
+    std::size_t slot = NO_SLOT;
+  };
+  // One piece of a level, over the slots [from, to): the merged cluster's criteria against them,
+  // its nearest among those before it, and the choice of the next merge among those before it
+  // and among those after it.
+  struct Slice {
+    std::size_t from;
+    std::size_t to;
+    Nearest nearest;
+    Choice before;
+    Choice after;
+  };
+
   // Searches for the clusters in slots rows (increasing), grouped by four of near slots.
   void add_searches(const std::vector<std::size_t>& rows);
-  void add_updates(std::size_t row);
-  void run_pieces();
+  void run_searches();
   void search_piece(const Piece& p, int worker, std::array<Nearest, GROUP>& nearest);
-  void update_piece(const Piece& p);
   // Settles each search: the nearest earlier neighbour of each of its clusters.
   void settle_searches();
+  // The next merge, as the loop over the active clusters in order takes it: the last of those
+  // (the first one aside, which has no earlier neighbour) whose distance is not above that of
+  // any before it.
+  void choose(std::size_t from, std::size_t to, Choice& choice) const;
+  static void take(const Choice& part, Choice& choice) {
+    if (part.slot != NO_SLOT && part.distance <= choice.distance) choice = part;
+  }
+  // The level after the merge of absorbed_ into merged_ (in slot row_), shared in slices.
+  void run_level();
+  void level_slice(Slice& slice);
+  // The choice of the next merge when no distance is below infinity or equal to it.
+  std::size_t first_choice() const;
 
   HierarchyWork& w_;
   int n_;
   ActiveColumns columns_;
   KnownCriteria known_;
   platform::WorkerPool pool_;
-  std::vector<int> active_;  // the active objects, in increasing object number, from index 1
   std::vector<int> neighbour_;
   std::vector<double> distance_;
   std::vector<std::size_t> slot_of_;
-  std::vector<double> criteria_;  // of an update piece, by slot
+  std::vector<double> criteria_;  // of a level, by slot
   std::vector<double> scratch_;   // of a search piece, four rows by slot for each worker
   std::vector<Search> searches_;
   std::vector<Piece> pieces_;
   std::vector<std::array<Nearest, GROUP>> nearest_;  // per piece
   std::vector<std::size_t> rows_;                    // the slots to search
+  std::vector<Slice> slices_;
   std::size_t span_ = 16;
-  std::size_t update_row_ = 0;
+  std::size_t row_ = 0;
   int merged_ = 0;
   int absorbed_ = 0;
+  Choice next_;
 };
 
 void MergeLoop::add_searches(const std::vector<std::size_t>& rows) {
@@ -527,12 +553,6 @@ void MergeLoop::add_searches(const std::vector<std::size_t>& rows) {
       pieces_.push_back({searches_.size(), from, std::min(last, from + span_)});
     searches_.push_back(search);
   }
-}
-
-void MergeLoop::add_updates(std::size_t row) {
-  update_row_ = row;
-  for (std::size_t from = row + 1; from < columns_.slots(); from += span_)
-    pieces_.push_back({NO_SEARCH, from, std::min(columns_.slots(), from + span_)});
 }
 
 void MergeLoop::search_piece(const Piece& p, int worker, std::array<Nearest, GROUP>& nearest) {
@@ -561,37 +581,11 @@ void MergeLoop::search_piece(const Piece& p, int worker, std::array<Nearest, GRO
   }
 }
 
-void MergeLoop::update_piece(const Piece& p) {
-  columns_.criteria(w_.method, update_row_, p.from, p.to, criteria_.data());
-  for (std::size_t t = p.from; t < p.to; ++t) {
-    const int i = columns_.object(t);
-    if (i == 0) continue;
-    const double d = criteria_[t];
-    known_.row(i)[merged_ - 1] = d;
-    if (d <= distance_[at(i)]) {
-      neighbour_[at(i)] = merged_;
-      distance_[at(i)] = d;
-    } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
-      const auto [best, who] = known_.nearest_earlier(i);
-      distance_[at(i)] = best;
-      neighbour_[at(i)] = who;
-    }
-  }
-}
-
-void MergeLoop::run_pieces() {
+void MergeLoop::run_searches() {
   nearest_.resize(pieces_.size());
-  auto piece = [this](int k, int worker) {
-    const Piece& p = pieces_[at(k)];
-    if (p.search != NO_SEARCH)
-      search_piece(p, worker, nearest_[at(k)]);
-    else
-      update_piece(p);
-  };
+  auto piece = [this](int k, int worker) { search_piece(pieces_[at(k)], worker, nearest_[at(k)]); };
   std::size_t work = 0;
-  for (const Piece& p : pieces_)
-    work +=
-        (p.to - p.from) * (p.search == NO_SEARCH ? 1 : searches_[p.search].count) * columns_.coordinates();
+  for (const Piece& p : pieces_) work += (p.to - p.from) * searches_[p.search].count * columns_.coordinates();
   if (work < SHARED_BATCH) {
     for (std::size_t k = 0; k < pieces_.size(); ++k) piece(static_cast<int>(k), 0);
     return;
@@ -614,6 +608,80 @@ void MergeLoop::settle_searches() {
   }
 }
 
+void MergeLoop::choose(std::size_t from, std::size_t to, Choice& choice) const {
+  for (std::size_t t = std::max<std::size_t>(from, 1); t < to; ++t) {
+    const int i = columns_.object(t);
+    if (i != 0 && distance_[at(i)] <= choice.distance) choice = {distance_[at(i)], t};
+  }
+}
+
+std::size_t MergeLoop::first_choice() const {
+  std::size_t t = 1;
+  while (columns_.object(t) == 0) ++t;
+  return t;
+}
+
+void MergeLoop::level_slice(Slice& slice) {
+  const std::size_t row = row_;
+  columns_.criteria(w_.method, row, slice.from, slice.to, criteria_.data());
+  // Those before the merged cluster: its criteria against them, and its nearest among them.
+  double* kept = known_.row(merged_);
+  Nearest best{std::numeric_limits<double>::infinity(), row};
+  const std::size_t before = std::min(slice.to, row);
+  for (std::size_t t = slice.from; t < before; ++t) {
+    const int u = columns_.object(t);
+    if (u == 0) continue;
+    const double d = criteria_[t];
+    kept[u - 1] = d;
+    if (d < best.distance) best = {d, t};
+  }
+  slice.nearest = best;
+  choose(slice.from, before, slice.before);
+  // Those after it compare it with their neighbour; those whose neighbour it was, or the
+  // cluster merged into it, and that it is no longer nearest to find theirs again among the
+  // criteria kept.
+  for (std::size_t t = std::max(slice.from, row + 1); t < slice.to; ++t) {
+    const int i = columns_.object(t);
+    if (i == 0) continue;
+    const double d = criteria_[t];
+    known_.row(i)[merged_ - 1] = d;
+    if (d <= distance_[at(i)]) {
+      neighbour_[at(i)] = merged_;
+      distance_[at(i)] = d;
+    } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
+      const auto [nearest, who] = known_.nearest_earlier(i);
+      distance_[at(i)] = nearest;
+      neighbour_[at(i)] = who;
+    }
+    if (distance_[at(i)] <= slice.after.distance) slice.after = {distance_[at(i)], t};
+  }
+}
+
+void MergeLoop::run_level() {
+  const std::size_t slots = columns_.slots();
+  const std::size_t work = slots * columns_.coordinates();
+  const std::size_t shares = std::clamp<std::size_t>(work / LEVEL_PIECE_WORK, 1, at(pool_.workers()));
+  const std::size_t span = std::max<std::size_t>(16, ((slots + shares - 1) / shares + 15) / 16 * 16);
+  slices_.clear();
+  for (std::size_t from = 0; from < slots; from += span)
+    slices_.push_back({from, std::min(slots, from + span), {}, {}, {}});
+  auto piece = [this](int k, int) { level_slice(slices_[at(k)]); };
+  if (work < SHARED_BATCH) {
+    for (std::size_t k = 0; k < slices_.size(); ++k) piece(static_cast<int>(k), 0);
+  } else {
+    pool_.run(static_cast<int>(slices_.size()), piece);
+  }
+  Nearest best{std::numeric_limits<double>::infinity(), row_};
+  for (const Slice& slice : slices_)
+    if (slice.nearest.distance < best.distance) best = slice.nearest;
+  distance_[at(merged_)] = best.distance;
+  neighbour_[at(merged_)] = best.slot < row_ ? columns_.object(best.slot) : 0;
+  next_ = {};
+  for (const Slice& slice : slices_) take(slice.before, next_);
+  if (row_ != 0) take({distance_[at(merged_)], row_}, next_);
+  for (const Slice& slice : slices_) take(slice.after, next_);
+}
+
 void MergeLoop::run() {
   HierarchyTree& tree = hierarchy_tree;
   tree.start(n_);
@@ -631,52 +699,30 @@ void MergeLoop::run() {
     searches_.clear();
     pieces_.clear();
     add_searches(rows_);
-    run_pieces();
+    run_searches();
     settle_searches();
     first = row;
   }
-  int m = n_;
+  next_ = {};
+  choose(0, columns_.slots(), next_);
   for (int level = 1; level <= n_ - 1; ++level) {
     // A stop asked for (Ctrl-C) is taken between levels; the caller drops the unfinished tree.
     if (platform::interrupt_pending()) return;
-    int chosen = 2;
-    double smallest = std::numeric_limits<double>::infinity();
-    for (int q = 2; q <= m; ++q) {
-      const int x = active_[at(q)];
-      if (distance_[at(x)] <= smallest) {
-        smallest = distance_[at(x)];
-        chosen = q;
-      }
-    }
-    const int who_with = active_[at(chosen)];
+    const std::size_t chosen = next_.slot != NO_SLOT ? next_.slot : first_choice();
+    const int who_with = columns_.object(chosen);
     const int who = neighbour_[at(who_with)];
     const double coefficient = w_.merge(who, who_with, distance_[at(who_with)]);
     tree.record(level, who, who_with, coefficient);
     if (level == n_ - 1) break;
-    for (int q = chosen; q < m; ++q) active_[at(q)] = active_[at(q + 1)];
-    --m;
-    columns_.drop(slot_of_[at(who_with)]);
+    columns_.drop(chosen);
     known_.drop(who_with);
     columns_.set(slot_of_[at(who)], w_, who);
     if (columns_.close_up_if_sparse())
       for (std::size_t s = 0; s < columns_.slots(); ++s) slot_of_[at(columns_.object(s))] = s;
-    // The merged cluster searches for its nearest earlier neighbour; those after it compare it
-    // with theirs, and those whose neighbour it was, or the cluster merged into it, and that it
-    // is no longer nearest to find theirs again among the criteria kept.
     merged_ = who;
     absorbed_ = who_with;
-    const std::size_t row = slot_of_[at(who)];
-    const std::size_t slots = columns_.slots();
-    const std::size_t shares =
-        std::clamp<std::size_t>(slots * columns_.coordinates() / LEVEL_PIECE_WORK, 1, at(pool_.workers()));
-    span_ = std::max<std::size_t>(16, ((slots + shares - 1) / shares + 15) / 16 * 16);
-    searches_.clear();
-    pieces_.clear();
-    rows_.assign(1, row);
-    add_searches(rows_);
-    add_updates(row);
-    run_pieces();
-    settle_searches();
+    row_ = slot_of_[at(who)];
+    run_level();
   }
 }
 
