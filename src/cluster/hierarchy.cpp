@@ -250,6 +250,39 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const doub
     for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, p, rows[r], t, to, out[r]);
 }
 
+// out[t] := the criterion of method (not the centroid method's, which is the squared gap itself)
+// of joining a cluster of size nb and within sum of squares wb with the cluster of na[t] and
+// wa[t], from their squared gap out[t], for t in [from, to): the operations of
+// HierarchyWork::criterion in its order, four criteria at a time.
+__attribute__((target_clones("avx2", "default"))) void criteria_from_gaps(int method, double nb, double wb,
+                                                                          const double* na, const double* wa,
+                                                                          std::size_t from, std::size_t to,
+                                                                          double* out) {
+  using Quad = double __attribute__((vector_size(32)));
+  const Quad b = {nb, nb, nb, nb};
+  const Quad w = {wb, wb, wb, wb};
+  std::size_t t = from;
+  for (; t + 4 <= to; t += 4) {
+    Quad a, v, g;
+    std::memcpy(&a, na + t, sizeof a);
+    std::memcpy(&v, wa + t, sizeof v);
+    std::memcpy(&g, out + t, sizeof g);
+    const Quad increase = a * b / (a + b) * g;
+    const Quad united = v + w + increase;
+    const Quad c = method == 3 || method == 5   ? united / (a + b)
+                   : method == 4 || method == 7 ? united
+                                                : increase;
+    std::memcpy(out + t, &c, sizeof c);
+  }
+  for (; t < to; ++t) {
+    const double increase = na[t] * nb / (na[t] + nb) * out[t];
+    const double united = wa[t] + wb + increase;
+    out[t] = method == 3 || method == 5   ? united / (na[t] + nb)
+             : method == 4 || method == 7 ? united
+                                          : increase;
+  }
+}
+
 // The active clusters in their order of scanning, their coordinates in blocks of eight slots, for the
 // criteria of one cluster against a run of others at a time. A cluster keeps its slot until the
 // gaps left by merged ones are many; then the columns close up in order. Every criterion is
@@ -328,26 +361,8 @@ class ActiveColumns {
  private:
   // The criteria from the squared gaps in out.
   void finish(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
-    const double nb = size_[f];
-    const double wb = within_[f];
-    const double* na = size_.data();
-    const double* wa = within_.data();
-    switch (method) {
-      case 2:
-        return;
-      case 3:
-      case 5:
-        for (std::size_t t = from; t < to; ++t)
-          out[t] = (wa[t] + wb + na[t] * nb / (na[t] + nb) * out[t]) / (na[t] + nb);
-        return;
-      case 4:
-      case 7:
-        for (std::size_t t = from; t < to; ++t) out[t] = wa[t] + wb + na[t] * nb / (na[t] + nb) * out[t];
-        return;
-      default:
-        for (std::size_t t = from; t < to; ++t) out[t] = na[t] * nb / (na[t] + nb) * out[t];
-        return;
-    }
+    if (method != 2)
+      criteria_from_gaps(method, size_[f], within_[f], size_.data(), within_.data(), from, to, out);
   }
 
   std::size_t n_;
@@ -373,6 +388,8 @@ constexpr std::size_t SHARED_WORK = 30000;
 // A batch of pieces with less work than this (coordinates of differences) runs on the loop's own
 // thread: handing it out would cost more than it saves.
 constexpr std::size_t SHARED_BATCH = 2 * LEVEL_PIECE_WORK;
+// The criteria of every pair are kept from this many coordinates on.
+constexpr int KEEP_COORDINATES = 16;
 // Clusters whose nearest earlier neighbours are searched together, four at a time.
 constexpr std::size_t GROUP = 4;
 
@@ -430,14 +447,20 @@ __attribute__((target_clones("avx2", "default"))) double smallest_active(const d
 // against objects 1 .. i-1. A criterion depends on its two clusters alone, so an entry stays
 // true until one of them is merged; the loop then writes the merged cluster's row and column
 // afresh, and an object whose neighbour must be found again reads its row instead of computing
-// it. Entries of clusters merged into others are left as they are and skipped.
+// it. Entries of clusters merged into others are left as they are and skipped. Worth its
+// memory only where a criterion takes many coordinates: with few, computing a row again costs
+// less than writing each level's column.
 class KnownCriteria {
  public:
-  explicit KnownCriteria(int n)
-      : values_(std::make_unique_for_overwrite<double[]>(std::max<std::size_t>(1, at(n) * at(n - 1) / 2))),
-        active_(at(n) + 1, 1) {
+  KnownCriteria(int n, bool kept)
+      : values_(std::make_unique_for_overwrite<double[]>(
+            kept ? std::max<std::size_t>(1, at(n) * at(n - 1) / 2) : 1)),
+        active_(at(n) + 1, 1),
+        kept_(kept) {
     active_[0] = 0;
   }
+
+  bool kept() const { return kept_; }
 
   // Row i: the criterion of objects i and u (u < i) at [u - 1].
   double* row(int i) { return values_.get() + at(i - 1) * at(i - 2) / 2; }
@@ -460,6 +483,7 @@ class KnownCriteria {
  private:
   std::unique_ptr<double[]> values_;
   std::vector<unsigned char> active_;  // by object: 0 once merged into another
+  bool kept_;
 };
 
 class MergeLoop {
@@ -468,7 +492,7 @@ class MergeLoop {
       : w_(w),
         n_(w.n),
         columns_(w),
-        known_(w.n),
+        known_(w.n, w.p >= KEEP_COORDINATES),
         pool_(workers),
         neighbour_(at(n_) + 1, 0),
         distance_(at(n_) + 1, std::numeric_limits<double>::infinity()),
@@ -515,7 +539,7 @@ class MergeLoop {
   }
   // The level after the merge of absorbed_ into merged_ (in slot row_), shared in slices.
   void run_level();
-  void level_slice(Slice& slice);
+  void level_slice(Slice& slice, int worker);
   // The choice of the next merge when no distance is below infinity or equal to it.
   std::size_t first_choice() const;
 
@@ -568,14 +592,15 @@ void MergeLoop::search_piece(const Piece& p, int worker, std::array<Nearest, GRO
   }
   for (std::size_t r = 0; r < search.count; ++r) {
     const double* d = out[r];
-    double* kept = known_.row(columns_.object(search.rows[r]));
     Nearest best{std::numeric_limits<double>::infinity(), search.rows[r]};
     const std::size_t to = std::min(p.to, search.rows[r]);
+    if (known_.kept()) {
+      double* kept = known_.row(columns_.object(search.rows[r]));
+      for (std::size_t t = p.from; t < to; ++t)
+        if (const int u = columns_.object(t); u != 0) kept[u - 1] = d[t];
+    }
     for (std::size_t t = p.from; t < to; ++t) {
-      const int u = columns_.object(t);
-      if (u == 0) continue;
-      kept[u - 1] = d[t];
-      if (d[t] < best.distance) best = {d[t], t};
+      if (columns_.object(t) != 0 && d[t] < best.distance) best = {d[t], t};
     }
     nearest[r] = best;
   }
@@ -621,37 +646,46 @@ std::size_t MergeLoop::first_choice() const {
   return t;
 }
 
-void MergeLoop::level_slice(Slice& slice) {
+void MergeLoop::level_slice(Slice& slice, int worker) {
   const std::size_t row = row_;
   columns_.criteria(w_.method, row, slice.from, slice.to, criteria_.data());
   // Those before the merged cluster: its criteria against them, and its nearest among them.
-  double* kept = known_.row(merged_);
   Nearest best{std::numeric_limits<double>::infinity(), row};
   const std::size_t before = std::min(slice.to, row);
+  if (known_.kept()) {
+    double* kept = known_.row(merged_);
+    for (std::size_t t = slice.from; t < before; ++t)
+      if (columns_.object(t) != 0) kept[columns_.object(t) - 1] = criteria_[t];
+  }
   for (std::size_t t = slice.from; t < before; ++t) {
-    const int u = columns_.object(t);
-    if (u == 0) continue;
     const double d = criteria_[t];
-    kept[u - 1] = d;
-    if (d < best.distance) best = {d, t};
+    if (columns_.object(t) != 0 && d < best.distance) best = {d, t};
   }
   slice.nearest = best;
   choose(slice.from, before, slice.before);
   // Those after it compare it with their neighbour; those whose neighbour it was, or the
-  // cluster merged into it, and that it is no longer nearest to find theirs again among the
-  // criteria kept.
+  // cluster merged into it, and that it is no longer nearest to find theirs again (among the
+  // criteria kept, or computed afresh).
   for (std::size_t t = std::max(slice.from, row + 1); t < slice.to; ++t) {
     const int i = columns_.object(t);
     if (i == 0) continue;
     const double d = criteria_[t];
-    known_.row(i)[merged_ - 1] = d;
+    if (known_.kept()) known_.row(i)[merged_ - 1] = d;
     if (d <= distance_[at(i)]) {
       neighbour_[at(i)] = merged_;
       distance_[at(i)] = d;
-    } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
+    } else if ((neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) && known_.kept()) {
       const auto [nearest, who] = known_.nearest_earlier(i);
       distance_[at(i)] = nearest;
       neighbour_[at(i)] = who;
+    } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
+      double* earlier = scratch_.data() + at(worker) * GROUP * at(n_);
+      columns_.criteria(w_.method, t, 0, t, earlier);
+      Nearest nearest{std::numeric_limits<double>::infinity(), t};
+      for (std::size_t s = 0; s < t; ++s)
+        if (columns_.object(s) != 0 && earlier[s] < nearest.distance) nearest = {earlier[s], s};
+      distance_[at(i)] = nearest.distance;
+      neighbour_[at(i)] = nearest.slot < t ? columns_.object(nearest.slot) : 0;
     }
     if (distance_[at(i)] <= slice.after.distance) slice.after = {distance_[at(i)], t};
   }
@@ -665,7 +699,7 @@ void MergeLoop::run_level() {
   slices_.clear();
   for (std::size_t from = 0; from < slots; from += span)
     slices_.push_back({from, std::min(slots, from + span), {}, {}, {}});
-  auto piece = [this](int k, int) { level_slice(slices_[at(k)]); };
+  auto piece = [this](int k, int worker) { level_slice(slices_[at(k)], worker); };
   if (work < SHARED_BATCH) {
     for (std::size_t k = 0; k < slices_.size(); ++k) piece(static_cast<int>(k), 0);
   } else {
