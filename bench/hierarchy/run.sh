@@ -26,6 +26,8 @@ read_line='*READ RAW "big.txt" VARS=100 FREEFIELD'
 printf '%s\n' "$read_line" > read.cmd
 printf '%s\nHIERARCHY 1-100 NOTREE\n' "$read_line" > h100.cmd
 printf '%s\nHIERARCHY 1-10\n' "$read_line" > h10.cmd
+# Not timed: the merge table of HIERARCHY 1-100 in full, for the comparison of two programs.
+printf '%s\nHIERARCHY 1-100 NOTREE\nTREE DETAIL\n' "$read_line" > table.cmd
 export KAV_TEST_CLOCK="2026-01-02 03:04:05"
 
 child_cpu() {
@@ -48,8 +50,9 @@ measure() {
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Every job must do its work, and two programs must write the same listings.
-for job in read h100 h10; do
+# Every job must do its work, and two programs must write the same listings (the table job's
+# holds every merge and coefficient of HIERARCHY 1-100).
+for job in read h100 h10 table; do
   rm -f "$job.LIS"
   "$kav" "$job.cmd" < /dev/null > /dev/null
   grep -q "^Cases=3000, variables=100" "$job.LIS" || { echo "job $job failed:"; cat "$job.LIS"; exit 1; }

@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cluster/cluster_commands.h"
@@ -138,29 +140,45 @@ void HierarchyWork::load(int objects, int coordinates, int method_code) {
 
 namespace {
 
-// out[t] := the squared gap between the points at positions f and t of p columns of stride
-// numbers each, for t in [from, to): each sum is taken over the coordinates in their order, a
-// block of positions at a time. The processor's widest vectors that are sure to give the same
-// sums are used.
-__attribute__((target_clones("avx2", "default"))) void squared_gaps(const double* coordinates,
-                                                                    std::size_t stride, std::size_t p,
+// The coordinates of the active clusters lie in blocks of EIGHT slots: coordinate k of slot s at
+// place(p, s) + k * EIGHT, so that the criteria of a run of slots read one stretch of memory.
+constexpr std::size_t EIGHT = 8;
+inline std::size_t place(std::size_t p, std::size_t s) {
+  return s / EIGHT * EIGHT * p + s % EIGHT;
+}
+
+// out[t] := the squared gap between the points in slots f and t of p coordinates each, for t in
+// [from, to): each sum is taken over the coordinates in their order, sixteen slots at a time
+// where the blocks allow. The processor's widest vectors that are sure to give the same sums
+// are used.
+__attribute__((target_clones("avx2", "default"))) void squared_gaps(const double* coordinates, std::size_t p,
                                                                     std::size_t f, std::size_t from,
                                                                     std::size_t to, double* out) {
   using Quad = double __attribute__((vector_size(32)));
-  constexpr std::size_t BLOCK = 16;
-  const double* x = coordinates + f;
-  std::size_t t = from;
-  for (; t + BLOCK <= to; t += BLOCK) {
-    Quad s0{}, s1{}, s2{}, s3{};
+  const double* x = coordinates + place(p, f);
+  auto one = [&](std::size_t t) {
+    const double* y = coordinates + place(p, t);
+    double sum = 0.0;
     for (std::size_t k = 0; k < p; ++k) {
-      const double* column = coordinates + k * stride + t;
-      const double xk = x[k * stride];
+      const double d = y[k * EIGHT] - x[k * EIGHT];
+      sum += d * d;
+    }
+    out[t] = sum;
+  };
+  std::size_t t = from;
+  for (; t < to && t % EIGHT != 0; ++t) one(t);
+  for (; t + 2 * EIGHT <= to; t += 2 * EIGHT) {
+    Quad s0{}, s1{}, s2{}, s3{};
+    const double* block = coordinates + place(p, t);
+    const double* next = block + EIGHT * p;
+    for (std::size_t k = 0; k < p; ++k) {
+      const double xk = x[k * EIGHT];
       const Quad c = {xk, xk, xk, xk};
       Quad d0, d1, d2, d3;
-      std::memcpy(&d0, column, sizeof d0);
-      std::memcpy(&d1, column + 4, sizeof d1);
-      std::memcpy(&d2, column + 8, sizeof d2);
-      std::memcpy(&d3, column + 12, sizeof d3);
+      std::memcpy(&d0, block + k * EIGHT, sizeof d0);
+      std::memcpy(&d1, block + k * EIGHT + 4, sizeof d1);
+      std::memcpy(&d2, next + k * EIGHT, sizeof d2);
+      std::memcpy(&d3, next + k * EIGHT + 4, sizeof d3);
       d0 -= c;
       d1 -= c;
       d2 -= c;
@@ -175,38 +193,34 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps(const double
     std::memcpy(out + t + 8, &s2, sizeof s2);
     std::memcpy(out + t + 12, &s3, sizeof s3);
   }
-  for (; t < to; ++t) {
-    double sum = 0.0;
-    for (std::size_t k = 0; k < p; ++k) {
-      const double d = coordinates[k * stride + t] - x[k * stride];
-      sum += d * d;
-    }
-    out[t] = sum;
-  }
+  for (; t < to; ++t) one(t);
 }
 
-// The same for four points at a time, at positions rows[0..3], into out[0..3]: each column is
-// loaded once for the four. Each sum is that of squared_gaps, term by term.
+// The same for four points at a time, in slots rows[0..3], into out[0..3]: each block of
+// coordinates is loaded once for the four. Each sum is that of squared_gaps, term by term.
 __attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const double* coordinates,
-                                                                      std::size_t stride, std::size_t p,
-                                                                      const std::size_t* rows,
+                                                                      std::size_t p, const std::size_t* rows,
                                                                       std::size_t from, std::size_t to,
                                                                       double* const* out) {
   using Quad = double __attribute__((vector_size(32)));
-  constexpr std::size_t BLOCK = 8;
-  const double* x0 = coordinates + rows[0];
-  const double* x1 = coordinates + rows[1];
-  const double* x2 = coordinates + rows[2];
-  const double* x3 = coordinates + rows[3];
+  const double* x0 = coordinates + place(p, rows[0]);
+  const double* x1 = coordinates + place(p, rows[1]);
+  const double* x2 = coordinates + place(p, rows[2]);
+  const double* x3 = coordinates + place(p, rows[3]);
   std::size_t t = from;
-  for (; t + BLOCK <= to; t += BLOCK) {
+  if (t % EIGHT != 0) {
+    const std::size_t head = std::min(to, (t / EIGHT + 1) * EIGHT);
+    for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, p, rows[r], t, head, out[r]);
+    t = head;
+  }
+  for (; t + EIGHT <= to; t += EIGHT) {
     Quad s00{}, s01{}, s10{}, s11{}, s20{}, s21{}, s30{}, s31{};
+    const double* block = coordinates + place(p, t);
     for (std::size_t k = 0; k < p; ++k) {
-      const double* column = coordinates + k * stride + t;
       Quad c0, c1;
-      std::memcpy(&c0, column, sizeof c0);
-      std::memcpy(&c1, column + 4, sizeof c1);
-      const std::size_t at_k = k * stride;
+      std::memcpy(&c0, block + k * EIGHT, sizeof c0);
+      std::memcpy(&c1, block + k * EIGHT + 4, sizeof c1);
+      const std::size_t at_k = k * EIGHT;
       Quad d0 = c0 - x0[at_k], d1 = c1 - x0[at_k];
       s00 += d0 * d0;
       s01 += d1 * d1;
@@ -232,10 +246,44 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const doub
     std::memcpy(out[3] + t, &s30, sizeof s30);
     std::memcpy(out[3] + t + 4, &s31, sizeof s31);
   }
-  for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, stride, p, rows[r], t, to, out[r]);
+  if (t < to)
+    for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, p, rows[r], t, to, out[r]);
 }
 
-// The active clusters in their order of scanning, each coordinate one contiguous column, for the
+// out[t] := the criterion of method (not the centroid method's, which is the squared gap itself)
+// of joining a cluster of size nb and within sum of squares wb with the cluster of na[t] and
+// wa[t], from their squared gap out[t], for t in [from, to): the operations of
+// HierarchyWork::criterion in its order, four criteria at a time.
+__attribute__((target_clones("avx2", "default"))) void criteria_from_gaps(int method, double nb, double wb,
+                                                                          const double* na, const double* wa,
+                                                                          std::size_t from, std::size_t to,
+                                                                          double* out) {
+  using Quad = double __attribute__((vector_size(32)));
+  const Quad b = {nb, nb, nb, nb};
+  const Quad w = {wb, wb, wb, wb};
+  std::size_t t = from;
+  for (; t + 4 <= to; t += 4) {
+    Quad a, v, g;
+    std::memcpy(&a, na + t, sizeof a);
+    std::memcpy(&v, wa + t, sizeof v);
+    std::memcpy(&g, out + t, sizeof g);
+    const Quad increase = a * b / (a + b) * g;
+    const Quad united = v + w + increase;
+    const Quad c = method == 3 || method == 5   ? united / (a + b)
+                   : method == 4 || method == 7 ? united
+                                                : increase;
+    std::memcpy(out + t, &c, sizeof c);
+  }
+  for (; t < to; ++t) {
+    const double increase = na[t] * nb / (na[t] + nb) * out[t];
+    const double united = wa[t] + wb + increase;
+    out[t] = method == 3 || method == 5   ? united / (na[t] + nb)
+             : method == 4 || method == 7 ? united
+                                          : increase;
+  }
+}
+
+// The active clusters in their order of scanning, their coordinates in blocks of eight slots, for the
 // criteria of one cluster against a run of others at a time. A cluster keeps its slot until the
 // gaps left by merged ones are many; then the columns close up in order. Every criterion is
 // computed with the same operations in the same order as HierarchyWork::criterion, so that ties
@@ -243,7 +291,13 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const doub
 class ActiveColumns {
  public:
   explicit ActiveColumns(const HierarchyWork& w)
-      : n_(at(w.n)), p_(at(w.p)), slots_(n_), coordinates_(n_ * p_), size_(n_), within_(n_), object_(n_) {
+      : n_(at(w.n)),
+        p_(at(w.p)),
+        slots_(n_),
+        coordinates_((n_ + EIGHT - 1) / EIGHT * EIGHT * p_),
+        size_(n_),
+        within_(n_),
+        object_(n_) {
     for (std::size_t q = 0; q < n_; ++q) {
       set(q, w, static_cast<int>(q) + 1);
       object_[q] = static_cast<int>(q) + 1;
@@ -258,7 +312,8 @@ class ActiveColumns {
   // Slot s takes cluster a of w.
   void set(std::size_t s, const HierarchyWork& w, int a) {
     const double* x = w.centroid(a);
-    for (std::size_t k = 0; k < p_; ++k) coordinates_[k * n_ + s] = x[k];
+    double* y = coordinates_.data() + place(p_, s);
+    for (std::size_t k = 0; k < p_; ++k) y[k * EIGHT] = x[k];
     size_[s] = w.size[at(a)];
     within_[s] = w.within[at(a)];
   }
@@ -275,7 +330,9 @@ class ActiveColumns {
     for (std::size_t s = 0; s < slots_; ++s) {
       if (object_[s] == 0) continue;
       if (to != s) {
-        for (std::size_t k = 0; k < p_; ++k) coordinates_[k * n_ + to] = coordinates_[k * n_ + s];
+        double* y = coordinates_.data() + place(p_, to);
+        const double* x = coordinates_.data() + place(p_, s);
+        for (std::size_t k = 0; k < p_; ++k) y[k * EIGHT] = x[k * EIGHT];
         size_[to] = size_[s];
         within_[to] = within_[s];
         object_[to] = object_[s];
@@ -290,60 +347,49 @@ class ActiveColumns {
   // out[t] := the method's criterion of joining the cluster in slot t with the cluster in slot f,
   // for t in [from, to) (empty slots included).
   void criteria(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
-    squared_gaps(coordinates_.data(), n_, p_, f, from, to, out);
+    squared_gaps(coordinates_.data(), p_, f, from, to, out);
     finish(method, f, from, to, out);
   }
 
   // The same for the clusters in slots rows[0..3] at once, into out[0..3].
   void criteria_4(int method, const std::size_t* rows, std::size_t from, std::size_t to,
                   double* const* out) const {
-    squared_gaps_4(coordinates_.data(), n_, p_, rows, from, to, out);
+    squared_gaps_4(coordinates_.data(), p_, rows, from, to, out);
     for (std::size_t r = 0; r < 4; ++r) finish(method, rows[r], from, to, out[r]);
   }
 
  private:
   // The criteria from the squared gaps in out.
   void finish(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
-    const double nb = size_[f];
-    const double wb = within_[f];
-    const double* na = size_.data();
-    const double* wa = within_.data();
-    switch (method) {
-      case 2:
-        return;
-      case 3:
-      case 5:
-        for (std::size_t t = from; t < to; ++t)
-          out[t] = (wa[t] + wb + na[t] * nb / (na[t] + nb) * out[t]) / (na[t] + nb);
-        return;
-      case 4:
-      case 7:
-        for (std::size_t t = from; t < to; ++t) out[t] = wa[t] + wb + na[t] * nb / (na[t] + nb) * out[t];
-        return;
-      default:
-        for (std::size_t t = from; t < to; ++t) out[t] = na[t] * nb / (na[t] + nb) * out[t];
-        return;
-    }
+    if (method != 2)
+      criteria_from_gaps(method, size_[f], within_[f], size_.data(), within_.data(), from, to, out);
   }
 
   std::size_t n_;
   std::size_t p_;
   std::size_t slots_;
   std::size_t dropped_ = 0;
-  std::vector<double> coordinates_;  // coordinate k of slot s at k * n_ + s
+  std::vector<double> coordinates_;  // coordinate k of slot s at place(p_, s) + k * EIGHT
   std::vector<double> size_;
   std::vector<double> within_;
   std::vector<int> object_;
 };
 
-// Slots of criteria a piece of work takes: about this many coordinates of differences, a few
-// microseconds, so that pieces are many enough to share and few enough to cost little to hand out.
+// Slots of criteria a piece of the start takes: about this many coordinates of differences, a
+// few microseconds, so that pieces are many enough to share and few enough to cost little to
+// hand out.
 constexpr std::size_t PIECE_WORK = 32768;
+// A level's criteria are shared in as many pieces as there are threads, each of at least this
+// many coordinates of differences: a level is short, and each hand-out costs about as much as a
+// microsecond of work.
+constexpr std::size_t LEVEL_PIECE_WORK = 8192;
 // Below this many coordinates in all (objects times coordinates) the loop runs on one thread.
 constexpr std::size_t SHARED_WORK = 30000;
 // A batch of pieces with less work than this (coordinates of differences) runs on the loop's own
 // thread: handing it out would cost more than it saves.
-constexpr std::size_t SHARED_BATCH = 4 * PIECE_WORK;
+constexpr std::size_t SHARED_BATCH = 2 * LEVEL_PIECE_WORK;
+// The criteria of every pair are kept from this many coordinates on.
+constexpr int KEEP_COORDINATES = 16;
 // Clusters whose nearest earlier neighbours are searched together, four at a time.
 constexpr std::size_t GROUP = 4;
 
@@ -356,20 +402,88 @@ struct Search {
   std::size_t first_piece;
 };
 
-// One piece of work over the slots [from, to). A search piece finds, for each cluster of its
-// search, the earliest slot of the smallest criterion there; an update piece takes the merged
-// cluster (in slot update_row) as the new neighbour of each later cluster that it is now
-// nearest to, and lists those whose neighbour must be searched afresh.
+// One piece of the start's searches, over the slots [from, to): it keeps the criteria of each
+// cluster of its search against the slots before it and finds the earliest slot of the smallest.
 struct Piece {
-  std::size_t search;  // index of the search, or NO_SEARCH for an update piece
+  std::size_t search;  // index of the search
   std::size_t from;
   std::size_t to;
 };
-constexpr std::size_t NO_SEARCH = static_cast<std::size_t>(-1);
+constexpr std::size_t NO_SLOT = static_cast<std::size_t>(-1);
 
 struct Nearest {
   double distance;
   std::size_t slot;
+};
+
+// The smallest of d[0 .. count) where active is not 0, infinity when none is smaller (a NaN is
+// never smaller than anything), four at a time.
+__attribute__((target_clones("avx2", "default"))) double smallest_active(const double* d,
+                                                                         const unsigned char* active,
+                                                                         std::size_t count) {
+  using Quad = double __attribute__((vector_size(32)));
+  using Mask = long long __attribute__((vector_size(32)));
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  const Quad inf = {INF, INF, INF, INF};
+  Quad best = inf;
+  std::size_t u = 0;
+  for (; u + 4 <= count; u += 4) {
+    Quad v;
+    std::memcpy(&v, d + u, sizeof v);
+    const Mask on = {active[u] != 0 ? -1LL : 0LL, active[u + 1] != 0 ? -1LL : 0LL,
+                     active[u + 2] != 0 ? -1LL : 0LL, active[u + 3] != 0 ? -1LL : 0LL};
+    const Mask smaller = (v < best) & on;
+    best = smaller ? v : best;
+  }
+  double result = INF;
+  for (int k = 0; k < 4; ++k)
+    if (best[k] < result) result = best[k];
+  for (; u < count; ++u)
+    if (active[u] != 0 && d[u] < result) result = d[u];
+  return result;
+}
+
+// The criteria of every pair of active clusters, by object number: row i holds those of object i
+// against objects 1 .. i-1. A criterion depends on its two clusters alone, so an entry stays
+// true until one of them is merged; the loop then writes the merged cluster's row and column
+// afresh, and an object whose neighbour must be found again reads its row instead of computing
+// it. Entries of clusters merged into others are left as they are and skipped. Worth its
+// memory only where a criterion takes many coordinates: with few, computing a row again costs
+// less than writing each level's column.
+class KnownCriteria {
+ public:
+  KnownCriteria(int n, bool kept)
+      : values_(std::make_unique_for_overwrite<double[]>(
+            kept ? std::max<std::size_t>(1, at(n) * at(n - 1) / 2) : 1)),
+        active_(at(n) + 1, 1),
+        kept_(kept) {
+    active_[0] = 0;
+  }
+
+  bool kept() const { return kept_; }
+
+  // Row i: the criterion of objects i and u (u < i) at [u - 1].
+  double* row(int i) { return values_.get() + at(i - 1) * at(i - 2) / 2; }
+  const double* row(int i) const { return values_.get() + at(i - 1) * at(i - 2) / 2; }
+
+  void drop(int i) { active_[at(i)] = 0; }
+
+  // The earliest active object before i of the smallest criterion with i, and the criterion;
+  // {infinity, 0} when none is smaller than infinity.
+  std::pair<double, int> nearest_earlier(int i) const {
+    const double* d = row(i);
+    const std::size_t count = at(i - 1);
+    const double best = smallest_active(d, active_.data() + 1, count);
+    if (!(best < std::numeric_limits<double>::infinity())) return {best, 0};
+    std::size_t u = 0;
+    while (active_[u + 1] == 0 || !(d[u] == best)) ++u;
+    return {d[u], static_cast<int>(u) + 1};
+  }
+
+ private:
+  std::unique_ptr<double[]> values_;
+  std::vector<unsigned char> active_;  // by object: 0 once merged into another
+  bool kept_;
 };
 
 class MergeLoop {
@@ -378,18 +492,14 @@ class MergeLoop {
       : w_(w),
         n_(w.n),
         columns_(w),
+        known_(w.n, w.p >= KEEP_COORDINATES),
         pool_(workers),
-        active_(at(n_) + 1),
         neighbour_(at(n_) + 1, 0),
         distance_(at(n_) + 1, std::numeric_limits<double>::infinity()),
         slot_of_(at(n_) + 1),
         criteria_(at(n_)),
-        scratch_(at(pool_.workers()) * GROUP * at(n_)),
-        listed_(at(n_)) {
-    for (int x = 1; x <= n_; ++x) {
-      active_[at(x)] = x;
-      slot_of_[at(x)] = at(x - 1);
-    }
+        scratch_(at(pool_.workers()) * GROUP * at(n_)) {
+    for (int x = 1; x <= n_; ++x) slot_of_[at(x)] = at(x - 1);
     const std::size_t p = std::max<std::size_t>(1, columns_.coordinates());
     span_ = std::max<std::size_t>(16, (PIECE_WORK / p + 15) / 16 * 16);
   }
@@ -397,33 +507,62 @@ class MergeLoop {
   void run();
 
  private:
+  // A choice of the next merge: the cluster in slot, whose neighbour is distance away; slot is
+  // NO_SLOT while none is chosen.
+  struct Choice {
+    double distance = std::numeric_limits<double>::infinity();
+    std::size_t slot = NO_SLOT;
+  };
+  // One piece of a level, over the slots [from, to): the merged cluster's criteria against them,
+  // its nearest among those before it, and the choice of the next merge among those before it
+  // and among those after it.
+  struct Slice {
+    std::size_t from;
+    std::size_t to;
+    Nearest nearest;
+    Choice before;
+    Choice after;
+  };
+
   // Searches for the clusters in slots rows (increasing), grouped by four of near slots.
   void add_searches(const std::vector<std::size_t>& rows);
-  void add_updates(std::size_t row);
-  void run_pieces();
+  void run_searches();
+  void search_piece(const Piece& p, int worker, std::array<Nearest, GROUP>& nearest);
   // Settles each search: the nearest earlier neighbour of each of its clusters.
   void settle_searches();
+  // The next merge, as the loop over the active clusters in order takes it: the last of those
+  // (the first one aside, which has no earlier neighbour) whose distance is not above that of
+  // any before it.
+  void choose(std::size_t from, std::size_t to, Choice& choice) const;
+  static void take(const Choice& part, Choice& choice) {
+    if (part.slot != NO_SLOT && part.distance <= choice.distance) choice = part;
+  }
+  // The level after the merge of absorbed_ into merged_ (in slot row_), shared in slices.
+  void run_level();
+  void level_slice(Slice& slice, int worker);
+  // The choice of the next merge when no distance is below infinity or equal to it.
+  std::size_t first_choice() const;
 
   HierarchyWork& w_;
   int n_;
   ActiveColumns columns_;
+  KnownCriteria known_;
   platform::WorkerPool pool_;
-  std::vector<int> active_;  // the active objects, in increasing object number, from index 1
   std::vector<int> neighbour_;
   std::vector<double> distance_;
   std::vector<std::size_t> slot_of_;
-  std::vector<double> criteria_;     // of an update piece, by slot
-  std::vector<double> scratch_;      // of a search piece, four rows by slot for each worker
-  std::vector<std::size_t> listed_;  // of an update piece: the slots to search afresh, from its from
+  std::vector<double> criteria_;  // of a level, by slot
+  std::vector<double> scratch_;   // of a search piece, four rows by slot for each worker
   std::vector<Search> searches_;
   std::vector<Piece> pieces_;
   std::vector<std::array<Nearest, GROUP>> nearest_;  // per piece
-  std::vector<std::size_t> count_;                   // per update piece: how many slots it listed
   std::vector<std::size_t> rows_;                    // the slots to search
+  std::vector<Slice> slices_;
   std::size_t span_ = 16;
-  std::size_t update_row_ = 0;
+  std::size_t row_ = 0;
   int merged_ = 0;
   int absorbed_ = 0;
+  Choice next_;
 };
 
 void MergeLoop::add_searches(const std::vector<std::size_t>& rows) {
@@ -440,58 +579,38 @@ void MergeLoop::add_searches(const std::vector<std::size_t>& rows) {
   }
 }
 
-void MergeLoop::add_updates(std::size_t row) {
-  update_row_ = row;
-  for (std::size_t from = row + 1; from < columns_.slots(); from += span_)
-    pieces_.push_back({NO_SEARCH, from, std::min(columns_.slots(), from + span_)});
+void MergeLoop::search_piece(const Piece& p, int worker, std::array<Nearest, GROUP>& nearest) {
+  const Search& search = searches_[p.search];
+  double* out[GROUP];
+  for (std::size_t r = 0; r < GROUP; ++r) out[r] = scratch_.data() + (at(worker) * GROUP + r) * at(n_);
+  if (search.count == 1) {
+    columns_.criteria(w_.method, search.rows[0], p.from, p.to, out[0]);
+  } else {
+    std::array<std::size_t, GROUP> rows = search.rows;
+    for (std::size_t r = search.count; r < GROUP; ++r) rows[r] = rows[0];
+    columns_.criteria_4(w_.method, rows.data(), p.from, p.to, out);
+  }
+  for (std::size_t r = 0; r < search.count; ++r) {
+    const double* d = out[r];
+    Nearest best{std::numeric_limits<double>::infinity(), search.rows[r]};
+    const std::size_t to = std::min(p.to, search.rows[r]);
+    if (known_.kept()) {
+      double* kept = known_.row(columns_.object(search.rows[r]));
+      for (std::size_t t = p.from; t < to; ++t)
+        if (const int u = columns_.object(t); u != 0) kept[u - 1] = d[t];
+    }
+    for (std::size_t t = p.from; t < to; ++t) {
+      if (columns_.object(t) != 0 && d[t] < best.distance) best = {d[t], t};
+    }
+    nearest[r] = best;
+  }
 }
 
-void MergeLoop::run_pieces() {
+void MergeLoop::run_searches() {
   nearest_.resize(pieces_.size());
-  count_.resize(pieces_.size());
-  auto piece = [this](int k, int worker) {
-    const Piece& p = pieces_[at(k)];
-    if (p.search != NO_SEARCH) {
-      const Search& search = searches_[p.search];
-      double* out[GROUP];
-      for (std::size_t r = 0; r < GROUP; ++r) out[r] = scratch_.data() + (at(worker) * GROUP + r) * at(n_);
-      if (search.count == 1) {
-        columns_.criteria(w_.method, search.rows[0], p.from, p.to, out[0]);
-      } else {
-        std::array<std::size_t, GROUP> rows = search.rows;
-        for (std::size_t r = search.count; r < GROUP; ++r) rows[r] = rows[0];
-        columns_.criteria_4(w_.method, rows.data(), p.from, p.to, out);
-      }
-      for (std::size_t r = 0; r < search.count; ++r) {
-        const double* d = out[r];
-        Nearest best{std::numeric_limits<double>::infinity(), search.rows[r]};
-        const std::size_t to = std::min(p.to, search.rows[r]);
-        for (std::size_t t = p.from; t < to; ++t) {
-          if (columns_.object(t) != 0 && d[t] < best.distance) best = {d[t], t};
-        }
-        nearest_[at(k)][r] = best;
-      }
-      return;
-    }
-    columns_.criteria(w_.method, update_row_, p.from, p.to, criteria_.data());
-    std::size_t listed = 0;
-    for (std::size_t t = p.from; t < p.to; ++t) {
-      const int i = columns_.object(t);
-      if (i == 0) continue;
-      const double d = criteria_[t];
-      if (d <= distance_[at(i)]) {
-        neighbour_[at(i)] = merged_;
-        distance_[at(i)] = d;
-      } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
-        listed_[p.from + listed++] = t;
-      }
-    }
-    count_[at(k)] = listed;
-  };
+  auto piece = [this](int k, int worker) { search_piece(pieces_[at(k)], worker, nearest_[at(k)]); };
   std::size_t work = 0;
-  for (const Piece& p : pieces_)
-    work +=
-        (p.to - p.from) * (p.search == NO_SEARCH ? 1 : searches_[p.search].count) * columns_.coordinates();
+  for (const Piece& p : pieces_) work += (p.to - p.from) * searches_[p.search].count * columns_.coordinates();
   if (work < SHARED_BATCH) {
     for (std::size_t k = 0; k < pieces_.size(); ++k) piece(static_cast<int>(k), 0);
     return;
@@ -514,11 +633,94 @@ void MergeLoop::settle_searches() {
   }
 }
 
+void MergeLoop::choose(std::size_t from, std::size_t to, Choice& choice) const {
+  for (std::size_t t = std::max<std::size_t>(from, 1); t < to; ++t) {
+    const int i = columns_.object(t);
+    if (i != 0 && distance_[at(i)] <= choice.distance) choice = {distance_[at(i)], t};
+  }
+}
+
+std::size_t MergeLoop::first_choice() const {
+  std::size_t t = 1;
+  while (columns_.object(t) == 0) ++t;
+  return t;
+}
+
+void MergeLoop::level_slice(Slice& slice, int worker) {
+  const std::size_t row = row_;
+  columns_.criteria(w_.method, row, slice.from, slice.to, criteria_.data());
+  // Those before the merged cluster: its criteria against them, and its nearest among them.
+  Nearest best{std::numeric_limits<double>::infinity(), row};
+  const std::size_t before = std::min(slice.to, row);
+  if (known_.kept()) {
+    double* kept = known_.row(merged_);
+    for (std::size_t t = slice.from; t < before; ++t)
+      if (columns_.object(t) != 0) kept[columns_.object(t) - 1] = criteria_[t];
+  }
+  for (std::size_t t = slice.from; t < before; ++t) {
+    const double d = criteria_[t];
+    if (columns_.object(t) != 0 && d < best.distance) best = {d, t};
+  }
+  slice.nearest = best;
+  choose(slice.from, before, slice.before);
+  // Those after it compare it with their neighbour; those whose neighbour it was, or the
+  // cluster merged into it, and that it is no longer nearest to find theirs again (among the
+  // criteria kept, or computed afresh).
+  for (std::size_t t = std::max(slice.from, row + 1); t < slice.to; ++t) {
+    const int i = columns_.object(t);
+    if (i == 0) continue;
+    const double d = criteria_[t];
+    if (known_.kept()) known_.row(i)[merged_ - 1] = d;
+    if (d <= distance_[at(i)]) {
+      neighbour_[at(i)] = merged_;
+      distance_[at(i)] = d;
+    } else if ((neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) && known_.kept()) {
+      const auto [nearest, who] = known_.nearest_earlier(i);
+      distance_[at(i)] = nearest;
+      neighbour_[at(i)] = who;
+    } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
+      double* earlier = scratch_.data() + at(worker) * GROUP * at(n_);
+      columns_.criteria(w_.method, t, 0, t, earlier);
+      Nearest nearest{std::numeric_limits<double>::infinity(), t};
+      for (std::size_t s = 0; s < t; ++s)
+        if (columns_.object(s) != 0 && earlier[s] < nearest.distance) nearest = {earlier[s], s};
+      distance_[at(i)] = nearest.distance;
+      neighbour_[at(i)] = nearest.slot < t ? columns_.object(nearest.slot) : 0;
+    }
+    if (distance_[at(i)] <= slice.after.distance) slice.after = {distance_[at(i)], t};
+  }
+}
+
+void MergeLoop::run_level() {
+  const std::size_t slots = columns_.slots();
+  const std::size_t work = slots * columns_.coordinates();
+  const std::size_t shares = std::clamp<std::size_t>(work / LEVEL_PIECE_WORK, 1, at(pool_.workers()));
+  const std::size_t span = std::max<std::size_t>(16, ((slots + shares - 1) / shares + 15) / 16 * 16);
+  slices_.clear();
+  for (std::size_t from = 0; from < slots; from += span)
+    slices_.push_back({from, std::min(slots, from + span), {}, {}, {}});
+  auto piece = [this](int k, int worker) { level_slice(slices_[at(k)], worker); };
+  if (work < SHARED_BATCH) {
+    for (std::size_t k = 0; k < slices_.size(); ++k) piece(static_cast<int>(k), 0);
+  } else {
+    pool_.run(static_cast<int>(slices_.size()), piece);
+  }
+  Nearest best{std::numeric_limits<double>::infinity(), row_};
+  for (const Slice& slice : slices_)
+    if (slice.nearest.distance < best.distance) best = slice.nearest;
+  distance_[at(merged_)] = best.distance;
+  neighbour_[at(merged_)] = best.slot < row_ ? columns_.object(best.slot) : 0;
+  next_ = {};
+  for (const Slice& slice : slices_) take(slice.before, next_);
+  if (row_ != 0) take({distance_[at(merged_)], row_}, next_);
+  for (const Slice& slice : slices_) take(slice.after, next_);
+}
+
 void MergeLoop::run() {
   HierarchyTree& tree = hierarchy_tree;
   tree.start(n_);
-  // Every object's nearest earlier neighbour, a band of objects at a time so that a stop asked
-  // for (Ctrl-C) is seen within milliseconds.
+  // Every object's criteria against the earlier ones and its nearest earlier neighbour, a band
+  // of objects at a time so that a stop asked for (Ctrl-C) is seen within milliseconds.
   const std::size_t band_work = 256 * PIECE_WORK;
   for (std::size_t first = 1; first < at(n_);) {
     if (platform::interrupt_pending()) return;
@@ -531,57 +733,30 @@ void MergeLoop::run() {
     searches_.clear();
     pieces_.clear();
     add_searches(rows_);
-    run_pieces();
+    run_searches();
     settle_searches();
     first = row;
   }
-  int m = n_;
+  next_ = {};
+  choose(0, columns_.slots(), next_);
   for (int level = 1; level <= n_ - 1; ++level) {
     // A stop asked for (Ctrl-C) is taken between levels; the caller drops the unfinished tree.
     if (platform::interrupt_pending()) return;
-    int chosen = 2;
-    double smallest = std::numeric_limits<double>::infinity();
-    for (int q = 2; q <= m; ++q) {
-      const int x = active_[at(q)];
-      if (distance_[at(x)] <= smallest) {
-        smallest = distance_[at(x)];
-        chosen = q;
-      }
-    }
-    const int who_with = active_[at(chosen)];
+    const std::size_t chosen = next_.slot != NO_SLOT ? next_.slot : first_choice();
+    const int who_with = columns_.object(chosen);
     const int who = neighbour_[at(who_with)];
     const double coefficient = w_.merge(who, who_with, distance_[at(who_with)]);
     tree.record(level, who, who_with, coefficient);
     if (level == n_ - 1) break;
-    for (int q = chosen; q < m; ++q) active_[at(q)] = active_[at(q + 1)];
-    --m;
-    columns_.drop(slot_of_[at(who_with)]);
+    columns_.drop(chosen);
+    known_.drop(who_with);
     columns_.set(slot_of_[at(who)], w_, who);
     if (columns_.close_up_if_sparse())
       for (std::size_t s = 0; s < columns_.slots(); ++s) slot_of_[at(columns_.object(s))] = s;
-    // The merged cluster searches for its nearest earlier neighbour; those after it compare it
-    // with theirs, and list the ones that must search afresh.
     merged_ = who;
     absorbed_ = who_with;
-    const std::size_t row = slot_of_[at(who)];
-    searches_.clear();
-    pieces_.clear();
-    rows_.assign(1, row);
-    add_searches(rows_);
-    add_updates(row);
-    run_pieces();
-    settle_searches();
-    rows_.clear();
-    for (std::size_t k = 0; k < pieces_.size(); ++k) {
-      if (pieces_[k].search != NO_SEARCH) continue;
-      for (std::size_t c = 0; c < count_[k]; ++c) rows_.push_back(listed_[pieces_[k].from + c]);
-    }
-    if (rows_.empty()) continue;
-    searches_.clear();
-    pieces_.clear();
-    add_searches(rows_);
-    run_pieces();
-    settle_searches();
+    row_ = slot_of_[at(who)];
+    run_level();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <mutex>
 #include <system_error>
 
@@ -62,67 +63,76 @@ WorkerPool::WorkerPool(int workers) {
 
 WorkerPool::~WorkerPool() {
   stop_.store(true);
-  epoch_.fetch_add(1);
+  job_.fetch_add(std::uint64_t{1} << 32);
   wake_sleepers(true);
   for (std::thread& t : threads_) t.join();
 }
 
 void WorkerPool::wake_sleepers(bool always) {
-  // A thread counts itself asleep before it looks at the epoch, and the epoch has changed before
-  // the count is read here: either it sees the new epoch, or it is counted and woken (its wait
+  // A thread counts itself asleep before it looks at the job, and the job has changed before
+  // the count is read here: either it sees the new job, or it is counted and woken (its wait
   // holds the lock from its look to its sleep).
   if (!always && sleepers_.load() == 0) return;
   { std::lock_guard<std::mutex> hold(sleep_lock_); }
   wake_.notify_all();
 }
 
-void WorkerPool::take_pieces(int worker) {
-  for (;;) {
-    const std::uint64_t t = ticket_.fetch_add(1, std::memory_order_acq_rel);
-    const auto count = static_cast<std::uint32_t>(t >> 32);
-    const auto k = static_cast<std::uint32_t>(t);
-    if (k >= count) return;
-    call_.load(std::memory_order_relaxed)(context_.load(std::memory_order_relaxed), static_cast<int>(k),
-                                          worker);
-    done_.fetch_add(1, std::memory_order_release);
-  }
+bool WorkerPool::take(int k, std::uint32_t epoch, int worker) {
+  std::atomic<std::uint32_t>& claim = claims_[k];
+  std::uint32_t seen = claim.load(std::memory_order_relaxed);
+  if (seen >= epoch || !claim.compare_exchange_strong(seen, epoch, std::memory_order_acq_rel)) return false;
+  call_.load(std::memory_order_relaxed)(context_.load(std::memory_order_relaxed), offset_ + k, worker);
+  done_.fetch_add(1, std::memory_order_release);
+  return true;
+}
+
+void WorkerPool::take_pieces(int worker, std::uint64_t job) {
+  const auto epoch = static_cast<std::uint32_t>(job >> 32);
+  const auto count = static_cast<int>(job & 0xffffffffU);
+  const int step = workers();
+  for (int k = worker; k < count; k += step) take(k, epoch, worker);
+  for (int k = 0; k < count; ++k) take(k, epoch, worker);
 }
 
 void WorkerPool::dispatch(int pieces, Call call, void* context) {
   call_.store(call, std::memory_order_relaxed);
   context_.store(context, std::memory_order_relaxed);
-  done_.store(0, std::memory_order_relaxed);
-  ticket_.store(static_cast<std::uint64_t>(pieces) << 32, std::memory_order_release);
-  epoch_.fetch_add(1);
-  wake_sleepers(false);
-  take_pieces(0);
-  // The last pieces may still run on other threads.
-  for (int spins = 0; done_.load(std::memory_order_acquire) != pieces; ++spins) {
-    if (spins < SPINS_BEFORE_SLEEP)
-      relax();
-    else
-      std::this_thread::yield();
+  for (offset_ = 0; offset_ < pieces; offset_ += JOB_PIECES) {
+    const int count = std::min(JOB_PIECES, pieces - offset_);
+    done_.store(0, std::memory_order_relaxed);
+    const std::uint64_t job =
+        ((job_.load(std::memory_order_relaxed) >> 32) + 1) << 32 | static_cast<std::uint32_t>(count);
+    job_.store(job, std::memory_order_release);
+    wake_sleepers(false);
+    take_pieces(0, job);
+    // The last pieces may still run on other threads.
+    for (int spins = 0; done_.load(std::memory_order_acquire) != count; ++spins) {
+      if (spins < SPINS_BEFORE_SLEEP)
+        relax();
+      else
+        std::this_thread::yield();
+    }
   }
 }
 
 void WorkerPool::serve(int worker) {
-  // The epoch the pool was made with: a thread may start only after the first job, or the end.
-  std::uint32_t seen = 0;
+  // The job the pool was made with: a thread may start only after the first job, or the end.
+  std::uint64_t seen = 0;
   for (;;) {
     int spins = 0;
-    while (epoch_.load(std::memory_order_acquire) == seen && spins < SPINS_BEFORE_SLEEP) {
+    while (job_.load(std::memory_order_acquire) == seen && spins < SPINS_BEFORE_SLEEP) {
       relax();
       ++spins;
     }
-    if (epoch_.load() == seen) {
+    if (job_.load() == seen) {
       std::unique_lock<std::mutex> hold(sleep_lock_);
       sleepers_.fetch_add(1);
-      wake_.wait(hold, [&] { return epoch_.load() != seen; });
+      wake_.wait(hold, [&] { return job_.load() != seen; });
       sleepers_.fetch_sub(1);
     }
-    seen = epoch_.load();
+    seen = job_.load(std::memory_order_acquire);
     if (stop_.load()) return;
-    take_pieces(worker);
+    take_pieces(worker, seen);
   }
 }
 

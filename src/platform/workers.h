@@ -33,8 +33,11 @@ class WorkerPool {
 
   // Runs piece(k, worker) for every k in [0, pieces) and returns when all have ended; worker
   // (0 for the calling thread, 1 .. workers() - 1 for the others) tells which thread runs the
-  // piece, for a scratch area of its own. The calling thread takes pieces too, so the work gets
-  // done even while the other threads wait for a processor. Pieces must not throw.
+  // piece, for a scratch area of its own. Each thread first takes the pieces k with k %
+  // workers() its own number, then any left: a computation that hands out the same pieces job
+  // after job finds each one's data in the cache of the thread that last took it. The calling
+  // thread takes pieces too, so the work gets done even while the other threads wait for a
+  // processor. Pieces must not throw.
   template <typename Piece>
   void run(int pieces, Piece& piece) {
     if (pieces <= 0) return;
@@ -48,18 +51,23 @@ class WorkerPool {
 
  private:
   using Call = void (*)(void*, int, int);
+  // Pieces handed out in one job at most; a run of more is handed out in jobs of this many.
+  static constexpr int JOB_PIECES = 256;
   void dispatch(int pieces, Call call, void* context);
   void serve(int worker);
   // Wakes the threads that sleep for want of work (always: also when none is counted asleep).
   void wake_sleepers(bool always);
-  // Takes and runs pieces of the current job until none is left.
-  void take_pieces(int worker);
+  // Takes and runs pieces of the current job (job, as read) until none is left.
+  void take_pieces(int worker, std::uint64_t job);
+  bool take(int k, std::uint32_t epoch, int worker);
 
-  // The job: the count of pieces in the high half, the next piece to take in the low half, so
-  // that a thread that comes late to a finished job takes nothing from it.
-  std::atomic<std::uint64_t> ticket_{0};
+  // The job: its number (the epoch) in the high half and its count of pieces in the low half, read
+  // in one load. Piece k is taken by setting claims_[k] to the job's number, from a smaller one,
+  // so that a thread that comes late to a finished job finds every piece of it taken.
+  std::atomic<std::uint64_t> job_{0};
+  std::atomic<std::uint32_t> claims_[JOB_PIECES] = {};
+  int offset_ = 0;  // the number of the job's first piece in the run
   std::atomic<int> done_{0};
-  std::atomic<std::uint32_t> epoch_{0};  // a new job, or the end
   std::atomic<int> sleepers_{0};
   std::mutex sleep_lock_;
   std::condition_variable wake_;

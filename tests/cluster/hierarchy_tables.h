@@ -34,6 +34,9 @@ inline const std::vector<DataSet>& data_sets() {
       {"grid 3000 x 4", 3000, 4, 1},
       {"uniform 3000 x 10", 3000, 10, 2},
       {"uniform 3000 x 100", 3000, 100, 2},
+      // Criteria of many coordinates are kept between levels: ties there too.
+      {"grid 300 x 16", 300, 16, 1},
+      {"duplicate cases, 16 coordinates", 64, 16, 3},
   };
   return sets;
 }

@@ -278,7 +278,7 @@ TEST(CoordinateClustering, BlockedCriteriaMergeAsThePlainLoop) {
 
 // The merge tables of every method on the square, duplicate cases, integer grids (ties
 // everywhere) and uniform data of 3000 cases, on one thread, on three and on every processor
-// (3000 x 100 on every processor only): each is that of the build before the criteria were
+// (3000 x 100 on one and on every processor): each is that of the build before the criteria were
 // shared among threads, byte for byte (tests/cluster/hierarchy_tables/expected.txt, written by
 // make_tables.cpp with that build).
 TEST(CoordinateClustering, MergeTablesAsTheBuildBefore) {
@@ -299,8 +299,9 @@ TEST(CoordinateClustering, MergeTablesAsTheBuildBefore) {
   const int all = platform::usable_processors();
   for (const DataSet& d : data_sets()) {
     for (int method = 1; method <= 7; ++method) {
-      // The problem of 3000 x 100 runs on every processor; one thread and three take the others.
-      const std::vector<int> workers = d.p == 100 ? std::vector<int>{all} : std::vector<int>{1, 3, all};
+      // The problem of 3000 x 100 runs on one thread and on every processor; three take the others
+      // too.
+      const std::vector<int> workers = d.p == 100 ? std::vector<int>{1, all} : std::vector<int>{1, 3, all};
       for (int count : workers) {
         HierarchyWork w;
         load(d, method, w);

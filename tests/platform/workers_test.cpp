@@ -32,6 +32,22 @@ TEST(WorkerPoolTest, EveryPieceRunsOnce) {
   }
 }
 
+// Jobs of a few pieces one after another, as a clustering's levels come: a thread that comes
+// late to a job that has ended takes nothing from it or from the next, so no piece runs twice
+// and none is left out.
+TEST(WorkerPoolTest, ShortJobsInARowRunEachPieceOnce) {
+  for (int workers : {2, 4, 8}) {
+    WorkerPool pool(workers);
+    for (int job = 0; job < 20000; ++job) {
+      const int pieces = 1 + job % 5;
+      std::atomic<int> runs[5] = {};
+      auto piece = [&](int k, int) { runs[k].fetch_add(1, std::memory_order_relaxed); };
+      pool.run(pieces, piece);
+      for (int k = 0; k < 5; ++k) ASSERT_EQ(runs[k].load(), k < pieces ? 1 : 0) << workers << " " << job;
+    }
+  }
+}
+
 TEST(WorkerPoolTest, EndsWithoutAnyJob) {
   for (int k = 0; k < 200; ++k) {
     WorkerPool pool(4);

@@ -166,7 +166,7 @@ grep -qx 'Print file kept as file pq.kpf' lines.txt || fail "print file at the e
 start_terminal "long computation"
 printf 'GENERATE 1-100 N=3000\rHIERARCHY 1-100\r' >&3
 wait_for tty.txt 'analysed\.' "long computation"
-sleep 0.2
+sleep 0.05
 printf '\003' >&3
 wait_for tty.txt '<169> Interrupted' "long computation"
 printf 'TREE\rDISPLAY 100 MEAN\r' >&3
