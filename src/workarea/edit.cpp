@@ -28,6 +28,7 @@
 #include "records/editor_state.h"
 #include "records/macro_state.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 #include "workarea/workarea_commands.h"
 
@@ -286,7 +287,7 @@ int undo_command() {
 // The label, a blank and the descriptor without trailing blanks.
 std::string label_and_descriptor(int v) {
   const WorkArea& wa = work_area;
-  return wa.labels[static_cast<std::size_t>(v)].str() + " " +
+  return wa.labels[static_cast<std::size_t>(v)].shown() + " " +
          std::string(wa.descriptors[static_cast<std::size_t>(v)].trimmed());
 }
 
@@ -624,8 +625,7 @@ int edit_show_status(int immediate) {
   if (immediate != 0) return 0;
   const EditorState& es = editor_state;
   std::string line = "Edit:";
-  std::string label(work_area.labels[static_cast<std::size_t>(es.current_var)].view());
-  label.resize(13, ' ');
+  const std::string label = fixed_columns(work_area.labels[static_cast<std::size_t>(es.current_var)].view(), 13);
   line += label + "(" + std::to_string(es.current_var) + ") Mode :" + (es.all_mode == 1 ? " ALL " : " ONE ");
   return put_text(EDIT_STATUS, line);
 }

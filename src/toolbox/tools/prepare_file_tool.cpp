@@ -177,10 +177,6 @@ int clean_listing(int in_slot, int out_slot, const Listing& l) {
 
 namespace {
 
-bool is_echo_line(std::string_view record) {
-  return record.size() >= 23 && record.substr(20, 3) == ">>>";
-}
-
 // The block's lines: those in memory, then those of the scratch file.
 int write_block(int out_unit, const std::vector<std::string>& block, int& scratch_slot) {
   for (const std::string& line : block)
@@ -247,7 +243,7 @@ int cut_print_file(int in_unit, int out_unit) {
       continue;
     }
     if (started && block_size > static_cast<std::size_t>(limit)) {
-      std::string heading = ".ET " + std::string(record.size() > 23 ? record.substr(23) : std::string());
+      std::string heading = ".ET " + std::string(echo_command_columns(record));
       if (write_line_to_unit(out_unit, heading) != 0 || write_block(out_unit, block, scratch_slot) != 0)
         return 1;
     } else if (scratch_slot != 0) {
