@@ -20,6 +20,7 @@
 #include "kernel/work_area.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
 
@@ -66,7 +67,7 @@ int scan_document(const DocSource& src, long i, bool kwic, bool exact, const std
     std::size_t hit = p + 1;
     std::string number = std::string(1, line[0]) + std::to_string(k - i);
     std::string out;
-    std::string lab = doc_fit(label).substr(0, 8);
+    std::string lab = doc_name(label);
     if (kwic) {
       std::string kl = kwic_line(line, hit, s);
       out = channel > 2 ? kl + lab + " " + number : lab + " " + std::string(trimmed(kl.substr(24, 66)));
@@ -130,7 +131,7 @@ int search_body(int& channel) {
       continue;
     }
     vars.push_back(v);
-    labels.push_back(doc_fit(upper_copy(label_of(v))).substr(0, 8));
+    labels.push_back(doc_name(upper_copy(label_of(v))));
   }
   if (without > 0) put_int(2, 8, without, -1, "without documents not searched.");
   if (vars.empty()) return put_text(2, "No variables with documents in vlist. Search not performed.");
@@ -228,9 +229,20 @@ int write_renames(const std::vector<std::string>& names, const std::vector<long>
   for (std::string& l : text) {
     if (!doc_is_header(l)) continue;
     ++count;
-    if (std::find(changed.begin(), changed.end(), count) != changed.end() &&
-        static_cast<std::size_t>(count) <= names.size())
-      l.replace(1, 8, names[static_cast<std::size_t>(count - 1)]);
+    if (std::find(changed.begin(), changed.end(), count) == changed.end() ||
+        static_cast<std::size_t>(count) > names.size())
+      continue;
+    const std::string& name = names[static_cast<std::size_t>(count - 1)];
+    const std::string old = doc_name_field(l);
+    if (all_ascii(name) && all_ascii(old)) {
+      l.replace(1, 8, name);
+    } else {
+      // The new name in its 8 columns; the rest of the line from behind the old name on, its
+      // descriptor from column 11.
+      std::string_view rest = std::string_view(l).substr(std::min(l.size(), 1 + trimmed_length(old)));
+      rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+      l = doc_fit(std::string(1, doc_marker()) + fixed_columns(trimmed(name), 8) + " " + std::string(rest));
+    }
   }
   if (replace_document_files(&text, &toc) != 0) {
     write_file_error(IOSTAT_FAILED, "Document scratch (writing).");
@@ -269,7 +281,7 @@ int cmd_rename() {
     if (old.empty() &&
         ask_name("*Old document name :", {" Name of the document whose name you wish to change"}, old) != 0)
       return 1;
-    std::string wanted = doc_fit("#" + upper_copy(old)).substr(0, 8);
+    std::string wanted = doc_name("#" + upper_copy(old));
     auto it = std::find(names.begin(), names.end(), wanted);
     if (it == names.end()) {
       write_message(65, "No such (editable) document.");
@@ -280,7 +292,7 @@ int cmd_rename() {
       put_text(2, "No document renamed.");
       return 1;
     }
-    *it = doc_fit("#" + upper_copy(fresh)).substr(0, 8);
+    *it = doc_name("#" + upper_copy(fresh));
     changed.push_back(static_cast<long>(it - names.begin()) + 1);
     return write_renames(names, changed);
   }
@@ -301,7 +313,7 @@ int cmd_rename() {
     }
     std::string fresh;
     if (current_vlist.count == 1 && !quoted.empty()) {
-      fresh = quoted.substr(0, std::min<std::size_t>(8, quoted.size()));
+      fresh = std::string(utf8_prefix(quoted, 8));
     } else {
       if (ask_name(
               "*New name for " + label_of(v) + ":",
@@ -313,13 +325,13 @@ int cmd_rename() {
       }
       if (fresh == "=") continue;
     }
-    std::string label = doc_fit(upper_copy(fresh)).substr(0, 8);
+    std::string label = doc_name(upper_copy(fresh));
     bool documented = work_area.directory[static_cast<std::size_t>(v)].type_code < 0;
     // A document that is not among the editable ones lies only in a linked archive when the WA
     // has links: its label changes only with FORCE, as when no document is editable.
     bool editable = false;
     if (documented && documents_editable()) {
-      std::string old = doc_fit(upper_copy(label_of(v))).substr(0, 8);
+      std::string old = doc_name(upper_copy(label_of(v)));
       auto it = std::find(names.begin(), names.end(), old);
       if (it != names.end()) {
         *it = label;

@@ -339,6 +339,7 @@ TEST_F(TedTest, ColumnsAreCharacters) {
       {60, "ééé日 x", "AL 10 INCR=6 RIGHT", "  ééé日     x"},
       {60, "日本 日本", "C /本/語/", "日語 日本"},
       {60, "日本 日本", "CR /本/€€/", "日€€ 日€€"},
+      {60, "日本 日本", "C 日本日語日", "日語 日本"},  // the separator is the character 日
   };
   for (const Case& c : cases) {
     load({c.before}, c.length);
@@ -367,6 +368,8 @@ TEST_F(TedTest, CorrectionsCountCharacters) {
     EXPECT_EQ(text_of(10), c.after) << c.correction;
   }
   EXPECT_TRUE(said("Not a legal edit character:é"));
+  EXPECT_EQ(line("C é"), 1);
+  EXPECT_TRUE(said("<5> Separator é missing from C or CR."));
   // Ten columns in, on a line of 25 two-byte characters: the eleventh to thirteenth change.
   std::string line25;
   for (int i = 0; i < 25; ++i) line25 += "é";

@@ -488,15 +488,18 @@ int input_mode_at(int number) {
 // ------------------------------------------------------------------ commands that change lines
 
 int change(const std::string& line, int p, bool repeat) {
-  char sep = col(line, p);
-  std::string rest = rest_of(line, p + 1);
+  // The separator is the first character of the arguments, whole.
+  const std::string sep = p >= 1 && static_cast<std::size_t>(p) <= line.size()
+                              ? std::string(character_holding(line, static_cast<std::size_t>(p - 1)))
+                              : std::string(" ");
+  std::string rest = rest_of(line, p + static_cast<int>(sep.size()));
   std::size_t second = rest.find(sep);
-  if (sep == ' ' || second == std::string::npos) {
-    write_message(5, std::string("Separator ") + sep + " missing from C or CR.");
+  if (sep == " " || second == std::string::npos) {
+    write_message(5, "Separator " + sep + " missing from C or CR.");
     return 1;
   }
   std::string s1 = rest.substr(0, second);
-  std::string after = rest.substr(second + 1);
+  std::string after = rest.substr(second + sep.size());
   std::size_t third = after.find(sep);
   std::string s2;
   std::string tail;
@@ -504,7 +507,7 @@ int change(const std::string& line, int p, bool repeat) {
     s2 = ted_rtrim(after);
   } else {
     s2 = after.substr(0, third);
-    tail = after.substr(third + 1);
+    tail = after.substr(third + sep.size());
   }
   Arguments a;
   int q = 1;

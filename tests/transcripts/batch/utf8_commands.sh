@@ -42,6 +42,8 @@ printf 'é%.0s' {1..80} > l.txt
 # A case without variance.
 printf '%s\n' "'ßß' 2 2" "'ab' 1 3" > nv.txt
 printf '%s\n' 'one' 'two' 'three' 'four' 'five' > 'tëxt日.txt'
+# A data set with documents (its texts are ASCII, so its twin is itself).
+cp "$sources/../tests/transcripts/documents.files/docs.KS" .
 # A line of 25 two-byte characters and one of mixed widths, for TED's columns.
 { printf 'é%.0s' {1..25}; printf '\n%s\n' 'éb日d𝄞f ab'; } > e.txt
 cd "$work"
@@ -292,7 +294,9 @@ CASID READ N=2
 éa  ab
 CASID SHOW
 EOF
-row CASI << 'EOF'
+# A casid is a field of 4 bytes: two characters of two bytes fill it, where their twin leaves
+# two blanks to move. Whole characters only.
+row CASI watch << 'EOF'
 CASID RESET 1 "éa"
 CASID RESET 2 "日"
 CASID ROTATE END=2
@@ -736,6 +740,21 @@ EXTRACT 1-2
 EOF
 row REN << 'EOF'
 RENAME 4 "yéars"
+VARS
+EOF
+# A documented variable renamed: the document's header names it in its 8 columns.
+row REN << 'EOF'
+*READ KAV "docs"
+RENAME 1 "yéars"
+DOC 1 LABEL
+DOC 1-2 DESCRIPTOR
+DOC LIST
+EOF
+# A name its 8 bytes cannot hold ends at a whole character.
+row REN watch << 'EOF'
+*READ KAV "docs"
+RENAME 2 "日本語x"
+DOC 2 LABEL
 VARS
 EOF
 row TED watch << 'EOF'
