@@ -75,9 +75,10 @@ int show_lines(const DocSource& source, std::size_t from, std::size_t to, const 
     // The prefix columns count characters: the name of its bytes, the descriptor of columns 11-38.
     if (prefix_mode == 1) {
       const std::size_t width = name_column(header) == 3 ? 7 : 8;
-      out = fixed_columns(trimmed(utf8_prefix(std::string_view(header).substr(name_column(header) - 1), width)),
-                          width) +
-            " : ";
+      out =
+          fixed_columns(trimmed(utf8_prefix(std::string_view(header).substr(name_column(header) - 1), width)),
+                        width) +
+          " : ";
     }
     if (prefix_mode == 2) out = fixed_columns(column_range(header, 11, 38), 28) + " : ";
     std::string text(trimmed(column_range(l, static_cast<std::size_t>(d.first_column), l.size())));

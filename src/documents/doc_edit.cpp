@@ -71,7 +71,8 @@ int choose_document(Choice& c, std::string_view none_text) {
     Text<48> descriptor;
     get_var_label_descriptor(v, descriptor);
     // The name stands in its 8 columns, the descriptor from column 11.
-    c.header_line = doc_fit(std::string(1, doc_marker()) + fixed_columns(trimmed(c.name), 8) + " " + descriptor.str());
+    c.header_line =
+        doc_fit(std::string(1, doc_marker()) + fixed_columns(trimmed(c.name), 8) + " " + descriptor.str());
     return 0;
   }
   if (given("NOT", 3)) {

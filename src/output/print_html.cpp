@@ -96,7 +96,6 @@ void build_conversion_table(HtmlLineConversion& c) {
 
 }  // namespace
 
-
 void convert_line_for_html(std::string& line, HtmlLineConversion& c) {
   if (c.mode == 9) {
     std::string style;

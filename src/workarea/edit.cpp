@@ -625,7 +625,8 @@ int edit_show_status(int immediate) {
   if (immediate != 0) return 0;
   const EditorState& es = editor_state;
   std::string line = "Edit:";
-  const std::string label = fixed_columns(work_area.labels[static_cast<std::size_t>(es.current_var)].view(), 13);
+  const std::string label =
+      fixed_columns(work_area.labels[static_cast<std::size_t>(es.current_var)].view(), 13);
   line += label + "(" + std::to_string(es.current_var) + ") Mode :" + (es.all_mode == 1 ? " ALL " : " ONE ");
   return put_text(EDIT_STATUS, line);
 }

@@ -453,8 +453,8 @@ int label_descriptor_entry(int mode, int v, Text<8>& label, Text<48>& descriptor
       // The label takes columns 1-8 (characters) and the descriptor follows, as the line shows.
       std::string text = label.shown() + descriptor.str();
       std::string work;
-      if (line_correction_edit(text, work, std::max<std::size_t>(text.size(), ENTRY_TEXT_WIDTH), ANSWER_WIDTH) !=
-          0)
+      if (line_correction_edit(text, work, std::max<std::size_t>(text.size(), ENTRY_TEXT_WIDTH),
+                               ANSWER_WIDTH) != 0)
         return 1;
       // The corrected text holds the label in columns 1-8: in descriptor mode only columns 9-56
       // are the descriptor.

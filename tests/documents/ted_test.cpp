@@ -356,9 +356,9 @@ TEST_F(TedTest, CorrectionsCountCharacters) {
     const char* after;
   };
   const Case cases[] = {
-      {",   Rxyz@", 0, "éb日xyzßh"},    {",   D  @", 0, "éb日fßh"},      {",   Ixy@", 0, "éb日xyd𝄞fßh"},
-      {",Atail", 0, "éb日d𝄞fßhtail"},  {",   Q", 1, "éb日d𝄞fßh"},     {",   Q@", 0, "éb日d𝄞fßh"},
-      {",   Oxy z@", 0, "éb日xyfzh"},   {",   Rü日@", 0, "éb日ü日fßh"}, {",  I€@", 0, "éb€日d𝄞fßh"},
+      {",   Rxyz@", 0, "éb日xyzßh"},  {",   D  @", 0, "éb日fßh"},     {",   Ixy@", 0, "éb日xyd𝄞fßh"},
+      {",Atail", 0, "éb日d𝄞fßhtail"}, {",   Q", 1, "éb日d𝄞fßh"},      {",   Q@", 0, "éb日d𝄞fßh"},
+      {",   Oxy z@", 0, "éb日xyfzh"}, {",   Rü日@", 0, "éb日ü日fßh"}, {",  I€@", 0, "éb€日d𝄞fßh"},
       {",   é", 1, "éb日d𝄞fßh"},
   };
   for (const Case& c : cases) {

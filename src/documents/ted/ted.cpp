@@ -149,7 +149,8 @@ std::string wa_text(int kind, int k) {
   const std::string label(trimmed(work_area.labels[k].view()));
   const std::string descriptor(trimmed(work_area.descriptors[k].view()));
   const std::size_t room = static_cast<std::size_t>(std::max(line_length(), 57)) - 1 - descriptor.size();
-  const std::size_t width = std::max<std::size_t>(8, std::min(room, label.size() + 8 - character_count(label)));
+  const std::size_t width =
+      std::max<std::size_t>(8, std::min(room, label.size() + 8 - character_count(label)));
   return fixed(fixed_columns(label, 8), width) + " " + descriptor;
 }
 

@@ -421,8 +421,9 @@ int ted_apply_correction(std::string& line, std::string_view correction) {
     const int k = static_cast<int>(k0) + 1;
     const std::string e = c[k0].size() == 1 ? std::string(1, upper_char(c[k0][0])) : c[k0];
     const auto at_sign = std::find(c.begin(), c.end(), std::string("@"));
-    const int last = at_sign == c.end() ? static_cast<int>(WIDTH)
-                                        : std::min(static_cast<int>(at_sign - c.begin()) + 1 - 2, static_cast<int>(WIDTH));
+    const int last = at_sign == c.end()
+                         ? static_cast<int>(WIDTH)
+                         : std::min(static_cast<int>(at_sign - c.begin()) + 1 - 2, static_cast<int>(WIDTH));
     if (last < k) return 0;
     c.resize(std::max<std::size_t>(c.size(), WIDTH + 2), " ");
     auto from = [](int j) { return static_cast<std::ptrdiff_t>(j - 1); };

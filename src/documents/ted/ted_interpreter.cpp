@@ -968,7 +968,8 @@ int command_line_ted(std::int32_t& input_mode) {
     }
     st.modified = 1;
   } else if (code == "CC") {
-    status = each_columns(a, [](std::string& s, std::size_t) { return check_control_character(s, s.size()); });
+    status =
+        each_columns(a, [](std::string& s, std::size_t) { return check_control_character(s, s.size()); });
   } else if (code == "AL") {
     int inc = 10;
     if (get_int_option(letter_slot('I'), 0, 1, 10, 2, 50, "Increment=", inc) != 0) return 1;
@@ -988,8 +989,8 @@ int command_line_ted(std::int32_t& input_mode) {
       const auto c2 = std::min<std::ptrdiff_t>(a.c2, static_cast<std::ptrdiff_t>(t.size()));
       const std::vector<std::string> block(t.begin() + c1, t.begin() + c2);
       t.erase(t.begin() + c1, t.begin() + c2);
-      t.insert(t.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(t.size()), pcol - 1), block.begin(),
-               block.end());
+      t.insert(t.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(t.size()), pcol - 1),
+               block.begin(), block.end());
       set_body(i, ted_joined(t));
     }
     st.modified = 1;
