@@ -146,6 +146,7 @@ EDIT 3
 VAR 4
 LAB
 DES
+é日x
 EXIT
 EOF
 # A casid that is no letter variable: message 7 names the character whole, and the case is found.
@@ -773,6 +774,8 @@ row TED << 'EOF'
 TED "e.txt"
 ,          Rxyz@
 P
+é日 x
+C 日本
 D 20 (2,3)
 RJ 20 (1,12)
 P 20
