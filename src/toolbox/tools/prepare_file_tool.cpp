@@ -162,8 +162,8 @@ int clean_listing(int in_slot, int out_slot, const Listing& l) {
       }
       record = tool_records.input;
     }
-    std::string_view text = std::string_view(record).substr(
-        std::min(record.size(), static_cast<std::size_t>(l.first_column - 1)));
+    // The listing's text from its first column on, a column a character.
+    std::string_view text = column_range(record, static_cast<std::size_t>(l.first_column), record.size());
     if (l.blank_mode == 0 || !is_blank(text)) {
       blank_run = false;
       if (l.prepare && page_start && write_text(out_slot, ".TA") != 0) return 1;
