@@ -36,18 +36,34 @@ std::string label_of(int v) {
   return work_area.labels[static_cast<std::size_t>(v)].str();
 }
 
-// The 115-column keyword-in-context line of a hit at column hit (from 1) of line.
+// The characters of text, one each (a byte that starts no character is one of its own).
+std::vector<std::string_view> characters_of(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = std::max<std::size_t>(character_length(text, i), 1);
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// The 115-column keyword-in-context line of a hit at byte hit (from 1) of line; its columns
+// count characters.
 std::string kwic_line(const std::string& line, std::size_t hit, const std::string& s) {
-  std::string k(115, ' ');
-  for (std::size_t i = 0; i < std::min<std::size_t>(15, s.size()); ++i) k[50 + i] = s[i];
-  std::size_t after = hit + s.size();  // column after the string
-  for (std::size_t c = after, o = 65; c <= std::min<std::size_t>(after + 50, DOC_LINE) && o < 115; ++c, ++o)
-    k[o] = line[c - 1];
-  for (std::size_t c = hit - 1, o = 49; c >= 2 && hit >= 3 && c + 50 >= hit; --c, --o) {
-    k[o] = line[c - 1];
+  std::vector<std::string_view> k(115, " ");
+  const std::vector<std::string_view> text = characters_of(line);
+  const std::vector<std::string_view> word = characters_of(s);
+  const std::size_t h = character_count(std::string_view(line).substr(0, hit - 1));  // the hit's index
+  for (std::size_t i = 0; i < std::min<std::size_t>(15, word.size()); ++i) k[50 + i] = word[i];
+  const std::size_t after = h + word.size();  // the index after the string
+  for (std::size_t c = after, o = 65; c < text.size() && c <= after + 50 && o < 115; ++c, ++o) k[o] = text[c];
+  for (std::size_t c = h - 1, o = 49; h >= 2 && c >= 1 && c + 50 >= h; --c, --o) {
+    k[o] = text[c];
     if (o == 0) break;
   }
-  return k;
+  std::string out;
+  for (std::string_view c : k) out += c;
+  return out;
 }
 
 // Searches the document whose header line is at index i; found := whether a line held the
@@ -65,15 +81,19 @@ int scan_document(const DocSource& src, long i, bool kwic, bool exact, const std
     if (p == std::string::npos || wanted.empty()) continue;
     found = true;
     std::size_t hit = p + 1;
-    std::string number = std::string(1, line[0]) + std::to_string(k - i);
+    // Column 1 holds the line's level, a character.
+    const std::string level(character_cell(line, 1));
+    const std::string_view rest = column_range(line, 2, line.size());
+    std::string number = level + std::to_string(k - i);
     std::string out;
     std::string lab = doc_name(label);
     if (kwic) {
       std::string kl = kwic_line(line, hit, s);
-      out = channel > 2 ? kl + lab + " " + number : lab + " " + std::string(trimmed(kl.substr(24, 66)));
+      out =
+          channel > 2 ? kl + lab + " " + number : lab + " " + std::string(trimmed(column_range(kl, 25, 90)));
     } else {
-      out = channel > 2 ? line.substr(1) + lab + " " + number
-                        : lab + " " + line[0] + " " + std::string(trimmed(line.substr(1, 69)));
+      out = channel > 2 ? fixed_columns(rest, DOC_LINE - 1) + lab + " " + number
+                        : lab + " " + level + " " + std::string(trimmed(column_range(rest, 1, 69)));
     }
     if (put_trimmed_text(channel, out) != 0) return 1;
   }

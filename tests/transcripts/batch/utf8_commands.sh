@@ -736,6 +736,19 @@ EOF
 row SEA << 'EOF'
 SEARCH "日"
 EOF
+# A document line of a level and words of wider characters: its hits, also in context.
+row SEA << 'EOF'
+*READ KAV "docs"
+DOC 1 EDIT
+IB
+/日
+é日 wörd and more
+//
+W
+SEARCH 1 "wörd"
+SEARCH 1 "wörd" KWIC
+SEARCH 1 "more" KWIC
+EOF
 row EXT << 'EOF'
 EXTRACT 1-2
 EOF
