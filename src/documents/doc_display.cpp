@@ -22,6 +22,7 @@
 #include "records/document_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
 
@@ -71,10 +72,16 @@ int show_lines(const DocSource& source, std::size_t from, std::size_t to, const 
     }
     if (!shown) continue;
     std::string out;
-    if (prefix_mode == 1)
-      out = header.substr(name_column(header) - 1, name_column(header) == 3 ? 7 : 8) + " : ";
-    if (prefix_mode == 2) out = header.substr(10, 28) + " : ";
-    std::string text(trimmed(std::string_view(l).substr(static_cast<std::size_t>(d.first_column - 1))));
+    // The prefix columns count characters: the name of its bytes, the descriptor of columns 11-38.
+    if (prefix_mode == 1) {
+      const std::size_t width = name_column(header) == 3 ? 7 : 8;
+      out =
+          fixed_columns(trimmed(utf8_prefix(std::string_view(header).substr(name_column(header) - 1), width)),
+                        width) +
+          " : ";
+    }
+    if (prefix_mode == 2) out = fixed_columns(column_range(header, 11, 38), 28) + " : ";
+    std::string text(trimmed(column_range(l, static_cast<std::size_t>(d.first_column), l.size())));
     if (put_text(d.channel, out + text) != 0) return 1;
   }
   return 0;
@@ -168,7 +175,7 @@ int check_document_files() {
       std::string n = doc_name_field(t);
       for (int v = 1; v <= NVAR; ++v)
         if (var_has_type(v, 0) &&
-            doc_fit(upper_copy(work_area.labels[static_cast<std::size_t>(v)].view())).substr(0, 8) == n)
+            doc_name(upper_copy(work_area.labels[static_cast<std::size_t>(v)].view())) == n)
           found[static_cast<std::size_t>(v)] = 1;
     }
   }
@@ -302,7 +309,7 @@ int display_documents() {
   } else if (option_table.quoted_count > 0) {
     std::string q = quoted();
     if (q.size() > 8) put_text(2, ">>> name truncated to 8 characters");
-    name = upper_copy(q.substr(0, std::min<std::size_t>(8, q.size())));
+    name = upper_copy(utf8_prefix(q, 8));
   } else if (given("HEA", 3)) {
     header_doc = true;
   } else if (given("NOT", 3)) {

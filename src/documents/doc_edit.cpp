@@ -23,6 +23,7 @@
 #include "records/document_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
 
@@ -65,11 +66,13 @@ int choose_document(Choice& c, std::string_view none_text) {
     int length = 0;
     if (check_var_exists(length, v, 1) != 0) return 1;
     c.var = v;
-    c.name = doc_fit(upper_copy(work_area.labels[static_cast<std::size_t>(v)].view())).substr(0, 8);
+    c.name = doc_name(upper_copy(work_area.labels[static_cast<std::size_t>(v)].view()));
     c.documented = work_area.directory[static_cast<std::size_t>(v)].type_code < 0;
     Text<48> descriptor;
     get_var_label_descriptor(v, descriptor);
-    c.header_line = doc_fit(std::string(1, doc_marker()) + c.name + " " + descriptor.str());
+    // The name stands in its 8 columns, the descriptor from column 11.
+    c.header_line =
+        doc_fit(std::string(1, doc_marker()) + fixed_columns(trimmed(c.name), 8) + " " + descriptor.str());
     return 0;
   }
   if (given("NOT", 3)) {
@@ -78,7 +81,7 @@ int choose_document(Choice& c, std::string_view none_text) {
     c.header = true;
   } else if (option_table.quoted_count > 0) {
     std::string q(trimmed(option_table.quoted_text.view()));
-    c.name = doc_fit("#" + upper_copy(q.substr(0, std::min<std::size_t>(7, q.size())))).substr(0, 8);
+    c.name = doc_name("#" + upper_copy(utf8_prefix(q, 7)));
   } else {
     write_message(5, none_text);
     return 1;

@@ -313,7 +313,7 @@ int extract_body() {
       ++without;
       continue;
     }
-    wanted.push_back(doc_fit(upper_copy(work_area.labels[static_cast<std::size_t>(v)].view())).substr(0, 8));
+    wanted.push_back(doc_name(upper_copy(work_area.labels[static_cast<std::size_t>(v)].view())));
     position.push_back(k);
   }
   if (without > 0) put_int(2, 8, without, -1, "without documents. Missing value assigned.");
@@ -349,7 +349,7 @@ int extract_body() {
   if (x.replaced > 0) put_int(2, 8, x.replaced, 1, "# of character items replaced ");
   if (target >= 0) {
     std::string label = x.criterion.empty() ? std::string("Extract") : "Ex_" + x.criterion;
-    label = doc_fit(label).substr(0, 8);
+    label = doc_name(label);
     if (store_result(target, result, n, "Var extracted from document", label, 1, 0, 1) != 0) return 1;
     if (given("NEW", 3)) {
       int st = 1;

@@ -20,6 +20,7 @@
 #include "kernel/work_area.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 #include "records/work_area.h"
 
@@ -35,18 +36,34 @@ std::string label_of(int v) {
   return work_area.labels[static_cast<std::size_t>(v)].str();
 }
 
-// The 115-column keyword-in-context line of a hit at column hit (from 1) of line.
+// The characters of text, one each (a byte that starts no character is one of its own).
+std::vector<std::string_view> characters_of(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = std::max<std::size_t>(character_length(text, i), 1);
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// The 115-column keyword-in-context line of a hit at byte hit (from 1) of line; its columns
+// count characters.
 std::string kwic_line(const std::string& line, std::size_t hit, const std::string& s) {
-  std::string k(115, ' ');
-  for (std::size_t i = 0; i < std::min<std::size_t>(15, s.size()); ++i) k[50 + i] = s[i];
-  std::size_t after = hit + s.size();  // column after the string
-  for (std::size_t c = after, o = 65; c <= std::min<std::size_t>(after + 50, DOC_LINE) && o < 115; ++c, ++o)
-    k[o] = line[c - 1];
-  for (std::size_t c = hit - 1, o = 49; c >= 2 && hit >= 3 && c + 50 >= hit; --c, --o) {
-    k[o] = line[c - 1];
+  std::vector<std::string_view> k(115, " ");
+  const std::vector<std::string_view> text = characters_of(line);
+  const std::vector<std::string_view> word = characters_of(s);
+  const std::size_t h = character_count(std::string_view(line).substr(0, hit - 1));  // the hit's index
+  for (std::size_t i = 0; i < std::min<std::size_t>(15, word.size()); ++i) k[50 + i] = word[i];
+  const std::size_t after = h + word.size();  // the index after the string
+  for (std::size_t c = after, o = 65; c < text.size() && c <= after + 50 && o < 115; ++c, ++o) k[o] = text[c];
+  for (std::size_t c = h - 1, o = 49; h >= 2 && c >= 1 && c + 50 >= h; --c, --o) {
+    k[o] = text[c];
     if (o == 0) break;
   }
-  return k;
+  std::string out;
+  for (std::string_view c : k) out += c;
+  return out;
 }
 
 // Searches the document whose header line is at index i; found := whether a line held the
@@ -64,15 +81,19 @@ int scan_document(const DocSource& src, long i, bool kwic, bool exact, const std
     if (p == std::string::npos || wanted.empty()) continue;
     found = true;
     std::size_t hit = p + 1;
-    std::string number = std::string(1, line[0]) + std::to_string(k - i);
+    // Column 1 holds the line's level, a character.
+    const std::string level(character_cell(line, 1));
+    const std::string_view rest = column_range(line, 2, line.size());
+    std::string number = level + std::to_string(k - i);
     std::string out;
-    std::string lab = doc_fit(label).substr(0, 8);
+    std::string lab = doc_name(label);
     if (kwic) {
       std::string kl = kwic_line(line, hit, s);
-      out = channel > 2 ? kl + lab + " " + number : lab + " " + std::string(trimmed(kl.substr(24, 66)));
+      out =
+          channel > 2 ? kl + lab + " " + number : lab + " " + std::string(trimmed(column_range(kl, 25, 90)));
     } else {
-      out = channel > 2 ? line.substr(1) + lab + " " + number
-                        : lab + " " + line[0] + " " + std::string(trimmed(line.substr(1, 69)));
+      out = channel > 2 ? fixed_columns(rest, DOC_LINE - 1) + lab + " " + number
+                        : lab + " " + level + " " + std::string(trimmed(column_range(rest, 1, 69)));
     }
     if (put_trimmed_text(channel, out) != 0) return 1;
   }
@@ -130,7 +151,7 @@ int search_body(int& channel) {
       continue;
     }
     vars.push_back(v);
-    labels.push_back(doc_fit(upper_copy(label_of(v))).substr(0, 8));
+    labels.push_back(doc_name(upper_copy(label_of(v))));
   }
   if (without > 0) put_int(2, 8, without, -1, "without documents not searched.");
   if (vars.empty()) return put_text(2, "No variables with documents in vlist. Search not performed.");
@@ -228,9 +249,20 @@ int write_renames(const std::vector<std::string>& names, const std::vector<long>
   for (std::string& l : text) {
     if (!doc_is_header(l)) continue;
     ++count;
-    if (std::find(changed.begin(), changed.end(), count) != changed.end() &&
-        static_cast<std::size_t>(count) <= names.size())
-      l.replace(1, 8, names[static_cast<std::size_t>(count - 1)]);
+    if (std::find(changed.begin(), changed.end(), count) == changed.end() ||
+        static_cast<std::size_t>(count) > names.size())
+      continue;
+    const std::string& name = names[static_cast<std::size_t>(count - 1)];
+    const std::string old = doc_name_field(l);
+    if (all_ascii(name) && all_ascii(old)) {
+      l.replace(1, 8, name);
+    } else {
+      // The new name in its 8 columns; the rest of the line from behind the old name on, its
+      // descriptor from column 11.
+      std::string_view rest = std::string_view(l).substr(std::min(l.size(), 1 + trimmed_length(old)));
+      rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+      l = doc_fit(std::string(1, doc_marker()) + fixed_columns(trimmed(name), 8) + " " + std::string(rest));
+    }
   }
   if (replace_document_files(&text, &toc) != 0) {
     write_file_error(IOSTAT_FAILED, "Document scratch (writing).");
@@ -269,7 +301,7 @@ int cmd_rename() {
     if (old.empty() &&
         ask_name("*Old document name :", {" Name of the document whose name you wish to change"}, old) != 0)
       return 1;
-    std::string wanted = doc_fit("#" + upper_copy(old)).substr(0, 8);
+    std::string wanted = doc_name("#" + upper_copy(old));
     auto it = std::find(names.begin(), names.end(), wanted);
     if (it == names.end()) {
       write_message(65, "No such (editable) document.");
@@ -280,7 +312,7 @@ int cmd_rename() {
       put_text(2, "No document renamed.");
       return 1;
     }
-    *it = doc_fit("#" + upper_copy(fresh)).substr(0, 8);
+    *it = doc_name("#" + upper_copy(fresh));
     changed.push_back(static_cast<long>(it - names.begin()) + 1);
     return write_renames(names, changed);
   }
@@ -301,7 +333,7 @@ int cmd_rename() {
     }
     std::string fresh;
     if (current_vlist.count == 1 && !quoted.empty()) {
-      fresh = quoted.substr(0, std::min<std::size_t>(8, quoted.size()));
+      fresh = std::string(utf8_prefix(quoted, 8));
     } else {
       if (ask_name(
               "*New name for " + label_of(v) + ":",
@@ -313,13 +345,13 @@ int cmd_rename() {
       }
       if (fresh == "=") continue;
     }
-    std::string label = doc_fit(upper_copy(fresh)).substr(0, 8);
+    std::string label = doc_name(upper_copy(fresh));
     bool documented = work_area.directory[static_cast<std::size_t>(v)].type_code < 0;
     // A document that is not among the editable ones lies only in a linked archive when the WA
     // has links: its label changes only with FORCE, as when no document is editable.
     bool editable = false;
     if (documented && documents_editable()) {
-      std::string old = doc_fit(upper_copy(label_of(v))).substr(0, 8);
+      std::string old = doc_name(upper_copy(label_of(v)));
       auto it = std::find(names.begin(), names.end(), old);
       if (it != names.end()) {
         *it = label;

@@ -152,9 +152,11 @@ char doc_marker() {
 }
 
 std::string doc_fit(std::string_view text) {
-  std::string s(text.substr(0, std::min(text.size(), DOC_LINE)));
-  s.resize(DOC_LINE, ' ');
-  return s;
+  return fixed(text, DOC_LINE);
+}
+
+std::string doc_name(std::string_view text) {
+  return fixed(text, 8);
 }
 
 bool doc_is_header(std::string_view line) {
@@ -172,7 +174,7 @@ std::size_t first_marker_line(const std::vector<std::string>& body) {
 }
 
 std::string doc_name_field(std::string_view line) {
-  return upper_copy(doc_fit(line).substr(1, 8));
+  return upper_copy(doc_name(doc_fit(line).substr(1)));
 }
 
 bool documents_editable() {
@@ -351,7 +353,7 @@ int copy_document_to_scratch(bool header_flag, std::string_view name, bool limit
     split.new_toc = toc;
     split.new_text.assign(text.begin() + static_cast<long>(body_to), text.end());
   } else {
-    std::string wanted = doc_fit(upper_copy(name)).substr(0, 8);
+    std::string wanted = doc_name(upper_copy(name));
     long position = 0;
     for (std::size_t i = 0; i < toc.size(); ++i) {
       if (position == 0 && doc_name_field(toc[i]) == wanted) {

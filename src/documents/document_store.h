@@ -18,6 +18,8 @@ constexpr int DOC_BUFFER_LINES = 9230;
 char doc_marker();
 // text padded or cut to 80 columns.
 std::string doc_fit(std::string_view text);
+// A document name: text padded or cut to its 8 bytes (a cut keeps whole characters).
+std::string doc_name(std::string_view text);
 bool doc_is_header(std::string_view line);
 // A text line that begins with the document marker would be read back as a header line and split
 // its document, so such a line is never stored. The message for line number (from 1) of a text:

@@ -22,6 +22,7 @@
 #include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace kav {
@@ -159,6 +160,22 @@ void reset_print_file_flags() {
     session_settings.out_channel = 1;
     session_settings.out_width = session_settings.screen[SCR_WIDTH];
   }
+}
+
+bool is_echo_line(std::string_view line) {
+  return column_range(line, 21, 23) == ">>>";
+}
+
+std::string echo_wa_name(std::string_view line) {
+  return std::string(trimmed(column_range(line, 11, 18)));
+}
+
+std::string_view echo_command_columns(std::string_view line) {
+  return column_range(line, 24, line.size());
+}
+
+std::string echo_command(std::string_view line) {
+  return std::string(trimmed(echo_command_columns(line)));
 }
 
 void write_echo_line(int channel) {

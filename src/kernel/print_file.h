@@ -32,6 +32,13 @@ void reset_print_file_flags();
 void echo_command_line(int flag);
 // The echo line of the command line alone (ECHO ON), on channel.
 void write_echo_line(int channel);
+// Reading an echo line back, a column a character (the WA name takes its 8 columns, whatever its
+// bytes): ">>>" in columns 21-23; the WA name of columns 11-18 and the command from column 24,
+// both without trailing blanks; and columns 24 on as they stand.
+bool is_echo_line(std::string_view line);
+std::string echo_wa_name(std::string_view line);
+std::string echo_command(std::string_view line);
+std::string_view echo_command_columns(std::string_view line);
 // "K" + the second digit of the hour + minutes + seconds of the session clock, in area OUT with
 // the extension "kpf". When a file of that name exists, the name of the next second that is free
 // (the names repeat every ten hours).

@@ -375,7 +375,7 @@ void show_wa_status() {
   SavedOutputLine saved;
   std::string head = "WA:";
   head += session_settings.wa_modified != 0 ? "*" : " ";
-  head += work_area.labels[TOTALS].view();
+  head += work_area.labels[TOTALS].shown();  // 8 columns
   head += "|";
   if (put_text(0, head) != 0 || put_int(0, 1, totals.length, 1, " V=") != 0) return;
   std::string flags;

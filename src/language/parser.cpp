@@ -308,7 +308,7 @@ int parse_command_tail(int& position, int& end) {
       float value = 0.0f;
       if (classify_option_token(position, end, token, letter, value) != 0) return 1;
       if (letter == -1) {
-        option_table.expression_word = utf8_prefix(token.view(), 4);
+        option_table.expression_word = token.view();  // cut to its 4 bytes at a whole character
         if (scan_expression(position, end) != 0) return 1;
       } else if (letter == 0 && token.at(1) == '/') {
         global_option(token.view());

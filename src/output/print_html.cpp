@@ -96,18 +96,6 @@ void build_conversion_table(HtmlLineConversion& c) {
 
 }  // namespace
 
-bool is_echo_line(std::string_view line) {
-  return line.size() >= 23 && line.substr(20, 3) == ">>>";
-}
-
-std::string echo_wa_name(std::string_view line) {
-  return line.size() > 10 ? std::string(trimmed(line.substr(10, 8))) : std::string();
-}
-
-std::string echo_command(std::string_view line) {
-  return line.size() > 23 ? std::string(trimmed(line.substr(23))) : std::string();
-}
-
 void convert_line_for_html(std::string& line, HtmlLineConversion& c) {
   if (c.mode == 9) {
     std::string style;

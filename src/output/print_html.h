@@ -7,14 +7,6 @@
 
 namespace kav {
 
-// Echo line of the print file: ">>>" in columns 21-23, the WA name in columns 11-18 and the
-// command from column 24.
-bool is_echo_line(std::string_view line);
-// The WA name (columns 11-18, without trailing blanks) and the command (from column 24, without
-// trailing blanks) of an echo line.
-std::string echo_wa_name(std::string_view line);
-std::string echo_command(std::string_view line);
-
 // The state of the line conversion: mode 9 before the first line, 1 escaping only (a style of
 // the profile), 2 escaping with the graph characters mapped, below 0 inside an $EHON block.
 struct HtmlLineConversion {

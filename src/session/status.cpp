@@ -223,7 +223,7 @@ int two_columns(const std::string& left, const std::string& right) {
 int general_display() {
   refresh_wa_summary();
   const DirectoryEntry& totals = work_area.directory[NDIR - 1];
-  std::string head = "WA:" + work_area.labels[NDIR - 1].str() + " " + work_area.descriptors[NDIR - 1].str();
+  std::string head = "WA:" + work_area.labels[NDIR - 1].shown() + " " + work_area.descriptors[NDIR - 1].str();
   if (show(trimmed(head)) != 0) return 1;
   if (put_int(-2, 1, totals.length, 1, "Number of variables in WA:") != 0) return 1;
   int common = truncate_to_int(totals.median);

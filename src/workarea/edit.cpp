@@ -28,6 +28,7 @@
 #include "records/editor_state.h"
 #include "records/macro_state.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 #include "workarea/workarea_commands.h"
 
@@ -286,7 +287,7 @@ int undo_command() {
 // The label, a blank and the descriptor without trailing blanks.
 std::string label_and_descriptor(int v) {
   const WorkArea& wa = work_area;
-  return wa.labels[static_cast<std::size_t>(v)].str() + " " +
+  return wa.labels[static_cast<std::size_t>(v)].shown() + " " +
          std::string(wa.descriptors[static_cast<std::size_t>(v)].trimmed());
 }
 
@@ -574,8 +575,10 @@ int enter_edit(VariableList& vlist, std::int32_t& input_mode) {
 
 int edit_parse_subcommand(int& column, int& end_flag, int& code) {
   std::string word;
+  std::string typed;
   for (int p = column; p <= static_cast<int>(LINE_LENGTH) && column_char(p) != ' '; ++p) {
     if (word.size() < 3) word += upper_char(column_char(p));
+    typed += column_char(p);
   }
   word.resize(3, ' ');
   next_token(command_line.text.view(), column, end_flag);
@@ -596,7 +599,13 @@ int edit_parse_subcommand(int& column, int& end_flag, int& code) {
       return 0;
     }
   }
-  write_message(1, "Invalid EDIT command " + word + " ");
+  // The message shows the first three characters of the word, whole.
+  std::string shown;
+  for (std::size_t k = 1; k <= 3; ++k) {
+    const std::string_view c = character_at(typed, k);
+    shown += c.size() == 1 ? std::string(1, upper_char(c[0])) : std::string(c);
+  }
+  write_message(1, "Invalid EDIT command " + fixed_columns(shown, 3) + " ");
   return 1;
 }
 
@@ -606,12 +615,17 @@ int edit_read_value(float& value, int& column, int& end_flag) {
     return 1;
   }
   std::string text;
+  const int start = column;
   while (column <= static_cast<int>(LINE_LENGTH) && column_char(column) != ' ' &&
          column_char(column) != ',') {
     text += column_char(column);
     ++column;
     if (text.size() == static_cast<std::size_t>(EXPRESSION_LENGTH)) {
-      write_message(4, "Expression too complex: " + text);
+      // Shown up to its last whole character.
+      write_message(
+          4, "Expression too complex: " +
+                 std::string(utf8_prefix(command_line.text.view().substr(static_cast<std::size_t>(start - 1)),
+                                         text.size())));
       return 1;
     }
   }
@@ -624,8 +638,8 @@ int edit_show_status(int immediate) {
   if (immediate != 0) return 0;
   const EditorState& es = editor_state;
   std::string line = "Edit:";
-  std::string label(work_area.labels[static_cast<std::size_t>(es.current_var)].view());
-  label.resize(13, ' ');
+  const std::string label =
+      fixed_columns(work_area.labels[static_cast<std::size_t>(es.current_var)].view(), 13);
   line += label + "(" + std::to_string(es.current_var) + ") Mode :" + (es.all_mode == 1 ? " ALL " : " ONE ");
   return put_text(EDIT_STATUS, line);
 }

@@ -24,6 +24,7 @@
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "workarea/edit.h"
 
 namespace kav {
@@ -263,7 +264,7 @@ int alter(int code, int column) {
     if (edit_read_value(value, column, end) != 0) return 1;
   } else {
     text = std::string(command_line.text.columns(static_cast<std::size_t>(std::max(column, 1)), LINE_LENGTH));
-    text.resize(TEXT_ITEM_LENGTH, ' ');
+    text = fixed(text, TEXT_ITEM_LENGTH);  // cut at a whole character
   }
   float minimum = 0.0f;
   float maximum = 0.0f;
@@ -282,14 +283,14 @@ int alter(int code, int column) {
       wa.descriptors[static_cast<std::size_t>(v)] = text;
       return 0;
     case EC_LAB:
-      wa.labels[static_cast<std::size_t>(v)] = text.substr(0, 8);
+      wa.labels[static_cast<std::size_t>(v)] = text;  // its 8 bytes, whole characters
       return 0;
     case EC_CAS:
-      wa.casids[static_cast<std::size_t>(pointer())] = text.substr(0, 4);
+      wa.casids[static_cast<std::size_t>(pointer())] = text;
       return 0;
     case EC_WAL:
     case EC_BLA:
-      wa.labels[NVAR + 1] = text.substr(0, 8);
+      wa.labels[NVAR + 1] = text;
       return 0;
     case EC_BDE:
     case EC_WAD:
@@ -341,7 +342,7 @@ std::string corr_prompt() {
   int old = 0;
   take_line_text(field, OUTPUT_LENGTH, old, 1);
   prompt += std::string(trimmed(field.substr(0, static_cast<std::size_t>(std::max(old - 1, 0))))) + " : ";
-  if (prompt.size() > static_cast<std::size_t>(CORR_PROMPT_LENGTH)) prompt.resize(CORR_PROMPT_LENGTH);
+  prompt = std::string(column_range(prompt, 1, CORR_PROMPT_LENGTH));  // at most 60 characters
   return prompt;
 }
 

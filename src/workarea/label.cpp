@@ -426,7 +426,7 @@ int label_descriptor_entry(int mode, int v, Text<8>& label, Text<48>& descriptor
       prompt = std::string(trimmed(prompt)) + " ";
     } else {
       if (put_int(-SCREEN, 1, v, 1, " V#") != 0 ||
-          put_text(SCREEN, " " + label.str() + " " + std::string(descriptor.trimmed())) != 0)
+          put_text(SCREEN, " " + label.shown() + " " + std::string(descriptor.trimmed())) != 0)
         return 1;
       prompt = mode == 0 ? "*New label & descriptor:" : "*New descriptor:";
     }
@@ -450,12 +450,15 @@ int label_descriptor_entry(int mode, int v, Text<8>& label, Text<48>& descriptor
     }
     bool again = false;
     if (answer[0] == ':') {
-      std::string text = label.str() + descriptor.str();
+      // The label takes columns 1-8 (characters) and the descriptor follows, as the line shows.
+      std::string text = label.shown() + descriptor.str();
       std::string work;
-      if (line_correction_edit(text, work, ENTRY_TEXT_WIDTH, ANSWER_WIDTH) != 0) return 1;
+      if (line_correction_edit(text, work, std::max<std::size_t>(text.size(), ENTRY_TEXT_WIDTH),
+                               ANSWER_WIDTH) != 0)
+        return 1;
       // The corrected text holds the label in columns 1-8: in descriptor mode only columns 9-56
       // are the descriptor.
-      answer = fixed(mode == 2 ? std::string_view(text).substr(LABEL_WIDTH) : std::string_view(text),
+      answer = fixed(mode == 2 ? column_range(text, LABEL_WIDTH + 1, text.size()) : std::string_view(text),
                      ANSWER_WIDTH);
       again = true;
     }
@@ -468,10 +471,13 @@ int label_descriptor_entry(int mode, int v, Text<8>& label, Text<48>& descriptor
       int end = 0;
       next_token(answer, t, end);
       if (end != 0 && t <= s) t = ANSWER_WIDTH + 1;
-      const int e = std::min(t - 1, s + LABEL_WIDTH - 1);
-      label = std::string_view(answer).substr(static_cast<std::size_t>(s - 1),
-                                              static_cast<std::size_t>(e - s + 1));
-      if (mode == 0) descriptor = std::string_view(answer).substr(static_cast<std::size_t>(e));
+      // The first word, cut before a character its 8 bytes cannot hold; the rest of a longer
+      // word begins the descriptor.
+      const std::string_view word =
+          std::string_view(answer).substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(t - s));
+      const std::size_t kept = utf8_cut_length(word, LABEL_WIDTH);
+      label = word.substr(0, kept);
+      if (mode == 0) descriptor = std::string_view(answer).substr(static_cast<std::size_t>(s - 1) + kept);
     }
     if (!again) return 0;
   }

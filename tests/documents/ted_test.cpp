@@ -11,6 +11,7 @@
 #include "documents/documents_commands.h"
 #include "documents/ted/ted_buffer.h"
 #include "records/command_state.h"
+#include "records/work_area.h"
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -312,6 +313,94 @@ TEST_F(TedTest, SaveAndAdd) {
   EXPECT_EQ(line("SAVE 10,30 \"" + whole + "\""), 0);
   EXPECT_EQ(testing::read_text(whole), "abcdefgh\nxy\n\n");
   std::filesystem::remove_all(dir);
+}
+
+// The columns of a line are its characters: the commands above on lines of 2-, 3- and 4-byte
+// characters, each result worked out by hand from the rule. A line keeps its L bytes, blanks
+// included, so a command that justifies or moves columns moves the blanks the line has.
+TEST_F(TedTest, ColumnsAreCharacters) {
+  struct Case {
+    int length;
+    const char* before;
+    const char* command;
+    const char* after;
+  };
+  const Case cases[] = {
+      {12, "éb日d𝄞f", "RO 10 (3)", "d𝄞féb日"},
+      {60, "aé日𝄞bcdef", "D 10 (2,4)", "abcdef"},
+      {60, "ab日𝄞", "D 10 (3,3)", "ab𝄞"},
+      {12, "é日", "RJ", "       é日"},  // 12 bytes: é, 日 and 7 blanks are 9 columns
+      {10, "日本", "CE", "  日本"},     // 日本 and 4 blanks: 6 columns
+      {60, "  é日x", "LJ", "é日x"},
+      {60, "aé日z", "UC", "Aé日Z"},  // the case of ASCII letters only
+      {60, "é日𝄞ab", "MC 10 (1,2) COL=5", "𝄞aé日b"},
+      {60, "éa日", "IN 10 (2) \"ü€\"", "éü€a日"},
+      {60, "öne twö 日日日", "AL 10 INCR=5", "öne  twö  日日日"},
+      {60, "ééé日 x", "AL 10 INCR=6 RIGHT", "  ééé日     x"},
+      {60, "日本 日本", "C /本/語/", "日語 日本"},
+      {60, "日本 日本", "CR /本/€€/", "日€€ 日€€"},
+      {60, "日本 日本", "C 日本日語日", "日語 日本"},  // the separator is the character 日
+  };
+  for (const Case& c : cases) {
+    load({c.before}, c.length);
+    EXPECT_EQ(line(c.command), 0) << c.command;
+    EXPECT_EQ(text_of(10), c.after) << c.before << " " << c.command;
+  }
+}
+
+TEST_F(TedTest, CorrectionsCountCharacters) {
+  // The corrections of the table above on the twin of abcdefgh (a é, c 日, e 𝄞, g ß).
+  struct Case {
+    const char* correction;
+    int status;
+    const char* after;
+  };
+  const Case cases[] = {
+      {",   Rxyz@", 0, "éb日xyzßh"},  {",   D  @", 0, "éb日fßh"},     {",   Ixy@", 0, "éb日xyd𝄞fßh"},
+      {",Atail", 0, "éb日d𝄞fßhtail"}, {",   Q", 1, "éb日d𝄞fßh"},      {",   Q@", 0, "éb日d𝄞fßh"},
+      {",   Oxy z@", 0, "éb日xyfzh"}, {",   Rü日@", 0, "éb日ü日fßh"}, {",  I€@", 0, "éb€日d𝄞fßh"},
+      {",   é", 1, "éb日d𝄞fßh"},
+  };
+  for (const Case& c : cases) {
+    load({"éb日d𝄞fßh"});
+    io->output.clear();
+    EXPECT_EQ(line(c.correction), c.status) << c.correction;
+    EXPECT_EQ(text_of(10), c.after) << c.correction;
+  }
+  EXPECT_TRUE(said("Not a legal edit character:é"));
+  EXPECT_EQ(line("C é"), 1);
+  EXPECT_TRUE(said("<5> Separator é missing from C or CR."));
+  // Ten columns in, on a line of 25 two-byte characters: the eleventh to thirteenth change.
+  std::string line25;
+  for (int i = 0; i < 25; ++i) line25 += "é";
+  load({line25});
+  EXPECT_EQ(line(",          Rxyz@"), 0);
+  std::string expected;
+  for (int i = 0; i < 10; ++i) expected += "é";
+  expected += "xyz";
+  for (int i = 0; i < 12; ++i) expected += "é";
+  EXPECT_EQ(text_of(10), expected);
+}
+
+TEST_F(TedTest, TypedTextTakesWindowColumns) {
+  load({"é日"});
+  line("RI");
+  EXPECT_EQ(line("10 ü𝄞"), 0);
+  int position = 0;
+  const int slot = ted_lookup_line(10, position, ted_buffer.line_count);
+  ASSERT_NE(slot, 0);
+  // Column 71 is the 71st character, whatever bytes the columns before it take.
+  EXPECT_EQ(ted_buffer.text_slots[slot].substr(0, 5 + 68 + 6), "é日" + std::string(68, ' ') + "ü𝄞");
+  // An unknown command names its two columns whole.
+  EXPECT_EQ(line("é日x"), 1);
+  EXPECT_TRUE(said("<1> é日 is not a valid TED command."));
+}
+
+TEST_F(TedTest, LabelLineWithoutSeparatorEndsAtAWholeCharacter) {
+  // 日本語 does not fit the label's 8 bytes: the label is 日本, 語 begins the descriptor.
+  ASSERT_TRUE(ted_store_label_line(6, 1, "日本語x rest", false));
+  EXPECT_EQ(std::string(work_area.labels[1].trimmed()), "日本");
+  EXPECT_EQ(std::string(work_area.descriptors[1].trimmed()), "語x rest");
 }
 
 }  // namespace

@@ -129,6 +129,18 @@ TEST_F(StringOutputTest, JustifiesInTheWidthOfTheTarget) {
   EXPECT_EQ(out_buffer.fill, 67);
 }
 
+// A string variable holds 80 bytes. Right-justified, a text of characters of more than one byte
+// ends at the field's last byte, whole: 75 blanks and é日 (5 bytes), not 78 blanks, which the
+// field could not hold beside them. Centred, the blanks are counted in characters: (80 - 2) div 2.
+TEST_F(StringOutputTest, JustifiesWholeCharactersInTheBytesOfTheTarget) {
+  string_variables.values[1] = "é日";
+  ASSERT_EQ(go("SET A$= RIGHTJUSTIFY"), 0);
+  EXPECT_EQ(std::string(string_variables.values[1].view()), std::string(75, ' ') + "é日");
+  string_variables.values[1] = "é日";
+  ASSERT_EQ(go("SET A$= CENTER"), 0);
+  EXPECT_EQ(std::string(string_variables.values[1].trimmed()), std::string(39, ' ') + "é日");
+}
+
 TEST_F(StringOutputTest, SubstringOfTheOutTextReaches132) {
   const std::string text = std::string(100, 'a') + "0123456789" + std::string(22, 'z');
   out_buffer.text = text;

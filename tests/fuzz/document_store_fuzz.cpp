@@ -18,6 +18,7 @@
 #include "kernel/file_units.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "records/text.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string line;
   for (std::size_t i = 1; i <= size; ++i) {
     if (i == size || data[i] == '\n') {
-      if (!line.empty() && line[0] == '#') toc.push_back(line.substr(0, 9));
+      if (!line.empty() && line[0] == '#') toc.push_back(std::string(kav::utf8_prefix(line, 9)));
       text.push_back(line.empty() ? std::string(" ") : line);
       line.clear();
     } else {

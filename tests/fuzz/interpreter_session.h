@@ -78,10 +78,12 @@ class InterpreterSession {
   std::filesystem::path work_;
 };
 
-// Calls take(line) for each newline-ended line of data from byte first on and for the rest after
-// the last newline, NO_SHELL bytes read as '?'.
+// Calls take(line) for each newline-ended line of data from byte first on (the first whole
+// character there) and for the rest after the last newline, NO_SHELL bytes read as '?'.
 template <class Take>
 void for_each_input_line(const std::uint8_t* data, std::size_t size, std::size_t first, Take&& take) {
+  // The lines start at a whole character: the rest of one that byte first cuts into is skipped.
+  while (first < size && (data[first] & 0xC0) == 0x80) ++first;
   std::string line;
   for (std::size_t i = first; i < size; ++i) {
     if (data[i] == '\n') {

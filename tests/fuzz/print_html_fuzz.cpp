@@ -11,6 +11,7 @@
 #include "language/parser.h"
 #include "output/output_commands.h"
 #include "records/command_state.h"
+#include "records/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kav::fuzzing::take_fuzz_input(data, size);
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int unit = file_units[UE_PRINT_FILE];
   if (open_file_checked(unit, dir + "pf.kpf", 2, 1, iostat) != 0) return 0;
   session_switches.print_file_open = 1;
-  command_line.text = "HTML \"out\" " + options.substr(0, 60);
+  command_line.text = "HTML \"out\" " + std::string(utf8_prefix(options, 60));  // whole characters
   int position = 1, end = 0;
   parse_command_tail(position, end);
   std::string message;

@@ -32,6 +32,7 @@
 #include "records/macro_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace kav {
@@ -143,7 +144,14 @@ std::string wa_text(int kind, int k) {
   if (kind == 7) return work_area.casids[k].str();
   if (kind == 8) return work_area.descriptors[k].str();
   if (kind == 9) return work_area.labels[k].str();
-  return work_area.labels[k].str() + " " + work_area.descriptors[k].str();
+  // The label padded to its 8 columns, as far as the line's bytes hold the padding beside the
+  // descriptor (the 8 bytes of the field always fit).
+  const std::string label(trimmed(work_area.labels[k].view()));
+  const std::string descriptor(trimmed(work_area.descriptors[k].view()));
+  const std::size_t room = static_cast<std::size_t>(std::max(line_length(), 57)) - 1 - descriptor.size();
+  const std::size_t width =
+      std::max<std::size_t>(8, std::min(room, label.size() + 8 - character_count(label)));
+  return fixed(fixed_columns(label, 8), width) + " " + descriptor;
 }
 
 int load_wa_source(int kind) {

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
+#include "kernel/utilities.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
 #include "records/text.h"
@@ -63,8 +65,40 @@ std::string ted_rtrim(std::string_view text) {
 }
 
 std::string ted_fit(std::string text, std::size_t n) {
-  text.resize(n, ' ');
+  return fixed(text, n);
+}
+
+std::vector<std::string> ted_columns(std::string_view text, std::size_t n) {
+  std::vector<std::string> columns;
+  columns.reserve(std::max(n, text.size()));
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t k = std::max<std::size_t>(character_length(text, i), 1);
+    columns.emplace_back(text.substr(i, k));
+    i += k;
+  }
+  if (columns.size() < n) columns.resize(n, " ");
+  return columns;
+}
+
+std::string ted_joined(const std::vector<std::string>& columns, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t k = from; k < std::min(to, columns.size()); ++k) text += columns[k];
   return text;
+}
+
+std::string ted_body(int position) {
+  return fixed(ted_line_text(position), static_cast<std::size_t>(ted_state.line_length));
+}
+
+void ted_set_body(int position, std::string_view text) {
+  std::string& slot = ted_line_text(position);
+  const auto n = static_cast<std::size_t>(ted_state.line_length);
+  // What the slot holds behind its L bytes stays, without the end of a character cut at L.
+  std::string behind = slot.size() > n ? slot.substr(n) : std::string();
+  for (std::size_t i = 0; i < behind.size() && (static_cast<unsigned char>(behind[i]) & 0xC0) == 0x80; ++i)
+    behind[i] = ' ';
+  slot = fixed(text, n) + behind;
+  slot.resize(std::max<std::size_t>(slot.size(), TED_SLOT_WIDTH), ' ');
 }
 
 int ted_window(std::string_view text) {
@@ -350,7 +384,8 @@ bool ted_store_label_line(int kind, int v, std::string_view text, bool blank_lab
     return true;
   }
   std::size_t cut = rest.find_first_of(" ,");
-  std::size_t label_end = cut == std::string::npos || cut > 8 ? std::min<std::size_t>(8, rest.size()) : cut;
+  // A label without a separator in its 8 bytes ends before the character they cannot hold.
+  std::size_t label_end = cut == std::string::npos || cut > 8 ? utf8_cut_length(rest, 8) : cut;
   std::string label = rest.substr(0, label_end);
   std::string after = rest.substr(label_end);
   std::size_t d = after.find_first_not_of(" ,");
@@ -366,45 +401,48 @@ bool ted_store_label_line(int kind, int v, std::string_view text, bool blank_lab
 }
 
 int ted_apply_correction(std::string& line, std::string_view correction) {
-  std::string saved = line.substr(0, 80);
-  saved.resize(80, ' ');
-  std::string c(correction);
-  if (c.empty()) return 0;
-  char first = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
-  if (first == 'A') {
-    std::string kept = saved.substr(0, saved.find_last_not_of(' ') + 1);
-    saved = kept + c.substr(1);
-  } else if (c[0] == '?') {
+  // The line's first 80 columns and the correction line, a column a character.
+  constexpr std::size_t WIDTH = 80;
+  std::vector<std::string> saved = ted_columns(column_range(line, 1, WIDTH), WIDTH);
+  if (correction.empty()) return 0;
+  std::vector<std::string> c = ted_columns(correction);
+  if (c[0] == "A" || c[0] == "a") {
+    while (!saved.empty() && saved.back() == " ") saved.pop_back();
+    saved.insert(saved.end(), c.begin() + 1, c.end());
+  } else if (c[0] == "?") {
     put_text(2, "Inline editor commands:");
     put_text(2, "A(ppend) O(verlay) R(eplace) D(delete) I(nsert)");
     put_text(2, "<return> to exit. (-> HELP CLED in KAV mode)");
     return 1;
   } else {
-    std::size_t k0 = c.find_first_not_of(' ');
-    if (k0 == std::string::npos) return 0;
-    int k = static_cast<int>(k0) + 1;
-    char e = static_cast<char>(std::toupper(static_cast<unsigned char>(c[k0])));
-    std::size_t at_sign = c.find('@');
-    int last = at_sign == std::string::npos ? 80 : static_cast<int>(at_sign) + 1 - 2;
+    std::size_t k0 = 0;
+    while (k0 < c.size() && c[k0] == " ") ++k0;
+    if (k0 == c.size()) return 0;
+    const int k = static_cast<int>(k0) + 1;
+    const std::string e = c[k0].size() == 1 ? std::string(1, upper_char(c[k0][0])) : c[k0];
+    const auto at_sign = std::find(c.begin(), c.end(), std::string("@"));
+    const int last = at_sign == c.end()
+                         ? static_cast<int>(WIDTH)
+                         : std::min(static_cast<int>(at_sign - c.begin()) + 1 - 2, static_cast<int>(WIDTH));
     if (last < k) return 0;
-    c.resize(std::max<std::size_t>(c.size(), 82), ' ');
-    auto col = [&](int j) { return c[j - 1]; };
-    if (e == 'R') {
-      for (int j = k; j <= last; ++j) saved[j - 1] = col(j + 1);
-    } else if (e == 'O') {
+    c.resize(std::max<std::size_t>(c.size(), WIDTH + 2), " ");
+    auto from = [](int j) { return static_cast<std::ptrdiff_t>(j - 1); };
+    if (e == "R") {
+      for (int j = k; j <= last; ++j) saved[j - 1] = c[j];
+    } else if (e == "O") {
       for (int j = k; j <= last; ++j)
-        if (col(j + 1) != ' ') saved[j - 1] = col(j + 1);
-    } else if (e == 'D') {
-      saved.erase(k - 1, last - k + 1);
-    } else if (e == 'I') {
-      saved.insert(k - 1, c.substr(k, last - k + 1));
+        if (c[j] != " ") saved[j - 1] = c[j];
+    } else if (e == "D") {
+      saved.erase(saved.begin() + from(k), saved.begin() + from(last + 1));
+    } else if (e == "I") {
+      saved.insert(saved.begin() + from(k), c.begin() + k, c.begin() + last + 1);
     } else {
-      put_text(2, std::string("Not a legal edit character:") + e);
+      put_text(2, "Not a legal edit character:" + e);
       return 1;
     }
   }
-  saved.resize(80, ' ');
-  line = saved + std::string(TED_SLOT_WIDTH - 80, ' ');
+  saved.resize(WIDTH, " ");
+  line = fixed(ted_joined(saved), TED_SLOT_WIDTH);
   return 0;
 }
 

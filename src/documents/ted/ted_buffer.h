@@ -91,9 +91,20 @@ int ted_show_line(int position, int c1, int c2);
 // (blank labels not permitted)." for a blank label line (the label then becomes "?????" when
 // blank_label is set, else it stays).
 bool ted_store_label_line(int kind, int v, std::string_view text, bool blank_label);
-// text without trailing blanks; text padded or cut to n characters.
+// text without trailing blanks; text padded or cut to n bytes (a cut keeps whole characters).
 std::string ted_rtrim(std::string_view text);
 std::string ted_fit(std::string text, std::size_t n);
+// The columns of a line: its characters, one column each (a byte that starts no character is a
+// column of its own), padded with blank columns to at least n. Commands that address columns
+// work on these, so that no column splits a character.
+std::vector<std::string> ted_columns(std::string_view text, std::size_t n = 0);
+// The text of columns from..to-1 (from 0, clipped).
+std::string ted_joined(const std::vector<std::string>& columns, std::size_t from = 0,
+                       std::size_t to = static_cast<std::size_t>(-1));
+// Columns 1..L of the line at position, cut to its L bytes at a whole character; the line's text
+// set to text there (padded, or cut at a whole character) with the slot's columns behind kept.
+std::string ted_body(int position);
+void ted_set_body(int position, std::string_view text);
 // A line on TED's window; 0 or 1 when output was stopped.
 int ted_window(std::string_view text);
 // The quoted string of the command line without trailing blanks (empty when none was given).
@@ -102,7 +113,8 @@ std::string ted_quoted_name();
 // records, through a file beside it that is renamed over it when complete; with ask an existing
 // file is confirmed first. 0, or an I/O status (IOSTAT_CANCELLED when the user refused).
 int ted_write_lines(const std::string& name, const std::vector<std::string>& lines, bool formatted, bool ask);
-// Applies one correction line to line (columns 1..80 rebuilt). 0, or 1 after a message.
+// Applies one correction line to line (columns 1..80 rebuilt, a column a character). 0, or 1
+// after a message.
 int ted_apply_correction(std::string& line, std::string_view correction);
 
 }  // namespace kav

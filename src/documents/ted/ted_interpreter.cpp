@@ -30,23 +30,36 @@
 #include "records/limits.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace kav {
 
 namespace {
 
-// Puts text into the window columns of a buffer line. What does not fit into the window's width
-// is dropped, and that is said in one line.
+// Puts text into the window columns of a buffer line, a column a character. What does not fit
+// into the window's width, or into the line's bytes, is dropped, and that is said in one line.
 void put_window_text(std::string& slot, std::string_view text) {
   const TedState& st = ted_state;
-  const std::size_t width = static_cast<std::size_t>(st.window_right - st.window_left + 1);
-  const std::string_view kept = utf8_prefix(text, width);
-  const std::string_view rest = trimmed(text.substr(kept.size()));
-  if (!rest.empty())
-    ted_window(">>> Line cut to the window's " + std::to_string(width) +
-               " bytes; dropped: " + std::string(rest));
-  slot.replace(static_cast<std::size_t>(st.window_left - 1), width, ted_fit(std::string(kept), width));
+  const auto left = static_cast<std::size_t>(st.window_left - 1);
+  const auto width = static_cast<std::size_t>(st.window_right - st.window_left + 1);
+  const std::vector<std::string> typed = ted_columns(text);
+  std::size_t kept = std::min(width, typed.size());
+  std::string line;
+  for (;; --kept) {
+    std::vector<std::string> columns = ted_columns(slot, left + width);
+    for (std::size_t k = 0; k < width; ++k) columns[left + k] = k < kept ? typed[k] : " ";
+    line = ted_joined(columns);
+    if (trimmed_length(line) <= TED_SLOT_WIDTH || kept == 0) break;
+  }
+  const std::string rest(trimmed(ted_joined(typed, kept)));
+  if (!rest.empty()) {
+    if (kept < std::min(width, typed.size()))
+      ted_window(">>> Line cut to its " + std::to_string(TED_SLOT_WIDTH) + " bytes; dropped: " + rest);
+    else
+      ted_window(">>> Line cut to the window's " + std::to_string(width) + " columns; dropped: " + rest);
+  }
+  slot = fixed(line, TED_SLOT_WIDTH);
 }
 
 constexpr int STATUS = 5;
@@ -77,12 +90,18 @@ int L() {
 }
 
 std::string body(int position) {
-  return ted_line_text(position).substr(0, L());
+  return ted_body(position);
 }
 
-void set_body(int position, std::string text) {
-  text = ted_fit(std::move(text), L());
-  ted_line_text(position).replace(0, L(), text);
+void set_body(int position, std::string_view text) {
+  ted_set_body(position, text);
+}
+
+// Columns c1..c2 (from 1, clipped) of a line, a column a character. A line's columns are the
+// characters of its L bytes, blanks included: a command that moves or justifies columns keeps the
+// line's bytes, so that nothing is pushed past its end.
+std::string columns_text(const std::vector<std::string>& columns, int c1, int c2) {
+  return ted_joined(columns, static_cast<std::size_t>(c1 - 1), static_cast<std::size_t>(c2));
 }
 
 std::string cancel_signal() {
@@ -469,15 +488,18 @@ int input_mode_at(int number) {
 // ------------------------------------------------------------------ commands that change lines
 
 int change(const std::string& line, int p, bool repeat) {
-  char sep = col(line, p);
-  std::string rest = rest_of(line, p + 1);
+  // The separator is the first character of the arguments, whole.
+  const std::string sep = p >= 1 && static_cast<std::size_t>(p) <= line.size()
+                              ? std::string(character_holding(line, static_cast<std::size_t>(p - 1)))
+                              : std::string(" ");
+  std::string rest = rest_of(line, p + static_cast<int>(sep.size()));
   std::size_t second = rest.find(sep);
-  if (sep == ' ' || second == std::string::npos) {
-    write_message(5, std::string("Separator ") + sep + " missing from C or CR.");
+  if (sep == " " || second == std::string::npos) {
+    write_message(5, "Separator " + sep + " missing from C or CR.");
     return 1;
   }
   std::string s1 = rest.substr(0, second);
-  std::string after = rest.substr(second + 1);
+  std::string after = rest.substr(second + sep.size());
   std::size_t third = after.find(sep);
   std::string s2;
   std::string tail;
@@ -485,7 +507,7 @@ int change(const std::string& line, int p, bool repeat) {
     s2 = ted_rtrim(after);
   } else {
     s2 = after.substr(0, third);
-    tail = after.substr(third + 1);
+    tail = after.substr(third + sep.size());
   }
   Arguments a;
   int q = 1;
@@ -566,7 +588,11 @@ int move_or_ditto(const std::string& line, int p, bool move) {
   ted_buffer.current_line = target;
   int slot = 0;
   if (ted_insert_line(slot) != 0) return 1;
-  ted_buffer.text_slots[slot].replace(0, L(), copy.substr(0, L()));
+  {
+    int position = 0;
+    ted_lookup_line(target, position, ted_buffer.line_count);
+    set_body(position, fixed(copy, static_cast<std::size_t>(L())));
+  }
   if (move) {
     ted_buffer.current_line = n;
     ted_delete_line();
@@ -605,8 +631,8 @@ int delete_lines(const Arguments& a) {
                           : (ted_buffer.line_count > 0 ? ted_buffer.line_numbers[ted_buffer.line_count] : 0);
   } else {
     for (int i = a.first; i <= a.last; ++i) {
-      std::string t = body(i);
-      set_body(i, t.substr(0, a.c1 - 1) + t.substr(a.c2));
+      const std::vector<std::string> t = ted_columns(body(i));
+      set_body(i, columns_text(t, 1, a.c1 - 1) + columns_text(t, a.c2 + 1, L()));
     }
   }
   ted_state.modified = 1;
@@ -626,30 +652,33 @@ std::vector<std::string> words_of(std::string_view text) {
   return words;
 }
 
+// The words of text placed on fields of inc columns within width columns (a column a character).
 std::string align(std::string_view text, int mode, int inc, int width) {
-  std::string out(static_cast<std::size_t>(width), ' ');
+  std::vector<std::string> out(static_cast<std::size_t>(width), " ");
   int k = 0;
   for (const std::string& w : words_of(text)) {
     int at = 1 + k * inc;
     ++k;
     if (at > width) break;
-    std::string field = mode == 0 ? w : justify_text(mode, w, static_cast<std::size_t>(inc));
+    const std::vector<std::string> field =
+        ted_columns(mode == 0 ? w : justify_columns(mode, w, static_cast<std::size_t>(inc)));
     for (std::size_t j = 0; j < field.size() && at - 1 + static_cast<int>(j) < width; ++j)
       out[at - 1 + j] = field[j];
   }
-  return out;
+  return ted_joined(out);
 }
 
-// Applies fn to columns c1..c2 of each line of the range.
+// Applies fn to columns c1..c2 of each line of the range; fn's result takes the same columns.
 template <typename F>
 int each_columns(const Arguments& a, F fn) {
   for (int i = a.first; i <= a.last; ++i) {
-    std::string t = body(i);
-    std::string part = t.substr(a.c1 - 1, a.c2 - a.c1 + 1);
-    if (fn(part) != 0) return 1;
-    part = ted_fit(part, static_cast<std::size_t>(a.c2 - a.c1 + 1));
-    t.replace(a.c1 - 1, part.size(), part);
-    set_body(i, t);
+    const std::vector<std::string> t = ted_columns(body(i));
+    const int c2 = std::min(a.c2, static_cast<int>(t.size()));
+    if (a.c1 > c2) continue;
+    const auto width = static_cast<std::size_t>(c2 - a.c1 + 1);
+    std::string part = columns_text(t, a.c1, c2);
+    if (fn(part, width) != 0) return 1;
+    set_body(i, columns_text(t, 1, a.c1 - 1) + fixed_columns(part, width) + columns_text(t, c2 + 1, L()));
   }
   ted_state.modified = 1;
   return 0;
@@ -696,7 +725,9 @@ int add_lines(const std::string& line, int p) {
       write_message(112, "Text buffer full");
       break;
     }
-    ted_buffer.text_slots[slot].replace(0, L(), ted_fit(record, L()));
+    int position = 0;
+    ted_lookup_line(ted_buffer.current_line, position, ted_buffer.line_count);
+    set_body(position, record);
     ++added;
   }
   close_unit(unit);
@@ -716,9 +747,9 @@ int save_lines(const Arguments& a) {
   const auto width = static_cast<std::size_t>(a.c2 - a.c1 + 1);
   std::vector<std::string> lines;
   for (int i = a.first; i <= a.last; ++i) {
-    std::string record = body(i).substr(static_cast<std::size_t>(a.c1 - 1), width);
+    std::string record = columns_text(ted_columns(body(i)), a.c1, a.c2);
     if (a.columns) {
-      record.resize(width, ' ');
+      record = fixed_columns(record, width);
     } else {
       record = ted_rtrim(record);
     }
@@ -770,7 +801,7 @@ int command_line_ted(std::int32_t& input_mode) {
       return 0;
     }
     while (true) {
-      std::string shown = ted_rtrim(copy.substr(0, 79));
+      std::string shown = ted_rtrim(column_range(copy, 1, 79));
       std::string answer;
       if (prompt_input(":" + shown, answer, LINE_LENGTH) != 0) return 1;
       if (ted_rtrim(answer).empty()) return 0;
@@ -799,7 +830,14 @@ int command_line_ted(std::int32_t& input_mode) {
       break;
     }
   if (index < 0) {
-    write_message(1, code + " is not a valid TED command.");
+    // The message shows the typed characters whole where the two columns hold more than ASCII.
+    std::string shown = code;
+    if (!all_ascii(line.substr(0, 2))) {
+      shown.clear();
+      for (const std::string& c : ted_columns(column_range(line, 1, 2)))
+        shown += c.size() == 1 ? std::string(1, upper_char(c[0])) : c;
+    }
+    write_message(1, shown + " is not a valid TED command.");
     return 1;
   }
   int cls = COMMANDS[static_cast<std::size_t>(index)].cls;
@@ -912,31 +950,32 @@ int command_line_ted(std::int32_t& input_mode) {
     return input_mode_at(n);
   } else if (code == "LC" || code == "UC") {
     bool up = code == "UC";
-    status = each_columns(a, [up](std::string& s) {
+    status = each_columns(a, [up](std::string& s, std::size_t) {
       for (char& c : s) c = up ? upper_char(c) : to_lower_char(c);
       return 0;
     });
   } else if (code == "LJ" || code == "RJ" || code == "CE") {
     int mode = code == "LJ" ? 3 : (code == "RJ" ? 1 : 2);
-    status = each_columns(a, [mode](std::string& s) {
-      s = justify_text(mode, s, s.size());
+    status = each_columns(a, [mode](std::string& s, std::size_t width) {
+      s = justify_columns(mode, s, width);
       return 0;
     });
   } else if (code == "RO") {
-    int n = a.columns ? a.c1 : 1;
     for (int i = a.first; i <= a.last; ++i) {
-      std::string t = body(i);
-      set_body(i, t.substr(n) + t.substr(0, n));
+      const std::vector<std::string> t = ted_columns(body(i));
+      const int n = std::min(a.columns ? a.c1 : 1, static_cast<int>(t.size()));
+      set_body(i, columns_text(t, n + 1, L()) + columns_text(t, 1, n));
     }
     st.modified = 1;
   } else if (code == "CC") {
-    status = each_columns(a, [](std::string& s) { return check_control_character(s, s.size()); });
+    status =
+        each_columns(a, [](std::string& s, std::size_t) { return check_control_character(s, s.size()); });
   } else if (code == "AL") {
     int inc = 10;
     if (get_int_option(letter_slot('I'), 0, 1, 10, 2, 50, "Increment=", inc) != 0) return 1;
     int mode = keyword_given("RI", 2) == 1 ? 1 : (keyword_given("CE", 2) == 1 ? 2 : 0);
-    status = each_columns(a, [mode, inc](std::string& s) {
-      s = align(s, mode, inc, static_cast<int>(s.size()));
+    status = each_columns(a, [mode, inc](std::string& s, std::size_t width) {
+      s = align(s, mode, inc, static_cast<int>(width));
       return 0;
     });
   } else if (code == "MC") {
@@ -945,11 +984,14 @@ int command_line_ted(std::int32_t& input_mode) {
     int width = a.c2 - a.c1 + 1;
     if (pcol > a.c2) pcol -= width;
     for (int i = a.first; i <= a.last; ++i) {
-      std::string t = body(i);
-      std::string block = t.substr(a.c1 - 1, width);
-      std::string restt = t.substr(0, a.c1 - 1) + t.substr(a.c2);
-      restt.insert(std::min<std::size_t>(restt.size(), pcol - 1), block);
-      set_body(i, restt);
+      std::vector<std::string> t = ted_columns(body(i));
+      const auto c1 = std::min<std::ptrdiff_t>(a.c1 - 1, static_cast<std::ptrdiff_t>(t.size()));
+      const auto c2 = std::min<std::ptrdiff_t>(a.c2, static_cast<std::ptrdiff_t>(t.size()));
+      const std::vector<std::string> block(t.begin() + c1, t.begin() + c2);
+      t.erase(t.begin() + c1, t.begin() + c2);
+      t.insert(t.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(t.size()), pcol - 1),
+               block.begin(), block.end());
+      set_body(i, ted_joined(t));
     }
     st.modified = 1;
   } else if (code == "IN") {
@@ -960,8 +1002,8 @@ int command_line_ted(std::int32_t& input_mode) {
     std::string s(option_table.quoted_text.view().substr(
         0, std::min<std::size_t>(option_table.quoted_text.view().size(), option_table.quoted_count)));
     for (int i = a.first; i <= a.last; ++i) {
-      std::string t = body(i);
-      set_body(i, t.substr(0, a.c1 - 1) + s + t.substr(a.c1 - 1));
+      const std::vector<std::string> t = ted_columns(body(i));
+      set_body(i, columns_text(t, 1, a.c1 - 1) + s + columns_text(t, a.c1, L()));
     }
     st.modified = 1;
   } else if (code == "SA") {

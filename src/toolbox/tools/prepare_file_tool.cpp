@@ -162,8 +162,8 @@ int clean_listing(int in_slot, int out_slot, const Listing& l) {
       }
       record = tool_records.input;
     }
-    std::string_view text = std::string_view(record).substr(
-        std::min(record.size(), static_cast<std::size_t>(l.first_column - 1)));
+    // The listing's text from its first column on, a column a character.
+    std::string_view text = column_range(record, static_cast<std::size_t>(l.first_column), record.size());
     if (l.blank_mode == 0 || !is_blank(text)) {
       blank_run = false;
       if (l.prepare && page_start && write_text(out_slot, ".TA") != 0) return 1;
@@ -176,10 +176,6 @@ int clean_listing(int in_slot, int out_slot, const Listing& l) {
 }
 
 namespace {
-
-bool is_echo_line(std::string_view record) {
-  return record.size() >= 23 && record.substr(20, 3) == ">>>";
-}
 
 // The block's lines: those in memory, then those of the scratch file.
 int write_block(int out_unit, const std::vector<std::string>& block, int& scratch_slot) {
@@ -247,7 +243,7 @@ int cut_print_file(int in_unit, int out_unit) {
       continue;
     }
     if (started && block_size > static_cast<std::size_t>(limit)) {
-      std::string heading = ".ET " + std::string(record.size() > 23 ? record.substr(23) : std::string());
+      std::string heading = ".ET " + std::string(echo_command_columns(record));
       if (write_line_to_unit(out_unit, heading) != 0 || write_block(out_unit, block, scratch_slot) != 0)
         return 1;
     } else if (scratch_slot != 0) {

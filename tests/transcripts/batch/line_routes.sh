@@ -115,9 +115,9 @@ grep -q '^case 4(4):$' <<< "$out" || fail "NEWVAR: values of the refused line ke
 # A line typed in input mode, and one entered by its number in edit mode.
 out=$(printf 'TED "nn.txt" NEW\n%s\n//\n5 %s\nQ\nY\n' "$(printf 'x%.0s' $(seq 100))" \
   "$(printf 'y%.0s' $(seq 70))zz" | "$kav" /NOPROF 2>&1)
-grep -qx ">>> Line cut to the window's 70 bytes; dropped: $(printf 'x%.0s' $(seq 30))" <<< "$out" ||
+grep -qx ">>> Line cut to the window's 70 columns; dropped: $(printf 'x%.0s' $(seq 30))" <<< "$out" ||
   fail "TED input mode: $out"
-grep -qx ">>> Line cut to the window's 70 bytes; dropped: zz" <<< "$out" || fail "TED numbered line: $out"
+grep -qx ">>> Line cut to the window's 70 columns; dropped: zz" <<< "$out" || fail "TED numbered line: $out"
 
 # A tab outside quotes is a blank on every route; inside quotes it stays.
 tabs='CALC\t5+1\nCALC 2+\t3\nSET A$ "x\ty"\nSTATUS A$'  # escapes, as the tables hold lines

@@ -42,6 +42,10 @@ printf 'é%.0s' {1..80} > l.txt
 # A case without variance.
 printf '%s\n' "'ßß' 2 2" "'ab' 1 3" > nv.txt
 printf '%s\n' 'one' 'two' 'three' 'four' 'five' > 'tëxt日.txt'
+# A data set with documents (its texts are ASCII, so its twin is itself).
+cp "$sources/../tests/transcripts/documents.files/docs.KS" .
+# A line of 25 two-byte characters and one of mixed widths, for TED's columns.
+{ printf 'é%.0s' {1..25}; printf '\n%s\n' 'éb日d𝄞f ab'; } > e.txt
 cd "$work"
 
 prologue='SET OPTIONS NOREPEAT
@@ -59,6 +63,7 @@ epilogue='PRINT HTML "doc" NODELETE_PF
 QUIT'
 
 failures=0
+rows=0
 declare -A covered=()
 # row WORD [watch]: runs the prologue, the commands on standard input and the epilogue
 # on both sides; "watch" checks whole characters only.
@@ -69,7 +74,8 @@ row() {
   covered[$word]=row
   # ONLY=WORD runs that word's rows alone (the list check is then skipped).
   if [ -n "${ONLY:-}" ] && [ "$word" != "$ONLY" ]; then cat > /dev/null; return; fi
-  local name=${word//[^A-Za-z0-9]/_}_${#covered[@]}
+  rows=$((rows + 1))  # each row runs in folders of its own, also a word's second row
+  local name=${word//[^A-Za-z0-9]/_}_$rows
   commands=$(printf '%s\n%s\n%s\n' "$prologue" "$(cat)" "$epilogue")
   for side in utf8 ascii; do
     dir="$work/$name/$side"
@@ -134,6 +140,24 @@ row EDI watch << 'EOF'
 EDIT
 Q
 EOF
+# The editor's Var: line and its status line pad the label to its columns.
+row EDI << 'EOF'
+EDIT 3
+VAR 4
+LAB
+DES
+é日x
+EXIT
+EOF
+# A casid that is no letter variable: message 7 names the character whole, and the case is found.
+row EDI watch << 'EOF'
+EDIT 3
+CORR
+éé=0.5
+//
+EXIT
+LIST 3
+EOF
 # ---- Analyses
 row PLOT << 'EOF'
 PLOT 1,2
@@ -154,6 +178,16 @@ row LABE << 'EOF'
 LABEL 1 SHOW
 LABEL 1-3
 LABEL 4 INSERT "é"
+VARS
+EOF
+# The entry line names the label in its 8 columns; a correction counts characters.
+row LABE << 'EOF'
+LABEL 3 SET DESCRIPTOR
+a new ë descriptor
+LABEL 4 SET DESCRIPTOR
+:
+         Rxy@
+
 VARS
 EOF
 row HIST << 'EOF'
@@ -261,7 +295,9 @@ CASID READ N=2
 éa  ab
 CASID SHOW
 EOF
-row CASI << 'EOF'
+# A casid is a field of 4 bytes: two characters of two bytes fill it, where their twin leaves
+# two blanks to move. Whole characters only.
+row CASI watch << 'EOF'
 CASID RESET 1 "éa"
 CASID RESET 2 "日"
 CASID ROTATE END=2
@@ -669,6 +705,13 @@ row "*RE" << 'EOF'
 LIST 1-2
 *READ RAW "nv.txt" VARS=2 FREEFIELD CASID
 EOF
+# The status line after the read names the WA in its 8 columns.
+row "*RE" << 'EOF'
+PUT "käv日"
+
+*READ KAV "käv日"
+STATUS
+EOF
 row "*WR" << 'EOF'
 *WRITE "w.txt" 1-2
 *WRITE 1-2 JMP "jm"
@@ -693,11 +736,39 @@ EOF
 row SEA << 'EOF'
 SEARCH "日"
 EOF
+# A document line of a level and words of wider characters: its hits, also in context.
+row SEA << 'EOF'
+*READ KAV "docs"
+DOC 1 EDIT
+IB
+/日
+é日 wörd and more
+//
+W
+SEARCH 1 "wörd"
+SEARCH 1 "wörd" KWIC
+SEARCH 1 "more" KWIC
+EOF
 row EXT << 'EOF'
 EXTRACT 1-2
 EOF
 row REN << 'EOF'
 RENAME 4 "yéars"
+VARS
+EOF
+# A documented variable renamed: the document's header names it in its 8 columns.
+row REN << 'EOF'
+*READ KAV "docs"
+RENAME 1 "yéars"
+DOC 1 LABEL
+DOC 1-2 DESCRIPTOR
+DOC LIST
+EOF
+# A name its 8 bytes cannot hold ends at a whole character.
+row REN watch << 'EOF'
+*READ KAV "docs"
+RENAME 2 "日本語x"
+DOC 2 LABEL
 VARS
 EOF
 row TED watch << 'EOF'
@@ -708,6 +779,26 @@ EOF
 row TED << 'EOF'
 TED l.txt
 P
+Q
+EOF
+# Corrections and column commands count characters; W writes whole characters; the labels
+# buffer pads each label to its 8 columns.
+row TED << 'EOF'
+TED "e.txt"
+,          Rxyz@
+P
+é日 x
+C 日本
+D 20 (2,3)
+RJ 20 (1,12)
+P 20
+MC 20 (1,2) COL=5
+IN 20 (2) "ü€"
+P 20
+SA # "e2.txt"
+W
+TED LABELS
+P #
 Q
 EOF
 row DWB << 'EOF'
