@@ -311,6 +311,14 @@ bool take_typed_end() {
   return std::exchange(typed_end_pending, false);
 }
 
+bool typed_keys_end_waits() {
+  return session_settings.run_mode() != 2 && platform::backend().input_typed();
+}
+
+void note_typed_end() {
+  typed_end_pending = true;
+}
+
 int prompt_input(int unit, std::string_view prompt, std::string& answer, std::size_t capacity) {
   return prompt_input(prompt, answer, capacity, unit);
 }

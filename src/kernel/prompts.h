@@ -61,6 +61,11 @@ bool take_refused_answer();
 // Whether an end of input (Ctrl-D) was typed at a prompt since the last call: the command loop
 // then says which mode the next line goes to, as after Ctrl-C.
 bool take_typed_end();
+// Whether a wait of a command (platform::wait_unless_stopped) watches the terminal for Ctrl-D:
+// someone types the session's input there (not in a batch run).
+bool typed_keys_end_waits();
+// Notes an end of input (Ctrl-D) typed while a command waited: it counts as one typed at a prompt.
+void note_typed_end();
 // The input dialog: 0 with answer (the dialog's field holds 256 characters), 1 when closed any
 // other way.
 int ask_input_line(std::string_view prompt, std::string& answer);
