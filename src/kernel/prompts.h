@@ -23,8 +23,12 @@ constexpr int CONFIRM_YES = 2;                     // confirm_dialog's answer fo
 constexpr int CONFIRM_NO = 1;                      // ... for No, or when nobody can answer
 constexpr int CONFIRM_HELP = 0;                    // ... for Help (callers whose help1 starts with "?")
 
-// Whether the system may ask the user now (keyboard input and prompting allowed).
+// Whether the system may ask the user now (keyboard input and prompting allowed): not while a
+// command file or a macro copied from a file runs (answers_from_macro).
 bool is_interactive();
+// Whether the answers of the command input come from the running macro's next lines: a macro
+// copied from a text file (MACRO "fnam", RUN "fnam") runs, and answers as a command file does.
+bool answers_from_macro();
 // mode 0: true (refuse) in HTML output mode, after Z$ := "HTML: Not allowed in HTML mode." and
 // html_mode := -1. mode 1: true unless the session runs in administrator mode.
 bool reject_in_html_mode(int mode);

@@ -102,7 +102,7 @@ int letter_assignment(std::string_view line) {
 int ask_pi_line(std::string& line) {
   begin_sub_command();
   const bool keyboard = file_units[UE_COMMAND_INPUT] == session_switches.command_input_unit &&
-                        session_settings.screen[SCR_INTERACTION] == 0;
+                        session_settings.screen[SCR_INTERACTION] == 0 && !answers_from_macro();
   if (!keyboard) return prompt_input("**pi:", line, LINE, 0, true);
   for (;;) {
     if (ask_input_line("**pi:", line) != 0) {
