@@ -379,7 +379,7 @@ class DirectoryLock {
   int refused() const {
     if (fd_ >= 0) return 0;
     if (error_ == EINTR || error_ == ECANCELED) {
-      write_message(208, "Directory not updated: the wait was stopped.");
+      put_text(2, ">>> Directory not updated: the wait was stopped.");
       return 1;
     }
     report_io_status(error_);

@@ -257,6 +257,8 @@ int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_a
     if (status > 0) {
       write_file_error(status, "input. Repeat ...");
       if (is_interactive() && ++errors < READ_RETRIES) continue;
+      // A line the reader refuses (past the longest record) is a refused answer too.
+      if (!may_answer_again()) refused_answer_pending = true;
       return 1;
     }
     return 0;

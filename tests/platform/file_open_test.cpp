@@ -204,7 +204,9 @@ TEST_F(FileOpenTest, AWaitForAFoldersLockEndsAsAPromptDoes) {
           dir_, [&] { (void)!::write(told[1], "w", 1); }, e, true);
       if (row.stop == line_typed_ahead) {
         char line[8] = {};
-        _exit(fd >= 0 && read(STDIN_FILENO, line, sizeof line) == 4 && std::strncmp(line, "abc\n", 4) == 0 ? 5 : 6);
+        _exit(fd >= 0 && read(STDIN_FILENO, line, sizeof line) == 4 && std::strncmp(line, "abc\n", 4) == 0
+                  ? 5
+                  : 6);
       }
       if (fd >= 0) _exit(3);
       if (row.stop == end_typed) _exit(e == ECANCELED && !interrupt_pending() ? 0 : 4);

@@ -55,7 +55,7 @@ no_entry() {
 # At a terminal. key | entry | a line the session shows after the key
 cases=(
   $'\003|K1|<169> Interrupted.'
-  $'\004|K2|<208> Directory not updated: the wait was stopped.'
+  $'\004|K2|>>> Directory not updated: the wait was stopped.'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r key entry said <<< "$c"
