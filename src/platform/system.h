@@ -120,7 +120,7 @@ enum class WaitEnd { time_passed, interrupted, end_typed };
 // input (Ctrl-D) is typed there (it is taken; a line typed ahead is left for the next prompt).
 // SIGINT is let in for the wait whatever the caller's signal mask blocks, and while the wait lasts
 // it is taken as at a prompt: nothing is said and a second request does not end the program.
-// Every wait of the program that may last is made of these, so that either key ends it.
+// The wait for another session's update (lock_folder) is made of these, so that either key ends it.
 WaitEnd wait_unless_stopped(int milliseconds, bool watch_terminal);
 
 // The program's exit status: 0, or 1 once the run has been marked as failed.
