@@ -354,15 +354,23 @@ namespace {
 // that may write there can take (platform::lock_folder). Where none can be taken, the update is
 // refused aloud.
 class DirectoryLock {
+  // Said before the wait, where whoever watches the output or a job's listing sees it at once.
+  static void say_waiting() {
+    put_text(2, ">>> Directory in use by another session: waiting.");
+    platform::flush_standard_output();
+    if (int listing = file_units[UE_PRINT_FILE]; unit_is_open(listing)) (void)flush_unit(listing);
+  }
+
  public:
   explicit DirectoryLock(const std::string& path) {
     std::string file;
     if (platform::follow_links(path, file) != 0) file = path;
     std::size_t slash = file.find_last_of('/');
     folder_ = slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
-    // Another session is updating a directory there (DED may keep it a while).
-    fd_ = platform::lock_folder(
-        folder_, [] { put_text(2, ">>> Directory in use by another session: waiting."); }, error_);
+    // Another session is updating a directory there (DED may keep it a while): Ctrl-C and Ctrl-D
+    // end the wait as they end a prompt, and the command with nothing written.
+    fd_ = platform::lock_folder(folder_, say_waiting, error_, typed_keys_end_waits());
+    if (fd_ < 0 && error_ == ECANCELED) note_typed_end();
   }
   ~DirectoryLock() { platform::unlock_folder(fd_); }
   DirectoryLock(const DirectoryLock&) = delete;
@@ -370,6 +378,10 @@ class DirectoryLock {
   // 0 once the lock is held; else 1 after saying that the directory is not updated and why.
   int refused() const {
     if (fd_ >= 0) return 0;
+    if (error_ == EINTR || error_ == ECANCELED) {
+      put_text(2, ">>> Directory not updated: the wait was stopped.");
+      return 1;
+    }
     report_io_status(error_);
     write_message(208, "Directory not updated: no lock can be taken in " + folder_ + ".");
     return 1;

@@ -176,7 +176,7 @@ int define_current_macro() {
     drop_macro();
     return 1;
   }
-  if (define_macro(std::move(lines)) != 0) return 1;
+  if (define_macro(std::move(lines), option_table.quoted_length > 0) != 0) return 1;
   if (put_text(SCREEN, "MACRO defined. Execute with EXECUTE.") != 0) return 1;
   reset_command_options();
   return 0;

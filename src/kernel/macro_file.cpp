@@ -32,10 +32,11 @@ int count_macro_restart() {
   return 0;
 }
 
-int define_macro(std::vector<Text<80>> lines) {
+int define_macro(std::vector<Text<80>> lines, bool from_file) {
   if (macro_execution_state.macro_active() && count_macro_restart() != 0) return 1;
   macro_scratch_file.lines = std::move(lines);
   macro_scratch_file.position = 0;
+  macro_scratch_file.from_file = from_file;
   macro_execution_state.macro_defined = macro_scratch_file.lines.empty() ? 0 : 1;
   return 0;
 }
@@ -43,6 +44,7 @@ int define_macro(std::vector<Text<80>> lines) {
 void drop_macro() {
   macro_scratch_file.lines.clear();
   macro_scratch_file.position = 0;
+  macro_scratch_file.from_file = false;
   macro_execution_state.macro_defined = 0;
 }
 

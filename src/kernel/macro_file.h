@@ -25,7 +25,8 @@ std::size_t macro_line_count();
 // runs this starts it again from its first line (a restart, see MAX_MACRO_RESTARTS). 0, or 1
 // after "<160> Macro runs itself. Stopped." when the running macro has restarted itself too
 // often; the old lines then stay.
-int define_macro(std::vector<Text<80>> lines);
+// from_file: the lines come from a text file and answer the prompts of their commands.
+int define_macro(std::vector<Text<80>> lines, bool from_file = false);
 // No current macro any more: the lines are dropped and macro_defined is cleared.
 void drop_macro();
 // Counts one restart of the running macro. 0, or 1 after "<160> Macro runs itself. Stopped."

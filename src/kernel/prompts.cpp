@@ -13,6 +13,7 @@
 #include "kernel/command_lines.h"
 #include "kernel/file_units.h"
 #include "kernel/input_end.h"
+#include "kernel/macro_file.h"
 #include "kernel/messages.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
@@ -216,6 +217,19 @@ int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_a
   const std::string_view shown_text = trimmed(
       prompt.substr(prompt.find_first_not_of('*') == std::string_view::npos ? prompt.size()
                                                                             : prompt.find_first_not_of('*')));
+  // A macro copied from a file answers with its next line, which then does not run as a command;
+  // at its end the prompt is cancelled, as at the end of a command file.
+  if (u == file_units[UE_COMMAND_INPUT] && answers_from_macro()) {
+    if (put_text(echo_answer ? -2 : 2, prompt) != 0) return 1;
+    Text<80> line;
+    const int status = read_macro_line(line);
+    if (status == 0) answer = std::string(line.trimmed());
+    if (echo_answer) {
+      if (status == 0 && put_text(-2, answer) != 0) return 1;
+      if (emit_line(2) != 0) return 1;
+    }
+    return status == 0 ? 0 : 1;
+  }
   for (int errors = 0;;) {
     if (u == session_switches.command_input_unit && session_settings.screen[SCR_INTERACTION] == 0) {
       if (prompt.substr(0, 2) == "**") {
@@ -243,6 +257,8 @@ int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_a
     if (status > 0) {
       write_file_error(status, "input. Repeat ...");
       if (is_interactive() && ++errors < READ_RETRIES) continue;
+      // A line the reader refuses (past the longest record) is a refused answer too.
+      if (!may_answer_again()) refused_answer_pending = true;
       return 1;
     }
     return 0;
@@ -255,7 +271,12 @@ bool is_interactive() {
   int mode = session_settings.screen[SCR_INTERACTION];
   bool keyboard =
       (session_switches.command_input_unit == file_units[UE_COMMAND_INPUT] && mode == 0) || mode == -1;
-  return keyboard && session_settings.switch_words[7].at(1) != 'E';
+  return keyboard && session_settings.switch_words[7].at(1) != 'E' && !answers_from_macro();
+}
+
+bool answers_from_macro() {
+  return macro_execution_state.macro_active() && macro_execution_state.macro_defined != 0 &&
+         macro_scratch_file.from_file;
 }
 
 bool reject_in_html_mode(int mode) {
@@ -311,6 +332,14 @@ bool take_typed_end() {
   return std::exchange(typed_end_pending, false);
 }
 
+bool typed_keys_end_waits() {
+  return session_settings.run_mode() != 2 && platform::backend().input_typed();
+}
+
+void note_typed_end() {
+  typed_end_pending = true;
+}
+
 int prompt_input(int unit, std::string_view prompt, std::string& answer, std::size_t capacity) {
   return prompt_input(prompt, answer, capacity, unit);
 }
@@ -337,7 +366,7 @@ void show_dos_prefix_hint() {
 
 bool answers_from_job() {
   const int file_mode = macro_execution_state.command_file_mode;
-  return session_settings.run_mode() == 2 || file_mode == 1 || file_mode == 2;
+  return session_settings.run_mode() == 2 || file_mode == 1 || file_mode == 2 || answers_from_macro();
 }
 
 platform::Answer answer_from_job(std::string_view question) {

@@ -23,8 +23,12 @@ constexpr int CONFIRM_YES = 2;                     // confirm_dialog's answer fo
 constexpr int CONFIRM_NO = 1;                      // ... for No, or when nobody can answer
 constexpr int CONFIRM_HELP = 0;                    // ... for Help (callers whose help1 starts with "?")
 
-// Whether the system may ask the user now (keyboard input and prompting allowed).
+// Whether the system may ask the user now (keyboard input and prompting allowed): not while a
+// command file or a macro copied from a file runs (answers_from_macro).
 bool is_interactive();
+// Whether the answers of the command input come from the running macro's next lines: a macro
+// copied from a text file (MACRO "fnam", RUN "fnam") runs, and answers as a command file does.
+bool answers_from_macro();
 // mode 0: true (refuse) in HTML output mode, after Z$ := "HTML: Not allowed in HTML mode." and
 // html_mode := -1. mode 1: true unless the session runs in administrator mode.
 bool reject_in_html_mode(int mode);
@@ -61,6 +65,11 @@ bool take_refused_answer();
 // Whether an end of input (Ctrl-D) was typed at a prompt since the last call: the command loop
 // then says which mode the next line goes to, as after Ctrl-C.
 bool take_typed_end();
+// Whether a wait of a command (platform::wait_unless_stopped) watches the terminal for Ctrl-D:
+// someone types the session's input there (not in a batch run).
+bool typed_keys_end_waits();
+// Notes an end of input (Ctrl-D) typed while a command waited: it counts as one typed at a prompt.
+void note_typed_end();
 // The input dialog: 0 with answer (the dialog's field holds 256 characters), 1 when closed any
 // other way.
 int ask_input_line(std::string_view prompt, std::string& answer);

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/file_replacement.h"
+#include "platform/system.h"
 
 namespace kav::platform {
 namespace {
@@ -23,6 +24,9 @@ std::string_view kind_of(mode_t mode) {
 
 // The writing end of a named pipe that pipe_reader_status opened; -1 when none.
 int held_pipe = -1;
+
+// How long a session waiting for a folder's lock waits between two tries.
+constexpr int LOCK_RETRY_MILLISECONDS = 50;
 
 }  // namespace
 
@@ -128,7 +132,8 @@ int append_to_file(const std::string& path, std::string_view content) {
   return error;
 }
 
-int lock_folder(const std::string& folder, const std::function<void()>& before_waiting, int& error) {
+int lock_folder(const std::string& folder, const std::function<void()>& before_waiting, int& error,
+                bool watch_terminal) {
   error = 0;
   std::string dir = folder.empty() ? std::string("./") : folder;
   if (dir.back() != '/') dir.push_back('/');
@@ -153,14 +158,23 @@ int lock_folder(const std::string& folder, const std::function<void()>& before_w
     return -1;
   }
   int locked = flock(fd, LOCK_EX | LOCK_NB);
-  if (locked != 0 && errno == EWOULDBLOCK) {
+  int why = locked != 0 ? errno : 0;
+  if (why == EWOULDBLOCK) {
     if (before_waiting) before_waiting();
-    do {
-      locked = flock(fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
+    // A lock has no wait that a key can end: it is tried again after each short wait that one can.
+    while (why == EWOULDBLOCK || why == EINTR) {
+      WaitEnd end = wait_unless_stopped(LOCK_RETRY_MILLISECONDS, watch_terminal);
+      if (end != WaitEnd::time_passed) {
+        close(fd);
+        error = end == WaitEnd::interrupted ? EINTR : ECANCELED;
+        return -1;
+      }
+      locked = flock(fd, LOCK_EX | LOCK_NB);
+      why = locked != 0 ? errno : 0;
+    }
   }
   if (locked != 0) {
-    error = errno != 0 ? errno : EIO;
+    error = why != 0 ? why : EIO;
     close(fd);
     return -1;
   }

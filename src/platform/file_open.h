@@ -44,9 +44,12 @@ constexpr std::string_view FOLDER_LOCK_NAME = ".kav.lock";
 // one that every session can take where it may write there: a lock on the folder's lock file,
 // made readable by everyone when it is not there, or, where no file can be made in the folder, a
 // lock on the folder itself. before_waiting is called once when another session holds the lock,
-// before waiting for it. The descriptor that holds the lock (closing it releases the lock), or -1
-// with error set to the reason no lock could be taken.
-int lock_folder(const std::string& folder, const std::function<void()>& before_waiting, int& error);
+// before waiting for it. The wait ends as a prompt does (wait_unless_stopped, watch_terminal as
+// there): error is then EINTR for a SIGINT, which stays pending, and ECANCELED for the end of
+// input typed at the terminal. The descriptor that holds the lock (closing it releases the lock),
+// or -1 with error set to the reason no lock could be taken.
+int lock_folder(const std::string& folder, const std::function<void()>& before_waiting, int& error,
+                bool watch_terminal = false);
 void unlock_folder(int descriptor);
 
 // The text of a status above ("Is a named pipe, not a file"); empty for any other value.

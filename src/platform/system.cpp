@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -601,6 +603,52 @@ bool take_interrupt() {
 
 void note_waiting_for_input(bool waiting) {
   interrupt_waiting = waiting ? 1 : 0;
+}
+
+WaitEnd wait_unless_stopped(int milliseconds, bool watch_terminal) {
+  const sig_atomic_t was_waiting = interrupt_waiting;
+  interrupt_waiting = 1;
+  // The request is tested with SIGINT blocked and the wait lets it in, so that one arriving in
+  // between is not slept through.
+  sigset_t block;
+  sigset_t old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &block, &old);
+  sigset_t during = old;
+  sigdelset(&during, SIGINT);
+  WaitEnd end = WaitEnd::time_passed;
+  if (interrupt_pending()) {
+    end = WaitEnd::interrupted;
+  } else {
+    const bool watch = watch_terminal && isatty(STDIN_FILENO) != 0;
+    struct pollfd in {};
+    in.fd = STDIN_FILENO;
+    in.events = POLLIN;
+    struct timespec span {};
+    span.tv_sec = milliseconds / 1000;
+    span.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+    int ready = ppoll(watch ? &in : nullptr, watch ? 1 : 0, &span, &during);
+    if (interrupt_pending()) {
+      end = WaitEnd::interrupted;
+    } else if (ready > 0 && (in.revents & POLLIN) != 0) {
+      // A terminal reads lines: readable with nothing to read is the end typed on an empty line.
+      int count = -1;
+      if (ioctl(STDIN_FILENO, FIONREAD, &count) == 0 && count == 0) {
+        char c = 0;
+        ssize_t n = read(STDIN_FILENO, &c, 1);
+        static_cast<void>(n);
+        end = WaitEnd::end_typed;
+      } else {
+        // A line typed ahead, or a terminal gone (its hangup ends the program): only time then.
+        ppoll(nullptr, 0, &span, &during);
+        if (interrupt_pending()) end = WaitEnd::interrupted;
+      }
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  interrupt_waiting = was_waiting;
+  return end;
 }
 
 void mark_run_failed() {

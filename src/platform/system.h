@@ -113,6 +113,16 @@ bool take_interrupt();
 // Set while the front end waits for a line to be typed: requests then never end the program.
 void note_waiting_for_input(bool waiting);
 
+// How a wait that the person at the terminal may end came out.
+enum class WaitEnd { time_passed, interrupted, end_typed };
+// Waits up to milliseconds, or until SIGINT asks to stop (the request stays pending for the
+// caller to take, as at a prompt) or, with watch_terminal and standard input a terminal, an end of
+// input (Ctrl-D) is typed there (it is taken; a line typed ahead is left for the next prompt).
+// SIGINT is let in for the wait whatever the caller's signal mask blocks, and while the wait lasts
+// it is taken as at a prompt: nothing is said and a second request does not end the program.
+// The wait for another session's update (lock_folder) is made of these, so that either key ends it.
+WaitEnd wait_unless_stopped(int milliseconds, bool watch_terminal);
+
 // The program's exit status: 0, or 1 once the run has been marked as failed.
 void mark_run_failed();
 int exit_status();

@@ -316,10 +316,11 @@ int print_canvas() {
   PlotCanvas& c = the_plot.canvas;
   const int shown = std::max(s.plot_width - 1 + s.symbol_width, 0);
   auto print_row = [&](int r) -> int {
-    std::string text = c.label(r).substr(0, at(s.margin_width));
+    // (columns are characters: a label or a plotted symbol outside ASCII is cut whole)
+    std::string text(column_range(c.label(r), 1, at(s.margin_width)));
     const std::string& name = c.row_names[at(r)];
-    if (!name.empty() && !text.empty()) text.replace(0, 1, name);
-    text += c.line(r).substr(0, std::min(at(shown), c.line(r).size()));
+    if (!name.empty() && !text.empty()) text.replace(0, character_length(text, 0), name);
+    text += column_range(c.line(r), 1, at(shown));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return emit_text_line(ch, text);
   };

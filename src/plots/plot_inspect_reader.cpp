@@ -102,7 +102,7 @@ int letter_assignment(std::string_view line) {
 int ask_pi_line(std::string& line) {
   begin_sub_command();
   const bool keyboard = file_units[UE_COMMAND_INPUT] == session_switches.command_input_unit &&
-                        session_settings.screen[SCR_INTERACTION] == 0;
+                        session_settings.screen[SCR_INTERACTION] == 0 && !answers_from_macro();
   if (!keyboard) return prompt_input("**pi:", line, LINE, 0, true);
   for (;;) {
     if (ask_input_line("**pi:", line) != 0) {
@@ -169,8 +169,8 @@ int handle_pi_line(std::string line, int& result, int& failed, int& read_again) 
       result = 2;
       return 0;
     }
-    std::string word(option_table.keywords[1].view());
-    word.resize(2, ' ');
+    // (its first two bytes, a character outside ASCII not split: no sub-command has one)
+    const std::string word = fixed(option_table.keywords[1].view(), 2);
     plot_inspect().session.subcommand = word;
     // A macro whose text begins with its own name is expanded once per line.
     const int macro = expanded ? 0 : macro_of(first_word(line));

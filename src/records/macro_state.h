@@ -76,6 +76,10 @@ struct MacroLoopLevels {
 struct MacroScratchFile {
   std::vector<Text<80>> lines;
   std::size_t position = 0;
+  // The lines were copied from a text file (MACRO "fnam", RUN "fnam"): while they run, the
+  // prompts and questions of their commands take their answers from the next lines, as those of
+  // a command file do.
+  bool from_file = false;
 };
 
 extern LetterVariableTable letter_variables;

@@ -17,6 +17,7 @@
 #include "platform/scripted.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
+#include "records/text_watch.h"
 
 namespace kav::fuzzing {
 
@@ -41,6 +42,9 @@ inline std::unique_ptr<platform::Backend> start_batch_session() {
 // line as the command line of the command help_word names, its variable list and options parsed
 // as the interpreter parses them.
 inline void parse_line(std::string_view line, std::string_view help_word) {
+  // The line is input as typed text is: a character it splits (a byte of the input taken for
+  // something else before it) is the input's, not a cut of the program's.
+  note_input_text(line);
   command_line.text = line;
   command_line.help_word = help_word;
   reset_command_options();

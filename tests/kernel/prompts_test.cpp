@@ -11,6 +11,7 @@
 
 #include "kernel/file_units.h"
 #include "kernel/input_end.h"
+#include "kernel/macro_file.h"
 #include "kernel/work_area.h"
 #include "support/session_fixture.h"
 
@@ -137,6 +138,44 @@ TEST_F(PromptsTest, CommandFileWritesThePromptAndReadsTheNextRecord) {
   EXPECT_EQ(prompt_input(0, "*again:", answer), 1);  // the cancel signal
   EXPECT_EQ(prompt_input(0, "*again:", answer), 1);  // end of the file, no message
   EXPECT_TRUE(io->messages.empty());
+}
+
+// A running macro copied from a file answers with its own next line, which it then does not run,
+// and a yes/no question with it too; at its end the prompt is cancelled. A typed macro asks the
+// keyboard, as no macro does.
+TEST_F(PromptsTest, AMacroFromAFileAnswersWithItsNextLines) {
+  struct Row {
+    const char* name;
+    bool from_file;
+    bool running;
+    const char* answered;  // the prompt's answer
+    std::size_t position;  // the macro's read position after it
+  };
+  const Row rows[] = {
+      {"a macro from a file", true, true, "Y", 2},
+      {"a macro typed", false, true, "typed", 1},
+      {"a macro from a file, not running", true, false, "typed", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(define_macro({Text<80>("CALC 1"), Text<80>("Y"), Text<80>("N")}, row.from_file), 0);
+    macro_scratch_file.position = 1;  // its first line is the command that asks
+    macro_execution_state.macro_mode = row.running ? 1 : 0;
+    io->input = {"typed", "typed"};
+    std::string answer;
+    ASSERT_EQ(prompt_input("*Go on?:", answer, 80), 0);
+    EXPECT_EQ(answer, row.answered);
+    EXPECT_EQ(macro_scratch_file.position, row.position);
+    EXPECT_EQ(answers_from_job(), row.from_file && row.running);
+    EXPECT_EQ(is_interactive(), !(row.from_file && row.running));
+    if (row.from_file && row.running) {
+      EXPECT_EQ(ask_question("Again", "", "", ""), platform::Answer::no);  // the line "N"
+      EXPECT_EQ(prompt_input("*More?:", answer, 80), 1);                   // the macro's end
+      EXPECT_EQ(io->input.size(), 2u);                                     // nothing typed was read
+    }
+    macro_execution_state.macro_mode = 0;
+    drop_macro();
+  }
 }
 
 TEST_F(PromptsTest, ReadErrorsDoNotRepeatForever) {

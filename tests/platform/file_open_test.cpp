@@ -156,6 +156,102 @@ TEST_F(FileOpenTest, AFoldersLockExcludesAnotherHolder) {
   EXPECT_TRUE(fs::exists(at(std::string(FOLDER_LOCK_NAME))));
 }
 
+// A wait for a folder's lock ends as a prompt does: on SIGINT (let in even where the caller blocks
+// it; the request stays pending and ends nothing), and on the end of input typed at the terminal
+// of standard input; a line typed ahead is left for the next prompt and the wait goes on until
+// the other holder lets the lock go.
+TEST_F(FileOpenTest, AWaitForAFoldersLockEndsAsAPromptDoes) {
+  enum Stop { interrupt, interrupt_blocked, end_typed, line_typed_ahead };
+  struct Row {
+    const char* name;
+    Stop stop;
+    int exit_code;  // the child's: 0 stopped as expected, 5 lock taken with the line still there
+  };
+  const Row rows[] = {
+      {"SIGINT", interrupt, 0},
+      {"SIGINT blocked by the caller", interrupt_blocked, 0},
+      {"Ctrl-D at the terminal", end_typed, 0},
+      {"a line typed ahead", line_typed_ahead, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int error = 0;
+    int held = lock_folder(dir_, nullptr, error);
+    ASSERT_GE(held, 0) << error;
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    std::string slave_name = ptsname(master);
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(held);
+      close(told[0]);
+      int slave = open(slave_name.c_str(), O_RDWR);
+      if (slave < 0 || dup2(slave, STDIN_FILENO) < 0) _exit(9);
+      signal(SIGINT, SIG_DFL);  // (a test run from a shell's background job starts with it ignored)
+      handle_interrupts();
+      if (row.stop == interrupt_blocked) {
+        sigset_t block;
+        sigemptyset(&block);
+        sigaddset(&block, SIGINT);
+        sigprocmask(SIG_BLOCK, &block, nullptr);
+      }
+      int e = 0;
+      int fd = lock_folder(
+          dir_, [&] { (void)!::write(told[1], "w", 1); }, e, true);
+      if (row.stop == line_typed_ahead) {
+        char line[8] = {};
+        _exit(fd >= 0 && read(STDIN_FILENO, line, sizeof line) == 4 && std::strncmp(line, "abc\n", 4) == 0
+                  ? 5
+                  : 6);
+      }
+      if (fd >= 0) _exit(3);
+      if (row.stop == end_typed) _exit(e == ECANCELED && !interrupt_pending() ? 0 : 4);
+      _exit(e == EINTR && interrupt_pending() ? 0 : 4);
+    }
+    close(told[1]);
+    char c = 0;
+    ASSERT_EQ(read(told[0], &c, 1), 1) << "the second holder was not told to wait";
+    close(told[0]);
+    usleep(100000);
+    if (row.stop == end_typed) (void)!::write(master, "\004", 1);
+    if (row.stop == line_typed_ahead) (void)!::write(master, "abc\n", 4);
+    if (row.stop == interrupt || row.stop == interrupt_blocked) kill(pid, SIGINT);
+    // The wait goes on (a line typed ahead) until the lock is let go; else it has ended by now.
+    int status = 0;
+    pid_t done = 0;
+    for (int k = 0; k < 100 && done == 0; ++k) {
+      usleep(50000);
+      done = waitpid(pid, &status, WNOHANG);
+      if (row.stop == line_typed_ahead) {
+        EXPECT_EQ(done, 0) << "the wait ended on a line typed ahead";
+        break;
+      }
+    }
+    unlock_folder(held);
+    if (done == 0) {
+      for (int k = 0; k < 100 && done == 0; ++k) {
+        usleep(50000);
+        done = waitpid(pid, &status, WNOHANG);
+      }
+    }
+    if (done == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the wait did not end";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), row.exit_code);
+      }
+    }
+    close(master);
+  }
+}
+
 // A signal that ends the program removes the temporary names noted (a replaced WA written under
 // "~NAME" before it is renamed into place) and gives a file whose mode was changed its bits back,
 // but not a file whose mode was changed back already.

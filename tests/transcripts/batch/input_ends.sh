@@ -66,6 +66,20 @@ grep -qx 'Input file rv.kpf kept.' out.txt || fail "REVIEW cancelled: $(tail -5 
 grep -q 'deleted' out.txt && fail "REVIEW cancelled: a deletion claimed: $(tail -5 out.txt)"
 [ -f rv.kpf ] || fail "REVIEW cancelled: rv.kpf is gone"
 
+# REVIEW in a command file run from a session, as "rv.cmd" or as RUN "rv.cmd" (whose lines would
+# be its answers): refused as in a job, the print file kept, and the session's next line is the
+# next command, no answer.
+printf "$review\n" > rv.cmd
+for form in '"rv.cmd"' 'RUN "rv.cmd"'; do
+  rm -f ./*.kpf
+  printf '%s\nCALC 6*7\n' "$form" | timeout 20 "$kav" /NOPROF > out.txt 2>&1
+  status=$?
+  [ "$status" = 0 ] || fail "REVIEW in $form: status $status: $(tail -5 out.txt)"
+  grep -qx '<83> REVIEW not available in non-interactive mode.' out.txt || fail "REVIEW in $form: $(tail -8 out.txt)"
+  grep -qx '42.00' out.txt || fail "REVIEW in $form: the next line: $(tail -8 out.txt)"
+  grep -q 'Boxplot' rv.kpf || fail "REVIEW in $form: rv.kpf: $(ls)"
+done
+
 # QUIT given up at its question leaves the print file as it was: no end line in the middle, and
 # the next commands are written after the last.
 printf 'PRINT ALL "q2"\nCALC 1\nQUIT\n//\nCALC 2\nPRINT KEEP\n\n' | "$kav" /NOPROF > out.txt 2>&1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every prompt and every mode, walked from the code's own list. The prompts the sources pass to the
-# prompt routines must be the table tests/kernel/prompt_table.txt (PromptTableTest walks each through
-# the routine: an over-long answer, a tab-separated answer, Ctrl-D, the end of the input). Here every
+# Every prompt and every mode, walked from the code's own list. The calls of the prompt routines in
+# the sources (their prompts, literal or built at run time, and capacities) must be the table
+# tests/kernel/prompt_table.txt (PromptTableTest runs each with its own capacity: an over-long
+# answer, a tab-separated answer, Ctrl-D, the end of the input). Here every
 # mode is ended by the end of a batch job, of /BATCH input and of a /DO= line under a time limit:
 # each ends with its status and closing line, and no listing grows. Then the answers end to end: a
 # line past its limit is refused whole (Plot Inspect, CODE PLAY, the profile, the toolbox's records),
@@ -11,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 source "$here/lib/session.bash" "$1"
 
-# The table holds exactly the prompts of the sources.
+# The table holds exactly the calls of the prompt routines in the sources.
 listed=$(grep -v '^#' "$root/tests/kernel/prompt_table.txt")
 found=$("$root/scripts/list-prompts.sh" "$root")
 [ "$listed" = "$found" ] ||
@@ -28,8 +29,11 @@ others=$(grep -rn -e 'backend()\.\(read_line\|ask_input\|ask_yes_no\|ask_value\)
 cp "$here/../print_review.files/x.txt" .
 printf 'line one\nline two\n' > q.txt
 printf 'TO\nPI x.txt\nSO\n' > pipe.cmd
-printf 'CALC 1\nA=QRA("Ready")\nIF A=0 DO SKIP C=-2\nCALC 2\n' > ask.kav
-printf 'CALC 1\nSET A$= YESNO "Ready"\nIF $0<2 DO SKIP C=-2\nCALC 2\n' > yesno.kav
+# The ask-again loops, typed (their questions read the input) or copied from a file (its lines answer).
+ask_lines='CALC 1\nA=QRA("Ready")\nIF A=0 DO SKIP C=-2\nCALC 2'
+yesno_lines='CALC 1\nSET A$= YESNO "Ready"\nIF $0<2 DO SKIP C=-2\nCALC 2'
+printf "$ask_lines\n" > ask.kav
+printf "$yesno_lines\n" > yesno.kav
 data='*READ RAW "x.txt" VARS=3\n'
 review="${data}PRINT ALL \"rv\"\nBOXPLOT 1 SHORT\nPRINT REVIEW"
 terminated='KAV terminated 02:01:2026 at 03:04'
@@ -73,8 +77,10 @@ modes=(
   "a line macro being defined|DEFMAC|1|$aborted"
   "the directory editor|DED|1|$aborted"
   "HELP's item display|HELP|0|$terminated"
-  "an ask-again macro loop|MACRO \"ask.kav\"\nEXECUTE|1|$aborted"
-  "a yes/no macro loop|MACRO \"yesno.kav\"\nEXECUTE|1|$aborted"
+  "an ask-again macro loop|MACRO\n$ask_lines\n//\nEXECUTE|1|$aborted"
+  "a yes/no macro loop|MACRO\n$yesno_lines\n//\nEXECUTE|1|$aborted"
+  "an ask-again macro loop from a file (its lines answer)|MACRO \"ask.kav\"\nEXECUTE|1|$aborted"
+  "a yes/no macro loop from a file (its lines answer)|MACRO \"yesno.kav\"\nEXECUTE|0|$terminated"
   "QRA at the end of the input|CALC QRA(\"go\")|1|$aborted"
   "QRA answered otherwise|CALC QRA(\"go\")\nxyz|1|$aborted"
 )
@@ -99,9 +105,10 @@ for c in "${modes[@]}"; do
   check_end /DO= out.txt
 done
 
-# Piped input: the ask-again loops end with the input too.
+# Piped input: the ask-again loops of macros typed there end with the input too.
 for m in ask yesno; do
-  printf 'MACRO "%s.kav"\nEXECUTE\n' "$m" | timeout 20 "$kav" /NOPROF > out.txt 2>&1
+  lines_var="${m}_lines"
+  printf "MACRO\n${!lines_var}\n//\nEXECUTE\n" | timeout 20 "$kav" /NOPROF > out.txt 2>&1
   status=$?
   [ "$status" = 124 ] && fail "$m loop, piped: still running"
   [ "$(stat -c %s out.txt)" -lt 20000 ] || fail "$m loop, piped: $(stat -c %s out.txt) bytes"

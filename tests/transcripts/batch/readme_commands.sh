@@ -50,6 +50,8 @@ rows=(
   '#mpg|variable_names'
   '#|variable_names'
   '!|comment'
+  'MACRO "f"|file_macro'
+  'RUN "f"|file_macro'
   ';|comment'
   'SET PAGE NEVER|page_never'
   '0.1000E+31|numbers'
@@ -229,6 +231,18 @@ comment() {
   expect_not '<26>' "a comment past column 80"
   expect '48.00' "CALC 6*8;CALC 6*9"
   expect '54.00' "CALC 6*8;CALC 6*9"
+}
+# A macro copied from a file answers its yes/no question with its own next line (Yes gives $0 = 2),
+# and that line never runs as a command; a session's piped line does not answer it.
+file_macro() {
+  printf 'SET A$= YESNO "Ready"\nY\nCALC $0*21\n' > f.cmd
+  local form
+  for form in 'MACRO "f.cmd"\nEXECUTE' 'RUN "f.cmd"'; do
+    session "$form\nCALC 6*8\n"
+    expect '42.00' "$form"
+    expect '48.00' "$form"
+    expect_not 'Unknown command' "$form"
+  done
 }
 # SET PAGE NEVER stops every pause: a help page waits for no answer.
 page_never() {

@@ -3,7 +3,8 @@
 # prompt but the command prompt cancels that prompt and its command, Ctrl-C stops it, and the
 # session goes on: the next command runs. In EDIT, TED and the toolbox Ctrl-D leaves the mode and
 # Ctrl-C says which mode is still on. At QUIT's questions either key gives QUIT up with nothing
-# closed; at the last one (the session output) the program ends cleanly, the output kept. Ctrl-D
+# closed; at the last one (the session output) the program ends cleanly, the output kept. At
+# REVIEW's question either key ends the review, the reviewed print file kept. Ctrl-D
 # at the command prompt ends the session. One Ctrl-C during a long computation stops it with the
 # work area whole; a second one while the first is not taken ends the program as SIGTERM does.
 set -uo pipefail
@@ -72,11 +73,13 @@ cases=(
   "QUIT log file|SET LOG \"lg\"\rQUIT\r|Keep the log file|\003||Interrupted|KAV terminated"
   "QUIT print file|PRINT ALL \"pz\"\rCALC 1\rQUIT\r|Printfile P|\004||42.00|KAV terminated"
   "QUIT print file|PRINT ALL \"pz\"\rCALC 1\rQUIT\r|Printfile P|\003||Interrupted|KAV terminated"
+  "REVIEW's image question|${data}PRINT ALL \"rv\"\rBOXPLOT 1 SHORT\rPRINT REVIEW\r|Keep?:|\004||Input file rv.kpf kept.|"
+  "REVIEW's image question|${data}PRINT ALL \"rv\"\rBOXPLOT 1 SHORT\rPRINT REVIEW\r|Keep?:|\003||Interrupted|"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name setup prompt key after holds lacks <<< "$c"
   what="$name, key $(printf '%s' "$key" | od -An -c | tr -d ' ')"
-  rm -f lg pz.kpf w1.KB b.txt C_KAV_OUT.TXT
+  rm -f lg pz.kpf rv.kpf w1.KB b.txt C_KAV_OUT.TXT
   start_terminal "$what"
   printf "$setup" >&3
   wait_for tty.txt "$prompt" "$what"
@@ -100,6 +103,10 @@ for c in "${cases[@]}"; do
   if [ -e lg ]; then
     grep -qx 'CALC 6\*7' lg || fail "$what: the log stopped: $(cat lg)"
     sed -n '/^CALC 6\*7$/q;p' lg | grep -q 'Terminated' && fail "$what: the log was closed: $(cat lg)"
+  fi
+  # A review ended by a key keeps the print file it reviewed.
+  if [[ $name == REVIEW* ]]; then
+    grep -q 'Boxplot' rv.kpf 2> /dev/null || fail "$what: the reviewed print file lost: $(ls)"
   fi
   if [ -e pz.kpf ]; then
     grep -q 'I/O status' lines.txt && fail "$what: print file broken: $(tail -8 lines.txt)"
