@@ -138,6 +138,8 @@ EOF
 row PLOT << 'EOF'
 PLOT 1,2
 PLOT 2,1
+PLOT 1,2,3 "é日𝄞ñö"
+PLOT 1,2,3,4 DENSITY "é日𝄞ñö€ßäèëï"
 EOF
 row BOXP << 'EOF'
 BOXPLOT 1
@@ -169,6 +171,14 @@ LIST 1-5
 EOF
 row PI << 'EOF'
 PI 1 2
+TY THIRD=3 "é日𝄞ñ"
+MA=3 "日"
+TY CASID
+ID
+TY CASID FULL
+ID
+TY CASID P=2
+Q
 EOF
 row ROOT << 'EOF'
 ROOTOGRAM 1
