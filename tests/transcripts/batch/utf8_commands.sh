@@ -42,6 +42,8 @@ printf 'é%.0s' {1..80} > l.txt
 # A case without variance.
 printf '%s\n' "'ßß' 2 2" "'ab' 1 3" > nv.txt
 printf '%s\n' 'one' 'two' 'three' 'four' 'five' > 'tëxt日.txt'
+# A map whose references are the casids of d.txt, with text of its own around them.
+printf '%s\n' 'Kärte [éé] [日] [𝄞]' '[aé]|[x日]|[ßß] 日本語' '  [ab]  [cd]' > u.map
 cd "$work"
 
 prologue='SET OPTIONS NOREPEAT
@@ -258,6 +260,13 @@ EOF
 row MAP << 'EOF'
 MAP 1 BinBoundaries=(4,8) "löw mïd 日高"
 MAP 1 FRACTILES "é日𝄞"
+MAP CREATE "u.map" N=8
+MAP ID
+MAP GVAR
+MAP GVAR NONAMES
+MAP 1 BinBoundaries=(4,8) "löw mïd 日高"
+MAP 1 2 3 CODE FRACTILES "é日𝄞"
+MAP 1
 EOF
 row LINE << 'EOF'
 LINE 1,2
