@@ -382,7 +382,7 @@ int parse_line(const std::string& z, const ParseSettings& s) {
       if (store_result(target, old, count + n, descriptor.view(), label.view(), 1, 0, 1) != 0) return 1;
       return finish(0);
     }
-    if (store_result(target, values, n, second_text.substr(0, 48), first_text.substr(0, 8), 1, 0, 1) != 0)
+    if (store_result(target, values, n, utf8_prefix(second_text, 48), utf8_prefix(first_text, 8), 1, 0, 1) != 0)
       return 1;
   } else {
     const VariableList& list = current_vlist;

@@ -184,8 +184,7 @@ void read_quoted_string(std::string_view line, int& position, std::string& text,
 
 int parse_number_or_name(std::string_view text, float& value) {
   if (text.size() > 1 && text[0] == special_characters.chars.at(1)) {
-    std::string name =
-        fixed(text.substr(1, std::min<std::size_t>(text.size() - 1, LABEL_LENGTH)), LABEL_LENGTH);
+    std::string name = fixed(utf8_prefix(text.substr(1), LABEL_LENGTH), LABEL_LENGTH);
     int v = find_var_by_label(name, 0);
     if (v == 0) {
       write_message(5, name + " not found.");
@@ -308,7 +307,7 @@ int parse_command_tail(int& position, int& end) {
       float value = 0.0f;
       if (classify_option_token(position, end, token, letter, value) != 0) return 1;
       if (letter == -1) {
-        option_table.expression_word = token.view().substr(0, 4);
+        option_table.expression_word = utf8_prefix(token.view(), 4);
         if (scan_expression(position, end) != 0) return 1;
       } else if (letter == 0 && token.at(1) == '/') {
         global_option(token.view());

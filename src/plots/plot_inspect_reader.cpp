@@ -169,9 +169,9 @@ int handle_pi_line(std::string line, int& result, int& failed, int& read_again) 
       result = 2;
       return 0;
     }
-    std::string word(option_table.keywords[1].view());
-    word.resize(2, ' ');
-    plot_inspect().session.subcommand = word;
+    // The sub-command's two letters (whole characters: the field cuts a longer word).
+    plot_inspect().session.subcommand = option_table.keywords[1].view();
+    const std::string word = plot_inspect().session.subcommand.str();
     // A macro whose text begins with its own name is expanded once per line.
     const int macro = expanded ? 0 : macro_of(first_word(line));
     if (macro != 0) {

@@ -591,6 +591,24 @@ CALC $1
 PARSE A PULL "€"
 CALC A
 EOF
+# Names and words cut to their slots keep whole characters (the twin's are shorter in bytes, so
+# only whole characters are checked).
+row PARS watch << 'EOF'
+PARSE CASID=#日本語
+SET Z$= "日本語日本 3 4"
+PARSE LINE VARIABLE
+STACK 日本語
+STACK OFF
+LIST #日本語日本語日本語*
+LIST #日本語日本語日本語日本語
+CALC #日本語
+EOF
+row PI watch << 'EOF'
+PI 1 2
+P日*
+日本
+Q
+EOF
 row INPU << 'EOF'
 INPUT A
 é日
