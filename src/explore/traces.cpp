@@ -95,7 +95,8 @@ struct Display {
   void put(int row, int column, std::string_view symbol) {
     std::string& line = grid[static_cast<std::size_t>(row - 1)];
     const std::size_t columns = character_count(line);
-    if (columns < static_cast<std::size_t>(column)) line.append(static_cast<std::size_t>(column) - columns, ' ');
+    if (columns < static_cast<std::size_t>(column))
+      line.append(static_cast<std::size_t>(column) - columns, ' ');
     put_at_column(line, static_cast<std::size_t>(column), symbol);
   }
   void put(int row, int column, char c) { put(row, column, std::string_view(&c, 1)); }

@@ -382,8 +382,8 @@ int parse_line(const std::string& z, const ParseSettings& s) {
       if (store_result(target, old, count + n, descriptor.view(), label.view(), 1, 0, 1) != 0) return 1;
       return finish(0);
     }
-    if (store_result(target, values, n, utf8_prefix(second_text, 48), utf8_prefix(first_text, 8), 1, 0, 1) != 0)
-      return 1;
+    const std::string_view label = utf8_prefix(first_text, 8);
+    if (store_result(target, values, n, utf8_prefix(second_text, 48), label, 1, 0, 1) != 0) return 1;
   } else {
     const VariableList& list = current_vlist;
     if (list.count != n) {

@@ -300,8 +300,7 @@ int evaluate_value_item(int casid_mode, std::string_view item, float& value) {
     std::string_view body = item.substr(1);
     if (!body.empty() && body.back() == '\'') body.remove_suffix(1);
     int c = 0;
-    if (find_selected_case_by_casid(c, fixed(utf8_prefix(body, 4), 4)) ==
-        0) {
+    if (find_selected_case_by_casid(c, fixed(utf8_prefix(body, 4), 4)) == 0) {
       value = static_cast<float>(c);
       return 0;
     }
@@ -316,8 +315,7 @@ int evaluate_value_item(int casid_mode, std::string_view item, float& value) {
   if (status == 2) return 1;
   if (casid_mode == 0) {
     int c = 0;
-    if (find_selected_case_by_casid(c, fixed(utf8_prefix(item, 4), 4)) ==
-        0) {
+    if (find_selected_case_by_casid(c, fixed(utf8_prefix(item, 4), 4)) == 0) {
       value = static_cast<float>(c);
       return 0;
     }

@@ -208,7 +208,8 @@ int read_data(PlotData& d, bool density, const Cells& symbols, int channel) {
   std::string title = "Plot of " + label_of(vars[1]) + " (on X) with ";
   for (int k = 2; k <= d.nv; ++k) {
     const std::string label = label_of(vars[at(k)]);
-    title += density ? fixed_columns(label, ITEM_WIDTH) : label + "(" + std::string(symbols[at(k - 2)].view()) + ") ";
+    title += density ? fixed_columns(label, ITEM_WIDTH)
+                     : label + "(" + std::string(symbols[at(k - 2)].view()) + ") ";
   }
   if (put_trimmed_text(channel, title) != 0) return 1;
   return density ? put_text(channel, "Density plot") : 0;

@@ -148,11 +148,13 @@ TEST_F(MacroUtilitiesTest, FormatColumnsAreCharacters) {
     int length;           // $1 after a PULL
   };
   const Case cases[] = {
-      {"\xC3\xA9\xC3\xA9 5 x", "PARSE $2 FORMAT=(4)", 5, nullptr, 0},   // character 4 is the 5
+      {"\xC3\xA9\xC3\xA9 5 x", "PARSE $2 FORMAT=(4)", 5, nullptr, 0},  // character 4 is the 5
       {"\xC3\xA9\xC3\xA9 5 x", "PARSE $2 FORMAT=(4,1) PULL", 5, " x", 2},
-      {"\xC3\xA9\xE6\x97\xA5" "xy12345", "PARSE $2 FORMAT=(5,4) PULL", 1234, "5", 1},
+      {"\xC3\xA9\xE6\x97\xA5"
+       "xy12345",
+       "PARSE $2 FORMAT=(5,4) PULL", 1234, "5", 1},
       {"\xF0\x9D\x84\x9E 8,9", "PARSE $2 FORMAT=(2) PULL", 8, "9", 1},  // the scanner from character 2
-      {"ab 8,9", "PARSE $2 FORMAT=(2) PULL", -1, "8,9", 3},  // b is a string: the error value
+      {"ab 8,9", "PARSE $2 FORMAT=(2) PULL", -1, "8,9", 3},             // b is a string: the error value
   };
   for (const Case& c : cases) {
     set_z(c.z);
@@ -330,13 +332,16 @@ TEST_F(FileManagerTest, RawinRecords) {
 TEST_F(FileManagerTest, RawinCountsCharacters) {
   std::string fifty;
   for (int k = 0; k < 50; ++k) fifty += "\xC3\xA9";
-  dir_.write_bytes("raw.txt", fifty + "\n" + "xx\xC3\xA9\xE6\x97\xA5" "abc 12\n");
+  dir_.write_bytes("raw.txt", fifty + "\n" +
+                                  "xx\xC3\xA9\xE6\x97\xA5"
+                                  "abc 12\n");
   ASSERT_EQ(go("SET RAWIN \"raw.txt\""), 0);
   ASSERT_EQ(go("RAWIN"), 0);
   EXPECT_EQ(z(), fifty.substr(0, 80));
   EXPECT_EQ(result(1), 40);
   EXPECT_FALSE(output_seen("longer than 80 characters"));
-  EXPECT_TRUE(output_seen(">>> RAWIN record longer than Z$ holds (80 bytes); Z$ holds its first 40 characters."));
+  EXPECT_TRUE(
+      output_seen(">>> RAWIN record longer than Z$ holds (80 bytes); Z$ holds its first 40 characters."));
   ASSERT_EQ(go("RAWIN"), 0);
   EXPECT_EQ(result(1), 10);
   struct Case {
@@ -344,8 +349,12 @@ TEST_F(FileManagerTest, RawinCountsCharacters) {
     bool found;
   };
   const Case cases[] = {
-      {"RAWIN SEARCH \"\xE6\x97\xA5" "a\" POS=4 REWINDBEFORE NOCLOSE", true},  // character 4
-      {"RAWIN SEARCH \"\xE6\x97\xA5" "a\" POS=6 REWINDBEFORE NOCLOSE", false},  // byte 6
+      {"RAWIN SEARCH \"\xE6\x97\xA5"
+       "a\" POS=4 REWINDBEFORE NOCLOSE",
+       true},  // character 4
+      {"RAWIN SEARCH \"\xE6\x97\xA5"
+       "a\" POS=6 REWINDBEFORE NOCLOSE",
+       false},  // byte 6
       {"RAWIN SEARCH \"a*\" POS=5 REWINDBEFORE NOCLOSE", true},
       {"RAWIN SEARCH \"b*\" POS=5 REWINDBEFORE NOCLOSE", false},
       {"RAWIN SEARCH \"c 1\" POS=7 REWINDBEFORE NOCLOSE", true},
@@ -355,7 +364,10 @@ TEST_F(FileManagerTest, RawinCountsCharacters) {
     ASSERT_EQ(go(c.command), 0) << c.command << ": " << last_message();
     EXPECT_EQ(result(0), c.found ? 0 : -1) << c.command;
     if (c.found) {
-      EXPECT_EQ(z(), "xx\xC3\xA9\xE6\x97\xA5" "abc 12") << c.command;
+      EXPECT_EQ(z(),
+                "xx\xC3\xA9\xE6\x97\xA5"
+                "abc 12")
+          << c.command;
     }
   }
 }

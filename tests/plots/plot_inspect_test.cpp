@@ -206,7 +206,12 @@ TEST_F(PlotInspectTest, LabelsCountCollideAndCut) {
       {2, 2, {"\xC3\xA9\xC3\xA9"}, "\xC3\xA9\xC3\xA9 "},
       {2, 2, {"x\xF0\x9D\x84\x9E"}, "x\xF0\x9D\x84\x9E "},
       {2, 1, {"\xE6\x97\xA5\xE6\x9C\xAC"}, "\xE6\x97\xA5 "},
-      {2, 4, {"\xE6\x97\xA5" "a", "b"}, "$a"},  // the collision mark replaces the whole character
+      {2,
+       4,
+       {"\xE6\x97\xA5"
+        "a",
+        "b"},
+       "$a"},                                         // the collision mark replaces the whole character
       {0, 2, {"\xE6\x97\xA5", "*"}, "\xE6\x97\xA5"},  // no count for a symbol not among them
   };
   for (const Case& c : cases) {
