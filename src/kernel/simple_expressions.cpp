@@ -205,8 +205,9 @@ int letter_index(char c, int& n) {
   return 1;
 }
 
-int letter_index(std::string_view text, std::size_t i, int& n) {
-  const char c = i < text.size() ? upper_char(text[i]) : ' ';
+int letter_index(std::string_view text, std::size_t i, int& n, bool upper) {
+  char c = i < text.size() ? text[i] : ' ';
+  if (upper) c = upper_char(c);
   if (static_cast<unsigned char>(c) < 0x80) return letter_index(c, n);
   write_message(7, "Found " + std::string(character_holding(text, i)) + " instead of letter A..Z.");
   return 1;

@@ -61,6 +61,7 @@ epilogue='PRINT HTML "doc" NODELETE_PF
 QUIT'
 
 failures=0
+rows=0
 declare -A covered=()
 # row WORD [watch]: runs the prologue, the commands on standard input and the epilogue
 # on both sides; "watch" checks whole characters only.
@@ -71,7 +72,9 @@ row() {
   covered[$word]=row
   # ONLY=WORD runs that word's rows alone (the list check is then skipped).
   if [ -n "${ONLY:-}" ] && [ "$word" != "$ONLY" ]; then cat > /dev/null; return; fi
-  local name=${word//[^A-Za-z0-9]/_}_${#covered[@]}
+  # Each row runs in folders of its own, also where rows share a word.
+  rows=$((rows + 1))
+  local name=${word//[^A-Za-z0-9]/_}_$rows
   commands=$(printf '%s\n%s\n%s\n' "$prologue" "$(cat)" "$epilogue")
   for side in utf8 ascii; do
     dir="$work/$name/$side"
@@ -291,14 +294,23 @@ CASID READ N=2
 éa  ab
 CASID SHOW
 EOF
+# The moves keep a casid's characters where its 4 bytes have room for the blank moved in.
 row CASI << 'EOF'
 CASID RESET 1 "éa"
 CASID RESET 2 "日"
-CASID ROTATE END=2
+CASID ROTATE S=2 END=2
 CASID SHOW
-CASID RSHIFT END=2
+CASID LSHIFT S=2 END=2
 CASID SHOW
-CASID LSHIFT END=2
+CASID RSHIFT S=2 END=2
+CASID SHOW
+EOF
+# A casid whose 4 bytes are full has no room for a blank moved in: ROTATE keeps its characters
+# in their order, a shift right drops what the bytes cannot hold.
+row CASI watch << 'EOF'
+CASID ROTATE END=3
+CASID RSHIFT END=3
+CASID LSHIFT END=3
 CASID SHOW
 EOF
 row DELE << 'EOF'
@@ -780,6 +792,11 @@ row OUT << 'EOF'
 OUTPUT "aé日"
 EOF
 reason ELS "a branch of an IF statement: IF's row"
+# A letter slot given a character of more than one byte names it whole.
+row LET watch << 'EOF'
+LET é日=3
+SET é$= "x"
+EOF
 row LET << 'EOF'
 LET A = 1
 EOF
