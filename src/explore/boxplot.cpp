@@ -279,10 +279,10 @@ int put_cases(const std::int32_t* index, int first, int last) {
 int list_cases(const BoxplotForm& form, const float* values, float* sorted, int n) {
   if (form.dline) {
     std::array<std::int32_t, MAX_PLOT_WIDTH> counts{};
-    std::array<char, MAX_PLOT_WIDTH> line{};
+    std::array<CharacterCell, MAX_PLOT_WIDTH> line{};
     const int w = form.width;
     if (draw_density_line(2, 0, sorted, n, counts.data(), line.data(), w, w, 0.0f, 0.0f) != 0) return 1;
-    if (put_trimmed_text(OUT, std::string_view(line.data(), static_cast<std::size_t>(w))) != 0) return 1;
+    if (put_trimmed_text(OUT, cells_text(line.data(), static_cast<std::size_t>(w))) != 0) return 1;
   }
   std::array<float, FENCE_VALUES> fence{};
   hinges_and_fences(1, sorted, n, fence.data());

@@ -185,10 +185,10 @@ void scale_and_draw_boxplot(float* x, int n, char* out, float& low, float& high,
   }
 }
 
-int draw_density_line(int display_mode, int range_flag, float* x, int n, std::int32_t* counts, char* line,
-                      int w, int cells_to_clear, float low, float high) {
+int draw_density_line(int display_mode, int range_flag, float* x, int n, std::int32_t* counts,
+                      CharacterCell* line, int w, int cells_to_clear, float low, float high) {
   if (n < 1 || w < 1) return 0;
-  std::fill(line, line + w, ' ');
+  std::fill(line, line + w, CharacterCell{});
   if (n != 1) sort_values(x, n);
   std::fill(counts, counts + w, 0);
   if (range_flag != 0) std::fill(counts, counts + std::max(cells_to_clear, 0), 0);
@@ -232,12 +232,15 @@ int draw_density_line(int display_mode, int range_flag, float* x, int n, std::in
   std::string symbols;
   if (get_session_flag(2, 0)) {
     const auto length = static_cast<std::size_t>(std::clamp(option_table.quoted_length, 0, 60));
-    symbols = option_table.quoted_text.view().substr(0, length);
+    symbols = utf8_prefix(option_table.quoted_text.view(), length);
   } else {
     for (int k = FIRST_DENSITY_SYMBOL; k <= LAST_DENSITY_SYMBOL; ++k) symbols.push_back(get_plot_symbol(k));
   }
-  const std::string template_text = fixed(" " + symbols, DENSITY_TEMPLATE_LENGTH);
-  const int levels = std::max(static_cast<int>(trimmed_length(template_text)) - 1, 1);
+  // The template's levels are its characters: level k shows character k + 1.
+  const std::string template_text = fixed_columns(" " + symbols, DENSITY_TEMPLATE_LENGTH);
+  std::array<CharacterCell, DENSITY_TEMPLATE_LENGTH> levels_of{};
+  put_cells(levels_of.data(), levels_of.size(), template_text);
+  const int levels = std::max(static_cast<int>(character_count(trimmed(template_text))) - 1, 1);
   std::int32_t largest = *std::max_element(counts, counts + w);
   int freqmin = 1;
   if (get_int_option(FREQMIN_SLOT, OPTION_DEFAULT, 1, 1, 1, largest, "FREQMIN", freqmin) != 0) return 1;
@@ -258,7 +261,7 @@ int draw_density_line(int display_mode, int range_flag, float* x, int n, std::in
   }
   for (int k = 0; k < w; ++k) {
     const int level = std::clamp(counts[k], 0, levels);
-    line[k] = template_text[static_cast<std::size_t>(level)];
+    line[k] = levels_of[static_cast<std::size_t>(level)];
   }
   set_result_string(template_text);
   return 0;

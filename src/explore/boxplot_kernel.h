@@ -88,8 +88,9 @@ void scale_and_draw_boxplot(float* x, int n, char* out, float& low, float& high,
 // the command, else plot symbols 7..10), thinned by FREQMIN=, with $0 := the largest count and
 // $1 := the occurrences per level; both modes set Z$ to the template. Other modes only count.
 // 1 when FREQMIN= was refused (the line is not drawn), else 0.
-int draw_density_line(int display_mode, int range_flag, float* x, int n, std::int32_t* counts, char* line,
-                      int w, int cells_to_clear, float low, float high);
+// A cell of the line is a whole character (a template symbol may be any character).
+int draw_density_line(int display_mode, int range_flag, float* x, int n, std::int32_t* counts,
+                      CharacterCell* line, int w, int cells_to_clear, float low, float high);
 
 // Letter values of x(1..n) (sorted in place) by depth: entry 1 the median, then hinges, eighths,
 // ... while the depth stays above 2 (entry 2 always), the last entry the extremes with depth 1.

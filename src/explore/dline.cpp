@@ -40,12 +40,12 @@ constexpr int ITEM_LABEL = 10;
 // The line of the fetched values(1..n) in width w; largest := the largest cell count.
 int draw_line(int mode, int n, int w, std::string& line, int& largest) {
   std::array<std::int32_t, MAX_PLOT_WIDTH> counts{};
-  std::array<char, MAX_PLOT_WIDTH> cells{};
+  std::array<CharacterCell, MAX_PLOT_WIDTH> cells{};
   if (draw_density_line(mode, 0, &scratch_vectors.analysis_values[1], n, counts.data(), cells.data(), w, w,
                         0.0f, 0.0f) != 0)
     return 1;
   largest = mode == 2 ? work_area.result_ints[1] : *std::max_element(counts.begin(), counts.begin() + w);
-  line.assign(cells.data(), static_cast<std::size_t>(w));
+  line = cells_text(cells.data(), static_cast<std::size_t>(w));
   return 0;
 }
 

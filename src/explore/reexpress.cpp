@@ -252,10 +252,10 @@ void build_picture(Tool& t) {
   if (t.dline) {
     std::vector<float> y(t.working);
     std::array<std::int32_t, PICTURE_WIDTH> counts{};
-    std::array<char, PICTURE_WIDTH> line{};
+    std::array<CharacterCell, PICTURE_WIDTH> line{};
     draw_density_line(1, 0, y.data(), n, counts.data(), line.data(), PICTURE_WIDTH, PICTURE_WIDTH, 0.0f,
                       0.0f);
-    t.picture[3] = trimmed_copy(std::string_view(line.data(), line.size()));
+    t.picture[3] = trimmed_copy(cells_text(line.data(), line.size()));
   }
   if (t.box) {
     std::vector<float> one(static_cast<std::size_t>(n) + 1, 0.0f);
@@ -613,12 +613,11 @@ Step summary(Tool& t) {
 Step density(Tool& t, int mode) {
   std::vector<float> x(t.working);
   std::array<std::int32_t, PICTURE_WIDTH> counts{};
-  std::array<char, PICTURE_WIDTH> line{};
+  std::array<CharacterCell, PICTURE_WIDTH> line{};
   if (draw_density_line(mode, 0, x.data(), t.n, counts.data(), line.data(), PICTURE_WIDTH, PICTURE_WIDTH,
                         0.0f, 0.0f) != 0)
     return Step::failed;
-  return put_trimmed_text(t.channel, std::string_view(line.data(), line.size())) != 0 ? Step::stop
-                                                                                      : Step::stay;
+  return put_trimmed_text(t.channel, cells_text(line.data(), line.size())) != 0 ? Step::stop : Step::stay;
 }
 
 Step descriptor(Tool& t) {

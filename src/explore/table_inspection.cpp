@@ -65,7 +65,7 @@ int read_table_subcommand(std::string_view prompt, std::string& word, std::strin
   upper = first == std::string::npos ? "" : upper.substr(first);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   line = upper.empty() ? "" : std::string(answer.substr(answer.find_first_not_of(' ')));
-  word = fixed(upper.substr(0, std::min<std::size_t>(2, upper.size())), 2);
+  word = fixed(utf8_prefix(upper, 2), 2);
   if (upper.empty()) {
     code = EMPTY;
   } else if (word == "ID") {

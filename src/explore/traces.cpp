@@ -91,11 +91,15 @@ struct Display {
   std::vector<std::string> overall;  // [row - 1] 3 characters
   std::vector<std::string> grid;     // [row - 1]
   int row_of(float v) const { return plot_column(plot_position(v, scale, offset, rows), rows); }
-  void put(int row, int column, char c) {
+  // Puts a symbol, a whole character, at a column of a row (a column a character).
+  void put(int row, int column, std::string_view symbol) {
     std::string& line = grid[static_cast<std::size_t>(row - 1)];
-    if (static_cast<int>(line.size()) < column) line.resize(static_cast<std::size_t>(column), ' ');
-    line[static_cast<std::size_t>(column - 1)] = c;
+    const std::size_t columns = character_count(line);
+    if (columns < static_cast<std::size_t>(column))
+      line.append(static_cast<std::size_t>(column) - columns, ' ');
+    put_at_column(line, static_cast<std::size_t>(column), symbol);
   }
+  void put(int row, int column, char c) { put(row, column, std::string_view(&c, 1)); }
 };
 
 int write_help() {
@@ -130,13 +134,13 @@ void draw_overall(const TracesGroups& g, Display& d) {
       d.overall[static_cast<std::size_t>(p - 1)] = out.substr(static_cast<std::size_t>(3 * (d.rows - p)), 3);
   } else {
     std::array<std::int32_t, MAX_PLOT_WIDTH> counts{};
-    std::array<char, MAX_PLOT_WIDTH> line{};
+    std::array<CharacterCell, MAX_PLOT_WIDTH> line{};
     draw_density_line(d.dline_mode, 0, x.data(), n, counts.data(), line.data(), d.rows, d.rows, 0.0f, 0.0f);
     d.low = x.front();
     d.high = x.back();
     for (int k = 1; k <= d.rows; ++k)
       d.overall[static_cast<std::size_t>(k - 1)] =
-          std::string(" ") + line[static_cast<std::size_t>(k - 1)] + " ";
+          " " + std::string(line[static_cast<std::size_t>(k - 1)].view()) + " ";
   }
   plot_scale(d.low, d.high, d.rows, d.scale, d.offset);
   d.grid.assign(static_cast<std::size_t>(d.rows), std::string());
@@ -183,7 +187,7 @@ int strip_display(const TracesGroups& g, Display& d) {
   std::string boxes(5, ' ');
   std::array<std::int32_t, MAX_PLOT_WIDTH> codes{};
   std::array<std::int32_t, MAX_PLOT_WIDTH> counts{};
-  std::array<char, MAX_PLOT_WIDTH> cells{};
+  std::array<CharacterCell, MAX_PLOT_WIDTH> cells{};
   for (int k = 0; k < count; ++k) {
     const int code = g.codes[static_cast<std::size_t>(k)];
     const int column = first + k * step;
@@ -194,7 +198,7 @@ int strip_display(const TracesGroups& g, Display& d) {
         if (d.dline_mode != 0) {
           draw_density_line(d.dline_mode, 0, b.data(), static_cast<int>(b.size()), counts.data(),
                             cells.data(), box_width, box_width, 0.0f, 0.0f);
-          box.assign(cells.data(), static_cast<std::size_t>(box_width));
+          box = cells_text(cells.data(), static_cast<std::size_t>(box_width));
         } else {
           std::vector<float> one(b.size() + 1, 0.0f);
           std::copy(b.begin(), b.end(), one.begin() + 1);
@@ -222,7 +226,7 @@ int strip_display(const TracesGroups& g, Display& d) {
     } else {
       draw_density_line(d.dline_mode, 1, x.data(), n, counts.data(), cells.data(), d.rows, d.rows, d.low,
                         d.high);
-      for (int r = 1; r <= d.rows; ++r) d.put(r, column, cells[static_cast<std::size_t>(r - 1)]);
+      for (int r = 1; r <= d.rows; ++r) d.put(r, column, cells[static_cast<std::size_t>(r - 1)].view());
     }
   }
 

@@ -292,7 +292,7 @@ char reference_marker() {
 }
 
 int lookup_function_name(std::string_view name) {
-  std::string key = fixed(upper_copy(name.substr(0, std::min<std::size_t>(name.size(), 3))), 3);
+  std::string key = fixed(upper_copy(utf8_prefix(name, 3)), 3);
   for (std::size_t i = 0; i < function_name_table.size(); ++i) {
     if (function_name_table[i] == key) return static_cast<int>(i) + FIRST_FUNCTION;
   }

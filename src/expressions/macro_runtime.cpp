@@ -213,7 +213,7 @@ int setup_for_loop(int level) {
   l.loop_type = TYPE_NONE;
   const char c = option_table.keywords[2].at(1);
   int n = 0;
-  if (c == ' ' || letter_index(c, n) != 0) {
+  if (c == ' ' || letter_index(option_table.keywords[2].view(), 0, n, false) != 0) {
     write_message(5, "FOR/INDEX <index_variable> required.");
     return 1;
   }

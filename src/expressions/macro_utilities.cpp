@@ -223,7 +223,7 @@ int stack_on(const std::string& keyword) {
   }
   set_var_entry(target, -1, RESERVED_TYPE_CODE, 0, 0);
   std::string label = "$-Stack";
-  std::string descriptor = "Stacking " + keyword.substr(0, 4);
+  std::string descriptor = "Stacking " + std::string(utf8_prefix(keyword, 4));
   if (quoted_string_given()) {
     const std::string text(option_table.quoted_text.trimmed());
     const std::size_t blank = text.find(' ');

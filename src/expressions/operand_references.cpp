@@ -356,7 +356,7 @@ std::string_view reference_form_name(int type) {
 }
 
 bool classify_operand_reference(std::string_view text, int& kind) {
-  std::string head = upper_copy(fixed(text.substr(0, std::min<std::size_t>(text.size(), 4)), 4));
+  std::string head = upper_copy(fixed(utf8_prefix(text, 4), 4));
   kind = 0;
   if (head[0] == '[' || head[1] == '[') {
     kind = 1;
@@ -480,7 +480,7 @@ int lookup_row_column_name(int type, std::string_view field, int& index) {
   if (!f.empty() && f.front() == special_characters.chars.at(1)) f.remove_prefix(1);
   if (!f.empty() && f.front() == '\'') f.remove_prefix(1);
   if (!f.empty() && f.back() == '\'') f.remove_suffix(1);
-  const std::string name = fixed(f.substr(0, std::min(f.size(), NAME_LENGTH)), NAME_LENGTH);
+  const std::string name = fixed(utf8_prefix(f, NAME_LENGTH), NAME_LENGTH);
   index = 0;
   if (type == REF_WORK_AREA || type == REF_TIE || type == REF_CENTER) {
     return find_var_by_quoted_label(index, name, 0);

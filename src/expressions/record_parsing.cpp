@@ -91,6 +91,15 @@ void close_rawin() {
   session_switches.switches[SW_RAWIN_OPEN] = 0;
 }
 
+// The note on a record that Z$ cannot hold whole: its 80 bytes take 80 characters of ASCII, fewer
+// of characters of more bytes.
+std::string long_record_note(std::string_view record) {
+  const std::size_t held = character_count(utf8_prefix(record, Z_LENGTH));
+  if (held == Z_LENGTH) return ">>> RAWIN record longer than 80 characters; Z$ holds its first 80.";
+  return ">>> RAWIN record longer than Z$ holds (80 bytes); Z$ holds its first " + std::to_string(held) +
+         " characters.";
+}
+
 // Reads records until one is accepted (Z$, $1), or to the end of the file or an error.
 // 0: a record was accepted; 2: RAWIN ended or failed and the command ends with result; result.
 struct RawinOutcome {
@@ -158,7 +167,7 @@ RawinOutcome read_rawin() {
     ++count;
     if (count <= skip) continue;
     const bool long_record = record.size() > Z_LENGTH;
-    Text<80> z(record);
+    const Text<80> z(record);
     if (blank_skip && z.is_blank()) continue;
     std::string text = z.str();
     if (upper) text = upper_copy(text);
@@ -166,16 +175,16 @@ RawinOutcome read_rawin() {
       if (anywhere) {
         if (text.find(needle) == std::string::npos) continue;
       } else {
-        const std::size_t from = static_cast<std::size_t>(column - 1);
-        const std::size_t length = std::min(pattern.size(), Z_LENGTH - from);
-        if (!match_wildcard(std::string_view(text).substr(from, length))) continue;
+        // Columns col .. col + length - 1 of the record, a column a character, cut at column 80.
+        const std::string columns = fixed_columns(text, Z_LENGTH);
+        const std::size_t from = static_cast<std::size_t>(column);
+        const std::size_t to = std::min(from + character_count(pattern) - 1, Z_LENGTH);
+        if (!match_wildcard(column_range(columns, from, to))) continue;
       }
     }
-    if (long_record && !quiet &&
-        put_text(SCREEN, ">>> RAWIN record longer than 80 characters; Z$ holds its first 80.") != 0)
-      return {false, 1};
+    if (long_record && !quiet && put_text(SCREEN, long_record_note(record)) != 0) return {false, 1};
     set_result_string(text);
-    result_int(1) = static_cast<int>(Text<80>(text).trimmed_length());
+    result_int(1) = static_cast<int>(character_count(trimmed(text)));
     return {true, 0};
   }
 }
@@ -272,7 +281,8 @@ struct ParseSettings {
   MessageMode mode = MessageMode::warn;
   std::array<float, 6> format{};  // [1..5]
   int format_count = 0;
-  int position = 1;
+  int position = 1;  // the FORMAT position, a column a character
+  int start = 1;     // the byte of Z$ where that column begins
   bool compute = true;
 };
 
@@ -287,7 +297,7 @@ int finish(int status) {
 
 int parse_line(const std::string& z, const ParseSettings& s) {
   const bool variable_form = keyword_given("VAR", 3) != 0 || named_value_given(letter_slot('V')) != 0;
-  Scanner scan{z, s.separators, s.position, last_column(z), 0, 0, s.error_value, s.mode};
+  Scanner scan{z, s.separators, s.start, last_column(z), 0, 0, s.error_value, s.mode};
   bool no_first = false;
   bool no_second = true;
   if (variable_form) {
@@ -372,8 +382,8 @@ int parse_line(const std::string& z, const ParseSettings& s) {
       if (store_result(target, old, count + n, descriptor.view(), label.view(), 1, 0, 1) != 0) return 1;
       return finish(0);
     }
-    if (store_result(target, values, n, second_text.substr(0, 48), first_text.substr(0, 8), 1, 0, 1) != 0)
-      return 1;
+    const std::string_view label = utf8_prefix(first_text, 8);
+    if (store_result(target, values, n, utf8_prefix(second_text, 48), label, 1, 0, 1) != 0) return 1;
   } else {
     const VariableList& list = current_vlist;
     if (list.count != n) {
@@ -452,17 +462,25 @@ int parse_line(const std::string& z, const ParseSettings& s) {
 
 // ---- Single values --------------------------------------------------------------------------
 
-// Z$ without what was parsed (up to column end), the rest moved to column 1; $1 its length.
+// Z$ without what was parsed (its first end bytes, at most 79 characters), the rest moved to
+// column 1; $1 its length.
 void pull(std::string& z, int end) {
-  end = std::clamp(end, 0, 79);
+  end = std::clamp(end, 0, static_cast<int>(character_prefix_length(z, 79)));
   std::string rest = z.substr(static_cast<std::size_t>(end));
   set_result_string(rest);
   z = string_variables.values[0].str();
   result_int(1) = static_cast<int>(character_count(string_variables.values[0].trimmed()));
 }
 
-int check_width(int& width, const ParseSettings& s, int last) {
-  return check_int_range(width, s.format[2], 1, last - s.position + 1, "format=(,wid,");
+// The fixed field of FORMAT=(position,width): its width, checked against the characters of Z$
+// from the position to its last non-blank one, and its text; end is the last byte it takes.
+int fixed_field(const std::string& z, const ParseSettings& s, int& width, std::string& field, int& end) {
+  const int last = static_cast<int>(character_count(trimmed(z)));
+  if (check_int_range(width, s.format[2], 1, last - s.position + 1, "format=(,wid,") != 0) return 1;
+  field = std::string(column_range(z, static_cast<std::size_t>(s.position),
+                                   static_cast<std::size_t>(s.position + width - 1)));
+  end = s.start - 1 + static_cast<int>(field.size());
+  return 0;
 }
 
 int parse_strings(std::string& z, const ParseSettings& s) {
@@ -470,7 +488,7 @@ int parse_strings(std::string& z, const ParseSettings& s) {
   int end = 0;
   int missing = 0;
   if (s.format_count < 2) {
-    Scanner scan{z, s.separators, s.position, 80, 1, 0, s.error_value, s.mode};
+    Scanner scan{z, s.separators, s.start, 80, 1, 0, s.error_value, s.mode};
     Item item;
     if (scan.next(item) != 0) return 1;
     text = item.text;
@@ -482,9 +500,7 @@ int parse_strings(std::string& z, const ParseSettings& s) {
     }
   } else {
     int width = 0;
-    if (check_width(width, s, last_column(z)) != 0) return 1;
-    text = z.substr(static_cast<std::size_t>(s.position - 1), static_cast<std::size_t>(width));
-    end = s.position + width - 1;
+    if (fixed_field(z, s, width, text, end) != 0) return 1;
     if (trimmed(text).empty()) {
       ++missing;
       text = "??";
@@ -534,22 +550,24 @@ int parse_value(std::string& z, const ParseSettings& s) {
   float value = s.error_value;
   int end = 0;
   if (s.format_count < 2) {
-    Scanner scan{z, s.separators, s.position, 80, 0, 0, s.error_value, s.mode};
+    Scanner scan{z, s.separators, s.start, 80, 0, 0, s.error_value, s.mode};
     Item item;
     if (scan.next(item) != 0) return 1;
     value = item.value;
     end = scan.p - 1;
   } else {
     int width = 0;
-    if (check_width(width, s, last_column(z)) != 0) return 1;
+    std::string field;
+    if (fixed_field(z, s, width, field, end) != 0) return 1;
     int decimals = 0;
     if (s.format_count >= 3 &&
         check_int_range(decimals, s.format[3], 0, std::min(width - 2, 9), "format=(,,dec,)") != 0)
       return 1;
-    const std::string field =
-        z.substr(static_cast<std::size_t>(s.position - 1), static_cast<std::size_t>(width));
-    if (parse_z_number(field, width, decimals, value, static_cast<int>(s.mode), s.error_value) != 0) return 1;
-    end = s.position + width - 1;
+    // The edit descriptor reads the field's bytes: a character outside ASCII makes it unreadable
+    // whatever its width.
+    if (parse_z_number(field, static_cast<int>(field.size()), decimals, value, static_cast<int>(s.mode),
+                       s.error_value) != 0)
+      return 1;
   }
   if (s.format_count >= 4) {
     int v = 0;
@@ -645,6 +663,7 @@ int parse_z() {
     if (s.format_count >= 1 && check_int_range(s.position, s.format[1], 1, 80, "format=(pos,..)") != 0)
       return 1;
   }
+  s.start = static_cast<int>(character_prefix_length(z, static_cast<std::size_t>(s.position - 1))) + 1;
   if (keyword_given("LINE", 4) != 0) return parse_line(z, s);
   const bool strings =
       (named_value_given(letter_slot('C')) != 0 && named_value_given(letter_slot('V')) == 0) ||

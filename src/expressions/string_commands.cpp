@@ -417,7 +417,8 @@ int cmd_set_string(int& kind, int& column) {
   const char letter = upper_char(c);
   int n = 0;
   if (!(letter >= 'A' && letter <= 'Z')) {
-    letter_index(letter, n);
+    letter_index(command_line.text.view(),
+                 static_cast<std::size_t>(std::clamp(column, 1, static_cast<int>(LINE_LENGTH)) - 1), n);
     write_message(125, "Bad string variable.");
     return finish(1);
   }

@@ -396,17 +396,45 @@ void schematic_plot_line(std::span<float> x, int n, std::array<float, 7>& fences
 namespace {
 
 // Columns from..to (from 1) of text, blank padded.
+bool continues(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Bytes from..to of text (from 1) padded with blanks; a character the edges cut into becomes
+// blanks, never half a character.
 std::string columns_of(const std::string& text, int from, int to) {
   std::string out(static_cast<std::size_t>(std::max(to - from + 1, 0)), ' ');
   for (int c = from; c <= to; ++c) {
     if (c >= 1 && static_cast<std::size_t>(c) <= text.size())
       out[static_cast<std::size_t>(c - from)] = text[static_cast<std::size_t>(c - 1)];
   }
+  for (std::size_t k = 0; k < out.size() && continues(out[k]); ++k) out[k] = ' ';
+  std::size_t last = out.size();
+  while (last > 0 && continues(out[last - 1])) --last;
+  if (last > 0 && last - 1 + character_length(out, last - 1) > out.size() &&
+      static_cast<unsigned char>(out[last - 1]) >= 0xC0)
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(last - 1), out.end(), ' ');
   return out;
+}
+
+// Writes the byte c at text[i]; a character of more bytes that held that byte becomes blanks.
+void put_cell(std::string& text, std::size_t i, char c) {
+  if (static_cast<unsigned char>(text[i]) >= 0x80) {
+    std::size_t start = i;
+    while (start > 0 && continues(text[start])) --start;
+    std::size_t end = start + 1;
+    while (end < text.size() && continues(text[end])) ++end;
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(start),
+              text.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+  }
+  text[i] = c;
 }
 
 void blank_from(std::string& text, int column, std::size_t length) {
   if (text.size() < length) text.resize(length, ' ');
+  // A character that begins before the column goes whole.
+  if (column >= 1 && static_cast<std::size_t>(column) <= text.size())
+    put_cell(text, static_cast<std::size_t>(column - 1), ' ');
   for (std::size_t c = static_cast<std::size_t>(std::max(column, 1)); c <= text.size(); ++c)
     text[c - 1] = ' ';
 }
@@ -442,7 +470,7 @@ int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span
   int old_column = 0;
   take_line_text(range_text, static_cast<std::size_t>(width + 1), old_column, 1);
   for (int c = 0; c <= width; ++c)
-    first[static_cast<std::size_t>(o - 1 + c)] = range_text[static_cast<std::size_t>(c)];
+    put_cell(first, static_cast<std::size_t>(o - 1 + c), range_text[static_cast<std::size_t>(c)]);
   if (canvas.print == 1 && put_text(channel, columns_of(first, o, o + width)) != 0) return 1;
   const float x_range = ranges[2] - ranges[1];
   const float y_range = ranges[4] - ranges[3];
@@ -462,13 +490,13 @@ int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span
     std::string& s = canvas.lines[static_cast<std::size_t>(canvas.print == 1 ? 1 : row)];
     // A printed row reuses line 1, which holds the previous row (or the range text).
     if (blank_rows || canvas.print == 1) blank_from(s, o, length);
-    s[static_cast<std::size_t>(o - 1)] = get_plot_symbol(2);
+    put_cell(s, static_cast<std::size_t>(o - 1), get_plot_symbol(2));
     for (int i = 1; i <= n; ++i) {
       const float yi = y[static_cast<std::size_t>(i)];
       if (!(lower <= yi && yi < upper)) continue;
       const int c = o + scale_position(x[static_cast<std::size_t>(i)], x_scale, offset, width);
-      char& cell = s[static_cast<std::size_t>(c - 1)];
-      cell = cell == ' ' ? point_symbol : get_plot_symbol(5);
+      const auto cell = static_cast<std::size_t>(c - 1);
+      put_cell(s, cell, s[cell] == ' ' ? point_symbol : get_plot_symbol(5));
     }
     if (canvas.print == 1 && put_trimmed_text(channel, columns_of(s, o, o + width)) != 0) return 1;
     upper = lower;
@@ -476,8 +504,9 @@ int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span
   }
   std::string& axis = canvas.lines[static_cast<std::size_t>(canvas.print == 1 ? 1 : lines)];
   blank_from(axis, o, length);
-  axis[static_cast<std::size_t>(o - 1)] = get_plot_symbol(26);
-  for (int c = o + 1; c <= o + width; ++c) axis[static_cast<std::size_t>(c - 1)] = get_plot_symbol(1);
+  put_cell(axis, static_cast<std::size_t>(o - 1), get_plot_symbol(26));
+  for (int c = o + 1; c <= o + width; ++c)
+    put_cell(axis, static_cast<std::size_t>(c - 1), get_plot_symbol(1));
   if (canvas.print == 1 && put_text(channel, columns_of(axis, o, o + width)) != 0) return 1;
   return 0;
 }

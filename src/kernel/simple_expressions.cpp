@@ -205,8 +205,9 @@ int letter_index(char c, int& n) {
   return 1;
 }
 
-int letter_index(std::string_view text, std::size_t i, int& n) {
-  const char c = i < text.size() ? upper_char(text[i]) : ' ';
+int letter_index(std::string_view text, std::size_t i, int& n, bool upper) {
+  char c = i < text.size() ? text[i] : ' ';
+  if (upper) c = upper_char(c);
   if (static_cast<unsigned char>(c) < 0x80) return letter_index(c, n);
   write_message(7, "Found " + std::string(character_holding(text, i)) + " instead of letter A..Z.");
   return 1;
@@ -300,8 +301,7 @@ int evaluate_value_item(int casid_mode, std::string_view item, float& value) {
     std::string_view body = item.substr(1);
     if (!body.empty() && body.back() == '\'') body.remove_suffix(1);
     int c = 0;
-    if (find_selected_case_by_casid(c, fixed(body.substr(0, std::min<std::size_t>(body.size(), 4)), 4)) ==
-        0) {
+    if (find_selected_case_by_casid(c, fixed(utf8_prefix(body, 4), 4)) == 0) {
       value = static_cast<float>(c);
       return 0;
     }
@@ -316,8 +316,7 @@ int evaluate_value_item(int casid_mode, std::string_view item, float& value) {
   if (status == 2) return 1;
   if (casid_mode == 0) {
     int c = 0;
-    if (find_selected_case_by_casid(c, fixed(item.substr(0, std::min<std::size_t>(item.size(), 4)), 4)) ==
-        0) {
+    if (find_selected_case_by_casid(c, fixed(utf8_prefix(item, 4), 4)) == 0) {
       value = static_cast<float>(c);
       return 0;
     }
@@ -391,7 +390,7 @@ int letter_variable_value(float& value, std::string_view text, int quiet) {
 
 int evaluate_dollar_reference(float& value, std::string_view text) {
   value = 0.0f;
-  std::string key = upper_copy(fixed(text.substr(0, std::min<std::size_t>(text.size(), 3)), 3));
+  std::string key = upper_copy(fixed(utf8_prefix(text, 3), 3));
   struct Fact {
     std::string_view key;
     int arguments;  // 0 none, 1 a variable, 2 a variable and a case
@@ -578,7 +577,7 @@ int parse_number(std::string_view text, float& value, int report) {
 }
 
 int find_var_by_quoted_label(int& var, std::string_view label, int quiet) {
-  std::string name = fixed(label.substr(0, std::min<std::size_t>(label.size(), 8)), 8);
+  std::string name = fixed(utf8_prefix(label, 8), 8);
   if (name.find('\'') != std::string::npos) {
     if (!name.empty() && name.front() == '\'') name.erase(0, 1);
     std::size_t last = trimmed_length(name);

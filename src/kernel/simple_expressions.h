@@ -34,11 +34,12 @@ int parse_number(std::string_view text, float& value, int report);
 // var# of the variable labelled label (with or without single quotes). Status 0, or 1 (message
 // 23 with quiet 0).
 int find_var_by_quoted_label(int& var, std::string_view label, int quiet);
-// n := 1..26 for A..Z; any other character: message 7, status 1.
+// n := 1..26 for A..Z; any other character: message 7, status 1. A byte taken from a text
+// goes through the form below, which can show a character of more than one byte whole.
 int letter_index(char c, int& n);
-// The same for the byte at i (from 0) of text, upper-cased; the message shows the whole
-// character found there.
-int letter_index(std::string_view text, std::size_t i, int& n);
+// The same for the byte at i (from 0) of text, upper-cased unless upper is false; the message
+// shows the whole character found there.
+int letter_index(std::string_view text, std::size_t i, int& n, bool upper = true);
 char index_letter(int n);
 // 1..5 for + - * / %, else 0.
 int operator_index(char c);

@@ -184,8 +184,7 @@ void read_quoted_string(std::string_view line, int& position, std::string& text,
 
 int parse_number_or_name(std::string_view text, float& value) {
   if (text.size() > 1 && text[0] == special_characters.chars.at(1)) {
-    std::string name =
-        fixed(text.substr(1, std::min<std::size_t>(text.size() - 1, LABEL_LENGTH)), LABEL_LENGTH);
+    std::string name = fixed(utf8_prefix(text.substr(1), LABEL_LENGTH), LABEL_LENGTH);
     int v = find_var_by_label(name, 0);
     if (v == 0) {
       write_message(5, name + " not found.");

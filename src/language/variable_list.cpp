@@ -136,12 +136,13 @@ int take_tie(Builder& b, int& p, int& end) {
 
 int take_name(Builder& b, int& p, int& end) {
   char reference = special_characters.chars.at(1);
-  std::string name;
-  while (p <= LAST_COLUMN && !ends_item(column(p)) && static_cast<int>(name.size()) < MAX_NAME) {
-    name += column(p);
+  // The item, of which an over-long name keeps the whole characters of its first MAX_NAME bytes.
+  std::string item;
+  while (p <= LAST_COLUMN && !ends_item(column(p))) {
+    item += column(p);
     ++p;
   }
-  while (p <= LAST_COLUMN && !ends_item(column(p))) ++p;  // the rest of an over-long name
+  const std::string name(utf8_prefix(item, MAX_NAME));
   if (name.empty()) {
     write_message(5, std::string(1, reference) + " without specification.");
     return 1;

@@ -25,6 +25,7 @@
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/variable_list.h"
 
 namespace kav {
@@ -90,11 +91,6 @@ std::string label_of(int v) {
   return trimmed_copy(get_var_label(v).view());
 }
 
-std::string fitted(std::string text, std::size_t length) {
-  text.resize(length, ' ');
-  return text;
-}
-
 int too_large() {
   write_message(83, "Range too large for a plot scale.");
   return 1;
@@ -155,7 +151,37 @@ bool position_of(float value, float start, float step, float shift, float low, f
   return true;
 }
 
-int read_data(PlotData& d, bool density, const std::string& symbols, int channel) {
+// A row of the plot, or a list of symbols: a cell a whole character.
+using Cells = std::vector<CharacterCell>;
+
+// The first n characters of text in n cells, blanks after its end.
+Cells symbol_cells(std::string_view text, std::size_t n) {
+  Cells cells(n);
+  put_cells(cells.data(), n, text);
+  return cells;
+}
+
+bool same_symbol(const CharacterCell& a, const CharacterCell& b) {
+  return a.view() == b.view();
+}
+
+// Puts point k's symbol into its cell of a row: the cell's own symbol when it is free, else the
+// count symbol that follows the one it holds (2 for a single symbol, at most the last one).
+void put_symbol(CharacterCell& cell, const CharacterCell& symbol, const Cells& counts) {
+  if (cell == ' ') {
+    cell = symbol;
+    return;
+  }
+  for (std::size_t found = 2; found <= 9; ++found) {
+    if (same_symbol(cell, counts[found])) {
+      cell = counts[found + 1];
+      return;
+    }
+  }
+  if (!same_symbol(cell, counts[10])) cell = counts[2];
+}
+
+int read_data(PlotData& d, bool density, const Cells& symbols, int channel) {
   d.nv = current_vlist.count;
   int total = 0;
   if (d.nv == 1) {
@@ -182,7 +208,8 @@ int read_data(PlotData& d, bool density, const std::string& symbols, int channel
   std::string title = "Plot of " + label_of(vars[1]) + " (on X) with ";
   for (int k = 2; k <= d.nv; ++k) {
     const std::string label = label_of(vars[at(k)]);
-    title += density ? fitted(label, ITEM_WIDTH) : label + "(" + symbols[at(k - 2)] + ") ";
+    title += density ? fixed_columns(label, ITEM_WIDTH)
+                     : label + "(" + std::string(symbols[at(k - 2)].view()) + ") ";
   }
   if (put_trimmed_text(channel, title) != 0) return 1;
   return density ? put_text(channel, "Density plot") : 0;
@@ -203,23 +230,23 @@ int plot(int& channel) {
   std::string quoted;
   if (option_table.quoted_length > 0)
     quoted = std::string(option_table.quoted_text.view().substr(0, at(option_table.quoted_length)));
+  // Symbols and count symbols are characters.
   std::string symbols;
   std::string counts;
   if (!density) {
     counts = std::string("  23456789") + get_plot_symbol(5);
     if (!quoted.empty()) {
-      symbols = quoted.substr(0, std::min(quoted.size(), SYMBOLS));
+      symbols = quoted;
     } else if (current_vlist.count == 2) {
       symbols = std::string(1, get_plot_symbol(4));
     } else {
       symbols = keyword_given("LET", 3) == 1 ? "abcde" : "*+ox=";
     }
   } else {
-    counts = quoted.empty() ? std::string("',:3456789") + get_plot_symbol(5)
-                            : quoted.substr(0, std::min(quoted.size(), COUNT_SYMBOLS));
+    counts = quoted.empty() ? std::string("',:3456789") + get_plot_symbol(5) : quoted;
   }
-  symbols.resize(SYMBOLS, ' ');
-  counts.resize(COUNT_SYMBOLS, ' ');
+  const Cells symbol = symbol_cells(symbols, SYMBOLS);
+  const Cells count = symbol_cells(counts, COUNT_SYMBOLS);
 
   const int one_variable = current_vlist.count == 1 ? 1 : 0;
   const int packed = one_variable != 0 ? session_settings.time_plot_size : session_settings.plot_size;
@@ -249,7 +276,7 @@ int plot(int& channel) {
     return 1;
 
   PlotData d;
-  if (read_data(d, density, symbols, channel) != 0) return 1;
+  if (read_data(d, density, symbol, channel) != 0) return 1;
   if (d.n < 1) return 1;
 
   float xmin = 1.0f;
@@ -327,20 +354,11 @@ int plot(int& channel) {
   int hits = 0;
   int next_label = ys.ticks;
   for (int l = lines - 1; l >= 0; --l) {
-    std::string buffer(at(columns), ' ');
+    Cells buffer(at(columns));
     for (const auto& [i, k] : on_line[at(l)]) {
       ++hits;
-      char& cell = buffer[at(column[at(i)] - 1)];
-      if (cell == ' ') {
-        cell = density ? counts[upper[at(k)][at(i)] != 0 ? 0 : 1] : symbols[at(k - 2)];
-        continue;
-      }
-      const std::size_t found = counts.find(cell, 2);
-      if (found != std::string::npos && found <= 9) {
-        cell = counts[found + 1];
-      } else if (cell != counts[10]) {
-        cell = counts[2];
-      }
+      put_symbol(buffer[at(column[at(i)] - 1)],
+                 density ? count[upper[at(k)][at(i)] != 0 ? 0 : 1] : symbol[at(k - 2)], count);
     }
     std::string text;
     if (l % Y_INTERVAL == 0 && next_label >= 1) {
@@ -348,7 +366,7 @@ int plot(int& channel) {
     } else {
       text = std::string(9, ' ') + axis;
     }
-    text += buffer;
+    text += cells_text(buffer.data(), buffer.size());
     if (put_trimmed_text(channel, text) != 0) return 1;
   }
   std::string axis_line =

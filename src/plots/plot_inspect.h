@@ -73,18 +73,22 @@ struct PlotPointTable {
 
 constexpr int PI_MAX_LINES = 9230;  // canvas lines
 
-// Line r (1 = bottom of the plot area) holds columns 1..width; row_labels[r] 5 characters.
+// Line r (1 = bottom of the plot area) holds columns 1..width, a cell a whole character;
+// row_labels[r] 5 characters.
 struct PlotCanvas {
+  using Row = std::vector<CharacterCell>;
   int width = 137;
-  std::vector<std::string> lines;
+  std::vector<Row> lines;
   std::vector<std::string> row_labels;
   std::vector<std::string> row_names;  // the character of the y name in the margin of row r, if any
-  char& cell(int line, int column);
-  // Writes ch into a cell that may hold part of a UTF-8 label: the bytes left of a character it cut
-  // into are blanked, so that no row holds half a character.
-  void put(int line, int column, char ch);
-  char cell_at(int line, int column) const;
-  std::string& line(int r);
+  CharacterCell& cell(int line, int column);
+  // Puts a symbol, a whole character, into a cell; what falls outside the canvas is dropped. Every
+  // symbol, label character and mark reaches the canvas through it.
+  void put(int line, int column, CharacterCell symbol);
+  CharacterCell cell_at(int line, int column) const;
+  Row& line(int r);
+  // The first columns cells of line r as text (all of them when it has fewer).
+  std::string text(int r, int columns) const;
   std::string& label(int r);
   void ensure(int lines, int width);
 };
@@ -154,7 +158,7 @@ int mark_case(int case_number);
 int draw_traces(float x_value, int x_mode, float y_value, int y_mode);
 int add_line_marks(float a, float b);
 void mark_point(float x, float y);
-char put_plot_symbol(char fallback);
+CharacterCell put_plot_symbol(char fallback);
 // The report line of one point: casid, group, symbol, values and position.
 int print_pi_position(int case_number, int point, int column, int line, int& count);
 // Point index of case c (its position in the selection); 0 when it is no plotted point.

@@ -400,12 +400,10 @@ int choose_pi_symbols() {
 
 namespace {
 
+// Writes text into a point's symbol from character p on; the characters before p stay.
 void write_symbol(int i, int p, std::string_view text) {
   Text<8>& sym = pts().symbol[at(i)];
-  for (int k = p; k <= 8; ++k) {
-    const std::size_t j = at(k - p);
-    sym.at(at(k)) = j < text.size() ? text[j] : ' ';
-  }
+  sym = fixed_columns(sym.view(), at(p - 1)) + std::string(text);
 }
 
 std::string number_text(int v) {
@@ -484,6 +482,7 @@ int depth_symbols(int p) {
     vector_min_max(values.data() + 1, m, lo, hi);
   }
   s.symbol_placement = 2;
+  // A symbol is a character: the k-th is character k of symbols.
   std::string symbols = keyword_given("NOS", 3) == 1 ? std::string(" ") : std::string(".:;o%#@");
   if (keyword_given("NOS", 3) == 1) symbols.clear();
   int kind = 0;
@@ -500,7 +499,9 @@ int depth_symbols(int p) {
     get_var_summary(s.third_variable, minimum, maximum, median);
     cuts[1] = named_value_given(letter_slot('R')) != 0 ? named_value(letter_slot('R')) : median;
     cuts[2] = parameters[2];
-    if (symbols.size() >= 2) symbols[1] = get_plot_symbol(4);
+    if (character_count(symbols) >= 2)
+      symbols = std::string(character_at(symbols, 1)) + get_plot_symbol(4) +
+                symbols.substr(character_prefix_length(symbols, 2));
   } else if (kind >= CODING_MARK_EQUAL && kind <= CODING_MARK_BELOW) {
     cuts[1] = parameters[1];
     cuts[2] = parameters[2];
@@ -512,23 +513,24 @@ int depth_symbols(int p) {
   }
   std::vector<std::int32_t> codes(at(m + 1), 0);
   if (apply_coding(kind, values, m, count, codes, cuts) != 0) return 1;
+  const std::size_t symbol_count = character_count(symbols);
   for (int i = 1; i <= s.point_count; ++i) {
-    char c = the_dot();
+    std::string c(1, the_dot());
     if (i <= m) {
       const int k = codes[at(i)];
       // A point without a class (a code past the symbols) keeps the dot.
-      if (k >= 1 && at(k) <= symbols.size()) c = symbols[at(k - 1)];
+      if (k >= 1 && at(k) <= symbol_count) c = character_at(symbols, at(k));
     }
-    write_symbol(i, p, std::string(1, c));
+    write_symbol(i, p, c);
   }
   if (put_text(-ch, std::string(trimmed(description))) != 0) return 1;
   if (put_real(-ch, 1, lo, 1, " Range=(") != 0 || put_real(-ch, 1, hi, 1, ",") != 0) return 1;
   if (put_text(-ch, ") Depth symbols: (lo)\"" +
-                        symbols.substr(0, at(std::min(count, static_cast<int>(symbols.size())))) +
+                        symbols.substr(0, character_prefix_length(symbols, at(std::max(count, 0)))) +
                         "\"(hi).") != 0)
     return 1;
   if (emit_line(ch) != 0) return 1;
-  ses().marker_description = std::string(trimmed(description)).substr(0, 24);
+  ses().marker_description = trimmed(description);
   return 0;
 }
 

@@ -62,10 +62,10 @@ void PlotCanvas::ensure(int count, int w) {
     row_labels.resize(n, std::string(5, ' '));
     row_names.resize(n);
   }
-  for (auto& l : lines) l.resize(at(width), ' ');
+  for (auto& l : lines) l.resize(at(width), CharacterCell{});
 }
 
-std::string& PlotCanvas::line(int r) {
+PlotCanvas::Row& PlotCanvas::line(int r) {
   if (r < 0 || at(r) >= lines.size()) ensure(r, width);
   return lines[at(r)];
 }
@@ -75,26 +75,29 @@ std::string& PlotCanvas::label(int r) {
   return row_labels[at(r)];
 }
 
-char& PlotCanvas::cell(int r, int c) {
-  static char outside = ' ';
+CharacterCell& PlotCanvas::cell(int r, int c) {
+  static CharacterCell outside;
   if (r < 1 || at(r) >= lines.size() || c < 1 || c > width) {
-    outside = ' ';
+    outside = CharacterCell{};
     return outside;
   }
   return lines[at(r)][at(c - 1)];
 }
 
-void PlotCanvas::put(int r, int c, char ch) {
+void PlotCanvas::put(int r, int c, CharacterCell symbol) {
   if (r < 1 || at(r) >= lines.size() || c < 1 || c > width) return;
-  std::string& l = lines[at(r)];
-  const std::string before = l;
-  l[at(c - 1)] = ch;
-  blank_split_edges(l.data(), l.size(), before, at(c - 1), at(c));
+  lines[at(r)][at(c - 1)] = symbol;
 }
 
-char PlotCanvas::cell_at(int r, int c) const {
-  if (r < 1 || at(r) >= lines.size() || c < 1 || c > width) return ' ';
+CharacterCell PlotCanvas::cell_at(int r, int c) const {
+  if (r < 1 || at(r) >= lines.size() || c < 1 || c > width) return CharacterCell{};
   return lines[at(r)][at(c - 1)];
+}
+
+std::string PlotCanvas::text(int r, int columns) const {
+  if (r < 0 || at(r) >= lines.size()) return {};
+  const Row& l = lines[at(r)];
+  return cells_text(l.data(), std::min(at(std::max(columns, 0)), l.size()));
 }
 
 void build_pi_text_settings() {
@@ -138,7 +141,7 @@ void clear_canvas() {
   PlotInspectState& s = the_plot.state;
   the_plot.canvas.ensure(s.plot_height + 3, s.line_width + 8);
   for (int r = 1; r <= s.plot_height; ++r)
-    std::fill(the_plot.canvas.line(r).begin(), the_plot.canvas.line(r).end(), ' ');
+    std::fill(the_plot.canvas.line(r).begin(), the_plot.canvas.line(r).end(), CharacterCell{});
 }
 
 void clear_row_labels() {
@@ -179,7 +182,7 @@ void draw_position_ruler() {
   PlotCanvas& c = the_plot.canvas;
   if (s.last_print_row == s.plot_height) {
     s.last_print_row += 1;
-    std::fill(c.line(s.last_print_row).begin(), c.line(s.last_print_row).end(), ' ');
+    std::fill(c.line(s.last_print_row).begin(), c.line(s.last_print_row).end(), CharacterCell{});
     c.label(s.last_print_row) = std::string(5, ' ');
   }
   if (s.margin_width == 1) s.margin_width = 2;
@@ -272,13 +275,13 @@ void draw_axes() {
   }
   if (zero_row == 0) {
     s.last_print_row += 1;
-    std::string& l = c.line(s.last_print_row);
-    std::fill(l.begin(), l.end(), ' ');
+    PlotCanvas::Row& l = c.line(s.last_print_row);
+    std::fill(l.begin(), l.end(), CharacterCell{});
     for (int col = 1; col <= s.plot_width; ++col) c.cell(s.last_print_row, col) = x_line[at(col - 1)];
     c.label(s.last_print_row) = std::string(" ") + t.corner_char + "   ";
   } else {
     for (int col = 1; col <= s.plot_width; ++col) {
-      char& cell = c.cell(zero_row, col);
+      CharacterCell& cell = c.cell(zero_row, col);
       if (cell == ' ')
         cell = x_line[at(col - 1)];
       else if (cell == t.y_axis_char)
@@ -320,7 +323,8 @@ int print_canvas() {
     std::string text(column_range(c.label(r), 1, at(s.margin_width)));
     const std::string& name = c.row_names[at(r)];
     if (!name.empty() && !text.empty()) text.replace(0, character_length(text, 0), name);
-    text += column_range(c.line(r), 1, at(shown));
+    c.line(r);  // the row exists
+    text += c.text(r, shown);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return emit_text_line(ch, text);
   };
@@ -367,21 +371,17 @@ int rebuild_canvas() {
 // ---- points, marks, traces, lines
 
 int place_plot_label(int column, int line, int placement, int length, int room, std::string_view text) {
-  std::string t(utf8_prefix(text, at(std::clamp(length, 0, static_cast<int>(text.size())))));
+  // The label's first length characters without trailing blanks, a cell a character.
+  std::vector<CharacterCell> t(at(std::clamp(length, 0, 8)));
+  t.resize(put_cells(t.data(), t.size(), text));
   while (!t.empty() && t.back() == ' ') t.pop_back();
   int l = static_cast<int>(t.size());
   if (l > room) {
     if (placement == 1) {
-      t = std::string(1, the_plot.text.long_label_symbol);
+      t.assign(1, CharacterCell(the_plot.text.long_label_symbol));
       l = 1;
     } else {
-      // Whole characters only; a first character wider than the room gives the mark of a long
-      // label, so that the point is still drawn.
-      l = static_cast<int>(utf8_cut_length(t, at(std::max(room, 0))));
-      if (l == 0 && room > 0) {
-        t = std::string(1, the_plot.text.long_label_symbol);
-        l = 1;
-      }
+      l = std::max(room, 0);
     }
   }
   if (l == 0) return 0;
@@ -390,7 +390,7 @@ int place_plot_label(int column, int line, int placement, int length, int room, 
   for (int k = 0; k < l; ++k)
     if (c.cell_at(line, column + k) != ' ') free = false;
   if (free) {
-    for (int k = 0; k < l; ++k) c.cell(line, column + k) = t[at(k)];
+    for (int k = 0; k < l; ++k) c.put(line, column + k, t[at(k)]);
     return 0;
   }
   const char cell = c.cell_at(line, column);
@@ -415,8 +415,7 @@ void place_points() {
     std::string text(p.symbol[at(i)].view());
     int length = s.symbol_length;
     if (s.symbol_first != 0) {
-      text = text.substr(at(s.symbol_first - 1), at(s.symbol_last - s.symbol_first + 1));
-      text.resize(8, ' ');
+      text = std::string(column_range(text, at(s.symbol_first), at(s.symbol_last)));
       length = s.symbol_last - s.symbol_first + 1;
     }
     place_plot_label(p.column[at(i)], p.row[at(i)], s.symbol_placement, length, s.symbol_width, text);
@@ -455,7 +454,7 @@ int print_pi_position(int case_number, int point, int column, int line, int& cou
         case_number >= 1 && case_number <= work_area.gvar_length ? work_area.gvar_groups[at(case_number)] : 0;
     if (put_text(-ch, ":") != 0 || put_int(-ch, 1, g, 2, "") != 0) return 1;
   }
-  std::string sym(utf8_prefix(p.symbol[at(point)].view(), at(std::clamp(s.symbol_width, 0, 8))));
+  const std::string sym = fixed_columns(p.symbol[at(point)].view(), at(std::clamp(s.symbol_width, 0, 8)));
   if (put_text(-ch, " " + sym) != 0) return 1;
   if (put_real(-ch, 1, p.value[at(the_plot.session.plot_x_column)][at(point)], 1, " at=(") != 0) return 1;
   if (put_real(-ch, 1, p.value[at(the_plot.session.plot_y_column)][at(point)], 1, ",") != 0) return 1;
@@ -465,9 +464,10 @@ int print_pi_position(int case_number, int point, int column, int line, int& cou
   return put_text(ch, ")");
 }
 
-char put_plot_symbol(char fallback) {
-  if (option_table.quoted_length > 0) return option_table.quoted_text.at(1);
-  return fallback;
+CharacterCell put_plot_symbol(char fallback) {
+  CharacterCell symbol(fallback);
+  if (option_table.quoted_length > 0) symbol.set_from(option_table.quoted_text.view(), 0);
+  return symbol;
 }
 
 int mark_case(int case_number) {
@@ -528,7 +528,7 @@ int draw_traces(float x_value, int x_mode, float y_value, int y_mode) {
 
 int add_line_marks(float a, float b) {
   PlotInspectState& s = the_plot.state;
-  const char m = put_plot_symbol('x');
+  const CharacterCell m = put_plot_symbol('x');
   std::vector<std::pair<float, float>> found;
   auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
   auto add = [&](float x, float y) {
@@ -556,7 +556,7 @@ int add_line_marks(float a, float b) {
 
 void mark_point(float x, float y) {
   PlotInspectState& s = the_plot.state;
-  const char m = put_plot_symbol('+');
+  const CharacterCell m = put_plot_symbol('+');
   const int col = raw_position(x, s.x_scale, s.window_x_low);
   const int row = raw_position(y, s.y_scale, s.window_y_low);
   if (col >= 1 && col <= s.plot_width && row >= 1 && row <= s.plot_height) the_plot.canvas.put(row, col, m);

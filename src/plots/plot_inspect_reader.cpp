@@ -169,9 +169,9 @@ int handle_pi_line(std::string line, int& result, int& failed, int& read_again) 
       result = 2;
       return 0;
     }
-    // (its first two bytes, a character outside ASCII not split: no sub-command has one)
-    const std::string word = fixed(option_table.keywords[1].view(), 2);
-    plot_inspect().session.subcommand = word;
+    // The sub-command's two letters (whole characters: the field cuts a longer word).
+    plot_inspect().session.subcommand = option_table.keywords[1].view();
+    const std::string word = plot_inspect().session.subcommand.str();
     // A macro whose text begins with its own name is expanded once per line.
     const int macro = expanded ? 0 : macro_of(first_word(line));
     if (macro != 0) {

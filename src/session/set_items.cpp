@@ -449,6 +449,7 @@ int set_graph_characters(int sf) {
           return 1;
         }
         if (check_control_character(text, QUOTED_CAPACITY) != 0) return 1;
+        if (refuse_wide_character(text)) return 1;
         for (std::size_t k = 0; k < CODING_SYMBOLS.size(); ++k)
           g.at(static_cast<std::size_t>(CODING_SYMBOLS[k])) = text[k];
       }
@@ -459,6 +460,8 @@ int set_graph_characters(int sf) {
       }
       std::string text = quoted_text();
       if (check_control_character(text, QUOTED_CAPACITY) != 0) return 1;
+      // A plot symbol is one stored byte, as a special character is.
+      if (refuse_wide_character(text)) return 1;
       if (named_value_given(SLOT_A) != 0) {
         int at = 0;
         if (get_int_option(SLOT_A, OPTION_REQUIRED, 1, 1, 1, 45, "AT", at) != 0) return 1;

@@ -250,7 +250,7 @@ int map_read(const Text<4>* casids, int maximum, int map_unit, int work_unit) {
   return put_text(SCREEN, "Map stored") != 0 ? 1 : 0;
 }
 
-int map_draw(const std::vector<Text<4>>& symbols, const std::vector<Text<4>>& lookup, int unit) {
+int map_draw(const std::vector<std::string>& symbols, const std::vector<Text<4>>& lookup, int unit) {
   set_line_width(2);
   int channel = OUT;
   if (word("NOD")) channel = PRINT;
@@ -289,6 +289,7 @@ int map_draw(const std::vector<Text<4>>& symbols, const std::vector<Text<4>>& lo
     const std::string_view t = text.view();
     const int length = static_cast<int>(text.trimmed_length());
     std::string out;
+    std::size_t columns = 0;  // of out, a column a character
     for (int i = 1; i <= length; ++i) {
       if (t[static_cast<std::size_t>(i - 1)] == '[') {
         int r = 0;
@@ -299,11 +300,13 @@ int map_draw(const std::vector<Text<4>>& symbols, const std::vector<Text<4>>& lo
           }
         }
         if (r == 0) {
-          const int from = std::max(i - 1, 1);
-          const int to = std::min(i + REFERENCE_REACH, length);
-          write_message(
-              90, "Error in case ref." + std::string(t.substr(static_cast<std::size_t>(from - 1),
-                                                              static_cast<std::size_t>(to - from + 1))));
+          // The character before the "[", the "[" and up to 5 characters after it, each whole.
+          std::string shown;
+          if (i > 1) shown = character_holding(t, static_cast<std::size_t>(i - 2));
+          const std::string_view rest =
+              t.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(length - i + 1));
+          shown += rest.substr(0, character_prefix_length(rest, REFERENCE_REACH + 1));
+          write_message(90, "Error in case ref." + shown);
           return format_error();
         }
         const Text<4> ref = t.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(r - i - 1));
@@ -312,12 +315,18 @@ int map_draw(const std::vector<Text<4>>& symbols, const std::vector<Text<4>>& lo
           write_message(90, "Map case " + ref.str() + " does not exist");
           return format_error();
         }
-        out += symbols[static_cast<std::size_t>(found->second)].str();
+        out += fixed_columns(symbols[static_cast<std::size_t>(found->second)], SYMBOL_WIDTH);
+        columns += SYMBOL_WIDTH;
         i = r;
       } else {
-        out += t[static_cast<std::size_t>(i - 1)];
+        // A character of the map line, copied whole.
+        const std::size_t n = std::min<std::size_t>(character_length(t, static_cast<std::size_t>(i - 1)),
+                                                    static_cast<std::size_t>(length - i + 1));
+        out += t.substr(static_cast<std::size_t>(i - 1), n);
+        columns += 1;
+        i += static_cast<int>(n) - 1;
       }
-      if (static_cast<int>(out.size()) + 1 > DRAWN_LINE) {
+      if (static_cast<int>(columns) + 1 > DRAWN_LINE) {
         write_message(90, "Output line generated is too long.");
         return format_error();
       }
@@ -443,7 +452,7 @@ int choose_bins(Bins& b) {
 }
 
 // Cutpoints and labels of a binned variable map; symbols of values[1..n] into value_symbols.
-int bin_symbols(Bins& b, int v, int n, std::vector<Text<4>>& value_symbols) {
+int bin_symbols(Bins& b, int v, int n, std::vector<std::string>& value_symbols) {
   float lo = 0, hi = 0, median = 0;
   get_var_summary(v, lo, hi, median);
   if (b.mode == 2) {
@@ -485,7 +494,7 @@ int bin_symbols(Bins& b, int v, int n, std::vector<Text<4>>& value_symbols) {
   }
   b.edges[0] = lo;
   b.edges[static_cast<std::size_t>(b.nb)] = hi;
-  std::array<Text<4>, MAX_BINS + 1> labels{};
+  std::array<std::string, MAX_BINS + 1> labels{};
   if (b.mode == 2 && option_table.quoted_count > 0) {
     for (int j = 1; j <= b.nb; ++j)
       labels[static_cast<std::size_t>(j)] =
@@ -506,7 +515,7 @@ int bin_symbols(Bins& b, int v, int n, std::vector<Text<4>>& value_symbols) {
       take_line_text(prompt, 80, old_column, 1);
       std::string answer;
       if (prompt_input(std::string(trimmed(prompt)) + " ", answer, SYMBOL_WIDTH) != 0) return 1;
-      labels[static_cast<std::size_t>(j)] = answer;
+      labels[static_cast<std::size_t>(j)] = fixed_columns(answer, SYMBOL_WIDTH);
       if (print && put_text(PRINT, std::string(trimmed(prompt)).substr(1) + " " + answer) != 0) return 1;
     }
   }
@@ -519,7 +528,7 @@ int bin_symbols(Bins& b, int v, int n, std::vector<Text<4>>& value_symbols) {
   return 0;
 }
 
-int gvar_symbols(std::vector<Text<4>>& value_symbols, int& n) {
+int gvar_symbols(std::vector<std::string>& value_symbols, int& n) {
   if (!check_gvar_stored()) return 1;
   if (put_text(-SCREEN, "MAP of ") != 0 || item_text(SCREEN, 5, 0) != 0) return 1;
   const WorkArea& wa = work_area;
@@ -529,13 +538,13 @@ int gvar_symbols(std::vector<Text<4>>& value_symbols, int& n) {
     const int g = wa.gvar_groups[static_cast<std::size_t>(c)];
     value_symbols[static_cast<std::size_t>(c)] =
         !numbers && g >= 1 && g <= wa.group_label_count
-            ? Text<4>(wa.group_labels[static_cast<std::size_t>(g)].view())
-            : Text<4>(left_number(g));
+            ? fixed_columns(wa.group_labels[static_cast<std::size_t>(g)].view(), SYMBOL_WIDTH)
+            : left_number(g);
   }
   return 0;
 }
 
-int code_symbols(std::vector<Text<4>>& value_symbols, int& n) {
+int code_symbols(std::vector<std::string>& value_symbols, int& n) {
   const int m = std::min(current_vlist.count, MAX_CODED);
   std::array<std::int32_t, MAX_CODED + 1> vars{};
   for (int k = 1; k <= m; ++k)
@@ -549,7 +558,8 @@ int code_symbols(std::vector<Text<4>>& value_symbols, int& n) {
   int categories = 0;
   std::array<float, 3> parameters{};
   if (code_variable(kind, CODING_FRACTILES, symbols, description, categories, parameters) != 0) return 1;
-  for (int i = 1; i <= n; ++i) value_symbols[static_cast<std::size_t>(i)].clear();
+  for (int i = 1; i <= n; ++i) value_symbols[static_cast<std::size_t>(i)] = std::string(SYMBOL_WIDTH, ' ');
+  const std::size_t symbol_count = character_count(symbols);
   std::vector<float> values(static_cast<std::size_t>(n) + 1, 0.0f);
   std::vector<std::int32_t> codes(static_cast<std::size_t>(n) + 1, 0);
   for (int k = 1; k <= m; ++k) {
@@ -567,8 +577,11 @@ int code_symbols(std::vector<Text<4>>& value_symbols, int& n) {
     if (apply_coding(kind, values, n, categories, codes, cuts) != 0) return 1;
     for (int i = 1; i <= n; ++i) {
       const int c = codes[static_cast<std::size_t>(i)];
-      value_symbols[static_cast<std::size_t>(i)].at(static_cast<std::size_t>(k)) =
-          c >= 1 && c <= static_cast<int>(symbols.size()) ? symbols[static_cast<std::size_t>(c - 1)] : ' ';
+      // Character k of the symbol is character c of the symbol text.
+      put_at_column(value_symbols[static_cast<std::size_t>(i)], static_cast<std::size_t>(k),
+                    c >= 1 && static_cast<std::size_t>(c) <= symbol_count
+                        ? character_at(symbols, static_cast<std::size_t>(c))
+                        : std::string_view(" "));
     }
   }
   if (put_text(OUT, std::string(trimmed(description)) + "; symbols: (lo)\"" + std::string(trimmed(symbols)) +
@@ -579,13 +592,13 @@ int code_symbols(std::vector<Text<4>>& value_symbols, int& n) {
     Text<48> d;
     const Text<8> label = get_var_label_descriptor(v, d);
     if (put_int(-OUT, AUTOMATIC, k, 1, "Position#") != 0 || put_int(-OUT, AUTOMATIC, v, 1, " is (") != 0 ||
-        put_text(OUT, ") " + label.str() + std::string(d.trimmed())) != 0)
+        put_text(OUT, ") " + label.shown() + std::string(d.trimmed())) != 0)
       return 1;
   }
   return 0;
 }
 
-int value_symbols_of_variable(Bins& b, std::vector<Text<4>>& value_symbols, int& n,
+int value_symbols_of_variable(Bins& b, std::vector<std::string>& value_symbols, int& n,
                               const Text<48>& descriptor) {
   const int v = current_vlist.count > 0 ? current_vlist.variables[1] : 0;
   int total = 0;
@@ -618,7 +631,7 @@ int cmd_map() {
   int unit = 0;
   if (locate_map(requested, map_casids, descriptor, unit) != 0) return 1;
   const int n = static_cast<int>(map_casids.size());
-  std::vector<Text<4>> symbols(static_cast<std::size_t>(n));
+  std::vector<std::string> symbols(static_cast<std::size_t>(n));
   auto stop = [&] {
     close_unit(unit);
     return 1;
@@ -626,12 +639,12 @@ int cmd_map() {
   if (id_map) {
     for (int i = 1; i <= n; ++i)
       symbols[static_cast<std::size_t>(i - 1)] = option_table.quoted_count > 0
-                                                     ? wa.casids[static_cast<std::size_t>(i)]
-                                                     : map_casids[static_cast<std::size_t>(i - 1)];
+                                                     ? wa.casids[static_cast<std::size_t>(i)].str()
+                                                     : map_casids[static_cast<std::size_t>(i - 1)].str();
   } else {
     Bins bins;
     if (choose_bins(bins) != 0) return stop();
-    std::vector<Text<4>> value_symbols(MCAS + 1);
+    std::vector<std::string> value_symbols(MCAS + 1);
     int values = 0;
     const bool gvar = word("GVA");
     int status = 0;
@@ -651,7 +664,7 @@ int cmd_map() {
       status = value_symbols_of_variable(bins, value_symbols, values, descriptor);
     }
     if (status != 0) return stop();
-    const Text<4> fill = word("BLA") ? Text<4>() : Text<4>(" ?");
+    const std::string fill = word("BLA") ? std::string() : std::string(" ?");
     std::fill(symbols.begin(), symbols.end(), fill);
     const std::unordered_map<std::string, int> at = positions_of(map_casids);
     for (int i = 1; i <= values; ++i) {

@@ -2,6 +2,7 @@
 // a 4-character symbol per case; the map file reader of MAP CREATE and the map drawer.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "records/text.h"
@@ -15,8 +16,9 @@ namespace kav {
 int map_read(const Text<4>* casids, int maximum, int map_unit, int work_unit);
 
 // Draws the map lines read from unit (positioned at the first line record) up to the end
-// record: each reference [id] becomes the symbol of the first lookup entry equal to id. 0 drawn
-// (unit left open), 1 after its message (unit closed).
-int map_draw(const std::vector<Text<4>>& symbols, const std::vector<Text<4>>& lookup, int unit);
+// record: each reference [id] becomes the symbol of the first lookup entry equal to id, shown in
+// 4 columns (a symbol is up to 4 characters, whatever their bytes). 0 drawn (unit left open), 1
+// after its message (unit closed).
+int map_draw(const std::vector<std::string>& symbols, const std::vector<Text<4>>& lookup, int unit);
 
 }  // namespace kav

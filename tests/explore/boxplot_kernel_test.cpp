@@ -224,9 +224,10 @@ class DensityLineTest : public BoxplotKernelTest {
  protected:
   int draw(int mode, std::vector<float> x, int w, std::string& line, int range = 1) {
     std::vector<std::int32_t> counts(static_cast<std::size_t>(w), -1);
-    line.assign(static_cast<std::size_t>(w), '?');
+    std::vector<CharacterCell> cells(static_cast<std::size_t>(w), CharacterCell('?'));
     int status = draw_density_line(mode, range, x.data(), static_cast<int>(x.size()), counts.data(),
-                                   line.data(), w, w, 0.0f, static_cast<float>(w));
+                                   cells.data(), w, w, 0.0f, static_cast<float>(w));
+    line = cells_text(cells.data(), cells.size());
     last_counts = counts;
     return status;
   }
@@ -249,6 +250,18 @@ TEST_F(DensityLineTest, QuotedSymbolsWithStepsOfTwo) {
   EXPECT_EQ(work_area.result_ints[1], 7);  // $0
   EXPECT_EQ(work_area.result_ints[2], 2);  // $1
   EXPECT_EQ(get_string_variable(0), " abc");
+}
+
+// The levels are the template's characters, whatever their bytes: the same counts as above.
+TEST_F(DensityLineTest, QuotedSymbolsAreCharacters) {
+  option_table.quoted_text = "\xC3\xA9\xE6\x97\xA5\xF0\x9D\x84\x9E";
+  option_table.quoted_length = 9;
+  std::string line;
+  ASSERT_EQ(draw(2, cells({1, 3, 7}), 3, line), 0);
+  EXPECT_EQ(line, "\xC3\xA9\xE6\x97\xA5\xF0\x9D\x84\x9E");
+  EXPECT_EQ(work_area.result_ints[1], 7);
+  EXPECT_EQ(work_area.result_ints[2], 2);
+  EXPECT_EQ(get_string_variable(0), " \xC3\xA9\xE6\x97\xA5\xF0\x9D\x84\x9E");
 }
 
 TEST_F(DensityLineTest, FreqminBlanksSparseCells) {
@@ -325,7 +338,7 @@ TEST_F(DensityLineTest, ValuesOnAnEdgeGoToTheNextCell) {
   for (const Row& row : rows) {
     std::vector<float> x = row.x;
     std::vector<std::int32_t> counts(static_cast<std::size_t>(row.w), -1);
-    std::string line(static_cast<std::size_t>(row.w), '?');
+    std::vector<CharacterCell> line(static_cast<std::size_t>(row.w), CharacterCell('?'));
     ASSERT_EQ(draw_density_line(0, row.range, x.data(), static_cast<int>(x.size()), counts.data(),
                                 line.data(), row.w, row.w, 0.0f, row.high),
               0)

@@ -137,6 +137,55 @@ TEST_F(MacroUtilitiesTest, SingleValueTargets) {
   EXPECT_EQ(result(1), 10);
 }
 
+// FORMAT=(position,width) counts the characters of Z$, not its bytes, and PULL takes the whole
+// characters parsed; Z$ keeps its 80 bytes.
+TEST_F(MacroUtilitiesTest, FormatColumnsAreCharacters) {
+  struct Case {
+    const char* z;
+    const char* command;
+    int result2;          // $2 after the command
+    const char* z_after;  // Z$ after it, nullptr when unchanged
+    int length;           // $1 after a PULL
+  };
+  const Case cases[] = {
+      {"\xC3\xA9\xC3\xA9 5 x", "PARSE $2 FORMAT=(4)", 5, nullptr, 0},  // character 4 is the 5
+      {"\xC3\xA9\xC3\xA9 5 x", "PARSE $2 FORMAT=(4,1) PULL", 5, " x", 2},
+      {"\xC3\xA9\xE6\x97\xA5"
+       "xy12345",
+       "PARSE $2 FORMAT=(5,4) PULL", 1234, "5", 1},
+      {"\xF0\x9D\x84\x9E 8,9", "PARSE $2 FORMAT=(2) PULL", 8, "9", 1},  // the scanner from character 2
+      {"ab 8,9", "PARSE $2 FORMAT=(2) PULL", -1, "8,9", 3},             // b is a string: the error value
+  };
+  for (const Case& c : cases) {
+    set_z(c.z);
+    work_area.result_ints[3] = -1;
+    ASSERT_EQ(go(c.command), 0) << c.z << " " << c.command << ": " << last_message();
+    EXPECT_EQ(result(2), c.result2) << c.z << " " << c.command;
+    EXPECT_EQ(z(), c.z_after != nullptr ? c.z_after : c.z) << c.z << " " << c.command;
+    if (c.z_after != nullptr) {
+      EXPECT_EQ(result(1), c.length) << c.z << " " << c.command;
+    }
+  }
+  // The width is checked against the characters from the position to the last non-blank one.
+  set_z("\xC3\xA9\xC3\xA9 5");
+  EXPECT_EQ(go("PARSE $2 FORMAT=(4,2)"), 1);
+  EXPECT_NE(last_message().find("format=(,wid,"), std::string::npos) << last_message();
+  set_z("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E abc");
+  ASSERT_EQ(go("PARSE LABEL=30 FORMAT=(2,2) PULL"), 0);
+  EXPECT_EQ(label(30), "\xE6\x9C\xAC\xE8\xAA\x9E");
+  EXPECT_EQ(z(), " abc");
+  EXPECT_EQ(result(1), 4);
+  // An item that runs to the end of a Z$ of 40 two-byte characters: PULL takes all 40 (at most
+  // 79 characters), never 79 bytes that would leave half a character.
+  std::string full;
+  for (int k = 0; k < 40; ++k) full += "\xC3\xA9";
+  set_z(full);
+  ASSERT_EQ(go("PARSE LABEL=30 PULL"), 0);
+  EXPECT_EQ(label(30), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+  EXPECT_EQ(z(), "");
+  EXPECT_EQ(result(1), 0);
+}
+
 TEST_F(MacroUtilitiesTest, BadFormatValuesAreRefused) {
   set_z("12345");
   for (const char* line : {"PARSE A FORMAT=(0)", "PARSE A FORMAT=(81)", "PARSE A FORMAT=(1e30)",
@@ -276,6 +325,51 @@ TEST_F(FileManagerTest, RawinRecords) {
   EXPECT_EQ(session_switches.switches[SW_RAWIN_OPEN], 0);
   EXPECT_EQ(go("RAWIN"), 1);
   EXPECT_EQ(last_message(), "<67> RAWIN not open. Use SET RAWIN first.");
+}
+
+// $1 and POS= count characters; Z$ holds whole characters, and the note on a record it cannot
+// hold says how many.
+TEST_F(FileManagerTest, RawinCountsCharacters) {
+  std::string fifty;
+  for (int k = 0; k < 50; ++k) fifty += "\xC3\xA9";
+  dir_.write_bytes("raw.txt", fifty + "\n" +
+                                  "xx\xC3\xA9\xE6\x97\xA5"
+                                  "abc 12\n");
+  ASSERT_EQ(go("SET RAWIN \"raw.txt\""), 0);
+  ASSERT_EQ(go("RAWIN"), 0);
+  EXPECT_EQ(z(), fifty.substr(0, 80));
+  EXPECT_EQ(result(1), 40);
+  EXPECT_FALSE(output_seen("longer than 80 characters"));
+  EXPECT_TRUE(
+      output_seen(">>> RAWIN record longer than Z$ holds (80 bytes); Z$ holds its first 40 characters."));
+  ASSERT_EQ(go("RAWIN"), 0);
+  EXPECT_EQ(result(1), 10);
+  struct Case {
+    const char* command;
+    bool found;
+  };
+  const Case cases[] = {
+      {"RAWIN SEARCH \"\xE6\x97\xA5"
+       "a\" POS=4 REWINDBEFORE NOCLOSE",
+       true},  // character 4
+      {"RAWIN SEARCH \"\xE6\x97\xA5"
+       "a\" POS=6 REWINDBEFORE NOCLOSE",
+       false},  // byte 6
+      {"RAWIN SEARCH \"a*\" POS=5 REWINDBEFORE NOCLOSE", true},
+      {"RAWIN SEARCH \"b*\" POS=5 REWINDBEFORE NOCLOSE", false},
+      {"RAWIN SEARCH \"c 1\" POS=7 REWINDBEFORE NOCLOSE", true},
+      {"RAWIN SEARCH \"c 1\" POS=9 REWINDBEFORE NOCLOSE", false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(go(c.command), 0) << c.command << ": " << last_message();
+    EXPECT_EQ(result(0), c.found ? 0 : -1) << c.command;
+    if (c.found) {
+      EXPECT_EQ(z(),
+                "xx\xC3\xA9\xE6\x97\xA5"
+                "abc 12")
+          << c.command;
+    }
+  }
 }
 
 TEST_F(FileManagerTest, SaveFileKeepsGroupsAnEarlierSaveStored) {

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,9 +69,11 @@ inline void push_answers(std::string_view text, std::size_t start, platform::Scr
 }
 
 // The first line of text without its first byte (which chose the fixture); at most max_answers
-// lines after it become the scripted back end's input.
+// lines after it become the scripted back end's input. The text the program takes is what
+// follows the first byte: the watch over whole characters looks at it alone.
 inline std::string first_line_and_answers(std::string_view text, platform::ScriptedBackend& io,
                                           int max_answers) {
+  note_input_text(text.substr(std::min<std::size_t>(text.size(), 1)));
   std::size_t end = text.find('\n');
   if (end == std::string_view::npos) end = text.size();
   push_answers(text, end + 1, io, max_answers);

@@ -27,6 +27,7 @@
 #include "records/option_table.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace {
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   fill_data(size > 0 ? data[0] : 0);
   const std::string first = fuzzing::first_line_and_answers(text, *io, 48);
-  fuzzing::parse_line("PI 1,2 " + first.substr(0, 60), "PI");
+  fuzzing::parse_line("PI 1,2 " + std::string(utf8_prefix(first, 60)), "PI");
   plot_inspect_words.plot_unavailable = 1;
   run_plot_inspect(1, 0);
   platform::set_backend(std::move(previous));

@@ -22,6 +22,7 @@
 #include "records/limits.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "records/work_area.h"
 
 namespace {
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   fill_series(size > 0 ? data[0] : 0);
   const std::string first = fuzzing::first_line_and_answers(text, *io, 64);
-  fuzzing::parse_line("SMOOTH 1 " + first.substr(0, 60), "SMOO");
+  fuzzing::parse_line("SMOOTH 1 " + std::string(utf8_prefix(first, 60)), "SMOO");
   cmd_smooth();
   platform::set_backend(std::move(previous));
   return 0;

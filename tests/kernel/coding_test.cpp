@@ -10,6 +10,7 @@
 #include "interpreter/command_loop.h"
 #include "kernel/options.h"
 #include "language/parser.h"
+#include "records/text_watch.h"
 #include "support/session_fixture.h"
 
 namespace kav {
@@ -259,6 +260,24 @@ TEST_F(CodingTest, PrintedScatterPlotWritesEachRow) {
   EXPECT_EQ(io->output[2], "|");
   EXPECT_EQ(io->output[3], "|o");
   EXPECT_EQ(io->output[4], "+----------");
+}
+
+// Canvas lines that already hold characters of more than one byte (text left in the line by
+// an earlier output) are drawn over whole: a character the plot's edge or a cell cuts into
+// becomes blanks, so no printed row holds half of one.
+TEST_F(CodingTest, ScatterPlotOverOtherTextKeepsWholeCharacters) {
+  const std::string before = "x\xC3\xA9\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5";
+  std::vector<std::string> lines(6, before);
+  ScatterCanvas canvas{lines, 3, 1};  // column 3 is the second byte of the first character
+  std::array<float, 5> ranges{};
+  const std::vector<float> x{0, 0, 10, 10};
+  const std::vector<float> y{0, 0, 10, 10};
+  ASSERT_EQ(draw_scatter_plot(2, 1, x, y, 10, 3, canvas, 'o', ranges, 80), 0);
+  ASSERT_EQ(io->output.size(), 5u);
+  for (const std::string& line : io->output) EXPECT_TRUE(whole_utf8(line)) << line;
+  EXPECT_EQ(io->output[1], "|         $");
+  EXPECT_EQ(io->output[4], "+----------");
+  EXPECT_EQ(lines[1].substr(0, 2), "x ");  // the character cut by column 3 is blanked whole
 }
 
 // The top band reaches up without limit: 3.0E8 + 13 rounds to 3.0E8 in single precision, so a

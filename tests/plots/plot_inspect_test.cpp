@@ -201,18 +201,30 @@ TEST_F(PlotInspectTest, LabelsCountCollideAndCut) {
       {2, 4, {"A12", "A13", "A14"}, "$12"},  // the first casid stays, its cell shows the collision
       {2, 1, {"A12"}, "A "},                 // cut to the room
       {1, 2, {"123"}, "# "},                 // a number wider than the room
+      // A cell takes a whole character: a casid of two characters fills a room of two, whatever
+      // their bytes; cut to the room by characters.
+      {2, 2, {"\xC3\xA9\xC3\xA9"}, "\xC3\xA9\xC3\xA9 "},
+      {2, 2, {"x\xF0\x9D\x84\x9E"}, "x\xF0\x9D\x84\x9E "},
+      {2, 1, {"\xE6\x97\xA5\xE6\x9C\xAC"}, "\xE6\x97\xA5 "},
+      {2,
+       4,
+       {"\xE6\x97\xA5"
+        "a",
+        "b"},
+       "$a"},                                         // the collision mark replaces the whole character
+      {0, 2, {"\xE6\x97\xA5", "*"}, "\xE6\x97\xA5"},  // no count for a symbol not among them
   };
   for (const Case& c : cases) {
     bare(20, 10, 0.0f, 10.0f, 0.0f, 10.0f);
     for (const std::string& t : c.texts) place_plot_label(5, 3, c.placement, 8, c.room, t);
-    EXPECT_EQ(plot_inspect().canvas.line(3).substr(4, c.expected.size()), c.expected)
+    EXPECT_EQ(plot_inspect().canvas.text(3, 20).substr(4, c.expected.size()), c.expected)
         << c.placement << " " << c.texts.size();
   }
   // A label whose cells are partly taken is not written; only its first cell changes.
   bare(20, 10, 0.0f, 10.0f, 0.0f, 10.0f);
   plot_inspect().canvas.cell(3, 7) = 'z';
   place_plot_label(5, 3, 2, 8, 4, "ABC");
-  EXPECT_EQ(plot_inspect().canvas.line(3).substr(4, 3), "$ z");
+  EXPECT_EQ(plot_inspect().canvas.text(3, 20).substr(4, 3), "$ z");
 }
 
 TEST_F(PlotInspectTest, PointPositionsAtTheWindowEdges) {
@@ -253,7 +265,7 @@ TEST_F(PlotInspectTest, LineMarksAndPoints) {
   EXPECT_EQ(p.canvas.cell(1, 1), '+');
   mark_point(-1.0f, 5.0f);  // outside: nothing anywhere
   for (int r = 1; r <= 10; ++r)
-    EXPECT_EQ(p.canvas.line(r).find_first_not_of(' ', r == 1 ? 1 : 0), std::string::npos);
+    EXPECT_EQ(p.canvas.text(r, 20).find_first_not_of(' ', r == 1 ? 1 : 0), std::string::npos);
 }
 
 TEST_F(PlotInspectTest, LadderSteps) {

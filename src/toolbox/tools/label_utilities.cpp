@@ -113,7 +113,7 @@ int convert(Labels& l, int in_slot) {
       if (l.mode == 2) {
         line = "VAR LABELS " + name + " \"" + label + "\".";
       } else {
-        line = (l.vnam ? name : tool_records.input.substr(0, 4)) + "," + label;
+        line = (l.vnam ? name : std::string(utf8_prefix(tool_records.input, 4))) + "," + label;
       }
       if (write_line(l, line) != 0) return 1;
       continue;
@@ -130,7 +130,7 @@ int convert(Labels& l, int in_slot) {
     for (int j = 1; j <= k; ++j) {
       if (next_code_record(l, in_slot) != 0) return 1;
       std::string code = label_text(tool_records.input, 5, 20);
-      if (l.ssnam) code = tool_records.input.substr(0, 4) + "-" + code;
+      if (l.ssnam) code = std::string(utf8_prefix(tool_records.input, 4)) + "-" + code;
       std::string number = std::to_string(j);
       if (number.size() < 4) number.insert(0, 4 - number.size(), ' ');
       std::string line = " " + number + " \"" + code + "\"" + (j == k ? "." : "");

@@ -152,7 +152,7 @@ int read_file(int unit, int m, int kind, int p, bool labels, const Format& forma
       write_file_error(status < 0 ? 0 : status, INPUT_NAME);
       return 1;
     }
-    names[static_cast<std::size_t>(i)] = line.substr(0, 8);
+    names[static_cast<std::size_t>(i)] = utf8_prefix(line, 8);
   }
   UnitRecords source(unit);
   std::vector<float> x(static_cast<std::size_t>(m), 0.0f);

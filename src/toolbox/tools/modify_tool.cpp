@@ -416,7 +416,7 @@ bool translate_controls(std::string& spec) {
     std::size_t used = 0;
     if (!starts_number(a)) {
       int n = 0;
-      if (a != ' ' && letter_index(a, n) == 0) {
+      if (a != ' ' && letter_index(spec, p + 1, n, false) == 0) {
         code = n;
         used = 1;
       }

@@ -354,7 +354,7 @@ int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>
   if (status == 2) return 1;
   if (status == 1) c.line = std::string(SCRIPT_COLUMNS, ' ');
   if (c.line.compare(0, 8, "$$SCHEMA") != 0) {
-    put_text(8, c.line.substr(0, 8) + " incorrect header for script");
+    put_text(8, std::string(utf8_prefix(c.line, 8)) + " incorrect header for script");
     return 1;
   }
   if (c.line[8] != ' ') {

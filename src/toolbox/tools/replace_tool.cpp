@@ -157,7 +157,7 @@ bool translate_line(std::string& line, char prefix, std::int64_t rank) {
       }
     } else {
       int n = 0;
-      if (letter_index(at(p + 1), n) == 0) {
+      if (letter_index(line, p + 1, n, false) == 0) {
         code = n;
         used = 1;
       }

@@ -517,8 +517,7 @@ void parse_slide_switch(std::string_view name, SlideSwitches& sw) {
   } else if (n == "/PRE") {
     sw.preformatted = false;
   } else {
-    put_text(2, "Unknown :" + std::string(name.substr(0, 4)) +
-                    std::string(4 - std::min<std::size_t>(4, name.size()), ' ') + " Switch");
+    put_text(2, "Unknown :" + fixed_columns(name, 4) + " Switch");
   }
 }
 

@@ -46,6 +46,8 @@ printf '%s\n' 'one' 'two' 'three' 'four' 'five' > 'tëxt日.txt'
 cp "$sources/../tests/transcripts/documents.files/docs.KS" .
 # A line of 25 two-byte characters and one of mixed widths, for TED's columns.
 { printf 'é%.0s' {1..25}; printf '\n%s\n' 'éb日d𝄞f ab'; } > e.txt
+# A map whose references are the casids of d.txt, with text of its own around them.
+printf '%s\n' 'Kärte [éé] [日] [𝄞]' '[aé]|[x日]|[ßß] 日本語' '  [ab]  [cd]' > u.map
 cd "$work"
 
 prologue='SET OPTIONS NOREPEAT
@@ -162,10 +164,13 @@ EOF
 row PLOT << 'EOF'
 PLOT 1,2
 PLOT 2,1
+PLOT 1,2,3 "é日𝄞ñö"
+PLOT 1,2,3,4 DENSITY "é日𝄞ñö€ßäèëï"
 EOF
 row BOXP << 'EOF'
 BOXPLOT 1
 BOXPLOT 1 2 PARALLEL
+BOXPLOT 1 DLINE "é日𝄞"
 EOF
 row STEM << 'EOF'
 STEMLEAF 1
@@ -203,6 +208,22 @@ LIST 1-5
 EOF
 row PI << 'EOF'
 PI 1 2
+TY THIRD=3 "é日𝄞ñ"
+MA=3 "日"
+TY CASID
+ID
+TY CASID FULL
+ID
+TY CASID P=2
+SE SYMPOS=(2,3)
+SE SYMBOLS
+TY GVAR
+ID
+TY NUMBER
+TY CASID FULL
+MA=5
+ID N=3
+Q
 EOF
 row ROOT << 'EOF'
 ROOTOGRAM 1
@@ -261,6 +282,8 @@ LIST 5
 EOF
 row DLIN << 'EOF'
 DLINE 1 2
+DLINE 1 2 CODED "é日𝄞ñ"
+DLINE 1 CODED "é日𝄞ñ"
 EOF
 row QSUM << 'EOF'
 QSUMMARY 1
@@ -282,6 +305,13 @@ EOF
 row MAP << 'EOF'
 MAP 1 BinBoundaries=(4,8) "löw mïd 日高"
 MAP 1 FRACTILES "é日𝄞"
+MAP CREATE "u.map" N=8
+MAP ID
+MAP GVAR
+MAP GVAR NONAMES
+MAP 1 BinBoundaries=(4,8) "löw mïd 日高"
+MAP 1 2 3 CODE FRACTILES "é日𝄞"
+MAP 1
 EOF
 row LINE << 'EOF'
 LINE 1,2
@@ -295,16 +325,23 @@ CASID READ N=2
 éa  ab
 CASID SHOW
 EOF
-# A casid is a field of 4 bytes: two characters of two bytes fill it, where their twin leaves
-# two blanks to move. Whole characters only.
-row CASI watch << 'EOF'
+# The moves keep a casid's characters where its 4 bytes have room for the blank moved in.
+row CASI << 'EOF'
 CASID RESET 1 "éa"
 CASID RESET 2 "日"
-CASID ROTATE END=2
+CASID ROTATE S=2 END=2
 CASID SHOW
-CASID RSHIFT END=2
+CASID LSHIFT S=2 END=2
 CASID SHOW
-CASID LSHIFT END=2
+CASID RSHIFT S=2 END=2
+CASID SHOW
+EOF
+# A casid whose 4 bytes are full has no room for a blank moved in: ROTATE keeps its characters
+# in their order, a shift right drops what the bytes cannot hold.
+row CASI watch << 'EOF'
+CASID ROTATE END=3
+CASID RSHIFT END=3
+CASID LSHIFT END=3
 CASID SHOW
 EOF
 row DELE << 'EOF'
@@ -326,6 +363,8 @@ EOF
 row TRAC << 'EOF'
 TRACES 1
 TRACES 1 GVAR SORT MIDSPREAD
+TRACES 1 GVAR DLINE "é日𝄞"
+TRACES 1 GVAR DLINE STRIP "é日𝄞"
 EOF
 row DISP << 'EOF'
 DISPLAY 1
@@ -583,6 +622,15 @@ SET RAWIN "r.txt"
 RAWIN
 SET A$= Z$
 SET A$
+CALC $1
+RAWIN SEARCH "5" POS=4 REWINDBEFORE NOCLOSE
+CALC $0
+CALC $1
+PARSE A FORMAT=(4)
+CALC A
+PARSE B FORMAT=(4,1) PULL
+CALC B
+CALC $1
 EOF
 row PARS << 'EOF'
 SET B$= "1,2;3"
@@ -593,6 +641,24 @@ CALC A
 CALC $1
 PARSE A PULL "€"
 CALC A
+EOF
+# Names and words cut to their slots keep whole characters (the twin's are shorter in bytes, so
+# only whole characters are checked).
+row PARS watch << 'EOF'
+PARSE CASID=#日本語
+SET Z$= "日本語日本 3 4"
+PARSE LINE VARIABLE
+STACK 日本語
+STACK OFF
+LIST #日本語日本語日本語*
+LIST #日本語日本語日本語日本語
+CALC #日本語
+EOF
+row PI watch << 'EOF'
+PI 1 2
+P日*
+日本
+Q
 EOF
 row INPU << 'EOF'
 INPUT A
@@ -640,6 +706,10 @@ SET SPEC CL "é"
 SET QUOTE "«"
 SET SEPARATOR "€"
 SET QUOTE "ab"
+SET GRAPH "é日𝄞"
+SET GRAPH "é" AT=4
+SET GRAPH DISTRIBUTIONAL "é日𝄞ñöüß"
+PLOT 1,2
 EOF
 row ASS << 'EOF'
 ASSIGN 1 2
@@ -812,6 +882,11 @@ row OUT << 'EOF'
 OUTPUT "aé日"
 EOF
 reason ELS "a branch of an IF statement: IF's row"
+# A letter slot given a character of more than one byte names it whole.
+row LET watch << 'EOF'
+LET é日=3
+SET é$= "x"
+EOF
 row LET << 'EOF'
 LET A = 1
 EOF
