@@ -137,6 +137,12 @@ int distinct_sorted_ints(const std::int32_t* in, int n, std::int32_t* out) {
   return m;
 }
 
+float narrowed_real(double value) {
+  if (std::isfinite(value) && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+    return std::signbit(value) ? -FLOAT_INFINITY : FLOAT_INFINITY;
+  return static_cast<float>(value);
+}
+
 std::string choose_number_format(int mode, float lo, float hi, int decimals, bool integer, int& width) {
   int d = decimals < 0 ? session_settings.number_decimals : decimals;
   d = std::clamp(d, 0, 9);
