@@ -300,7 +300,7 @@ struct Run {
   int r_exp = 2;
   int min_reloc = 0;
   int naming = CASE_WORD;
-  std::vector<float> data;       // object i coordinate m at (i-1)p + m - 1
+  std::vector<float> data;  // object i coordinate m at (i-1)p + m - 1
   // Cluster j coordinate m at (j-1)p + m - 1, in double: the reflection step of FORGY can carry a
   // centroid past the float range, which the next pass must still measure from.
   std::vector<double> centroids;
@@ -486,8 +486,7 @@ int run_macqueen_kmeans(Run& r) {
     r.add(c, i, 1.0);
     deviation += d;
   }
-  if (put_real(OUT, 8, narrowed_real(deviation), 1, "Summed deviations about seed point=") != 0)
-    return 1;
+  if (put_real(OUT, 8, narrowed_real(deviation), 1, "Summed deviations about seed point=") != 0) return 1;
   finish_run(deviation, -1);
   for (int j = 1; j <= r.k; ++j) r.mean_step(j);
   return 0;

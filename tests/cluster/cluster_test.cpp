@@ -1,10 +1,10 @@
 // CLUSTER, the coding of group differences and its DIV text, and the distance of the relocation.
 // Expected partitions and ratios checked with R (kmeans with algorithm = "Lloyd" and "MacQueen"),
 // the rest by hand as noted at each case.
-#include <cfenv>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <string>
 #include <string_view>
