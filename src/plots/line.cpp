@@ -322,13 +322,13 @@ int cmd_line(int mode, int channel, Text<8>& x_label, Text<8>& y_label) {
   std::vector<float> fitted(at(n));
   std::vector<float> residuals(at(n));
   if (residual_var >= 0 || fitted_var >= 0 || mode > 0 || trash) {
-    // In double: a line through values near the ends of the float range has fitted values and
-    // residuals past it, which are stored as Overflow.
+    // In double: the line through values near the ends of the float range can lie past it where
+    // its fitted values do not. A residual is the value less the fitted value as stored.
     for (int i = 0; i < n; ++i) {
       const double f = fit.whole ? fit.whole_a + fit.whole_b * x[at(i)]
                                  : static_cast<double>(fit.a) + static_cast<double>(fit.b) * x[at(i)];
       fitted[at(i)] = narrowed_real(f);
-      residuals[at(i)] = narrowed_real(y[at(i)] - f);
+      residuals[at(i)] = narrowed_real(y[at(i)] - static_cast<double>(fitted[at(i)]));
     }
     std::copy(fitted.begin(), fitted.end(), scratch_vectors.work1.begin() + 1);
     std::copy(residuals.begin(), residuals.end(), scratch_vectors.analysis_values.begin() + 1);
