@@ -389,7 +389,7 @@ int Statement::parse_target(const std::string& text, Target& t) {
     return 0;
   }
   int n = 0;
-  if (letter_index(upper_char(first), n) != 0) return incorrect_target();
+  if (letter_index(text, 0, n) != 0) return incorrect_target();
   const char next = text.size() > 1 ? text[1] : ' ';
   if (next != ' ' && next != '=') return incorrect_target();
   t.kind = TargetKind::letter;
