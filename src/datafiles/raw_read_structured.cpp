@@ -423,9 +423,8 @@ int variable_record(StructuredRead& s) {
   std::int32_t tie = 0;
   integer_field(r.columns(static_cast<std::size_t>(s.tie_first), static_cast<std::size_t>(s.tie_last)), tie);
   FileLabel& f = p.file_labels[static_cast<std::size_t>(p.vars_to_read)];
-  // A character cut by the record's columns belongs to neither field.
-  f.label = whole_characters(r.view(), 2, 9);
-  f.descriptor = whole_characters(r.view(), 33, 80);
+  f.label = r.columns(2, 9);
+  f.descriptor = r.columns(33, 80);
   f.tie = tie;
   f.document = 0;
   p.file_selection[static_cast<std::size_t>(p.vars_to_read)] = s.file_variables;
