@@ -255,7 +255,7 @@ int set_cluster_initial_config(int mode, int n, bool casewise, const VariableLis
   return 0;
 }
 
-double cluster_distance(const float* x, const float* y, int p, int p_exp, int r_exp) {
+double cluster_distance(const float* x, const double* y, int p, int p_exp, int r_exp) {
   double largest = 0.0;
   if (p_exp == r_exp && p_exp > 2) {
     for (int m = 0; m < p; ++m) largest = std::max(largest, std::fabs(static_cast<double>(x[m]) - y[m]));
@@ -300,13 +300,15 @@ struct Run {
   int r_exp = 2;
   int min_reloc = 0;
   int naming = CASE_WORD;
-  std::vector<float> data;       // object i coordinate m at (i-1)p + m - 1
-  std::vector<float> centroids;  // cluster j coordinate m at (j-1)p + m - 1
+  std::vector<float> data;  // object i coordinate m at (i-1)p + m - 1
+  // Cluster j coordinate m at (j-1)p + m - 1, in double: the reflection step of FORGY can carry a
+  // centroid past the float range, which the next pass must still measure from.
+  std::vector<double> centroids;
   std::vector<double> sums;
   std::array<std::int32_t, MAX_CLUSTERS + 1> counts{};
   std::array<std::int32_t, MCAS + 1>& member = cluster_partition.membership;
   const float* object(int i) const { return data.data() + static_cast<std::size_t>(i - 1) * p; }
-  float* centroid(int j) { return centroids.data() + static_cast<std::size_t>(j - 1) * p; }
+  double* centroid(int j) { return centroids.data() + static_cast<std::size_t>(j - 1) * p; }
   double* sum(int j) { return sums.data() + static_cast<std::size_t>(j - 1) * p; }
   double distance(int i, int j) { return cluster_distance(object(i), centroid(j), p, p_exp, r_exp); }
   // Nearest centroid: the highest number wins ties when `highest`, else the lowest.
@@ -334,15 +336,15 @@ struct Run {
   // Centroid j := its cluster's mean; an empty cluster keeps its centroid.
   void mean_step(int j) {
     if (counts[at(j)] == 0) return;
-    float* c = centroid(j);
+    double* c = centroid(j);
     const double* s = sum(j);
-    for (int m = 0; m < p; ++m) c[m] = static_cast<float>(s[m] / counts[at(j)]);
+    for (int m = 0; m < p; ++m) c[m] = s[m] / counts[at(j)];
   }
   void reflection_step(int j) {
     if (counts[at(j)] == 0) return;
-    float* c = centroid(j);
+    double* c = centroid(j);
     const double* s = sum(j);
-    for (int m = 0; m < p; ++m) c[m] = static_cast<float>(2.0 * s[m] / counts[at(j)] - c[m]);
+    for (int m = 0; m < p; ++m) c[m] = 2.0 * s[m] / counts[at(j)] - c[m];
   }
   void start_from_sizes(const KMeansSetup& s) {
     clear_sums();
@@ -367,7 +369,7 @@ struct Run {
 int trace_line(const Run& r, int moved, int pass, double deviation) {
   return put_int(-INFO, 1, moved, 2 + r.naming, "") != 0 || put_text(-INFO, " moved.") != 0 ||
          put_int(-INFO, 4, pass, 1, " Iteration#") != 0 ||
-         put_real(INFO, 8, static_cast<float>(deviation), 1, ", summed deviations=") != 0;
+         put_real(INFO, 8, narrowed_real(deviation), 1, ", summed deviations=") != 0;
 }
 
 int stopped_at_cap() {
@@ -375,7 +377,7 @@ int stopped_at_cap() {
 }
 
 void finish_run(double deviation, int passes) {
-  work_area.result_reals[1] = static_cast<float>(deviation);
+  work_area.result_reals[1] = narrowed_real(deviation);
   work_area.result_ints[3] = passes;
 }
 
@@ -484,8 +486,7 @@ int run_macqueen_kmeans(Run& r) {
     r.add(c, i, 1.0);
     deviation += d;
   }
-  if (put_real(OUT, 8, static_cast<float>(deviation), 1, "Summed deviations about seed point=") != 0)
-    return 1;
+  if (put_real(OUT, 8, narrowed_real(deviation), 1, "Summed deviations about seed point=") != 0) return 1;
   finish_run(deviation, -1);
   for (int j = 1; j <= r.k; ++j) r.mean_step(j);
   return 0;
@@ -560,7 +561,7 @@ int load_centroids(Run& r, bool casewise, int total) {
     std::vector<ResultVariable> results;
     for (int j = 1; j <= r.k; ++j) {
       std::vector<float> values(static_cast<std::size_t>(r.p) + 1, 0.0f);
-      std::copy_n(r.centroid(j), r.p, values.begin() + 1);
+      std::transform(r.centroid(j), r.centroid(j) + r.p, values.begin() + 1, narrowed_real);
       const std::string label = std::string("CTROID") + (j < 10 ? "0" : "") + std::to_string(j);
       results.push_back(result_variable(0, values, r.p, description, label, 1, 0, 1));
     }
@@ -572,8 +573,9 @@ int load_centroids(Run& r, bool casewise, int total) {
     if (put_text(SCREEN, ">>> Not enough symbols in \"s\". Default used") != 0) return 1;
   for (int j = 1; j <= r.k; ++j) {
     const int c = total + j;
-    const float* centre = r.centroid(j);
-    for (int m = 1; m <= r.p; ++m) work_area.x(current_vlist.variables[at(m)], c) = centre[m - 1];
+    const double* centre = r.centroid(j);
+    for (int m = 1; m <= r.p; ++m)
+      work_area.x(current_vlist.variables[at(m)], c) = narrowed_real(centre[m - 1]);
     set_casid(c, centroid_casid(j, r.k));
     ++cluster_partition.object_count;
     cluster_partition.membership[at(cluster_partition.object_count)] = j;

@@ -24,7 +24,8 @@ struct KMeansSetup {
 int set_cluster_initial_config(int mode, int n, bool casewise, const VariableList& list, KMeansSetup& s);
 
 // (sum |x - y|^p_exp)^(1 / r_exp) over p coordinates, in double; with p_exp = r_exp above 2 the
-// differences are scaled by the largest one first, so that high powers stay finite.
-double cluster_distance(const float* x, const float* y, int p, int p_exp, int r_exp);
+// differences are scaled by the largest one first, so that high powers stay finite. y is a
+// centroid, held in double.
+double cluster_distance(const float* x, const double* y, int p, int p_exp, int r_exp);
 
 }  // namespace kav

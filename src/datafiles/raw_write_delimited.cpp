@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "kernel/file_units.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
-#include "kernel/number_format.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -48,40 +46,26 @@ constexpr std::array<std::string_view, 12> RECORD_LENGTH_HELP{
 };
 
 // The values of a line as the automatic layout writes them with d decimals (0 decimals: the rounded
-// whole number). The automatic field is just wide enough for its value, so the value in a field of
-// FIELD columns without its leading blanks is the same text; one write formats a whole line.
+// whole number), each through the exports' one rule for a written number: d decimals where they
+// hold the value whole, else the exponent form that reads back as the same float.
 class ValueTexts {
  public:
-  static constexpr int FIELD = 60;  // wider than any REAL with 9 decimals
-
-  ValueTexts(int count, int d) : d_(d) {
-    std::string text = "(" + std::to_string(std::max(count, 1)) + "F" + std::to_string(FIELD) + "." +
-                       std::to_string(d) + ")";
-    format_ = Format::parse(text, FormatDirection::output);
-  }
-  // Formats the values of one line; false when the format engine refused them.
+  ValueTexts(int /*count*/, int d) : d_(d) {}
+  // Formats the values of one line.
   bool set(const std::vector<float>& values) {
-    values_.clear();
+    texts_.clear();
     for (float v : values) {
-      double x = static_cast<double>(v);
       // Adding 0.0 turns a rounded -0 into 0.
-      values_.push_back(FormatValue::of_real(d_ == 0 ? std::nearbyint(x) + 0.0 : x));
+      const float x = d_ == 0 ? std::nearbyint(v) + 0.0f : v;
+      texts_.push_back(written_number(x, d_, 0));
     }
-    records_.clear();
-    return format_ && write_records(*format_, values_, records_) && records_.size() == 1;
+    return true;
   }
-  std::string_view text(std::size_t k) const {
-    std::string_view field = std::string_view(records_[0]).substr(k * FIELD, FIELD);
-    field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
-    if (d_ == 0 && !field.empty() && field.back() == '.') field.remove_suffix(1);
-    return field;
-  }
+  std::string_view text(std::size_t k) const { return texts_[k]; }
 
  private:
   int d_;
-  std::optional<Format> format_;
-  std::vector<FormatValue> values_;
-  std::vector<std::string> records_;
+  std::vector<std::string> texts_;
 };
 
 // One delimited call: its settings and the line being built.

@@ -22,7 +22,6 @@
 #include "kernel/help_display.h"
 #include "kernel/matrix_kernels.h"
 #include "kernel/messages.h"
-#include "kernel/number_format.h"
 #include "kernel/output_line.h"
 #include "kernel/results.h"
 #include "kernel/statistics.h"
@@ -70,15 +69,6 @@ Data data;
 Groups groups;
 std::array<std::int32_t, MCAS> case_groups{};
 std::array<std::int32_t, MCAS> distinct{};
-
-int write_table_line(std::string_view format_text, std::span<const FormatValue> values) {
-  const auto format = Format::parse(format_text, FormatDirection::output);
-  std::vector<std::string> records;
-  if (!format || !write_records(*format, values, records)) return 0;
-  for (const std::string& record : records)
-    if (put_text(WINDOW, record.empty() ? " " : record) != 0) return 1;
-  return 0;
-}
 
 // "0" as carriage control: an empty line before the heading, another after it.
 int table_heading(std::string_view heading) {
@@ -160,7 +150,7 @@ int discriminant_analysis() {
   // T by full pivoting: the determinant first, the inverse only when it is large enough.
   const Eigen::FullPivLU<Matrix> lu(t);
   const double det = lu.determinant();
-  if (put_text(WINDOW, list_directed_real(static_cast<float>(det))) != 0) return 1;
+  if (put_text(WINDOW, list_directed_real(narrowed_real(det))) != 0) return 1;
   if (!(det >= SMALLEST_DETERMINANT)) return 1;
   const Matrix ti = lu.inverse();
   // Weighted deviations of the group means: row g is w_g (m(g, .) - m(.)).
@@ -195,9 +185,12 @@ int discriminant_analysis() {
   double cumulative = 0.0;
   for (int k = g_count; k >= 2; --k) {
     cumulative += d(k);
-    const std::array<FormatValue, 3> line{FormatValue::of_real(d(k)), FormatValue::of_real(d(k) * share),
-                                          FormatValue::of_real(cumulative * share)};
-    if (write_table_line("(F10.4,9X,F10.4,10X,F10.4)", line) != 0) return 1;
+    // Each number through the field rule: an eigenvalue its F10.4 cannot hold (a near-perfect
+    // separation) is widened rather than written as asterisks.
+    const std::string line = format_field("(F10.4)", d(k), false, 10) + std::string(9, ' ') +
+                             format_field("(F10.4)", d(k) * share, false, 10) + std::string(10, ' ') +
+                             format_field("(F10.4)", cumulative * share, false, 10);
+    if (put_text(WINDOW, line) != 0) return 1;
   }
   if (table_heading("EIGENVECTORS FOLLOW.") != 0 ||
       put_text(WINDOW, "  VBLE.   EV-1    EV-2    EV-3    EV-4    EV-5    EV-6     EV-7") != 0 ||
@@ -206,13 +199,9 @@ int discriminant_analysis() {
   // EV-k belongs to row k of the eigenvalue table, the largest first.
   const int shown = std::min(g_count - 1, 7);
   for (int r = 1; r <= g_count; ++r) {
-    std::array<FormatValue, 8> line{};
-    line[0] = FormatValue::of_integer(r);
-    for (int k = 1; k <= shown; ++k)
-      line[static_cast<std::size_t>(k)] = FormatValue::of_real(u(r, g_count + 1 - k));
-    if (write_table_line("(I5,2X,7F8.4)",
-                         std::span<const FormatValue>(line.data(), static_cast<std::size_t>(shown + 1))) != 0)
-      return 1;
+    std::string line = format_field("(I5)", r, true, 5) + "  ";
+    for (int k = 1; k <= shown; ++k) line += format_field("(F8.4)", u(r, g_count + 1 - k), false, 8);
+    if (put_text(WINDOW, line) != 0) return 1;
   }
   // Coefficients: C1(j, f) = (Ti dev' U)(j, G + 1 - f); scores from the centred data.
   for (int j = 1; j <= p; ++j)
@@ -254,7 +243,8 @@ std::string list_directed_real(float value) {
   const double x = value;
   std::array<char, 40> buffer{};
   if (!std::isfinite(x)) {
-    const std::string word = std::isnan(x) ? "NaN" : x < 0.0 ? "-Infinity" : "Infinity";
+    // A determinant past the float range is said in the words of every other field.
+    const std::string word = std::isnan(x) ? "Undefined" : x < 0.0 ? "-Overflow" : "Overflow";
     return " " + std::string(16 - word.size(), ' ') + word;
   }
   std::snprintf(buffer.data(), buffer.size(), "%.8E", x);

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,7 +19,6 @@
 #include "kernel/coding.h"
 #include "kernel/help_display.h"
 #include "kernel/messages.h"
-#include "kernel/number_format.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -279,17 +277,14 @@ void prepare_run(const MdsOptions& o, int ndim) {
   }
 }
 
+// The columns of the iteration table (I10, 6F7.3, 2F8.4), each number through the field rule: a
+// gradient or step its field cannot hold is widened rather than written as asterisks.
 int write_table_line(int iteration, double stress, const StepState& s) {
-  static const std::optional<Format> format = Format::parse("(I10,6F7.3,2F8.4)", FormatDirection::output);
-  const std::array<FormatValue, 9> values{
-      FormatValue::of_integer(iteration), FormatValue::of_real(stress),   FormatValue::of_real(s.srat),
-      FormatValue::of_real(s.sratav),     FormatValue::of_real(s.cagrgl), FormatValue::of_real(s.cosav),
-      FormatValue::of_real(s.acsav),      FormatValue::of_real(s.sfgr),   FormatValue::of_real(s.step),
-  };
-  static std::vector<std::string> records;
-  records.clear();
-  if (!format || !write_records(*format, values, records) || records.empty()) return 1;
-  return put_text(TABLE, records.front());
+  std::string line = format_field("(I10)", iteration, true, 10);
+  for (double v : {stress, s.srat, s.sratav, s.cagrgl, s.cosav, s.acsav})
+    line += format_field("(F7.3)", v, false, 7);
+  for (double v : {s.sfgr, s.step}) line += format_field("(F8.4)", v, false, 8);
+  return put_text(TABLE, line);
 }
 
 // Centres every dimension and scales the configuration to a sum of squares of n; the previous

@@ -323,6 +323,13 @@ void compute(const Choice& choice, float* x, int n, bool sorted, int v, Item& it
     }
     case STAT_RANGE:
       vector_min_max(x, n, item.first, item.second);
+      // The range shown runs from the least to the greatest value as fields show them: of the
+      // zeros, -0 is the minimum and +0 the maximum.
+      for (int i = 0; i < n; ++i) {
+        if (x[i] != 0.0f) continue;
+        if (item.first == 0.0f && std::signbit(x[i])) item.first = x[i];
+        if (item.second == 0.0f && !std::signbit(x[i])) item.second = x[i];
+      }
       break;
     case STAT_HINGES:
       hinges(s, x, n, item.first, item.second);

@@ -18,6 +18,7 @@
 #include "kernel/output_line.h"
 #include "kernel/simple_expressions.h"
 #include "kernel/statistics.h"
+#include "kernel/utilities.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
 #include "records/variable_list.h"
@@ -155,11 +156,11 @@ int pairs(int form) {
       syy += y * y;
       sxy += x * y;
     }
-    set_real_result(5, static_cast<float>(sx));
-    set_real_result(6, static_cast<float>(sy));
-    set_real_result(7, static_cast<float>(sxx));
-    set_real_result(8, static_cast<float>(syy));
-    set_real_result(9, static_cast<float>(sxy));
+    set_real_result(5, narrowed_real(sx));
+    set_real_result(6, narrowed_real(sy));
+    set_real_result(7, narrowed_real(sxx));
+    set_real_result(8, narrowed_real(syy));
+    set_real_result(9, narrowed_real(sxy));
     set_int_result(0, n);
     // A sum past the single-precision range is stored as an overflow: said in words.
     constexpr double REAL_MAX = 3.4028234663852886e38;

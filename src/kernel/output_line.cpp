@@ -319,7 +319,12 @@ std::string format_field(std::string_view format_text, double value, bool intege
   const bool fixed_form = letter == 'F' || letter == 'I' ||
                           (letter == 'G' && formatted && field.find_first_of("Ee") == std::string::npos);
   // A work field wider than WORK_FIELD is no field of a number: it is widened from the narrowest.
-  const bool whole = formatted && !overflowed(field) && field.size() <= WORK_FIELD;
+  // A fixed-point field that had to leave out the zero before the point (".50", "-.00") is widened
+  // too, so that every field of a number shows that zero.
+  const std::size_t shown = field.find_first_not_of(' ');
+  const bool zero_left_out = fixed_form && letter != 'I' && shown != std::string::npos &&
+                             (field.compare(shown, 1, ".") == 0 || field.compare(shown, 2, "-.") == 0);
+  const bool whole = formatted && !overflowed(field) && field.size() <= WORK_FIELD && !zero_left_out;
   // Digits a float does not hold: an integer of the system's own (exact in double) has none.
   const bool exact_integer = integer && std::fabs(value) < 9.0e15;
   const auto held = [&](std::string_view text) {

@@ -1,6 +1,7 @@
 #include "kernel/utilities.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -135,6 +136,23 @@ int distinct_sorted_ints(const std::int32_t* in, int n, std::int32_t* out) {
   }
   sort_int_vector(out, m);
   return m;
+}
+
+float narrowed_real(double value) {
+  const double size = std::fabs(value);
+  if (std::isfinite(value) && size > static_cast<double>(std::numeric_limits<float>::max()))
+    return std::signbit(value) ? -FLOAT_INFINITY : FLOAT_INFINITY;
+  if (size == 0.0 || !(size < static_cast<double>(std::numeric_limits<float>::min())))
+    return static_cast<float>(value);
+  // A value below the normal floats rounds to a denormal or zero: a float all the same, so the
+  // underflow is no exception of the command. The volatile store keeps the conversion before
+  // the restore.
+  std::fenv_t environment;
+  std::feholdexcept(&environment);
+  volatile float narrowed = static_cast<float>(value);
+  const float result = narrowed;
+  std::fesetenv(&environment);
+  return result;
 }
 
 std::string choose_number_format(int mode, float lo, float hi, int decimals, bool integer, int& width) {

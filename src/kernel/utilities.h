@@ -34,6 +34,12 @@ int distinct_sorted_ints(const std::int32_t* in, int n, std::int32_t* out);
 // decimals < 0 takes the display decimals. Returns the text; width receives the field width.
 std::string choose_number_format(int mode, float lo, float hi, int decimals, bool integer, int& width);
 
+// A result computed in double, as the single-precision value a field shows or a result holds:
+// past the float range +-infinity (a field says "Overflow"), below the normal floats the rounded
+// denormal or zero; no floating-point exception is raised, since the command computed the value
+// whole and a field says what it is.
+float narrowed_real(double value);
+
 // Appends add after the last non-blank of text: loc 0 one blank between, loc < 0 |loc| - 1 fewer.
 void strop1(int loc, std::string& text, std::string_view add);
 // Places src into a field of dst_length by mode (1 right, 2 centre, 3 no leading blanks, 4 no

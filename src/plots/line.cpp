@@ -86,14 +86,16 @@ int print_line_equation(int channel, std::string_view heading, const Text<8>& x_
   return put_real(channel, 9, std::fabs(a), 1, " - ");
 }
 
+// The resistant correlation and the spreads of the resistant line are taken in double: the
+// differences of values near the ends of the float range lie past it.
 float resistant_correlation(const std::vector<float>& x, const std::vector<float>& y) {
   const int n = static_cast<int>(x.size());
-  const float ma = median_of(y);
-  const float mb = median_of(x);
+  const double ma = median_of(y);
+  const double mb = median_of(x);
   float count = 0.0f;
   for (int i = 0; i < n; ++i) {
-    const float a = y[at(i)];
-    const float b = x[at(i)];
+    const double a = y[at(i)];
+    const double b = x[at(i)];
     if ((a > ma && b > mb) || (a < ma && b < mb)) {
       count += 1.0f;
     } else if (std::fabs(b - mb) < CLOSE || std::fabs(a - ma) < CLOSE) {
@@ -103,18 +105,26 @@ float resistant_correlation(const std::vector<float>& x, const std::vector<float
   return std::sin(PI * (count / static_cast<float>(n) - 0.5f));
 }
 
-// The H-spread of values (copied).
-float h_spread(std::vector<float> values) {
-  float lower = 0.0f;
-  float upper = 0.0f;
-  hinges(0, values.data(), static_cast<int>(values.size()), lower, upper);
-  return upper - lower;
+// The H-spread of values (copied): the upper hinge less the lower.
+double h_spread(std::vector<double> values) {
+  const int n = static_cast<int>(values.size());
+  if (n == 0) return 0.0;
+  std::sort(values.begin(), values.end());
+  const int f = (n + 1) / 2;
+  const int g = f / 2;
+  const auto mean_at = [&values](int i, int j) { return 0.5 * (values[at(i - 1)] + values[at(j - 1)]); };
+  return mean_at(n + 1 - (f - g), n - g) - mean_at(g + 1, f - g);
 }
 
 struct LineResult {
   std::string title;
   float b = 0.0f;
   float a = 0.0f;
+  // The line as computed, for the fitted values and residuals: the resistant line's double,
+  // which may lie past the float range where the fitted values do not; else b and a.
+  double whole_b = 0.0;
+  double whole_a = 0.0;
+  bool whole = false;
 };
 
 int resistant(int channel, const std::vector<float>& x, const std::vector<float>& y, const Text<8>& xl,
@@ -134,34 +144,38 @@ int resistant(int channel, const std::vector<float>& x, const std::vector<float>
     write_message(83, "Split too uneven for resistant line.");
     return 1;
   }
-  out.b = fit.b;
-  out.a = fit.a;
-  if (print_line_equation(channel, "Resistant line (median of thirds): ", xl, yl, fit.b, fit.a) != 0)
+  out.b = narrowed_real(fit.b);
+  out.a = narrowed_real(fit.a);
+  out.whole_b = fit.b;
+  out.whole_a = fit.a;
+  out.whole = true;
+  if (print_line_equation(channel, "Resistant line (median of thirds): ", xl, yl, out.b, out.a) != 0)
     return 1;
   if (!fit.middle_third) {
     if (put_text(channel, "Half-slope-ratio not computed (no middle third)") != 0) return 1;
     work_area.result_reals[4] = 0.0f;
   } else {
-    if (put_real(-channel, 9, fit.hsr, 1, "Half-slope-ratio ") != 0 ||
-        put_real(-channel, 9, fit.hsr1, 1, " (HSR1 ") != 0 || put_text(channel, ")") != 0)
+    const float hsr = narrowed_real(fit.hsr);
+    if (put_real(-channel, 9, hsr, 1, "Half-slope-ratio ") != 0 ||
+        put_real(-channel, 9, narrowed_real(fit.hsr1), 1, " (HSR1 ") != 0 || put_text(channel, ")") != 0)
       return 1;
-    work_area.result_reals[4] = fit.hsr;
+    work_area.result_reals[4] = hsr;
     if (keyword_given("SHO", 3) == 0) {
       std::string_view verdict = ">>> Linear fit is appropriate";
-      if (std::signbit(fit.hsr1) && fit.hsr1 != 0.0f) {
+      if (std::signbit(fit.hsr1) && fit.hsr1 != 0.0) {
         verdict = ">>> Watch out: Half slope ratio is negative";
-      } else if (fit.hsr1 < 0.5f) {
+      } else if (fit.hsr1 < 0.5) {
         verdict = ">>> Linear fit inappropriate: try reexpression of X and/or Y";
-      } else if (fit.hsr1 < 0.9f) {
+      } else if (fit.hsr1 < 0.9) {
         verdict = ">>> Linear fit may be inappropriate";
       }
       if (put_text(channel, verdict) != 0) return 1;
     }
   }
   const float rc = resistant_correlation(x, y);
-  std::vector<float> e(x.size());
+  std::vector<double> e(x.size());
   for (std::size_t i = 0; i < x.size(); ++i) e[i] = y[i] - (fit.a + fit.b * x[i]);
-  const float hy = h_spread(y);
+  const double hy = h_spread(std::vector<double>(y.begin(), y.end()));
   float value = 0.0f;
   if (hy < CLOSE) {
     value = NO_FIT;
@@ -169,11 +183,11 @@ int resistant(int channel, const std::vector<float>& x, const std::vector<float>
         put_real(channel, 9, rc, 1, " Resistant correlation = ") != 0)
       return 1;
   } else {
-    const float q = h_spread(e) / hy;
-    if (q > 1.0f) {
+    const double q = h_spread(e) / hy;
+    if (q > 1.0) {
       if (put_text(-channel, "Fit= ???") != 0) return 1;
     } else {
-      value = 1.0f - q;
+      value = static_cast<float>(1.0 - q);
       if (put_real(-channel, 9, value, 1, "Fit = ") != 0) return 1;
     }
     if (put_real(channel, 9, rc, 1, " Resistant correlation = ") != 0) return 1;
@@ -308,9 +322,13 @@ int cmd_line(int mode, int channel, Text<8>& x_label, Text<8>& y_label) {
   std::vector<float> fitted(at(n));
   std::vector<float> residuals(at(n));
   if (residual_var >= 0 || fitted_var >= 0 || mode > 0 || trash) {
+    // In double: the line through values near the ends of the float range can lie past it where
+    // its fitted values do not. A residual is the value less the fitted value as stored.
     for (int i = 0; i < n; ++i) {
-      fitted[at(i)] = fit.a + fit.b * x[at(i)];
-      residuals[at(i)] = y[at(i)] - fitted[at(i)];
+      const double f = fit.whole ? fit.whole_a + fit.whole_b * x[at(i)]
+                                 : static_cast<double>(fit.a) + static_cast<double>(fit.b) * x[at(i)];
+      fitted[at(i)] = narrowed_real(f);
+      residuals[at(i)] = narrowed_real(y[at(i)] - static_cast<double>(fitted[at(i)]));
     }
     std::copy(fitted.begin(), fitted.end(), scratch_vectors.work1.begin() + 1);
     std::copy(residuals.begin(), residuals.end(), scratch_vectors.analysis_values.begin() + 1);

@@ -35,44 +35,44 @@ std::size_t at(int i) {
 }
 
 // The median of v[first..last] (1-based positions of the sorted cases).
-float median_of_range(const std::vector<float>& v, int first, int last) {
-  if (last < first) return 0.0f;
-  std::vector<float> work(v.begin() + first - 1, v.begin() + last);
-  shell_sort_real(work.data(), static_cast<int>(work.size()));
-  return quantile_sorted(work.data(), static_cast<int>(work.size()), 0.5f);
+double median_of_range(const std::vector<double>& v, int first, int last) {
+  if (last < first) return 0.0;
+  std::vector<double> work(v.begin() + first - 1, v.begin() + last);
+  return quantile(work.data(), static_cast<int>(work.size()), 0.5);
 }
 
-// The cases sorted by x, and the thirds of the resistant line.
+// The cases sorted by x, and the thirds of the resistant line. The line is computed in double:
+// differences of values near the ends of the float range (a slope, a residual) lie past it.
 struct Thirds {
-  std::vector<float> xs;
-  std::vector<float> ys;
+  std::vector<double> xs;
+  std::vector<double> ys;
   int n = 0;
   int nl = 0;
   int r0 = 0;
 };
 
 // d(slope): the median residual of the right third less that of the left third.
-float third_residual_medians(const Thirds& t, float slope) {
-  std::vector<float> r(at(t.n));
+double third_residual_medians(const Thirds& t, double slope) {
+  std::vector<double> r(at(t.n));
   for (int i = 0; i < t.n; ++i) r[at(i)] = t.ys[at(i)] - slope * t.xs[at(i)];
   return median_of_range(r, t.r0, t.n) - median_of_range(r, 1, t.nl);
 }
 
-bool negative(float v) {
+bool negative(double v) {
   return std::signbit(v);
 }
 
-int trace_slope(int channel, int iteration, float slope) {
+int trace_slope(int channel, int iteration, double slope) {
   if (put_int(-channel, 3, iteration, 1, "Slope ") != 0) return 1;
-  return put_real(channel, 5, slope, 1, ":");
+  return put_real(channel, 5, narrowed_real(slope), 1, ":");
 }
 
-int not_converged_lines(int channel, int iterations, float low, float high) {
+int not_converged_lines(int channel, int iterations, double low, double high) {
   if (put_int(-channel, 4, iterations, 1, "Resistant line did not converge in ") != 0 ||
       put_text(channel, " steps ") != 0)
     return 1;
-  if (put_real(-channel, 5, low, 1, "Last slopes lower :") != 0 ||
-      put_real(channel, 5, high, 1, " upper ") != 0)
+  if (put_real(-channel, 5, narrowed_real(low), 1, "Last slopes lower :") != 0 ||
+      put_real(channel, 5, narrowed_real(high), 1, " upper ") != 0)
     return 1;
   if (put_text(channel, ">> Have a closer look at your data set.") != 0) return 1;
   return put_text(channel, ">> Interpret results with care!");
@@ -136,7 +136,7 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
   const auto xs = [&t](int i) { return t.xs[at(i - 1)]; };
   // The median split, with tied x kept together.
   const int h = n / 2 + 1;
-  const float xmed = (xs(h) + xs(n - h + 1)) / 2.0f;
+  const double xmed = (xs(h) + xs(n - h + 1)) / 2.0;
   int jl = 0;
   for (int i = h - 1; i >= 1; --i) {
     if (xs(i) != xmed) {
@@ -189,26 +189,26 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
   fit.middle = nm;
   fit.right = nr;
   const int m = (nl + 1) / 2;
-  const float xl = (xs(m) + xs(nl - m + 1)) / 2.0f;
+  const double xl = (xs(m) + xs(nl - m + 1)) / 2.0;
   const int mr = (nr + 1) / 2;
-  const float xr = (xs(nl + nm + mr) + xs(n - mr + 1)) / 2.0f;
-  float xm = 0.0f;
+  const double xr = (xs(nl + nm + mr) + xs(n - mr + 1)) / 2.0;
+  double xm = 0.0;
   if (nm > 0) {
     const int mm = (nm + 1) / 2;
-    xm = (xs(nl + mm) + xs(nl + nm - mm + 1)) / 2.0f;
+    xm = (xs(nl + mm) + xs(nl + nm - mm + 1)) / 2.0;
   }
-  float dx = xr - xl;
+  double dx = xr - xl;
   if (std::fabs(dx) < EPS) dx = std::copysign(EPS, dx);
-  const float yl = median_of_range(t.ys, 1, nl);
-  const float yr = median_of_range(t.ys, r0, n);
+  const double yl = median_of_range(t.ys, 1, nl);
+  const double yr = median_of_range(t.ys, r0, n);
   if (nm > 0) {
-    const float ym = median_of_range(t.ys, nl + 1, r0 - 1);
-    const float bl = (ym - yl) / (xm - xl);
-    const float br = (yr - ym) / (xr - xm);
+    const double ym = median_of_range(t.ys, nl + 1, r0 - 1);
+    const double bl = (ym - yl) / (xm - xl);
+    const double br = (yr - ym) / (xr - xm);
     fit.middle_third = true;
     if (std::fabs(bl) <= EPS) {
-      fit.hsr = 0.0f;
-      fit.hsr1 = std::fabs(br) <= EPS ? 1.0f : 0.0f;
+      fit.hsr = 0.0;
+      fit.hsr1 = std::fabs(br) <= EPS ? 1.0 : 0.0;
     } else {
       fit.hsr = br / bl;
       fit.hsr1 = std::copysign(
@@ -216,26 +216,26 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
     }
     if (trace) {
       if (put_text(channel, "Straightness check:") != 0 ||
-          put_real(-channel, 5, bl, 1, "left & right half slopes: ") != 0 ||
-          put_real(channel, 5, br, 1, " ") != 0 ||
-          put_real(-channel, 5, fit.hsr, 1, "Halfslope ratio") != 0 ||
-          put_real(channel, 6, fit.hsr1, 1, "  HSR1=") != 0)
+          put_real(-channel, 5, narrowed_real(bl), 1, "left & right half slopes: ") != 0 ||
+          put_real(channel, 5, narrowed_real(br), 1, " ") != 0 ||
+          put_real(-channel, 5, narrowed_real(fit.hsr), 1, "Halfslope ratio") != 0 ||
+          put_real(channel, 6, narrowed_real(fit.hsr1), 1, "  HSR1=") != 0)
         return 1;
     }
   }
   // The slope: secant and bisection on d(slope), from the slope of the outer thirds.
-  const float b0 = (yr - yl) / dx;
+  const double b0 = (yr - yl) / dx;
   int iterations = 1;
-  const float d0 = third_residual_medians(t, b0);
-  float s = d0 / dx;
+  const double d0 = third_residual_medians(t, b0);
+  double s = d0 / dx;
   if (trace && trace_slope(channel, iterations, b0) != 0) return 1;
   iterations = 2;
-  float b1 = b0 + s;
-  float prev_b = b0;
-  float prev_d = d0;
-  float d1 = third_residual_medians(t, b1);
-  float slope = b1;
-  bool done = d1 == 0.0f;
+  double b1 = b0 + s;
+  double prev_b = b0;
+  double prev_d = d0;
+  double d1 = third_residual_medians(t, b1);
+  double slope = b1;
+  bool done = d1 == 0.0;
   for (int doubling = 0; !done && negative(d1) == negative(prev_d); ++doubling) {
     if (doubling == MOST_DOUBLINGS) {
       if (not_converged_lines(channel, iterations, std::min(prev_b, b1), std::max(prev_b, b1)) != 0) return 1;
@@ -246,21 +246,21 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
     prev_b = b1;
     prev_d = d1;
     b1 = b0 + s;
-    s *= 2.0f;
+    s *= 2.0;
     d1 = third_residual_medians(t, b1);
     slope = b1;
-    done = d1 == 0.0f;
+    done = d1 == 0.0;
   }
   if (!done) {
     if (trace && trace_slope(channel, iterations, b1) != 0) return 1;
-    float a = prev_b;
-    float fa = prev_d;
-    float b = b1;
-    float fb = d1;
-    float c = a;
-    float fc = fa;
-    float step = b - a;
-    float e = step;
+    double a = prev_b;
+    double fa = prev_d;
+    double b = b1;
+    double fb = d1;
+    double c = a;
+    double fc = fa;
+    double step = b - a;
+    double e = step;
     bool reset = true;
     for (;;) {
       if (reset) {
@@ -281,15 +281,15 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
         if (not_converged_lines(channel, iterations, std::min(a, c), std::max(a, c)) != 0) return 1;
         break;
       }
-      const float tol1 = 0.5f * tolerance + 2.0f * EPS * std::fabs(b);
-      const float half = (c - b) / 2.0f;
-      if (std::fabs(half) <= tol1 || fb == 0.0f) break;
-      const float sr = fb / fa;
-      float p = 2.0f * half * sr;
-      float q = 1.0f - sr;
-      if (p > 0.0f) q = -q;
+      const double tol1 = 0.5 * tolerance + 2.0 * EPS * std::fabs(b);
+      const double half = (c - b) / 2.0;
+      if (std::fabs(half) <= tol1 || fb == 0.0) break;
+      const double sr = fb / fa;
+      double p = 2.0 * half * sr;
+      double q = 1.0 - sr;
+      if (p > 0.0) q = -q;
       p = std::fabs(p);
-      if (2.0f * p < 3.0f * half * q - std::fabs(tol1 * q) && p < std::fabs(0.5f * e * q)) {
+      if (2.0 * p < 3.0 * half * q - std::fabs(tol1 * q) && p < std::fabs(0.5 * e * q)) {
         e = step;
         step = p / q;
       } else {
@@ -302,14 +302,14 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
       ++iterations;
       if (trace && trace_slope(channel, iterations, b) != 0) return 1;
       fb = third_residual_medians(t, b);
-      reset = !(fc != 0.0f && fb * (fc / std::fabs(fc)) <= 0.0f);
+      reset = !(fc != 0.0 && fb * (fc / std::fabs(fc)) <= 0.0);
     }
     slope = b;
   }
-  std::vector<float> r(at(n));
+  std::vector<double> r(at(n));
   for (int i = 0; i < n; ++i) r[at(i)] = t.ys[at(i)] - slope * t.xs[at(i)];
   fit.b = slope;
-  fit.a = median_of(r);
+  fit.a = quantile(r.data(), n, 0.5);
   fit.iterations = iterations;
   return 0;
 }
@@ -502,11 +502,13 @@ int fit_lav_line(const std::vector<float>& x, const std::vector<float>& y, float
   a = static_cast<float>(intercept);
   r.assign(at(n), 0.0f);
   double total = 0.0;
+  // In double: on values near the ends of the float range a residual, or their sum, lies past it.
   for (int i = 0; i < n; ++i) {
-    r[at(i)] = y[at(i)] - (b * x[at(i)] + a);
-    total += std::fabs(r[at(i)]);
+    const double e = y[at(i)] - (static_cast<double>(b) * x[at(i)] + a);
+    r[at(i)] = narrowed_real(e);
+    total += std::fabs(e);
   }
-  sum_abs = static_cast<float>(total);
+  sum_abs = narrowed_real(total);
   if (stopped) {
     put_int(-1, 8, iterations, 1, ">>> LAV stopped after ");
     put_text(1, " rotations.");

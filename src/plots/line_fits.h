@@ -12,11 +12,13 @@ namespace kav {
 constexpr int LINE_ALL_X_EQUAL = 53;
 constexpr int LINE_SPLIT_TOO_UNEVEN = 54;
 
+// The line and its half-slope ratios in double: on values near the ends of the float range they
+// may lie past it, which the command then says.
 struct ResistantFit {
-  float b = 0.0f;
-  float a = 0.0f;
-  float hsr = 0.0f;
-  float hsr1 = 0.0f;
+  double b = 0.0;
+  double a = 0.0;
+  double hsr = 0.0;
+  double hsr1 = 0.0;
   bool middle_third = false;  // the half slopes were computed
   int left = 0;               // cases of the thirds
   int middle = 0;

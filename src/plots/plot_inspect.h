@@ -35,8 +35,8 @@ struct PlotInspectState {
   int global_window = 0;
   int symbol_kind = 0;
   int third_variable = 0;
-  float x_scale = 0.0f;
-  float y_scale = 0.0f;
+  double x_scale = 0.0;  // positions per unit, in double (a window can be wider than the float range)
+  double y_scale = 0.0;
   int margin_width = 1;
   int last_print_row = 0;
   int x_ladder_step = 0;

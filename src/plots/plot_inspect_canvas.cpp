@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +40,14 @@ std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
 
-// Column (or line) of v on an axis of width positions: trunc(scale v - scale low) + 1.
-int raw_position(float v, float scale, float low) {
-  return static_cast<int>(truncate_to_int(static_cast<double>(scale * v - scale * low)) + 1);
+// Column (or line) of v on an axis of width positions: trunc(scale v - scale low) + 1, in double,
+// since a window over values near the ends of the float range is wider than the range.
+int raw_position(float v, double scale, float low) {
+  const std::int32_t cells = truncate_to_int(scale * v - scale * low);
+  return cells == std::numeric_limits<std::int32_t>::max() ? cells : cells + 1;
 }
 
-int held_position(float v, float scale, float low, int width) {
+int held_position(float v, double scale, float low, int width) {
   int p = raw_position(v, scale, low);
   return std::clamp(p, 1, width);
 }
@@ -156,16 +160,19 @@ void clear_row_labels() {
 
 int compute_point_positions() {
   PlotInspectState& s = the_plot.state;
-  if (s.window_x_low - s.window_x_high == 0.0f) {
+  if (s.window_x_low == s.window_x_high) {
     write_message(83, "Variable on X has no variance.");
     return 1;
   }
-  if (s.window_y_low - s.window_y_high == 0.0f) {
+  if (s.window_y_low == s.window_y_high) {
     write_message(83, "Variable on Y has no variance.");
     return 1;
   }
-  s.x_scale = std::fabs((1.0f / (s.window_x_low - s.window_x_high)) * static_cast<float>(s.plot_width));
-  s.y_scale = std::fabs((1.0f / (s.window_y_low - s.window_y_high)) * static_cast<float>(s.plot_height));
+  const auto scale = [](float low, float high, int cells) {
+    return std::fabs((1.0 / (static_cast<double>(low) - high)) * cells);
+  };
+  s.x_scale = scale(s.window_x_low, s.window_x_high, s.plot_width);
+  s.y_scale = scale(s.window_y_low, s.window_y_high, s.plot_height);
   PlotPointTable& p = the_plot.points;
   const auto& xv = p.value[at(the_plot.session.plot_x_column)];
   const auto& yv = p.value[at(the_plot.session.plot_y_column)];

@@ -173,13 +173,17 @@ class Text {
   char* data() { return chars_.data(); }
   const char* data() const { return chars_.data(); }
 
-  // Positions from..to (from 1, inclusive), clipped to the text; it ends before a UTF-8 sequence
-  // that the end would split.
+  // Positions from..to (from 1, inclusive), clipped to the text, narrowed to the whole characters:
+  // it ends before a UTF-8 sequence that the end would split, and starts after one that began
+  // before from (a record's field never holds the tail of its neighbour's character).
   std::string_view columns(std::size_t from, std::size_t to) const {
     if (from < 1) from = 1;
     if (to > N) to = N;
     if (from > to) return {};
-    std::string_view rest = view().substr(from - 1);
+    const std::string_view all = view();
+    if (from - 1 < all.size() && (static_cast<unsigned char>(all[from - 1]) & 0xC0) == 0x80)
+      return whole_characters(all, from, to);
+    std::string_view rest = all.substr(from - 1);
     return rest.substr(0, utf8_cut_length(rest, to - from + 1));
   }
   // Writes s at position pos (from 1); what falls beyond the text is dropped. No UTF-8 sequence

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -51,15 +52,20 @@ TEST(CodeGroupDifference, SymbolsPerUnit) {
 
 TEST(ClusterDistance, MinkowskiForms) {
   const float a[2] = {0.0f, 0.0f};
-  const float b[2] = {3.0f, 4.0f};
+  const double b[2] = {3.0, 4.0};
   EXPECT_DOUBLE_EQ(cluster_distance(a, b, 2, 2, 2), 5.0);
   EXPECT_DOUBLE_EQ(cluster_distance(a, b, 2, 1, 1), 7.0);
   EXPECT_DOUBLE_EQ(cluster_distance(a, b, 2, 2, 1), 25.0);
   // p = r = 1000 on values up to 100: 100 * 2^(1/1000) = 100.0693 (R), finite.
   const float c[2] = {0.0f, 100.0f};
-  const float d[2] = {100.0f, 0.0f};
+  const double d[2] = {100.0, 0.0};
+  const double same[2] = {0.0, 100.0};
   EXPECT_NEAR(cluster_distance(c, d, 2, 1000, 1000), 100.0693, 1e-4);
-  EXPECT_DOUBLE_EQ(cluster_distance(c, c, 2, 1000, 1000), 0.0);
+  EXPECT_DOUBLE_EQ(cluster_distance(c, same, 2, 1000, 1000), 0.0);
+  // A centroid past the float range (a reflection step) is measured whole: 5.1e38 - 3.4e38.
+  const float top[1] = {3.4e38f};
+  const double beyond[1] = {5.1e38};
+  EXPECT_NEAR(cluster_distance(top, beyond, 1, 2, 2), 5.1e38 - static_cast<double>(3.4e38f), 1e24);
 }
 
 class ClusterTest : public testing::SessionTest {
@@ -120,6 +126,35 @@ TEST_F(ClusterTest, JanceyMatchesLloyd) {
   EXPECT_NEAR(work_area.result_reals[2], 97.74368, 1e-3);  // R: 100 betweenss / totss
   EXPECT_NEAR(work_area.result_reals[3], 100.0 * (97.74368 - 20.0) / 80.0, 1e-3);
   EXPECT_TRUE(said("Cluster:   1 (   2 members)"));
+}
+
+// Values at the ends of the float range: the centroids and deviations are computed in double, so
+// the partition is the one the values give. JANCEY from cases 1 and 3 is R's
+// kmeans(x, x[c(1,3)], algorithm="Lloyd"): {a}, {b..f}, 100 betweenss/totss = 60. FORGY from cases
+// 1 and 2 (by hand): pass 1 gives {a,c}, {b,d,e,f} (e and f tie, the higher cluster wins); the
+// reflections 1e30 and 1.7e38 give {b..f}, {a}; the next reflection carries centroid 2 to 5.1e38,
+// past the float range, and the partition holds. The summed deviations (above 5e38) say Overflow.
+TEST_F(ClusterTest, ExtremeValuesArePartitionedWhole) {
+  struct Case {
+    std::string_view command;
+    std::vector<int> members;
+    bool deviations_overflow;
+  };
+  const std::vector<Case> cases{
+      {"CLUSTER 1 INIT=(1,3) JANCEY", {1, 2, 2, 2, 2, 2}, true},
+      {"CLUSTER 1 INIT=(1,2)", {2, 1, 1, 1, 1, 1}, true},
+      {"CLUSTER 1 INIT=(1,2) JANCEY", {1, 2, 2, 2, 2, 2}, true},
+  };
+  for (const Case& c : cases) {
+    make_var(1, {3.4e38f, -3.4e38f, 1e30f, -1e30f, 5.0f, 1e-42f});
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ASSERT_EQ(run(c.command), 0) << c.command;
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO)) << c.command;
+    EXPECT_EQ(members(6), c.members) << c.command;
+    EXPECT_NEAR(work_area.result_reals[2], 60.0, 1e-3) << c.command;
+    EXPECT_EQ(said("summed deviations=Overflow"), c.deviations_overflow) << c.command;
+    EXPECT_FALSE(said("Inf") || said("NaN")) << c.command;
+  }
 }
 
 TEST_F(ClusterTest, ConvergenceMatchesMacQueenOnTwoVariables) {

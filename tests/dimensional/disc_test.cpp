@@ -144,12 +144,23 @@ TEST_F(DiscTest, OnlyTheWindowShowsTheTables) {
 
 TEST(ListDirectedReal, AsGfortranWritesIt) {
   const std::vector<std::pair<float, std::string>> cases{
-      {1.0f, "   1.00000000    "},     {0.5f, "  0.500000000    "},
-      {123.456f, "   123.456001    "}, {1.0e-3f, "   1.00000005E-03"},
-      {-2.5f, "  -2.50000000    "},    {0.0f, "   0.00000000    "},
-      {1.0e9f, "   1.00000000E+09"},   {123456789.0f, "   123456792.    "},
-      {0.1f, "  0.100000001    "},     {0.09999f, "   9.99900028E-02"},
-      {-1.5e-7f, "  -1.50000005E-07"}, {2.1234567e12f, "   2.12345671E+12"},
+      {1.0f, "   1.00000000    "},
+      {0.5f, "  0.500000000    "},
+      {123.456f, "   123.456001    "},
+      {1.0e-3f, "   1.00000005E-03"},
+      {-2.5f, "  -2.50000000    "},
+      {0.0f, "   0.00000000    "},
+      {1.0e9f, "   1.00000000E+09"},
+      {123456789.0f, "   123456792.    "},
+      {0.1f, "  0.100000001    "},
+      {0.09999f, "   9.99900028E-02"},
+      {-1.5e-7f, "  -1.50000005E-07"},
+      {2.1234567e12f, "   2.12345671E+12"},
+      {3.4e38f, "   3.39999995E+38"},
+      // No number: the words of every field.
+      {std::numeric_limits<float>::infinity(), "         Overflow"},
+      {-std::numeric_limits<float>::infinity(), "        -Overflow"},
+      {std::numeric_limits<float>::quiet_NaN(), "        Undefined"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(list_directed_real(value), text) << value;
 }

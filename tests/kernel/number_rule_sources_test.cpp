@@ -28,9 +28,7 @@ const std::map<std::string, std::string> OWN_LAYOUTS = {
     {"src/datafiles/system_file_writer.cpp", "the system file's own records, read back by this program"},
     {"src/datafiles/raw_write_format.cpp",
      "RAWOUT in the user's own format: fixed columns, as Fortran writes"},
-    {"src/datafiles/raw_write_delimited.cpp", "delimited values in a field of 60 columns: every float whole"},
-    {"src/dimensional/disc.cpp", "the listing of a discriminant table in its fixed layout"},
-    {"src/dimensional/mds.cpp", "the iteration table of MDS in its fixed layout"},
+    {"src/dimensional/disc.cpp", "DISC's determinant line as a list-directed write shows a REAL (9 digits)"},
     {"src/interpreter/session_start.cpp", "the program's version number in the start line"},
     {"src/workarea/case_selection_commands.cpp", "the digits of a whole value matched against a pattern"},
 };

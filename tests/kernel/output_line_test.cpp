@@ -399,8 +399,13 @@ struct FieldCase {
 // The one field rule (format_field). Fixed and exponent texts checked with gfortran: F9.2 of
 // 123456.78 "123456.78" (F8.2 gives asterisks), F14.2 of 1e10 "10000000000.00", G15.4 of 1e12
 // (a float: 999999995904) "     0.1000E+13", of 1e30 "     0.1000E+31", of -3.4e38 "    -0.3400E+39",
-// F8.2 of -0.0 "   -0.00".
+// F8.2 of -0.0 "   -0.00". A field that holds the value only by leaving out the zero before the
+// point (gfortran: F4.2 of -0.0 "-.00", F3.2 of 0.5 ".50", F4.2 of -0.25 "-.25") is widened to
+// the form with the zero (F5.2 of -0.0 "-0.00").
 const FieldCase FIELDS[] = {
+    {"(F4.2)", -0.0, false, 4, "-0.00"},
+    {"(F3.2)", 0.5, false, 3, "0.50"},
+    {"(F4.2)", -0.25, false, 4, "-0.25"},
     {"(F8.2)", 3.25, false, 8, "    3.25"},
     {"(F4.2)", 0.5, false, 8, "0.50    "},  // a stored width wider than the format: padded right
     {"(F8.2)", 123456.78f, false, 8, "123456.78"},

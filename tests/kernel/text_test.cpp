@@ -31,11 +31,17 @@ TEST(TextTest, CutsNeverSplitAUtf8Sequence) {
   struct {
     std::size_t from, to;
     std::string piece;
-  } const cases[] = {{1, 4, "abc"}, {1, 5, "abcß"}, {2, 4, "bc"}, {4, 5, "ß"}, {1, 8, "abcß   "}};
+  } const cases[] = {{1, 4, "abc"},     {1, 5, "abcß"}, {2, 4, "bc"}, {4, 5, "ß"},
+                     {1, 8, "abcß   "}, {5, 8, "   "},  {5, 5, ""}};  // from inside "ß": its tail left out
   for (const auto& c : cases)
     EXPECT_EQ(std::string(t.columns(c.from, c.to)), c.piece) << c.from << ".." << c.to;
   // Bytes that are not UTF-8 are cut where asked.
   EXPECT_EQ(std::string(Text<4>("ab\xDF\xDF").columns(1, 3)), "ab\xDF");
+  // A byte-order mark in columns 2..4 of a record: a field from column 3 starts after it.
+  EXPECT_EQ(std::string(Text<8>("a\xEF\xBB\xBF"
+                                "dBIN")
+                            .columns(3, 8)),
+            "dBIN");
   EXPECT_EQ(fixed("ab\xDF\xDF", 3), "ab\xDF");
 }
 

@@ -2,6 +2,7 @@
 #include "kernel/utilities.h"
 
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -69,6 +70,36 @@ TEST_F(UtilitiesTest, ChooseNumberFormat) {
   choose_number_format(2, 0.0f, 1000.0f, 1, false, width);
   EXPECT_EQ(output_line.formats.real_format[7], "(F6.1)");
   EXPECT_EQ(output_line.formats.real_width[7], 6);
+}
+
+// A double result as a float: past the float range +-infinity, below the normal floats the
+// rounded denormal (or a zero of the same sign), and no floating-point flag in any case.
+TEST_F(UtilitiesTest, NarrowedRealRaisesNoFlag) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    double value;
+    float expected;
+  };
+  const std::vector<Case> cases{
+      {1.5, 1.5f},
+      {-2.5e38, -2.5e38f},
+      {3.4028234663852886e38, std::numeric_limits<float>::max()},  // the greatest float itself
+      {3.5e38, inf},
+      {-6.8e38, -inf},
+      {1e300, inf},
+      {0x1p-140, 0x1p-140f},  // a denormal float, exact
+      {1e-50, 0.0f},
+      {-1e-50, -0.0f},
+      {-0.0, -0.0f},
+  };
+  for (const Case& c : cases) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const float got = narrowed_real(c.value);
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO | FE_UNDERFLOW)) << c.value;
+    EXPECT_EQ(got, c.expected) << c.value;
+    EXPECT_EQ(std::signbit(got), std::signbit(c.expected)) << c.value;
+  }
+  EXPECT_TRUE(std::isnan(narrowed_real(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST_F(UtilitiesTest, CaseAndSymbolsAndSpecialCharacters) {

@@ -4,6 +4,7 @@
 // (lowess() and MASS::rlm differ on purpose).
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -109,6 +110,46 @@ TEST_F(LineTest, ResistantLineCommand) {
   make_var(5, {1, 2, 4});
   EXPECT_EQ(line("LINE 4,5"), 1);
   EXPECT_TRUE(message_is("<83> Number of cases too small."));
+}
+
+// Near the ends of the float range the resistant line is computed in double. y = (x - shift) c
+// with c = 1.5 2^125 (every y a float): the outer thirds' medians differ by 6c = 3.8e38, past the
+// float range, and the line is y = c x - shift c exactly (by hand: slope 6c / 6, residuals 0).
+// With shift 6 the intercept -6c = -3.8e38 lies past the range and is said as Overflow; the
+// fitted values and residuals (0) are floats and are stored.
+TEST_F(LineTest, ResistantLineNearTheEndsOfTheFloatRange) {
+  const double c = 1.5 * std::ldexp(1.0, 125);
+  struct Case {
+    int shift;
+    std::string equation;
+  };
+  const std::vector<Case> cases{
+      {0, "Resistant line (median of thirds): V00002 =      0.6380E+38 * V00001 + 0.00"},
+      {6, "Resistant line (median of thirds): V00002 =      0.6380E+38 * V00001 - Overflow"},
+  };
+  for (const Case& k : cases) {
+    std::vector<float> x;
+    std::vector<float> y;
+    for (int i = -4; i <= 4; ++i) {
+      x.push_back(static_cast<float>(i + k.shift));
+      y.push_back(static_cast<float>(i * c));
+    }
+    ResistantFit fit;
+    ASSERT_EQ(fit_resistant_line(1, x, y, 50, 0.001f, false, fit), 0);
+    EXPECT_EQ(fit.b, c) << k.shift;
+    EXPECT_EQ(fit.a, -k.shift * c) << k.shift;
+    EXPECT_EQ(fit.hsr, 1.0) << k.shift;
+    make_var(1, x);
+    make_var(2, y);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ASSERT_EQ(line("LINE 1,2 RESIDUAL=3 FITTED=4"), 0) << k.shift;
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO)) << k.shift;
+    EXPECT_TRUE(wrote(k.equation)) << k.shift;
+    EXPECT_TRUE(wrote("Half-slope-ratio 1.00 (HSR1 1.00)")) << k.shift;
+    EXPECT_TRUE(wrote("Fit = 1.00 Resistant correlation = 0.98")) << k.shift;
+    EXPECT_EQ(stored(3), std::vector<float>(9, 0.0f)) << k.shift;
+    EXPECT_EQ(stored(4), y) << k.shift;
+  }
 }
 
 TEST_F(LineTest, TukeyLsqAndLav) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every package export writes each value whole, in a form its reading program accepts: the S and
-# Arc (RCODE) files are read back by R, the JMP and Data Desk texts by python's csv module, the
+# Arc (RCODE) files are read back by R, the JMP and Data Desk texts and the delimited file (at
+# two decimals and at none) by python's csv module, the
 # ViSta and XLISP-STAT files by a reader of their number tokens. The data hold the ends of single
 # precision: +-3.4e38, +-1e30, 1e-30, the denormal 1e-42, -0, 16777217 (stored as 16777216),
 # 123456789 (stored as 123456792) and plain values; DECIMALS= above the display decimals too.
@@ -21,10 +22,11 @@ out=$(printf '%s\n' '*READ RAW "e.txt" VARS=6' \
   '*WRITE 1-6 JMP "j" DECIMALS=3' '*WRITE 1-6 DATADESK "dd" DECIMALS=3' \
   '*WRITE 1-6 VISTA "v" DECIMALS=3' '*WRITE 1-6 ARC "a" DECIMALS=3' \
   '*WRITE 1-6 SPLUS "s" DECIMALS=9' '*WRITE 1 SPLUS "s1" DECIMALS=0' \
-  '*WRITE 1-6 XLISPSTAT "x" DECIMALS=2' | "$kav" /NOPROF 2>&1)
-for f in j.TXT dd.TXT v.LSP a.LSP s.s s1.s x.LSP; do [ -f "$f" ] || fail "no $f: $out"; done
+  '*WRITE 1-6 XLISPSTAT "x" DECIMALS=2' '*WRITE 1-6 DELIMITED "d.csv" D=2' \
+  '*WRITE 1-6 DELIMITED "d0.csv" D=0' | "$kav" /NOPROF 2>&1)
+for f in j.TXT dd.TXT v.LSP a.LSP s.s s1.s x.LSP d.csv d0.csv; do [ -f "$f" ] || fail "no $f: $out"; done
 grep -q 'Numeric exception' <<< "$out" && fail "numeric exception: $out"
-grep -q '[*!]\{3\}' j.TXT dd.TXT v.LSP a.LSP s.s s1.s x.LSP && fail "marks in an export: $(cat ./*.TXT ./*.LSP ./*.s)"
+grep -q '[*!]\{3\}' j.TXT dd.TXT v.LSP a.LSP s.s s1.s x.LSP d.csv d0.csv && fail "marks in an export: $(cat ./*.TXT ./*.LSP ./*.s)"
 
 # The stored floats, case by case (rows) and variable by variable (columns).
 cat > expected.txt << 'EOF'
@@ -82,7 +84,15 @@ text = open("x.LSP").read()
 lists = re.findall(r"\(([^()]*)\)", text[text.index("(QUOTE ((") + len("(QUOTE ("):])
 columns = [[float(t) for t in l.split()] for l in lists[:6]]
 for col, want in zip(columns, zip(*expected), strict=True): same(col, want, "XLISP-STAT")
-print("python read back", 4 * 18, "values")
+# The delimited file: the casid, then the values. With no decimals a value is the rounded whole
+# number (0.001 and 1e-30 are 0, 7.5 is 8, as nearbyint rounds to even: 8), a whole value past
+# 9 digits in exponent form.
+rows = list(csv.reader(open("d.csv"), quotechar="'"))
+for row, want in zip(rows, expected, strict=True): same([t.strip() for t in row[1:]], want, "delimited")
+rounded = [[math.copysign(0.0, 1) if abs(x) < 0.5 else float(round(x)) for x in r] for r in expected]
+rows = list(csv.reader(open("d0.csv"), quotechar="'"))
+for row, want in zip(rows, rounded, strict=True): same([t.strip() for t in row[1:]], want, "delimited, 0 decimals")
+print("python read back", 6 * 18, "values")
 EOF
 pout=$(python3 check.py 2>&1) || fail "python: $pout
 $(cat x.LSP)"

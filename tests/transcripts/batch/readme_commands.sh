@@ -59,6 +59,8 @@ rows=(
   '-Overflow|numbers'
   'Undefined|numbers'
   'SET FORMAT VBIG|numbers'
+  '-0.00|numbers'
+  '-.00|numbers'
   '0.34E+39|exports'
   '0.1E-29|exports'
   '*WRITE SPLUS|exports'
@@ -261,6 +263,11 @@ numbers() {
   grep -qx ' *0\.100E+31' <<< "$out" || fail "SET FORMAT VBIG (G12.3): $out"
   expect_not 'Inf' "numbers"
   expect_not 'NaN' "numbers"
+  # A fixed-point field keeps the zero before the point, also for a negative value shown as zero.
+  printf '%s\n' -0.001 0.5 > z.txt
+  session '*READ RAW "z.txt" VARS=1 FREEFIELD\nDISPLAY 1 MEDIAN\nLIST 1\n'
+  grep -q -- '-0\.00' <<< "$out" || fail "-0.001 to two decimals: $out"
+  expect_not '-.00' "-0.001 to two decimals"
 }
 # The package exports write 3.4e38 and 1e-30, which two decimals cannot hold, in the exponent
 # form, and say nothing of rounding; 2.875 is rounded and said.
