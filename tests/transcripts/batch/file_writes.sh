@@ -29,7 +29,12 @@ wait "$pid"
 status=$?
 [ "$status" = 0 ] || fail "sort: status $status: $(tail -5 out.txt)"
 grep -qx '42.00' out.txt || fail "the session did not go on: $(tail -5 out.txt)"
-[ -e sorted.txt ] && fail "the interrupted sort put its output in place"
+# On a loaded machine the signal can come after the sort's last record was written and its output
+# put in place (the stop is then taken before the next line): the output must then be whole.
+if [ -e sorted.txt ]; then
+  LC_ALL=C sort -c -k1,1 sorted.txt 2> /dev/null || fail "the sort's output, put in place, is not sorted"
+  [ "$(wc -l < sorted.txt)" = 1500000 ] || fail "the sort's output, put in place, is not whole"
+fi
 compgen -G '.kav-*' > /dev/null && fail "temporary file left: $(ls -a)"
 
 # A record of 6 MB (one line of digits): *READ RAW refuses it with a message and the session goes
