@@ -649,7 +649,7 @@ int report_cluster_explanation(Run& r, bool casewise) {
     std::string name = casewise ? get_var_label(current_vlist.variables[at(m)]).shown()
                                 : get_casid(case_selection.selected_cases[at(m)]).shown();
     std::string item = fixed_columns(" " + name, 10);
-    item += determined ? real_field(3, static_cast<float>(ratio)) : " cannot be determined (VT is zero)";
+    item += determined ? real_field(3, narrowed_real(ratio)) : " cannot be determined (VT is zero)";
     if (put_item(item) != 0) return 1;
   }
   if (r2 && emit_line(OUT) != 0) return 1;
@@ -659,10 +659,10 @@ int report_cluster_explanation(Run& r, bool casewise) {
   const double s =
       0.1 * (1500.0 / n + 40.0) * (r.k * (std::sqrt(static_cast<double>(r.p)) + 1.0) / r.p + 20.0 / r.p);
   const double structure = s == 100.0 ? 0.0 : 100.0 * (a - s) / (100.0 - s);
-  work_area.result_reals[2] = static_cast<float>(a);
-  work_area.result_reals[3] = static_cast<float>(e);
-  work_area.result_reals[4] = static_cast<float>(structure);
-  auto number = [](double v) { return real_field(4, static_cast<float>(v)); };
+  work_area.result_reals[2] = narrowed_real(a);
+  work_area.result_reals[3] = narrowed_real(e);
+  work_area.result_reals[4] = narrowed_real(structure);
+  auto number = [](double v) { return real_field(4, narrowed_real(v)); };
   return put_text(OUT, "  Average explanation:" + number(a) + "%") != 0 ||
          put_text(OUT, "  Explanation coeff. :" + number(e) + "% (random part." + number(random_part) +
                            "%)") != 0 ||

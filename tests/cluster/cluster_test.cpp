@@ -157,6 +157,19 @@ TEST_F(ClusterTest, ExtremeValuesArePartitionedWhole) {
   }
 }
 
+// A partition that explains almost nothing of a variable spread past 1e20 (its sums of squares
+// past the float range): the average explanation is stored as the tiny value it is, and nothing
+// raises a flag, underflow included, which the session reports as a numeric exception.
+TEST_F(ClusterTest, ATinyExplanationRaisesNoFlag) {
+  make_var(1, {1.0f, 2.0f, 3e20f, -3e20f, 5.0f});
+  std::feclearexcept(FE_ALL_EXCEPT);
+  ASSERT_EQ(run("CLUSTER 1 INIT=(1,2)"), 0);
+  EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO | FE_UNDERFLOW));
+  // k = 2 of n = 5: random part 20%, explanation coefficient 100 (a - 20) / 80.
+  EXPECT_NEAR(work_area.result_reals[3], 100.0 * (work_area.result_reals[2] - 20.0) / 80.0, 1e-3);
+  EXPECT_FALSE(said("Inf") || said("NaN"));
+}
+
 TEST_F(ClusterTest, ConvergenceMatchesMacQueenOnTwoVariables) {
   make_var(1, {1, 2, 1, 8, 9, 8, 5, 4});
   make_var(2, {1, 1, 2, 8, 8, 9, 5, 6});
