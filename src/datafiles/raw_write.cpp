@@ -354,8 +354,14 @@ bool written_rounded(float x, int d, bool package) {
   return static_cast<float>(std::nearbyint(static_cast<double>(x) * scale) / scale) != x;
 }
 
+// How a form writes its values with d decimals: fixed decimals (the typed format's and the
+// column layouts'), the exports' rule (written_number), or DELIMITED's: the rounded whole number
+// at no decimals, the exports' rule with decimals.
+enum class WrittenAs { fixed, package, delimited };
+
 // The values of the listed variables and cases that d decimals write other than they are held.
-int rounded_value_count(int d, bool package) {
+int rounded_value_count(int d, WrittenAs form) {
+  const bool package = form == WrittenAs::package || (form == WrittenAs::delimited && d > 0);
   const RawWriteState& st = raw_write_state;
   int count = 0;
   for (int i = 1; i <= st.nv; ++i) {
@@ -371,13 +377,13 @@ int rounded_value_count(int d, bool package) {
 // After the values are written: when the decimals rounded values the data held, one line says how
 // many, and the DECIMALS= that writes them all as they are (or that 9, the most, still rounds).
 // Every form that writes the values with the command's decimals comes here once its file is
-// written; package says that the form writes its values through written_number.
-int note_rounded_values(bool package = false) {
+// written.
+int note_rounded_values(WrittenAs form) {
   const RawWriteState& st = raw_write_state;
-  int count = rounded_value_count(st.decimals, package);
+  int count = rounded_value_count(st.decimals, form);
   if (count == 0) return 0;
   int enough = st.decimals + 1;
-  while (enough <= 9 && rounded_value_count(enough, package) != 0) ++enough;
+  while (enough <= 9 && rounded_value_count(enough, form) != 0) ++enough;
   std::string advice = enough <= 9 ? "; DECIMALS=" + std::to_string(enough) + " writes them as held."
                                    : "; DECIMALS=9, the most, still rounds some.";
   return put_text(2, ">>> " + std::to_string(count) + (count == 1 ? " value" : " values") +
@@ -612,12 +618,12 @@ int cmd_write() {
     bool values = write_keyword("DAT") || write_keyword("SET") ||
                   !(write_keyword("LAB") || write_keyword("DES") || write_keyword("CAS"));
     int status = complete();
-    if (status == 0 && values) note_rounded_values();
+    if (status == 0 && values) note_rounded_values(WrittenAs::delimited);
     return status;
   }
   if (package_form(form)) {
     if (write_package(form, separator) != 0) return 1;
-    note_rounded_values(true);
+    note_rounded_values(WrittenAs::package);
     return 0;
   }
   st.spss_kind = form == WriteForm::spss ? spss_kind() : 0;
@@ -625,7 +631,7 @@ int cmd_write() {
   if (st.check_format != 0) return 0;
   // A typed format writes the decimals it names.
   int status = complete();
-  if (status == 0 && !write_keyword("USE")) note_rounded_values();
+  if (status == 0 && !write_keyword("USE")) note_rounded_values(WrittenAs::fixed);
   return status;
 }
 

@@ -26,6 +26,13 @@ out=$(printf '%s\n' '*READ RAW "e.txt" VARS=6' \
   '*WRITE 1-6 DELIMITED "d0.csv" D=0' | "$kav" /NOPROF 2>&1)
 for f in j.TXT dd.TXT v.LSP a.LSP s.s s1.s x.LSP d.csv d0.csv; do [ -f "$f" ] || fail "no $f: $out"; done
 grep -q 'Numeric exception' <<< "$out" && fail "numeric exception: $out"
+# The rounding line of DELIMITED: at two decimals every value is written whole (the exponent form
+# where two decimals cannot hold it), so none is said to be rounded; at none, the five values that
+# are not whole (1e-30, 1e-42, 0.001 and 7.5 twice) are, and one decimal writes them all as held.
+d2=$(printf '%s\n' '*READ RAW "e.txt" VARS=6' '*WRITE 1-6 DELIMITED "d2.csv" D=2' | "$kav" /NOPROF 2>&1)
+grep -q 'written rounded' <<< "$d2" && fail "DELIMITED D=2 said it rounded: $d2"
+grep -qxF '>>> 5 values written rounded to 0 decimals; DECIMALS=1 writes them as held.' <<< "$out" ||
+  fail "DELIMITED D=0's rounding line: $out"
 grep -q '[*!]\{3\}' j.TXT dd.TXT v.LSP a.LSP s.s s1.s x.LSP d.csv d0.csv && fail "marks in an export: $(cat ./*.TXT ./*.LSP ./*.s)"
 
 # The stored floats, case by case (rows) and variable by variable (columns).
