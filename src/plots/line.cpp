@@ -229,9 +229,9 @@ int lsq(int channel, Method method, int mode, const std::vector<float>& x, const
   if (fit_lsq_line(kind, x, y, xc, yc, out.b, out.a, r, sse) != 0) return 1;
   if (print_line_equation(channel, heading, xl, yl, out.b, out.a) != 0) return 1;
   const auto n = static_cast<double>(x.size());
-  const auto error = static_cast<float>(std::sqrt(sse / (n - 2.0)));
+  const float error = narrowed_real(std::sqrt(sse / (n - 2.0)));
   if (put_real(-channel, 9, r, 1, "r = ") != 0 || put_real(-channel, 9, r * r, 1, " R2 = ") != 0 ||
-      put_real(-channel, 8, static_cast<float>(std::sqrt(sse / n)), 1, " Av. residual = ") != 0 ||
+      put_real(-channel, 8, narrowed_real(std::sqrt(sse / n)), 1, " Av. residual = ") != 0 ||
       put_real(channel, 8, error, 1, " St. err= ") != 0)
     return 1;
   work_area.result_reals[3] = r;

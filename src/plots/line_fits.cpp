@@ -374,18 +374,23 @@ int fit_lsq_line(int mode, const std::vector<float>& x, const std::vector<float>
     write_message(83, "All x-values equal. No line possible.");
     return 1;
   }
+  double slope = 0.0;
   if (syy == 0.0) {
-    b = 0.0f;
     r = 0.0f;
   } else {
     r = static_cast<float>(sxy / std::sqrt(syy * sxx));
-    b = mode == 2 ? static_cast<float>(std::copysign(std::sqrt(syy) / std::sqrt(sxx), r))
-                  : static_cast<float>(sxy / sxx);
+    slope = mode == 2 ? std::copysign(std::sqrt(syy) / std::sqrt(sxx), static_cast<double>(r)) : sxy / sxx;
   }
-  a = static_cast<float>(cy - b * cx);
+  // A slope or intercept past the float range is said as Overflow; the residuals take it in
+  // double, and the shown float where it is one.
+  b = narrowed_real(slope);
+  const double b_used = std::isfinite(b) ? static_cast<double>(b) : slope;
+  const double intercept = cy - b_used * cx;
+  a = narrowed_real(intercept);
+  const double a_used = std::isfinite(a) ? static_cast<double>(a) : intercept;
   double sum = 0.0;
   for (int i = 0; i < n; ++i) {
-    const double e = y[at(i)] - (static_cast<double>(b) * x[at(i)] + a);
+    const double e = y[at(i)] - (b_used * x[at(i)] + a_used);
     sum += e * e;
   }
   sse = sum;  // in double: the sum of squares can lie past the float range where its root does not
