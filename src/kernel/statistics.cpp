@@ -407,8 +407,8 @@ float mean_and_sd(float& sd, const float* x, int n) {
   double mean = 0.0;
   double variance = 0.0;
   mean_and_variance(x, n, mean, variance);
-  sd = static_cast<float>(std::sqrt(variance));
-  return static_cast<float>(mean);
+  sd = narrowed_real(std::sqrt(variance));
+  return narrowed_real(mean);
 }
 
 void biweight_location(float* x, float& estimate, int n, float c, float tolerance, float* weights) {

@@ -78,7 +78,8 @@ void hinges(int sorted, float* x, int n, float& lower, float& upper);
 void hinges_and_fences(int sorted, float* x, int n, float* out);
 
 // The mean of x(1..n), returned; sd receives the standard deviation with divisor n (population
-// form), by the two-pass formula in double. n = 1 gives x(1) and 0; n <= 0 gives 0 and 0.
+// form), by the two-pass formula in double, both narrowed by narrowed_real. n = 1 gives x(1) and 0;
+// n <= 0 gives 0 and 0.
 float mean_and_sd(float& sd, const float* x, int n);
 
 // The mean and the variance with divisor n of x(1..n), both in double and by two passes (the sum
