@@ -24,9 +24,10 @@ int held_position(double v, int n) {
   return static_cast<int>(v);
 }
 
-// The mean of values a and b (1-based positions of x).
+// The mean of values a and b (1-based positions of x), narrowed by the float rule: the mean of
+// two small values can be a denormal, which is no exception of the command.
 float mean_of_positions(const float* x, int a, int b) {
-  return static_cast<float>(0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(x[b - 1])));
+  return narrowed_real(0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(x[b - 1])));
 }
 
 // |d|^p by repeated squaring in double; p = 0 gives 1, p < 0 the reciprocal of |d|^-p.
@@ -346,7 +347,7 @@ float quantile_selected(float* x, int n, float p) {
     std::nth_element(x + a, x + (b - 1), x + n);
     return mean_of_positions(x, a, b);
   }
-  return static_cast<float>(0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(least)));
+  return narrowed_real(0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(least)));
 }
 
 double quantile(double* x, int n, double p) {
