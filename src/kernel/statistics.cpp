@@ -390,9 +390,7 @@ void mean_and_variance(const float* x, int n, double& mean, double& variance) {
   mean = 0.0;
   variance = 0.0;
   if (n <= 0) return;
-  double sum = 0.0;
-  for (int i = 0; i < n; ++i) sum += x[i];
-  mean = sum / n;
+  mean = compensated_sum(x, n) / n;
   double squares = 0.0;
   for (int i = 0; i < n; ++i) {
     const double d = static_cast<double>(x[i]) - mean;
@@ -450,19 +448,36 @@ void biweight_location(float* x, float& estimate, int n, float c, float toleranc
   }
 }
 
-float minkowski_distance(const float* x, const float* y, int n, int p, int r) {
+double minkowski_distance_whole(const float* x, const float* y, int n, int p, int r) {
   double sum = 0.0;
   for (int i = 0; i < n; ++i) sum += integer_power(static_cast<double>(x[i]) - static_cast<double>(y[i]), p);
   const double root = r == 0 ? std::numeric_limits<double>::infinity() : 1.0 / static_cast<double>(r);
-  return static_cast<float>(std::pow(sum, root));
+  return std::pow(sum, root);
+}
+
+float minkowski_distance(const float* x, const float* y, int n, int p, int r) {
+  return static_cast<float>(minkowski_distance_whole(x, y, n, p, r));
+}
+
+double compensated_sum(const float* x, int n) {
+  // Each addition's rounding is carried apart and added at the end: a small value added to one
+  // near the end of the float range is not lost when the big ones cancel later.
+  double sum = 0.0;
+  double carried = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double v = x[i];
+    const double t = sum + v;
+    carried += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+    sum = t;
+  }
+  return sum + carried;
 }
 
 void value_sums(const float* x, int n, double& sum, double& squares) {
-  sum = 0.0;
+  sum = compensated_sum(x, n);
   squares = 0.0;
   for (int i = 0; i < n; ++i) {
     const double v = x[i];
-    sum += v;
     squares += v * v;
   }
 }
