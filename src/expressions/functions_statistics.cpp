@@ -306,7 +306,8 @@ int distance_or_correlation(FunctionCall& call) {
   if (call.opcode == DIST) {
     const int w = session_settings.distance_power;
     // Computed whole in double, as the sums: a distance past the float range is Overflow.
-    result = narrowed_real(minkowski_distance_whole(x, y, n, (w % METRIC_DIGITS) / ROOT_DIGITS, w % ROOT_DIGITS));
+    result =
+        narrowed_real(minkowski_distance_whole(x, y, n, (w % METRIC_DIGITS) / ROOT_DIGITS, w % ROOT_DIGITS));
   } else {
     result = to_real(product_moment_correlation(x, y, n));
   }

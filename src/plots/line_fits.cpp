@@ -355,7 +355,8 @@ int fit_tukey_line(int channel, const std::vector<float>& x, const std::vector<f
     if (std::fabs(db) < TUKEY_CONVERGED || settled || step >= steps || short_form) break;
     if (step == 1 && put_text(channel, "Legend: Step,Slope,(slope improve),intercept") != 0) return 1;
     if (put_int(-channel, 3, step, 1, "Step ") != 0 || put_real(-channel, 5, b, 1, " slope ") != 0 ||
-        put_real(-channel, 5, narrowed_real(db), 1, "(") != 0 || put_real(channel, 5, a, 1, ") intercept ") != 0)
+        put_real(-channel, 5, narrowed_real(db), 1, "(") != 0 ||
+        put_real(channel, 5, a, 1, ") intercept ") != 0)
       return 1;
   }
   return 0;

@@ -187,7 +187,8 @@ int varops_standardize_normalize(int code) {
         continue;
       }
       for (int c = 1; c <= n; ++c)
-        y[static_cast<std::size_t>(c)] = narrowed_real((x[static_cast<std::size_t>(c - 1)] - location) / scale);
+        y[static_cast<std::size_t>(c)] =
+            narrowed_real((x[static_cast<std::size_t>(c - 1)] - location) / scale);
       descriptor = marked_descriptor(v, "*s*");
     } else {
       for (int c = 1; c <= n; ++c)
