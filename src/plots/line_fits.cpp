@@ -363,7 +363,7 @@ int fit_tukey_line(int channel, const std::vector<float>& x, const std::vector<f
 }
 
 int fit_lsq_line(int mode, const std::vector<float>& x, const std::vector<float>& y, float xc, float yc,
-                 float& b, float& a, float& r, double& sse) {
+                 float& b, float& a, float& r, double& sse, double& whole_b, double& whole_a) {
   const int n = static_cast<int>(x.size());
   double cx = xc;
   double cy = yc;
@@ -405,6 +405,8 @@ int fit_lsq_line(int mode, const std::vector<float>& x, const std::vector<float>
     sum += e * e;
   }
   sse = sum;  // in double: the sum of squares can lie past the float range where its root does not
+  whole_b = b_used;
+  whole_a = a_used;
   return 0;
 }
 

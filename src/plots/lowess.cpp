@@ -119,17 +119,19 @@ int beyond_range(std::string_view what) {
   return 1;
 }
 
-// Fitted values and residuals are computed in double and narrowed as they are kept (a residual
-// past the float range is kept as infinity; the robustness weights take it in double).
+// Fitted values are computed in double and narrowed as they are kept; a residual is the value
+// less the fitted value as kept, in double (one past the float range is kept as infinity; the
+// robustness weights take it in double). A fitted value past the float range stops the smooth.
 int pass(LowessFit& f) {
   for (int i = 1; i <= f.n; ++i) {
     double b = 0.0;
     double a = 0.0;
     if (fit_lowess_strip(f, i, b, a) != 0) return 1;
-    const double value = b * f.xs[at(i)] + a;
-    const double residual = f.ys[at(i)] - value;
+    const float fitted = narrowed_real(b * f.xs[at(i)] + a);
+    if (!std::isfinite(fitted)) return beyond_range("Smooth");
+    const double residual = f.ys[at(i)] - static_cast<double>(fitted);
     const int c = f.index[at(i)];
-    f.fitted[at(c)] = narrowed_real(value);
+    f.fitted[at(c)] = fitted;
     f.residual[at(c)] = narrowed_real(residual);
     f.sorted_residual[at(i)] = residual;
   }
