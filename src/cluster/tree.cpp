@@ -324,8 +324,8 @@ Text<8> object_label(int o) {
 int print_canvas(const Header& h) {
   const TreeDisplayState& d = tree_display_state;
   arm_listing_paging(1);
-  if (put_real(-OUT, 8, static_cast<float>(coefficient(d.start_level)), 1, "coefficient minimum=") != 0 ||
-      put_real(OUT, 8, static_cast<float>(coefficient(h.level_count)), 1, " maximum=") != 0)
+  if (put_real(-OUT, 8, narrowed_real(coefficient(d.start_level)), 1, "coefficient minimum=") != 0 ||
+      put_real(OUT, 8, narrowed_real(coefficient(h.level_count)), 1, " maximum=") != 0)
     return 1;
   const int lw = label_width(h.object_kind);
   const std::size_t from = d.single_style != 0 ? 1 : 2;
@@ -351,13 +351,13 @@ int merge_row(int level) {
          (set_column(28), false) || put_int(-OUT, 1, t.last_merge_who[at(level)], 2, " ") != 0 ||
          put_int(-OUT, 1, t.last_merge_with_whom[at(level)], 2, " ") != 0 || (set_column(41), false) ||
          put_int(-OUT, 1, t.next_merge[at(level)], 2, " ") != 0 || (set_column(50), false) ||
-         put_real(OUT, 7, static_cast<float>(coefficient(level)), 1, "  ") != 0;
+         put_real(OUT, 7, narrowed_real(coefficient(level)), 1, "  ") != 0;
 }
 
 int merge_header(int first, int last) {
   int width = 0;
-  const float a = static_cast<float>(coefficient(first));
-  const float b = static_cast<float>(coefficient(last));
+  const float a = narrowed_real(coefficient(first));
+  const float b = narrowed_real(coefficient(last));
   choose_number_format(2, std::min(a, b), std::max(a, b), 3, false, width);
   arm_listing_paging(1);
   return put_text(OUT, "level    who with whom     last merges  next(left) coefficient");
@@ -454,7 +454,7 @@ int fusion_levels_result(const Header& h, int full, std::vector<ResultVariable>&
       get_int_option(letter_slot('F'), OPTION_REQUIRED, 1, 0, 1, NVAR, "FUSION=var#", v) != 0)
     return 1;
   std::vector<float> values(at(full) + 1, 0.0f);
-  for (int level = 1; level <= full; ++level) values[at(level)] = static_cast<float>(coefficient(level));
+  for (int level = 1; level <= full; ++level) values[at(level)] = narrowed_real(coefficient(level));
   results.push_back(result_variable(v, values, full, "Fusion levels " + writer_name(h.writer) + " tree",
                                     "Flevel", 1, 0, 1));
   return 0;
@@ -667,8 +667,8 @@ int run_pass(Header& h) {
   if (groups >= 0 && note_groups_variable(results[at(groups)].v) != 0) return 1;
   if (order >= 0) work_area.result_ints[1] = results[at(order)].v;
   if (fusion >= 0) work_area.result_ints[2] = results[at(fusion)].v;
-  work_area.result_reals[1] = static_cast<float>(coefficient(d.start_level));
-  work_area.result_reals[2] = static_cast<float>(coefficient(e));
+  work_area.result_reals[1] = narrowed_real(coefficient(d.start_level));
+  work_area.result_reals[2] = narrowed_real(coefficient(e));
   const bool quiet = keyword_given("NOT", 3) == 1 || (!h.after_clustering && d.produced != 0);
   if (!quiet && print_canvas(h) != 0) return 1;
   return 0;

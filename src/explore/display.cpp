@@ -354,12 +354,9 @@ void compute(const Choice& choice, float* x, int n, bool sorted, int v, Item& it
     case STAT_PERCENTILE:
       item.first = sorted ? quantile_sorted(x, n, choice.probability) : quantile(x, n, choice.probability);
       break;
-    case STAT_SUM: {
-      double sum = 0.0;
-      for (int k = 0; k < n; ++k) sum += x[k];
-      item.first = static_cast<float>(sum);
+    case STAT_SUM:
+      item.first = narrowed_real(compensated_sum(x, n));
       break;
-    }
     case STAT_SHAPE: {
       float sd = 0.0f;
       const double mean = mean_and_sd(sd, x, n);

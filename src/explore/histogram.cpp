@@ -351,9 +351,11 @@ void count_bins(HistogramRun& run) {
     run.counts[static_cast<std::size_t>(j - 1)] = assign_bin(run, j, true, order, [](int) {});
 }
 
+// Taken in double: the sum of two bounds near the ends of the float range lies past it, their
+// midpoint does not.
 float bin_midpoint(const HistogramRun& run, int j) {
   const std::size_t at = static_cast<std::size_t>(j - 1);
-  return (run.b[at] + run.b[at + 1]) * 0.5f;
+  return narrowed_real((static_cast<double>(run.b[at]) + run.b[at + 1]) * 0.5);
 }
 
 int cmd_histogram(int mode) {

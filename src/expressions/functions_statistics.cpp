@@ -13,6 +13,7 @@
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/statistics.h"
+#include "kernel/utilities.h"
 #include "records/session_records.h"
 
 namespace kav {
@@ -141,7 +142,9 @@ int sum_or_squares(FunctionCall& call) {
   double sum = 0.0;
   double squares = 0.0;
   value_sums(level_values(call.top), level_length(call.top), sum, squares);
-  set_scalar(call.top, to_real(call.opcode == SUM ? sum : squares));
+  // The sums are computed whole in double: one past the float range is said as Overflow, no
+  // numeric exception of the command.
+  set_scalar(call.top, narrowed_real(call.opcode == SUM ? sum : squares));
   return 0;
 }
 
@@ -302,7 +305,9 @@ int distance_or_correlation(FunctionCall& call) {
   float result = 0.0f;
   if (call.opcode == DIST) {
     const int w = session_settings.distance_power;
-    result = minkowski_distance(x, y, n, (w % METRIC_DIGITS) / ROOT_DIGITS, w % ROOT_DIGITS);
+    // Computed whole in double, as the sums: a distance past the float range is Overflow.
+    result =
+        narrowed_real(minkowski_distance_whole(x, y, n, (w % METRIC_DIGITS) / ROOT_DIGITS, w % ROOT_DIGITS));
   } else {
     result = to_real(product_moment_correlation(x, y, n));
   }

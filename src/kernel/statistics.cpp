@@ -24,9 +24,10 @@ int held_position(double v, int n) {
   return static_cast<int>(v);
 }
 
-// The mean of values a and b (1-based positions of x).
+// The mean of values a and b (1-based positions of x), narrowed by the float rule: the mean of
+// two small values can be a denormal, which is no exception of the command.
 float mean_of_positions(const float* x, int a, int b) {
-  return static_cast<float>(0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(x[b - 1])));
+  return narrowed_real(0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(x[b - 1])));
 }
 
 // |d|^p by repeated squaring in double; p = 0 gives 1, p < 0 the reciprocal of |d|^-p.
@@ -346,7 +347,7 @@ float quantile_selected(float* x, int n, float p) {
     std::nth_element(x + a, x + (b - 1), x + n);
     return mean_of_positions(x, a, b);
   }
-  return static_cast<float>(0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(least)));
+  return narrowed_real(0.5 * (static_cast<double>(x[a - 1]) + static_cast<double>(least)));
 }
 
 double quantile(double* x, int n, double p) {
@@ -389,9 +390,7 @@ void mean_and_variance(const float* x, int n, double& mean, double& variance) {
   mean = 0.0;
   variance = 0.0;
   if (n <= 0) return;
-  double sum = 0.0;
-  for (int i = 0; i < n; ++i) sum += x[i];
-  mean = sum / n;
+  mean = compensated_sum(x, n) / n;
   double squares = 0.0;
   for (int i = 0; i < n; ++i) {
     const double d = static_cast<double>(x[i]) - mean;
@@ -407,8 +406,8 @@ float mean_and_sd(float& sd, const float* x, int n) {
   double mean = 0.0;
   double variance = 0.0;
   mean_and_variance(x, n, mean, variance);
-  sd = static_cast<float>(std::sqrt(variance));
-  return static_cast<float>(mean);
+  sd = narrowed_real(std::sqrt(variance));
+  return narrowed_real(mean);
 }
 
 void biweight_location(float* x, float& estimate, int n, float c, float tolerance, float* weights) {
@@ -449,19 +448,36 @@ void biweight_location(float* x, float& estimate, int n, float c, float toleranc
   }
 }
 
-float minkowski_distance(const float* x, const float* y, int n, int p, int r) {
+double minkowski_distance_whole(const float* x, const float* y, int n, int p, int r) {
   double sum = 0.0;
   for (int i = 0; i < n; ++i) sum += integer_power(static_cast<double>(x[i]) - static_cast<double>(y[i]), p);
   const double root = r == 0 ? std::numeric_limits<double>::infinity() : 1.0 / static_cast<double>(r);
-  return static_cast<float>(std::pow(sum, root));
+  return std::pow(sum, root);
+}
+
+float minkowski_distance(const float* x, const float* y, int n, int p, int r) {
+  return static_cast<float>(minkowski_distance_whole(x, y, n, p, r));
+}
+
+double compensated_sum(const float* x, int n) {
+  // Each addition's rounding is carried apart and added at the end: a small value added to one
+  // near the end of the float range is not lost when the big ones cancel later.
+  double sum = 0.0;
+  double carried = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double v = x[i];
+    const double t = sum + v;
+    carried += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+    sum = t;
+  }
+  return sum + carried;
 }
 
 void value_sums(const float* x, int n, double& sum, double& squares) {
-  sum = 0.0;
+  sum = compensated_sum(x, n);
   squares = 0.0;
   for (int i = 0; i < n; ++i) {
     const double v = x[i];
-    sum += v;
     squares += v * v;
   }
 }

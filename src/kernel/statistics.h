@@ -78,7 +78,8 @@ void hinges(int sorted, float* x, int n, float& lower, float& upper);
 void hinges_and_fences(int sorted, float* x, int n, float* out);
 
 // The mean of x(1..n), returned; sd receives the standard deviation with divisor n (population
-// form), by the two-pass formula in double. n = 1 gives x(1) and 0; n <= 0 gives 0 and 0.
+// form), by the two-pass formula in double, both narrowed by narrowed_real. n = 1 gives x(1) and 0;
+// n <= 0 gives 0 and 0.
 float mean_and_sd(float& sd, const float* x, int n);
 
 // The mean and the variance with divisor n of x(1..n), both in double and by two passes (the sum
@@ -99,9 +100,14 @@ void biweight_location(float* x, float& estimate, int n, float c, float toleranc
 // reciprocal) and the real root 1/r. p = r = 1 is the city-block and p = r = 2 the Euclidean
 // distance. r = 0 takes 1/r as +infinity.
 float minkowski_distance(const float* x, const float* y, int n, int p, int r);
+// The same distance in double, before it is narrowed to a float.
+double minkowski_distance_whole(const float* x, const float* y, int n, int p, int r);
 
-// The sum and the sum of squares of x(1..n) in case order, accumulated in double (left to the
-// caller to round). n <= 0 gives 0 and 0.
+// The sum of x(1..n) in case order in double, each addition's rounding carried apart (values near
+// the ends of the float range that cancel leave the small ones whole). n <= 0 gives 0.
+double compensated_sum(const float* x, int n);
+// The sum (compensated_sum) and the sum of squares of x(1..n) in case order, accumulated in double
+// (left to the caller to round). n <= 0 gives 0 and 0.
 void value_sums(const float* x, int n, double& sum, double& squares);
 
 // Pearson's product-moment correlation of the n pairs (x(i), y(i)) from the five raw sums,

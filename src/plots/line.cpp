@@ -226,12 +226,13 @@ int lsq(int channel, Method method, int mode, const std::vector<float>& x, const
   }
   float r = 0.0f;
   double sse = 0.0;
-  if (fit_lsq_line(kind, x, y, xc, yc, out.b, out.a, r, sse) != 0) return 1;
+  if (fit_lsq_line(kind, x, y, xc, yc, out.b, out.a, r, sse, out.whole_b, out.whole_a) != 0) return 1;
+  out.whole = true;
   if (print_line_equation(channel, heading, xl, yl, out.b, out.a) != 0) return 1;
   const auto n = static_cast<double>(x.size());
-  const auto error = static_cast<float>(std::sqrt(sse / (n - 2.0)));
+  const float error = narrowed_real(std::sqrt(sse / (n - 2.0)));
   if (put_real(-channel, 9, r, 1, "r = ") != 0 || put_real(-channel, 9, r * r, 1, " R2 = ") != 0 ||
-      put_real(-channel, 8, static_cast<float>(std::sqrt(sse / n)), 1, " Av. residual = ") != 0 ||
+      put_real(-channel, 8, narrowed_real(std::sqrt(sse / n)), 1, " Av. residual = ") != 0 ||
       put_real(channel, 8, error, 1, " St. err= ") != 0)
     return 1;
   work_area.result_reals[3] = r;
@@ -329,6 +330,14 @@ int cmd_line(int mode, int channel, Text<8>& x_label, Text<8>& y_label) {
                                  : static_cast<double>(fit.a) + static_cast<double>(fit.b) * x[at(i)];
       fitted[at(i)] = narrowed_real(f);
       residuals[at(i)] = narrowed_real(y[at(i)] - static_cast<double>(fitted[at(i)]));
+    }
+    // A fitted value or residual past the float range is never stored or handed on.
+    const auto finite = [](const std::vector<float>& v) {
+      return std::all_of(v.begin(), v.end(), [](float value) { return std::isfinite(value); });
+    };
+    if (!finite(fitted) || !finite(residuals)) {
+      write_message(83, "Fitted values or residuals beyond the range of numbers: not stored.");
+      return 1;
     }
     std::copy(fitted.begin(), fitted.end(), scratch_vectors.work1.begin() + 1);
     std::copy(residuals.begin(), residuals.end(), scratch_vectors.analysis_values.begin() + 1);

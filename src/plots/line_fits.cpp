@@ -322,37 +322,48 @@ int fit_tukey_line(int channel, const std::vector<float>& x, const std::vector<f
   const float q2 = quantile_sorted(v.data(), n, 1.0f / 3.0f);
   const float q3 = quantile_sorted(v.data(), n, 2.0f / 3.0f);
   const float q4 = quantile_sorted(v.data(), n, 5.0f / 6.0f);
-  if (!(q4 - q1 != 0.0f)) {
+  const double spread = static_cast<double>(q4) - q1;
+  if (!(spread != 0.0)) {
     write_message(83, "x spread too small for a Tukey line.");
     return 1;
   }
-  std::vector<float> e(y);
-  b = 0.0f;
-  a = 0.0f;
+  // The line in double: residuals of values near the ends of the float range keep the parts
+  // a float sum would round away. The slope has converged when its step is small, or when the
+  // step no longer changes it as the float it is shown and kept as.
+  const auto median_in_double = [](std::vector<double> values) {
+    return values.empty() ? 0.0 : quantile(values.data(), static_cast<int>(values.size()), 0.5);
+  };
+  std::vector<double> e(y.begin(), y.end());
+  double slope = 0.0;
+  double intercept = 0.0;
   for (int step = 1;; ++step) {
-    std::vector<float> left;
-    std::vector<float> right;
+    std::vector<double> left;
+    std::vector<double> right;
     for (int i = 0; i < n; ++i) {
       if (x[at(i)] <= q2) left.push_back(e[at(i)]);
       if (x[at(i)] >= q3) right.push_back(e[at(i)]);
     }
-    const float db = (median_of(right) - median_of(left)) / (q4 - q1);
-    b += db;
-    std::vector<float> r(at(n));
-    for (int i = 0; i < n; ++i) r[at(i)] = y[at(i)] - b * x[at(i)];
-    a = median_of(r);
-    for (int i = 0; i < n; ++i) e[at(i)] = (y[at(i)] - a) - b * x[at(i)];
-    if (std::fabs(db) < TUKEY_CONVERGED || step >= steps || short_form) break;
+    const double db = (median_in_double(right) - median_in_double(left)) / spread;
+    const bool settled = narrowed_real(slope + db) == narrowed_real(slope);
+    slope += db;
+    std::vector<double> r(at(n));
+    for (int i = 0; i < n; ++i) r[at(i)] = y[at(i)] - slope * x[at(i)];
+    intercept = median_in_double(r);
+    for (int i = 0; i < n; ++i) e[at(i)] = (y[at(i)] - intercept) - slope * x[at(i)];
+    b = narrowed_real(slope);
+    a = narrowed_real(intercept);
+    if (std::fabs(db) < TUKEY_CONVERGED || settled || step >= steps || short_form) break;
     if (step == 1 && put_text(channel, "Legend: Step,Slope,(slope improve),intercept") != 0) return 1;
     if (put_int(-channel, 3, step, 1, "Step ") != 0 || put_real(-channel, 5, b, 1, " slope ") != 0 ||
-        put_real(-channel, 5, db, 1, "(") != 0 || put_real(channel, 5, a, 1, ") intercept ") != 0)
+        put_real(-channel, 5, narrowed_real(db), 1, "(") != 0 ||
+        put_real(channel, 5, a, 1, ") intercept ") != 0)
       return 1;
   }
   return 0;
 }
 
 int fit_lsq_line(int mode, const std::vector<float>& x, const std::vector<float>& y, float xc, float yc,
-                 float& b, float& a, float& r, double& sse) {
+                 float& b, float& a, float& r, double& sse, double& whole_b, double& whole_a) {
   const int n = static_cast<int>(x.size());
   double cx = xc;
   double cy = yc;
@@ -374,21 +385,28 @@ int fit_lsq_line(int mode, const std::vector<float>& x, const std::vector<float>
     write_message(83, "All x-values equal. No line possible.");
     return 1;
   }
+  double slope = 0.0;
   if (syy == 0.0) {
-    b = 0.0f;
     r = 0.0f;
   } else {
     r = static_cast<float>(sxy / std::sqrt(syy * sxx));
-    b = mode == 2 ? static_cast<float>(std::copysign(std::sqrt(syy) / std::sqrt(sxx), r))
-                  : static_cast<float>(sxy / sxx);
+    slope = mode == 2 ? std::copysign(std::sqrt(syy) / std::sqrt(sxx), static_cast<double>(r)) : sxy / sxx;
   }
-  a = static_cast<float>(cy - b * cx);
+  // A slope or intercept past the float range is said as Overflow; the residuals take it in
+  // double, and the shown float where it is one.
+  b = narrowed_real(slope);
+  const double b_used = std::isfinite(b) ? static_cast<double>(b) : slope;
+  const double intercept = cy - b_used * cx;
+  a = narrowed_real(intercept);
+  const double a_used = std::isfinite(a) ? static_cast<double>(a) : intercept;
   double sum = 0.0;
   for (int i = 0; i < n; ++i) {
-    const double e = y[at(i)] - (static_cast<double>(b) * x[at(i)] + a);
+    const double e = y[at(i)] - (b_used * x[at(i)] + a_used);
     sum += e * e;
   }
   sse = sum;  // in double: the sum of squares can lie past the float range where its root does not
+  whole_b = b_used;
+  whole_a = a_used;
   return 0;
 }
 

@@ -38,9 +38,10 @@ int fit_tukey_line(int channel, const std::vector<float>& x, const std::vector<f
                    bool short_form, float& b, float& a);
 
 // Least squares: mode 0 centred on xc, yc; 1 plain (the means); 2 orthogonal. r and the sum of
-// squared residuals sse. 1 after "<83> All x-values equal. No line possible.".
+// squared residuals sse. 1 after "<83> All x-values equal. No line possible.". b and a as
+// shown (past the float range +-infinity); whole_b and whole_a the line the residuals take.
 int fit_lsq_line(int mode, const std::vector<float>& x, const std::vector<float>& y, float xc, float yc,
-                 float& b, float& a, float& r, double& sse);
+                 float& b, float& a, float& r, double& sse, double& whole_b, double& whole_a);
 
 // Least absolute values; residuals into r. 1 after "<83> All values are equal.".
 int fit_lav_line(const std::vector<float>& x, const std::vector<float>& y, float& sum_abs, float& a, float& b,

@@ -65,7 +65,7 @@ struct LowessFit {
   std::vector<float> rw;            // robustness weights by sorted position
   std::vector<float> fitted;        // by case
   std::vector<float> residual;      // by case
-  std::vector<float> sorted_residual;
+  std::vector<double> sorted_residual;
   std::vector<float> distance_weight;  // [k] cos(k (pi/2) / h) for rank distance k = 0..h
 };
 
@@ -76,8 +76,10 @@ int constant_strip() {
   return 1;
 }
 
-// The weighted line of sorted position i over its strip; b and a out.
-int fit_lowess_strip(const LowessFit& f, int i, float& b, float& a) {
+// The weighted line of sorted position i over its strip; b and a out. The line is kept in double:
+// its slope and intercept on values near the ends of the float range lie past it, while the
+// fitted values they give are floats again.
+int fit_lowess_strip(const LowessFit& f, int i, double& b, double& a) {
   const int first = std::max(1, i - f.h);
   const int last = std::min(f.n, i + f.h);
   double sv = 0.0;
@@ -102,31 +104,47 @@ int fit_lowess_strip(const LowessFit& f, int i, float& b, float& a) {
     sxy += v[at(j - first)] * dx * (f.ys[at(j)] - my);
   }
   if (sxx == 0.0) return constant_strip();
-  b = static_cast<float>(sxy / sxx);
-  a = static_cast<float>(my - b * mx);
+  b = sxy / sxx;
+  a = my - b * mx;
   return 0;
 }
 
+// A smooth or residual past the float range is never kept in the work area or handed on.
+bool all_finite(const std::vector<float>& values) {
+  return std::all_of(values.begin() + 1, values.end(), [](float v) { return std::isfinite(v); });
+}
+
+int beyond_range(std::string_view what) {
+  write_message(83, std::string(what) + " beyond the range of numbers: not stored.");
+  return 1;
+}
+
+// Fitted values are computed in double and narrowed as they are kept; a residual is the value
+// less the fitted value as kept, in double (one past the float range is kept as infinity; the
+// robustness weights take it in double). A fitted value past the float range stops the smooth.
 int pass(LowessFit& f) {
   for (int i = 1; i <= f.n; ++i) {
-    float b = 0.0f;
-    float a = 0.0f;
+    double b = 0.0;
+    double a = 0.0;
     if (fit_lowess_strip(f, i, b, a) != 0) return 1;
-    const float value = b * f.xs[at(i)] + a;
+    const float fitted = narrowed_real(b * f.xs[at(i)] + a);
+    if (!std::isfinite(fitted)) return beyond_range("Smooth");
+    const double residual = f.ys[at(i)] - static_cast<double>(fitted);
     const int c = f.index[at(i)];
-    f.fitted[at(c)] = value;
-    f.residual[at(c)] = f.ys[at(i)] - value;
-    f.sorted_residual[at(i)] = f.ys[at(i)] - value;
+    f.fitted[at(c)] = fitted;
+    f.residual[at(c)] = narrowed_real(residual);
+    f.sorted_residual[at(i)] = residual;
   }
   return 0;
 }
 
 void compute_lowess_weights(LowessFit& f) {
-  float m = 0.0f;
+  double m = 0.0;
   for (int j = 1; j <= f.n; ++j) m = std::max(m, std::fabs(f.sorted_residual[at(j)]));
-  if (m == 0.0f) return;
-  const float quarter = std::acos(0.0f);
-  for (int j = 1; j <= f.n; ++j) f.rw[at(j)] = std::cos(quarter * f.sorted_residual[at(j)] / m);
+  if (m == 0.0) return;
+  const double quarter = std::acos(0.0);
+  for (int j = 1; j <= f.n; ++j)
+    f.rw[at(j)] = static_cast<float>(std::cos(quarter * f.sorted_residual[at(j)] / m));
 }
 
 std::string five_digits(int v) {
@@ -188,7 +206,7 @@ int cmd_lowess(int mode, int channel) {
   f.rw.assign(at(f.n) + 1, 1.0f);
   f.fitted.assign(at(f.n) + 1, 0.0f);
   f.residual.assign(at(f.n) + 1, 0.0f);
-  f.sorted_residual.assign(at(f.n) + 1, 0.0f);
+  f.sorted_residual.assign(at(f.n) + 1, 0.0);
   f.h = static_cast<int>(0.5f * static_cast<float>(f.n) * fraction);
   const float quarter = std::acos(0.0f);
   f.distance_weight.assign(at(f.h) + 1, 1.0f);
@@ -199,6 +217,8 @@ int cmd_lowess(int mode, int channel) {
     compute_lowess_weights(f);
     if (pass(f) != 0) return 1;
   }
+  if (!all_finite(f.fitted)) return beyond_range("Smooth");
+  if ((mode > 0 || residual_var >= 0) && !all_finite(f.residual)) return beyond_range("Residual");
   std::copy(f.residual.begin() + 1, f.residual.end(), scratch_vectors.analysis_values.begin() + 1);
   std::copy(f.fitted.begin() + 1, f.fitted.end(), scratch_vectors.work1.begin() + 1);
   if (mode > 0) return 0;

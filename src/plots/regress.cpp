@@ -226,14 +226,14 @@ int run() {
     s = sar / n;
     if (trace >= 1) {
       if (put_int(-1, 6, iter, 1, "** Trace at step#") != 0 ||
-          put_real(1, 8, static_cast<float>(sar), 1, " SAR = ") != 0)
+          put_real(1, 8, narrowed_real(sar), 1, " SAR = ") != 0)
         return 1;
       if (trace == 2) {
-        if (constant && put_real(1, 8, static_cast<float>(-t[0][at(p)]), 1, "Constant ") != 0) return 1;
+        if (constant && put_real(1, 8, narrowed_real(-t[0][at(p)]), 1, "Constant ") != 0) return 1;
         for (std::size_t k = 0; k < independents.size(); ++k) {
           const std::size_t row = k + (constant ? 1 : 0);
           if (put_variable(-1, independents[k]) != 0 ||
-              put_real(1, 1, static_cast<float>(-t[row][at(p)]), 1, " ") != 0)
+              put_real(1, 1, narrowed_real(-t[row][at(p)]), 1, " ") != 0)
             return 1;
         }
       }
@@ -245,7 +245,7 @@ int run() {
   }
   std::vector<float> coefficients(at(p) + 1, 0.0f);
   // + 0.0 turns the -0 of a coefficient without weight into 0.
-  for (int k = 0; k < p; ++k) coefficients[at(k + 1)] = static_cast<float>(-t[at(k)][at(p)] + 0.0);
+  for (int k = 0; k < p; ++k) coefficients[at(k + 1)] = narrowed_real(-t[at(k)][at(p)] + 0.0);
   if (constant) {
     if (put_real(1, 8, coefficients[1], 1, "Constant ") != 0) return 1;
   } else if (put_text(1, "No constant option selected") != 0) {
@@ -262,8 +262,8 @@ int run() {
   std::vector<float> residuals(at(n) + 1, 0.0f);
   std::vector<float> fits(at(n) + 1, 0.0f);
   for (int i = 0; i < n; ++i) {
-    residuals[at(i + 1)] = static_cast<float>(z[at(p)][at(i)]);
-    fits[at(i + 1)] = yvalues[at(i)] - residuals[at(i + 1)];
+    residuals[at(i + 1)] = narrowed_real(z[at(p)][at(i)]);
+    fits[at(i + 1)] = narrowed_real(static_cast<double>(yvalues[at(i)]) - z[at(p)][at(i)]);
   }
   int residual_var = -1;
   int fitted_var = -1;
@@ -284,6 +284,13 @@ int run() {
   if (coefficient_var >= 0)
     results.push_back(result_variable(coefficient_var, coefficients, p,
                                       cut("Regression coefficients:" + command_text()), "BCoeff", 1, 0, 1));
+  // A value past the float range is never stored in the work area.
+  for (const ResultVariable& r : results) {
+    if (!std::all_of(r.values.begin() + 1, r.values.end(), [](float v) { return std::isfinite(v); })) {
+      write_message(83, trimmed_copy(r.label) + " beyond the range of numbers: not stored.");
+      return 1;
+    }
+  }
   if (store_results(results) != 0) return 1;
   {
     std::size_t next = 0;
@@ -294,18 +301,19 @@ int run() {
   float lower = 0.0f;
   float upper = 0.0f;
   hinges(0, yvalues.data(), n, lower, upper);
-  const float dependent_spread = upper - lower;
+  // The spreads in double: the gap of two hinges near the ends of the float range lies past it.
+  const double dependent_spread = static_cast<double>(upper) - lower;
   float fit = NO_FIT;
-  if (dependent_spread == 0.0f) {
+  if (dependent_spread == 0.0) {
     if (put_text(1, "Fit cannot be computed.") != 0) return 1;
   } else {
     hinges(0, sorted_residuals.data(), n, lower, upper);
-    fit = 1.0f - (upper - lower) / dependent_spread;
+    fit = narrowed_real(1.0 - (static_cast<double>(upper) - lower) / dependent_spread);
     if (put_real(-1, 5, fit, 1, "Fit ") != 0) return 1;
   }
   if (put_int(-1, 6, iterations, 1, " # iterations =") != 0) return 1;
   if (ran_out && put_text(-1, " (maxit reached) ") != 0) return 1;
-  if (put_real(1, 8, static_cast<float>(sar), 1, " SAR=") != 0) return 1;
+  if (put_real(1, 8, narrowed_real(sar), 1, " SAR=") != 0) return 1;
   if (keyword_given("TRAS", 4) == 1) {
     if (n < 3) {
       if (put_text(1, ">>> TRASH needs 3 or more cases.") != 0) return 1;
@@ -315,7 +323,7 @@ int run() {
     }
   }
   work_area.result_reals[2] = constant ? coefficients[1] : 0.0f;
-  work_area.result_reals[3] = static_cast<float>(sar);
+  work_area.result_reals[3] = narrowed_real(sar);
   work_area.result_reals[4] = static_cast<float>(iterations);
   work_area.result_reals[5] = fit;
   work_area.result_ints[1] = residual_var;

@@ -80,33 +80,46 @@ Basis chosen_basis() {
   return Basis::kMedian;
 }
 
-void location_and_scale(Basis basis, int v, float* x, int n, float& location, float& scale) {
+// Location and scale in double: a range or spread of values near the ends of the float range lies
+// past it, and the standardized values are floats again.
+void location_and_scale(Basis basis, int v, float* x, int n, double& location, double& scale) {
   scale = 0.0f;
   switch (basis) {
     case Basis::kCenter: {
       float minimum = 0.0f;
       float maximum = 0.0f;
-      get_var_summary(v, minimum, maximum, location);
+      float center = 0.0f;
+      get_var_summary(v, minimum, maximum, center);
+      location = center;
       break;
     }
     case Basis::kRescale: {
       float minimum = 0.0f;
       float maximum = 0.0f;
       vector_min_max(x, n, minimum, maximum);
-      scale = std::fabs(maximum - minimum);
-      location = minimum - 1.0f;
+      scale = std::fabs(static_cast<double>(maximum) - minimum);
+      location = static_cast<double>(minimum) - 1.0;
       break;
     }
-    case Basis::kMean:
-      location = mean_and_sd(scale, x, n);
+    case Basis::kMean: {
+      double variance = 0.0;
+      if (n == 1) {
+        location = x[0];
+      } else if (n > 1) {
+        mean_and_variance(x, n, location, variance);
+        // The mean as the float it is shown and kept as.
+        location = narrowed_real(location);
+      }
+      scale = std::sqrt(variance);
       break;
+    }
     case Basis::kMedian: {
       std::vector<float> sorted(x, x + n);
       location = quantile(sorted.data(), n, 0.5f);
       float lower = 0.0f;
       float upper = 0.0f;
       hinges(1, sorted.data(), n, lower, upper);
-      scale = upper - lower;
+      scale = static_cast<double>(upper) - lower;
       break;
     }
   }
@@ -163,24 +176,30 @@ int varops_standardize_normalize(int code) {
     if (check_var_exists(n, v, 1) != 0) return 1;
     std::vector<float> x(static_cast<std::size_t>(n));
     for (int c = 1; c <= n; ++c) x[static_cast<std::size_t>(c - 1)] = wa.x(v, c);
-    float location = 0.0f;
-    float scale = 0.0f;
+    double location = 0.0;
+    double scale = 0.0;
     location_and_scale(basis, v, x.data(), n, location, scale);
     std::string descriptor;
     if (dividing) {
       // Also a NaN scale: nothing sensible can be divided by it.
-      if (!(scale >= 0.001f)) {
+      if (!(scale >= 0.001)) {
         if (put_int(SCREEN, 1, v, 1, "Zero divide, nothing done to variable #") != 0) return 1;
         continue;
       }
-      const float factor = 1.0f / scale;
       for (int c = 1; c <= n; ++c)
-        y[static_cast<std::size_t>(c)] = (x[static_cast<std::size_t>(c - 1)] - location) * factor;
+        y[static_cast<std::size_t>(c)] =
+            narrowed_real((x[static_cast<std::size_t>(c - 1)] - location) / scale);
       descriptor = marked_descriptor(v, "*s*");
     } else {
       for (int c = 1; c <= n; ++c)
-        y[static_cast<std::size_t>(c)] = x[static_cast<std::size_t>(c - 1)] - location;
+        y[static_cast<std::size_t>(c)] = narrowed_real(x[static_cast<std::size_t>(c - 1)] - location);
       descriptor = marked_descriptor(v, "*n*");
+    }
+    // A centred or standardized value past the float range is never stored: the variable is left.
+    if (!std::all_of(y.begin() + 1, y.begin() + 1 + n, [](float value) { return std::isfinite(value); })) {
+      if (put_int(SCREEN, 1, v, 1, "Values beyond the range of numbers, nothing done to variable #") != 0)
+        return 1;
+      continue;
     }
     if (!newvar) {
       wa.descriptors[static_cast<std::size_t>(v)] = descriptor;

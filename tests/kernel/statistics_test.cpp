@@ -728,6 +728,55 @@ TEST(ValueSums, DoubleSumsOfLargeValues) {
   EXPECT_EQ(squares, 0.0);
 }
 
+// Sums whose big values cancel keep the small ones (by hand: the big values cancel in pairs;
+// a plain double sum in case order loses what it added to them, as R's sum() does on the first
+// row, which gives 2).
+TEST(CompensatedSum, SmallValuesSurviveCancellingBigOnes) {
+  struct Case {
+    std::vector<float> x;
+    double expected;
+  };
+  const Case cases[] = {
+      {{3.4e38f, -3.4e38f, 1e30f, -1e30f, 5.0f, 1e-42f, 3e38f, -3e38f, 2.0f}, 7.0},
+      {{3.4e38f, 5.0f, -3.4e38f}, 5.0},
+      {{1.0f, 1e30f, 1.0f, -1e30f}, 2.0},
+      {{-3.4e38f, -3.4e38f, 3.4e38f, 3.4e38f, 0.5f}, 0.5},
+      {{100001.0f, 100002.0f, 100004.0f, 100003.0f}, 400010.0},
+      {{}, 0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compensated_sum(c.x.data(), static_cast<int>(c.x.size())), c.expected) << c.x.size();
+    double sum = -1.0;
+    double squares = -1.0;
+    value_sums(c.x.data(), static_cast<int>(c.x.size()), sum, squares);
+    EXPECT_EQ(sum, c.expected) << c.x.size();
+  }
+}
+
+// The mean of the nine extreme values is 7 / 9, their standard deviation (divisor n, R on the
+// float values) 2.137495924e38; neither raises a floating-point flag.
+TEST(MeanAndSd, ExtremeValuesWithoutFlag) {
+  const std::vector<float> x = {3.4e38f, -3.4e38f, 1e30f, -1e30f, 5.0f, 1e-42f, 3e38f, -3e38f, 2.0f};
+  std::feclearexcept(FE_ALL_EXCEPT);
+  float sd = 0.0f;
+  const float mean = mean_and_sd(sd, x.data(), 9);
+  EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO | FE_UNDERFLOW));
+  EXPECT_FLOAT_EQ(mean, 7.0f / 9.0f);
+  EXPECT_NEAR(sd / 2.137495924e38f, 1.0f, 1e-6f);
+}
+
+// A median between two small normal values can be a denormal: R gives 5.000001077e-40 for the
+// mean of the floats 1.5e-38 and -1.4e-38. No underflow flag is raised by either selection.
+TEST(Quantile, DenormalMeanOfTwoMiddleValuesRaisesNoFlag) {
+  for (int selected = 0; selected <= 1; ++selected) {
+    std::vector<float> x = {1.5e-38f, -1.4e-38f, 1.0f, -1.0f};
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const float m = selected == 1 ? quantile_selected(x.data(), 4, 0.5f) : quantile(x.data(), 4, 0.5f);
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO | FE_UNDERFLOW)) << selected;
+    EXPECT_NEAR(m, 5.000001077e-40f, 1e-45f) << selected;
+  }
+}
+
 TEST(ProductMomentCorrelation, AgreesWithR) {
   // R cor(x, y) = 0.377964473: values near 10^5 with a small spread need the double sums.
   const std::vector<float> x = {100001.0f, 100002.0f, 100004.0f, 100003.0f};
