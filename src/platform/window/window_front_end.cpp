@@ -692,6 +692,15 @@ void watch_kit_message(QtMsgType type, const QMessageLogContext& context, const 
 
 int run_window(const std::string& style, const MenuHandler& on_menu, const std::function<int()>& session,
                BackendInstaller install, DisplayLostHandler display_lost) {
+  // A write to the display's connection after the display went away must fail (EPIPE), so that
+  // the kit reports the broken connection and the lost display ends the program as such, rather
+  // than SIGPIPE ending it first. Only this thread and the kit's threads started from it block the
+  // signal; the interpreter's thread takes it as before (a closed output pipe).
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigset_t before_window;
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &before_window);
   static char program[] = "kav";
   static char* kit_argv[] = {program, nullptr};
   int kit_argc = 1;
@@ -718,6 +727,7 @@ int run_window(const std::string& style, const MenuHandler& on_menu, const std::
   front_end.window().show();
   int status = 0;
   std::thread interpreter([&] {
+    pthread_sigmask(SIG_SETMASK, &before_window, nullptr);
     status = session();
     front_end.end_input();
     // The session is over: the main window may close now, and the event loop ends without asking
@@ -738,6 +748,11 @@ int run_window(const std::string& style, const MenuHandler& on_menu, const std::
   front_end.window().allow_close = true;
   front_end.window().close();
   if (display_watched.exchange(false)) qInstallMessageHandler(display_watch.previous);
+  // A SIGPIPE of this thread's writes to the connection is spent here, not taken on the unblock.
+  const timespec no_wait{};
+  while (sigtimedwait(&pipe_signal, nullptr, &no_wait) > 0) {
+  }
+  pthread_sigmask(SIG_SETMASK, &before_window, nullptr);
   return status;
 }
 
