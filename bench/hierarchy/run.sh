@@ -30,25 +30,7 @@ printf '%s\nHIERARCHY 1-10\n' "$read_line" > h10.cmd
 printf '%s\nHIERARCHY 1-100 NOTREE\nTREE DETAIL\n' "$read_line" > table.cmd
 export KAV_TEST_CLOCK="2026-01-02 03:04:05"
 
-child_cpu() {
-  awk 'END {
-    for (k = 1; k <= NF; ++k) { split($k, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
-    printf "%.4f\n", s
-  }' "$1"
-}
-# "cpu wall" seconds of one run of program on job.
-measure() {
-  local program=$1 job=$2 start end
-  rm -f "$job.LIS"
-  times > before.times
-  start=$EPOCHREALTIME
-  "$program" "$job.cmd" < /dev/null > /dev/null 2>&1
-  end=$EPOCHREALTIME
-  times > after.times
-  awk -v c0="$(child_cpu before.times)" -v c1="$(child_cpu after.times)" -v a="$start" -v b="$end" \
-    'BEGIN { printf "%.4f %.4f\n", c1 - c0, b - a }'
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$here/../lib/timing.bash"
 
 # Every job must do its work, and two programs must write the same listings (the table job's
 # holds every merge and coefficient of HIERARCHY 1-100).
