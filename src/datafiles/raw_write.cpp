@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -340,15 +339,7 @@ int check_constants(const std::array<float, NVAR + 1>& lo, const std::array<floa
 // that its decimals cannot hold whole in the exponent form, which holds it (written_number).
 bool written_rounded(float x, int d, bool package) {
   if (package) {
-    const std::string text = written_number(x, d, 0);
-    // Reading back a value near the ends of the range is no numeric exception of the command;
-    // the volatile store keeps the conversion before the restore.
-    std::fenv_t environment;
-    std::feholdexcept(&environment);
-    volatile float read_back = std::strtof(text.c_str(), nullptr);
-    const float back = read_back;
-    std::fesetenv(&environment);
-    return back != x;
+    return read_back_number(written_number(x, d, 0)) != x;
   }
   const double scale = std::pow(10.0, d);
   return static_cast<float>(std::nearbyint(static_cast<double>(x) * scale) / scale) != x;

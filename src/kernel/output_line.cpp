@@ -355,6 +355,17 @@ std::string format_field(std::string_view format_text, double value, bool intege
   return right_justified(very_big_field(value), width);
 }
 
+float read_back_number(const std::string& text) {
+  // Reading back a value near the ends of the range is no numeric exception of the command;
+  // the volatile store keeps the conversion before the restore.
+  std::fenv_t environment;
+  std::feholdexcept(&environment);
+  volatile float read_back = std::strtof(text.c_str(), nullptr);
+  const float back = read_back;
+  std::fesetenv(&environment);
+  return back;
+}
+
 std::string written_number(float value, int d, int width) {
   d = std::clamp(d, 0, 9);
   const double x = static_cast<double>(value);
@@ -377,13 +388,7 @@ std::string written_number(float value, int d, int width) {
     std::string e;
     if (!format_value("(E0." + std::to_string(digits) + "E2)", x, false, e)) break;
     if (e.starts_with(".") || e.starts_with("-.")) e.insert(e.find('.'), "0");
-    // Reading back a value near the ends of the range is no numeric exception of the command;
-    // the volatile store keeps the conversion before the restore.
-    std::fenv_t environment;
-    std::feholdexcept(&environment);
-    volatile float read_back = std::strtof(e.c_str(), nullptr);
-    const float back = read_back;
-    std::fesetenv(&environment);
+    const float back = read_back_number(e);
     text = e;
     if (back == value && std::signbit(back) == std::signbit(value)) break;
   }

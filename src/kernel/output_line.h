@@ -128,5 +128,7 @@ std::string format_field(std::string_view format_text, double value, bool intege
 // padding); -0 keeps its sign. Infinity and NaN, which no work-area value holds, are written
 // as Fortran writes them.
 std::string written_number(float value, int d, int width);
+// The float a written number reads back as, raising no floating-point flag of the command.
+float read_back_number(const std::string& text);
 
 }  // namespace kav
