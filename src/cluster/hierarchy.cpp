@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +24,7 @@
 #include "kernel/results.h"
 #include "kernel/substitution.h"
 #include "kernel/work_area.h"
+#include "platform/large_memory.h"
 #include "platform/system.h"
 #include "platform/workers.h"
 #include "records/case_selection.h"
@@ -147,20 +147,20 @@ inline std::size_t place(std::size_t p, std::size_t s) {
   return s / EIGHT * EIGHT * p + s % EIGHT;
 }
 
-// out[t] := the squared gap between the points in slots f and t of p coordinates each, for t in
-// [from, to): each sum is taken over the coordinates in their order, sixteen slots at a time
-// where the blocks allow. The processor's widest vectors that are sure to give the same sums
-// are used.
+// out[t] := the squared gap between the point x (coordinate k at x[k * stride]) and the point in
+// slot t, of p coordinates each, for t in [from, to): each sum is taken over the coordinates in
+// their order, sixteen slots at a time where the blocks allow. The processor's widest vectors
+// that are sure to give the same sums are used.
 __attribute__((target_clones("avx2", "default"))) void squared_gaps(const double* coordinates, std::size_t p,
-                                                                    std::size_t f, std::size_t from,
-                                                                    std::size_t to, double* out) {
+                                                                    const double* x, std::size_t stride,
+                                                                    std::size_t from, std::size_t to,
+                                                                    double* out) {
   using Quad = double __attribute__((vector_size(32)));
-  const double* x = coordinates + place(p, f);
   auto one = [&](std::size_t t) {
     const double* y = coordinates + place(p, t);
     double sum = 0.0;
     for (std::size_t k = 0; k < p; ++k) {
-      const double d = y[k * EIGHT] - x[k * EIGHT];
+      const double d = y[k * EIGHT] - x[k * stride];
       sum += d * d;
     }
     out[t] = sum;
@@ -172,7 +172,7 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps(const double
     const double* block = coordinates + place(p, t);
     const double* next = block + EIGHT * p;
     for (std::size_t k = 0; k < p; ++k) {
-      const double xk = x[k * EIGHT];
+      const double xk = x[k * stride];
       const Quad c = {xk, xk, xk, xk};
       Quad d0, d1, d2, d3;
       std::memcpy(&d0, block + k * EIGHT, sizeof d0);
@@ -210,7 +210,8 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const doub
   std::size_t t = from;
   if (t % EIGHT != 0) {
     const std::size_t head = std::min(to, (t / EIGHT + 1) * EIGHT);
-    for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, p, rows[r], t, head, out[r]);
+    for (std::size_t r = 0; r < 4; ++r)
+      squared_gaps(coordinates, p, coordinates + place(p, rows[r]), EIGHT, t, head, out[r]);
     t = head;
   }
   for (; t + EIGHT <= to; t += EIGHT) {
@@ -247,7 +248,8 @@ __attribute__((target_clones("avx2", "default"))) void squared_gaps_4(const doub
     std::memcpy(out[3] + t + 4, &s31, sizeof s31);
   }
   if (t < to)
-    for (std::size_t r = 0; r < 4; ++r) squared_gaps(coordinates, p, rows[r], t, to, out[r]);
+    for (std::size_t r = 0; r < 4; ++r)
+      squared_gaps(coordinates, p, coordinates + place(p, rows[r]), EIGHT, t, to, out[r]);
 }
 
 // out[t] := the criterion of method (not the centroid method's, which is the squared gap itself)
@@ -323,53 +325,76 @@ class ActiveColumns {
     ++dropped_;
   }
 
-  // Closes up the slots when an eighth of them are empty; true when it did (slots then change).
-  bool close_up_if_sparse() {
+  // The slots are closed up when an eighth of them are empty: their coordinates are copied in
+  // order into a second table (in parts, each part on any thread), which then takes the first's
+  // place. True when the slots are to be closed up now; the slots the active clusters take then
+  // (each in its old order) are closed_slots().
+  bool sparse() {
     if (dropped_ * 8 < slots_) return false;
-    std::size_t to = 0;
-    for (std::size_t s = 0; s < slots_; ++s) {
-      if (object_[s] == 0) continue;
-      if (to != s) {
-        double* y = coordinates_.data() + place(p_, to);
-        const double* x = coordinates_.data() + place(p_, s);
-        for (std::size_t k = 0; k < p_; ++k) y[k * EIGHT] = x[k * EIGHT];
-        size_[to] = size_[s];
-        within_[to] = within_[s];
-        object_[to] = object_[s];
-      }
-      ++to;
-    }
-    slots_ = to;
-    dropped_ = 0;
+    source_.clear();
+    for (std::size_t s = 0; s < slots_; ++s)
+      if (object_[s] != 0) source_.push_back(s);
+    if (spare_.size() != coordinates_.size()) spare_ = platform::LargeArray<double>(coordinates_.size());
     return true;
+  }
+  std::size_t closed_slots() const { return source_.size(); }
+  // The coordinates of the closed-up slots [from, to) into the second table.
+  void close_up_part(std::size_t from, std::size_t to) {
+    for (std::size_t t = from; t < to; ++t) {
+      double* y = spare_.data() + place(p_, t);
+      const double* x = coordinates_.data() + place(p_, source_[t]);
+      for (std::size_t k = 0; k < p_; ++k) y[k * EIGHT] = x[k * EIGHT];
+    }
+  }
+  // Ends the closing up once every part is copied.
+  void close_up() {
+    std::swap(coordinates_, spare_);
+    for (std::size_t t = 0; t < source_.size(); ++t) {
+      const std::size_t s = source_[t];
+      size_[t] = size_[s];
+      within_[t] = within_[s];
+      object_[t] = object_[s];
+    }
+    slots_ = source_.size();
+    dropped_ = 0;
   }
 
   // out[t] := the method's criterion of joining the cluster in slot t with the cluster in slot f,
   // for t in [from, to) (empty slots included).
   void criteria(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
-    squared_gaps(coordinates_.data(), p_, f, from, to, out);
-    finish(method, f, from, to, out);
+    squared_gaps(coordinates_.data(), p_, coordinates_.data() + place(p_, f), EIGHT, from, to, out);
+    finish(method, size_[f], within_[f], from, to, out);
+  }
+
+  // The same of cluster a of w, whose slot may not hold it yet: its coordinates and size are
+  // read from w, the same numbers that set() copies.
+  void criteria_of(int method, const HierarchyWork& w, int a, std::size_t from, std::size_t to,
+                   double* out) const {
+    squared_gaps(coordinates_.data(), p_, w.centroid(a), 1, from, to, out);
+    finish(method, w.size[at(a)], w.within[at(a)], from, to, out);
   }
 
   // The same for the clusters in slots rows[0..3] at once, into out[0..3].
   void criteria_4(int method, const std::size_t* rows, std::size_t from, std::size_t to,
                   double* const* out) const {
     squared_gaps_4(coordinates_.data(), p_, rows, from, to, out);
-    for (std::size_t r = 0; r < 4; ++r) finish(method, rows[r], from, to, out[r]);
+    for (std::size_t r = 0; r < 4; ++r) finish(method, size_[rows[r]], within_[rows[r]], from, to, out[r]);
   }
 
  private:
-  // The criteria from the squared gaps in out.
-  void finish(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
-    if (method != 2)
-      criteria_from_gaps(method, size_[f], within_[f], size_.data(), within_.data(), from, to, out);
+  // The criteria from the squared gaps in out, of a cluster of size nb and within sum of squares
+  // wb.
+  void finish(int method, double nb, double wb, std::size_t from, std::size_t to, double* out) const {
+    if (method != 2) criteria_from_gaps(method, nb, wb, size_.data(), within_.data(), from, to, out);
   }
 
   std::size_t n_;
   std::size_t p_;
   std::size_t slots_;
   std::size_t dropped_ = 0;
-  std::vector<double> coordinates_;  // coordinate k of slot s at place(p_, s) + k * EIGHT
+  platform::LargeArray<double> coordinates_;  // coordinate k of slot s at place(p_, s) + k * EIGHT
+  platform::LargeArray<double> spare_;        // the second table, for closing up
+  std::vector<std::size_t> source_;           // of closing up: the old slot of each new one
   std::vector<double> size_;
   std::vector<double> within_;
   std::vector<int> object_;
@@ -453,18 +478,18 @@ __attribute__((target_clones("avx2", "default"))) double smallest_active(const d
 class KnownCriteria {
  public:
   KnownCriteria(int n, bool kept)
-      : values_(std::make_unique_for_overwrite<double[]>(
-            kept ? std::max<std::size_t>(1, at(n) * at(n - 1) / 2) : 1)),
-        active_(at(n) + 1, 1),
-        kept_(kept) {
+      : values_(kept ? at(n) * at(n - 1) / 2 : 0), active_(at(n) + 1, 1), kept_(kept) {
     active_[0] = 0;
   }
 
   bool kept() const { return kept_; }
+  // The table's memory in pages, which threads take one by one before the table is written.
+  std::size_t pages() const { return values_.huge_pages(); }
+  void take_page(std::size_t k) { values_.take_huge_page(k); }
 
   // Row i: the criterion of objects i and u (u < i) at [u - 1].
-  double* row(int i) { return values_.get() + at(i - 1) * at(i - 2) / 2; }
-  const double* row(int i) const { return values_.get() + at(i - 1) * at(i - 2) / 2; }
+  double* row(int i) { return values_.data() + at(i - 1) * at(i - 2) / 2; }
+  const double* row(int i) const { return values_.data() + at(i - 1) * at(i - 2) / 2; }
 
   void drop(int i) { active_[at(i)] = 0; }
 
@@ -481,7 +506,7 @@ class KnownCriteria {
   }
 
  private:
-  std::unique_ptr<double[]> values_;
+  platform::LargeArray<double> values_;
   std::vector<unsigned char> active_;  // by object: 0 once merged into another
   bool kept_;
 };
@@ -537,6 +562,10 @@ class MergeLoop {
   static void take(const Choice& part, Choice& choice) {
     if (part.slot != NO_SLOT && part.distance <= choice.distance) choice = part;
   }
+  // The slots of a slice of a level of slots in all (also those of a part of closing up).
+  std::size_t level_span(std::size_t slots) const;
+  // Closes up the slots (columns_.sparse() said so), in parts shared as a level's slices are.
+  void close_up();
   // The level after the merge of absorbed_ into merged_ (in slot row_), shared in slices.
   void run_level();
   void level_slice(Slice& slice, int worker);
@@ -551,8 +580,8 @@ class MergeLoop {
   std::vector<int> neighbour_;
   std::vector<double> distance_;
   std::vector<std::size_t> slot_of_;
-  std::vector<double> criteria_;  // of a level, by slot
-  std::vector<double> scratch_;   // of a search piece, four rows by slot for each worker
+  std::vector<double> criteria_;          // of a level, by slot
+  platform::LargeArray<double> scratch_;  // of a search piece, four rows by slot for each worker
   std::vector<Search> searches_;
   std::vector<Piece> pieces_;
   std::vector<std::array<Nearest, GROUP>> nearest_;  // per piece
@@ -560,6 +589,7 @@ class MergeLoop {
   std::vector<Slice> slices_;
   std::size_t span_ = 16;
   std::size_t row_ = 0;
+  bool set_in_slice_ = false;  // the merged cluster's slot takes it in the level's slice
   int merged_ = 0;
   int absorbed_ = 0;
   Choice next_;
@@ -648,7 +678,10 @@ std::size_t MergeLoop::first_choice() const {
 
 void MergeLoop::level_slice(Slice& slice, int worker) {
   const std::size_t row = row_;
-  columns_.criteria(w_.method, row, slice.from, slice.to, criteria_.data());
+  // The merged cluster's slot takes it on the thread of the slice that holds the slot, whose
+  // cache holds the slot's coordinates; no other slice reads them in this level.
+  if (set_in_slice_ && slice.from <= row && row < slice.to) columns_.set(row, w_, merged_);
+  columns_.criteria_of(w_.method, w_, merged_, slice.from, slice.to, criteria_.data());
   // Those before the merged cluster: its criteria against them, and its nearest among them.
   Nearest best{std::numeric_limits<double>::infinity(), row};
   const std::size_t before = std::min(slice.to, row);
@@ -691,11 +724,33 @@ void MergeLoop::level_slice(Slice& slice, int worker) {
   }
 }
 
+std::size_t MergeLoop::level_span(std::size_t slots) const {
+  const std::size_t work = slots * columns_.coordinates();
+  const std::size_t shares = std::clamp<std::size_t>(work / LEVEL_PIECE_WORK, 1, at(pool_.workers()));
+  return std::max<std::size_t>(16, ((slots + shares - 1) / shares + 15) / 16 * 16);
+}
+
+void MergeLoop::close_up() {
+  const std::size_t slots = columns_.closed_slots();
+  const std::size_t span = level_span(slots);
+  auto piece = [this, span, slots](int k, int) {
+    const std::size_t from = at(k) * span;
+    columns_.close_up_part(from, std::min(slots, from + span));
+  };
+  const auto parts = static_cast<int>((slots + span - 1) / span);
+  if (slots * columns_.coordinates() < SHARED_BATCH) {
+    for (int k = 0; k < parts; ++k) piece(k, 0);
+  } else {
+    pool_.run(parts, piece);
+  }
+  columns_.close_up();
+  for (std::size_t s = 0; s < columns_.slots(); ++s) slot_of_[at(columns_.object(s))] = s;
+}
+
 void MergeLoop::run_level() {
   const std::size_t slots = columns_.slots();
   const std::size_t work = slots * columns_.coordinates();
-  const std::size_t shares = std::clamp<std::size_t>(work / LEVEL_PIECE_WORK, 1, at(pool_.workers()));
-  const std::size_t span = std::max<std::size_t>(16, ((slots + shares - 1) / shares + 15) / 16 * 16);
+  const std::size_t span = level_span(slots);
   slices_.clear();
   for (std::size_t from = 0; from < slots; from += span)
     slices_.push_back({from, std::min(slots, from + span), {}, {}, {}});
@@ -719,6 +774,10 @@ void MergeLoop::run_level() {
 void MergeLoop::run() {
   HierarchyTree& tree = hierarchy_tree;
   tree.start(n_);
+  // The table's pages are had side by side: written first by the searches, all in one band of
+  // rows at a time, they come one after another.
+  auto page = [this](int k, int) { known_.take_page(at(k)); };
+  pool_.run(static_cast<int>(known_.pages()), page);
   // Every object's criteria against the earlier ones and its nearest earlier neighbour, a band
   // of objects at a time so that a stop asked for (Ctrl-C) is seen within milliseconds.
   const std::size_t band_work = 256 * PIECE_WORK;
@@ -750,9 +809,13 @@ void MergeLoop::run() {
     if (level == n_ - 1) break;
     columns_.drop(chosen);
     known_.drop(who_with);
-    columns_.set(slot_of_[at(who)], w_, who);
-    if (columns_.close_up_if_sparse())
-      for (std::size_t s = 0; s < columns_.slots(); ++s) slot_of_[at(columns_.object(s))] = s;
+    // The merged cluster's slot takes it here when the slots are closed up now, or when the
+    // clusters that look for their neighbour again compute their criteria against every slot;
+    // else in its slice of the level.
+    const bool sparse = columns_.sparse();
+    set_in_slice_ = !sparse && known_.kept();
+    if (!set_in_slice_) columns_.set(slot_of_[at(who)], w_, who);
+    if (sparse) close_up();
     merged_ = who;
     absorbed_ = who_with;
     row_ = slot_of_[at(who)];

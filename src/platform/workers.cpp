@@ -78,11 +78,12 @@ void WorkerPool::wake_sleepers(bool always) {
 }
 
 bool WorkerPool::take(int k, std::uint32_t epoch, int worker) {
-  std::atomic<std::uint32_t>& claim = claims_[k];
-  std::uint32_t seen = claim.load(std::memory_order_relaxed);
-  if (seen >= epoch || !claim.compare_exchange_strong(seen, epoch, std::memory_order_acq_rel)) return false;
+  PieceState& piece = pieces_[k];
+  std::uint32_t seen = piece.claim.load(std::memory_order_relaxed);
+  if (seen >= epoch || !piece.claim.compare_exchange_strong(seen, epoch, std::memory_order_acq_rel))
+    return false;
   call_.load(std::memory_order_relaxed)(context_.load(std::memory_order_relaxed), offset_ + k, worker);
-  done_.fetch_add(1, std::memory_order_release);
+  piece.done.store(epoch, std::memory_order_release);
   return true;
 }
 
@@ -99,14 +100,24 @@ void WorkerPool::dispatch(int pieces, Call call, void* context) {
   context_.store(context, std::memory_order_relaxed);
   for (offset_ = 0; offset_ < pieces; offset_ += JOB_PIECES) {
     const int count = std::min(JOB_PIECES, pieces - offset_);
-    done_.store(0, std::memory_order_relaxed);
     const std::uint64_t job =
         ((job_.load(std::memory_order_relaxed) >> 32) + 1) << 32 | static_cast<std::uint32_t>(count);
+    const auto epoch = static_cast<std::uint32_t>(job >> 32);
+    // The calling thread's first piece is its own before the job is known to any other thread, so
+    // it starts at once, with no claim to wait for while the others learn of the job.
+    pieces_[0].claim.store(epoch, std::memory_order_relaxed);
     job_.store(job, std::memory_order_release);
     wake_sleepers(false);
+    call(context, offset_, 0);
+    pieces_[0].done.store(epoch, std::memory_order_release);
     take_pieces(0, job);
-    // The last pieces may still run on other threads.
-    for (int spins = 0; done_.load(std::memory_order_acquire) != count; ++spins) {
+    // The last pieces may still run on other threads. The marks are read all in one pass, so that
+    // the reads of the lines other threads wrote overlap.
+    for (int spins = 0;; ++spins) {
+      int ended = 0;
+      for (int k = 0; k < count; ++k)
+        ended += pieces_[k].done.load(std::memory_order_acquire) == epoch ? 1 : 0;
+      if (ended == count) break;
       if (spins < SPINS_BEFORE_SLEEP)
         relax();
       else

@@ -35,9 +35,10 @@ class WorkerPool {
   // (0 for the calling thread, 1 .. workers() - 1 for the others) tells which thread runs the
   // piece, for a scratch area of its own. Each thread first takes the pieces k with k %
   // workers() its own number, then any left: a computation that hands out the same pieces job
-  // after job finds each one's data in the cache of the thread that last took it. The calling
-  // thread takes pieces too, so the work gets done even while the other threads wait for a
-  // processor. Pieces must not throw.
+  // after job finds each one's data in the cache of the thread that last took it; piece 0 of
+  // each job of up to 256 pieces is always the calling thread's. The calling thread takes pieces
+  // too, so the work gets done even while the other threads wait for a processor. Pieces must
+  // not throw.
   template <typename Piece>
   void run(int pieces, Piece& piece) {
     if (pieces <= 0) return;
@@ -62,12 +63,17 @@ class WorkerPool {
   bool take(int k, std::uint32_t epoch, int worker);
 
   // The job: its number (the epoch) in the high half and its count of pieces in the low half, read
-  // in one load. Piece k is taken by setting claims_[k] to the job's number, from a smaller one,
-  // so that a thread that comes late to a finished job finds every piece of it taken.
+  // in one load. Piece k is taken by setting its claim to the job's number, from a smaller one, so
+  // that a thread that comes late to a finished job finds every piece of it taken, and marked done
+  // by setting its done to that number. Each piece has a cache line of its own: threads that take
+  // and end neighbouring pieces at once do not pass one line between them.
+  struct alignas(64) PieceState {
+    std::atomic<std::uint32_t> claim{0};
+    std::atomic<std::uint32_t> done{0};
+  };
   std::atomic<std::uint64_t> job_{0};
-  std::atomic<std::uint32_t> claims_[JOB_PIECES] = {};
+  PieceState pieces_[JOB_PIECES];
   int offset_ = 0;  // the number of the job's first piece in the run
-  std::atomic<int> done_{0};
   std::atomic<int> sleepers_{0};
   std::mutex sleep_lock_;
   std::condition_variable wake_;

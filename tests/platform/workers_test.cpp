@@ -21,6 +21,10 @@ TEST(WorkerPoolTest, EveryPieceRunsOnce) {
         ++runs[static_cast<std::size_t>(k)];
         ASSERT_GE(worker, 0);
         ASSERT_LT(worker, workers);
+        // The first piece of every job of 256 is the calling thread's own.
+        if (k % 256 == 0) {
+          EXPECT_EQ(worker, 0) << k;
+        }
         by_worker[static_cast<std::size_t>(worker)].fetch_add(1);
       };
       pool.run(pieces, piece);
