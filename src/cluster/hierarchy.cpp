@@ -540,8 +540,9 @@ class MergeLoop {
   };
   // One piece of a level, over the slots [from, to): the merged cluster's criteria against them,
   // its nearest among those before it, and the choice of the next merge among those before it
-  // and among those after it.
-  struct Slice {
+  // and among those after it. Each slice has a cache line of its own: the threads write their
+  // slices' choices as they go.
+  struct alignas(64) Slice {
     std::size_t from;
     std::size_t to;
     Nearest nearest;
