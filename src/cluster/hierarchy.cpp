@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -292,18 +293,23 @@ __attribute__((target_clones("avx2", "default"))) void criteria_from_gaps(int me
 // fall alike.
 class ActiveColumns {
  public:
+  // The coordinates are not yet in place: fill() puts them there.
   explicit ActiveColumns(const HierarchyWork& w)
       : n_(at(w.n)),
         p_(at(w.p)),
         slots_(n_),
-        coordinates_((n_ + EIGHT - 1) / EIGHT * EIGHT * p_),
+        values_((n_ + EIGHT - 1) / EIGHT * EIGHT * p_),
+        coordinates_(std::make_unique_for_overwrite<double[]>(values_)),
         size_(n_),
         within_(n_),
         object_(n_) {
-    for (std::size_t q = 0; q < n_; ++q) {
-      set(q, w, static_cast<int>(q) + 1);
-      object_[q] = static_cast<int>(q) + 1;
-    }
+    for (std::size_t q = 0; q < n_; ++q) object_[q] = static_cast<int>(q) + 1;
+  }
+
+  // Slots [from, to) take the objects of their number (slot s object s + 1) before the first
+  // criteria, in parts on any thread: the threads write the table's new pages side by side.
+  void fill(const HierarchyWork& w, std::size_t from, std::size_t to) {
+    for (std::size_t s = from; s < to; ++s) set(s, w, static_cast<int>(s) + 1);
   }
 
   std::size_t slots() const { return slots_; }
@@ -314,7 +320,7 @@ class ActiveColumns {
   // Slot s takes cluster a of w.
   void set(std::size_t s, const HierarchyWork& w, int a) {
     const double* x = w.centroid(a);
-    double* y = coordinates_.data() + place(p_, s);
+    double* y = coordinates_.get() + place(p_, s);
     for (std::size_t k = 0; k < p_; ++k) y[k * EIGHT] = x[k];
     size_[s] = w.size[at(a)];
     within_[s] = w.within[at(a)];
@@ -334,15 +340,15 @@ class ActiveColumns {
     source_.clear();
     for (std::size_t s = 0; s < slots_; ++s)
       if (object_[s] != 0) source_.push_back(s);
-    if (spare_.size() != coordinates_.size()) spare_ = platform::LargeArray<double>(coordinates_.size());
+    if (!spare_) spare_ = std::make_unique_for_overwrite<double[]>(values_);
     return true;
   }
   std::size_t closed_slots() const { return source_.size(); }
   // The coordinates of the closed-up slots [from, to) into the second table.
   void close_up_part(std::size_t from, std::size_t to) {
     for (std::size_t t = from; t < to; ++t) {
-      double* y = spare_.data() + place(p_, t);
-      const double* x = coordinates_.data() + place(p_, source_[t]);
+      double* y = spare_.get() + place(p_, t);
+      const double* x = coordinates_.get() + place(p_, source_[t]);
       for (std::size_t k = 0; k < p_; ++k) y[k * EIGHT] = x[k * EIGHT];
     }
   }
@@ -362,7 +368,7 @@ class ActiveColumns {
   // out[t] := the method's criterion of joining the cluster in slot t with the cluster in slot f,
   // for t in [from, to) (empty slots included).
   void criteria(int method, std::size_t f, std::size_t from, std::size_t to, double* out) const {
-    squared_gaps(coordinates_.data(), p_, coordinates_.data() + place(p_, f), EIGHT, from, to, out);
+    squared_gaps(coordinates_.get(), p_, coordinates_.get() + place(p_, f), EIGHT, from, to, out);
     finish(method, size_[f], within_[f], from, to, out);
   }
 
@@ -370,14 +376,14 @@ class ActiveColumns {
   // read from w, the same numbers that set() copies.
   void criteria_of(int method, const HierarchyWork& w, int a, std::size_t from, std::size_t to,
                    double* out) const {
-    squared_gaps(coordinates_.data(), p_, w.centroid(a), 1, from, to, out);
+    squared_gaps(coordinates_.get(), p_, w.centroid(a), 1, from, to, out);
     finish(method, w.size[at(a)], w.within[at(a)], from, to, out);
   }
 
   // The same for the clusters in slots rows[0..3] at once, into out[0..3].
   void criteria_4(int method, const std::size_t* rows, std::size_t from, std::size_t to,
                   double* const* out) const {
-    squared_gaps_4(coordinates_.data(), p_, rows, from, to, out);
+    squared_gaps_4(coordinates_.get(), p_, rows, from, to, out);
     for (std::size_t r = 0; r < 4; ++r) finish(method, size_[rows[r]], within_[rows[r]], from, to, out[r]);
   }
 
@@ -392,9 +398,10 @@ class ActiveColumns {
   std::size_t p_;
   std::size_t slots_;
   std::size_t dropped_ = 0;
-  platform::LargeArray<double> coordinates_;  // coordinate k of slot s at place(p_, s) + k * EIGHT
-  platform::LargeArray<double> spare_;        // the second table, for closing up
-  std::vector<std::size_t> source_;           // of closing up: the old slot of each new one
+  std::size_t values_;                     // of the table of coordinates
+  std::unique_ptr<double[]> coordinates_;  // coordinate k of slot s at place(p_, s) + k * EIGHT
+  std::unique_ptr<double[]> spare_;        // the second table, for closing up
+  std::vector<std::size_t> source_;        // of closing up: the old slot of each new one
   std::vector<double> size_;
   std::vector<double> within_;
   std::vector<int> object_;
@@ -523,7 +530,7 @@ class MergeLoop {
         distance_(at(n_) + 1, std::numeric_limits<double>::infinity()),
         slot_of_(at(n_) + 1),
         criteria_(at(n_)),
-        scratch_(at(pool_.workers()) * GROUP * at(n_)) {
+        scratch_(std::make_unique_for_overwrite<double[]>(at(pool_.workers()) * GROUP * at(n_))) {
     for (int x = 1; x <= n_; ++x) slot_of_[at(x)] = at(x - 1);
     const std::size_t p = std::max<std::size_t>(1, columns_.coordinates());
     span_ = std::max<std::size_t>(16, (PIECE_WORK / p + 15) / 16 * 16);
@@ -581,8 +588,8 @@ class MergeLoop {
   std::vector<int> neighbour_;
   std::vector<double> distance_;
   std::vector<std::size_t> slot_of_;
-  std::vector<double> criteria_;          // of a level, by slot
-  platform::LargeArray<double> scratch_;  // of a search piece, four rows by slot for each worker
+  std::vector<double> criteria_;       // of a level, by slot
+  std::unique_ptr<double[]> scratch_;  // of a search piece, four rows by slot for each worker
   std::vector<Search> searches_;
   std::vector<Piece> pieces_;
   std::vector<std::array<Nearest, GROUP>> nearest_;  // per piece
@@ -613,7 +620,7 @@ void MergeLoop::add_searches(const std::vector<std::size_t>& rows) {
 void MergeLoop::search_piece(const Piece& p, int worker, std::array<Nearest, GROUP>& nearest) {
   const Search& search = searches_[p.search];
   double* out[GROUP];
-  for (std::size_t r = 0; r < GROUP; ++r) out[r] = scratch_.data() + (at(worker) * GROUP + r) * at(n_);
+  for (std::size_t r = 0; r < GROUP; ++r) out[r] = scratch_.get() + (at(worker) * GROUP + r) * at(n_);
   if (search.count == 1) {
     columns_.criteria(w_.method, search.rows[0], p.from, p.to, out[0]);
   } else {
@@ -713,7 +720,7 @@ void MergeLoop::level_slice(Slice& slice, int worker) {
       distance_[at(i)] = nearest;
       neighbour_[at(i)] = who;
     } else if (neighbour_[at(i)] == merged_ || neighbour_[at(i)] == absorbed_) {
-      double* earlier = scratch_.data() + at(worker) * GROUP * at(n_);
+      double* earlier = scratch_.get() + at(worker) * GROUP * at(n_);
       columns_.criteria(w_.method, t, 0, t, earlier);
       Nearest nearest{std::numeric_limits<double>::infinity(), t};
       for (std::size_t s = 0; s < t; ++s)
@@ -775,10 +782,17 @@ void MergeLoop::run_level() {
 void MergeLoop::run() {
   HierarchyTree& tree = hierarchy_tree;
   tree.start(n_);
-  // The table's pages are had side by side: written first by the searches, all in one band of
-  // rows at a time, they come one after another.
-  auto page = [this](int k, int) { known_.take_page(at(k)); };
-  pool_.run(static_cast<int>(known_.pages()), page);
+  // The new pages of the tables are had side by side, each thread its own: the criteria table's
+  // (written first by the searches, all in one band of rows at a time, they would come one after
+  // another) and the coordinates', in the parts that the levels' slices take.
+  const std::size_t pages = known_.pages();
+  const std::size_t span = level_span(columns_.slots());
+  const std::size_t parts = (columns_.slots() + span - 1) / span;
+  auto first = [this, pages, span, parts](int k, int) {
+    if (at(k) < pages) known_.take_page(at(k));
+    if (at(k) < parts) columns_.fill(w_, at(k) * span, std::min(columns_.slots(), at(k) * span + span));
+  };
+  pool_.run(static_cast<int>(std::max(pages, parts)), first);
   // Every object's criteria against the earlier ones and its nearest earlier neighbour, a band
   // of objects at a time so that a stop asked for (Ctrl-C) is seen within milliseconds.
   const std::size_t band_work = 256 * PIECE_WORK;
