@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -34,10 +35,30 @@ int usable_processors() {
   return count > 0 ? count : 1;
 }
 
+namespace {
+
+// The tasks that are runnable at this moment, this thread among them (the fourth field of
+// /proc/loadavg, "running/all"); 0 when it cannot be read.
+int runnable_now() {
+  std::ifstream file("/proc/loadavg");
+  double minute = 0.0;
+  double five = 0.0;
+  double fifteen = 0.0;
+  int running = 0;
+  char slash = 0;
+  if (!(file >> minute >> five >> fifteen >> running >> slash) || slash != '/') return 0;
+  return running;
+}
+
+}  // namespace
+
 int idle_processors() {
   const int usable = usable_processors();
   double load = 0.0;
   if (getloadavg(&load, 1) != 1 || !(load >= 0.0)) return usable;
+  // The minute's average lags: it still counts the tasks of a moment ago, this program's own
+  // threads among them. When fewer want a processor now, the count of now holds.
+  if (const int now = runnable_now(); now >= 1) load = std::min(load, static_cast<double>(now - 1));
   const double idle = static_cast<double>(usable) - load;
   return idle < 1.0 ? 1 : idle >= usable ? usable : static_cast<int>(idle);
 }

@@ -17,8 +17,9 @@ namespace kav::platform {
 // The processors this process may run on (its affinity mask), at least 1.
 int usable_processors();
 // Of those, the ones the rest of the machine leaves idle: the usable processors less the
-// system's load over the last minute (runnable tasks), at least 1. Threads beyond them would wait
-// for a processor, and a piece of work whose thread waits holds up all the others.
+// system's load (runnable tasks other than this one: over the last minute, or now when fewer are
+// now), at least 1. Threads beyond them would wait for a processor, and a piece of work whose
+// thread waits holds up all the others.
 int idle_processors();
 
 class WorkerPool {
