@@ -1,4 +1,4 @@
-// The worker pool: threads that sleep between jobs, take pieces by one shared counter and never
+// The worker pool: threads that sleep between jobs, claim the pieces of a job one by one and never
 // take a signal.
 #include "platform/workers.h"
 
@@ -8,9 +8,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <system_error>
+
+#include "platform/file_open.h"
 
 namespace kav::platform {
 namespace {
@@ -40,13 +43,15 @@ namespace {
 // The tasks that are runnable at this moment, this thread among them (the fourth field of
 // /proc/loadavg, "running/all"); 0 when it cannot be read.
 int runnable_now() {
-  std::ifstream file("/proc/loadavg");
+  std::string text;
+  if (read_file_content("/proc/loadavg", text) != 0) return 0;
+  std::istringstream fields(text);
   double minute = 0.0;
   double five = 0.0;
   double fifteen = 0.0;
   int running = 0;
   char slash = 0;
-  if (!(file >> minute >> five >> fifteen >> running >> slash) || slash != '/') return 0;
+  if (!(fields >> minute >> five >> fifteen >> running >> slash) || slash != '/') return 0;
   return running;
 }
 
