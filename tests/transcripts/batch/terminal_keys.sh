@@ -162,6 +162,7 @@ rm -f C_KAV_OUT.TXT pz.kpf
 start_terminal "protected WA at the end"
 printf 'NEWVAR\r1 2 3\r\r\rPRINT ALL "pq"\rCALC 1\r' >&3
 wait_for tty.txt '^1.00' "protected WA at the end"
+wait_prompt tty.txt "protected WA at the end"
 printf '\004' >&3
 end_terminal
 [ "$status" = 0 ] || fail "protected WA at the end: status $status"
@@ -179,6 +180,7 @@ wait_for tty.txt '<169> Interrupted' "long computation"
 printf 'TREE\rDISPLAY 100 MEAN\r' >&3
 wait_for tty.txt 'TREE only valid after HIER' "long computation: the tree"
 wait_for tty.txt 'Mean' "long computation: the work area"
+wait_prompt tty.txt "long computation: the work area"
 printf '\004' >&3
 end_terminal
 grep -qx '>>> Stopping the command. Ctrl-C again within a second ends KAV.' lines.txt ||
