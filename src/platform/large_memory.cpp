@@ -12,11 +12,10 @@ namespace {
 
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
 
-}  // namespace
-
+// Zero-filled memory of at least bytes (bytes_mapped), aligned to the huge page and offered to be
+// backed by huge pages; nullptr when the system refuses.
 void* map_large(std::size_t bytes, std::size_t& bytes_mapped) {
   bytes_mapped = 0;
-  if (bytes == 0) return nullptr;
   if (bytes > SIZE_MAX - 2 * HUGE_PAGE) return nullptr;
   // One huge page more than the table, so that the table can start on a huge page's boundary;
   // the pieces outside it are given back at once.
@@ -35,9 +34,7 @@ void* map_large(std::size_t bytes, std::size_t& bytes_mapped) {
   return memory;
 }
 
-void unmap_large(void* memory, std::size_t bytes_mapped) {
-  if (memory != nullptr) munmap(memory, bytes_mapped);
-}
+}  // namespace
 
 template <typename T>
 LargeArray<T>::LargeArray(std::size_t count) : count_(count) {
@@ -64,32 +61,9 @@ void LargeArray<T>::take_huge_page(std::size_t k) {
 
 template <typename T>
 LargeArray<T>::~LargeArray() {
-  unmap_large(data_, bytes_);
-}
-
-template <typename T>
-LargeArray<T>::LargeArray(LargeArray&& other) noexcept
-    : data_(other.data_), count_(other.count_), bytes_(other.bytes_) {
-  other.data_ = nullptr;
-  other.count_ = 0;
-  other.bytes_ = 0;
-}
-
-template <typename T>
-LargeArray<T>& LargeArray<T>::operator=(LargeArray&& other) noexcept {
-  if (this != &other) {
-    unmap_large(data_, bytes_);
-    data_ = other.data_;
-    count_ = other.count_;
-    bytes_ = other.bytes_;
-    other.data_ = nullptr;
-    other.count_ = 0;
-    other.bytes_ = 0;
-  }
-  return *this;
+  if (data_ != nullptr) munmap(data_, bytes_);
 }
 
 template class LargeArray<double>;
-template class LargeArray<unsigned char>;
 
 }  // namespace kav::platform

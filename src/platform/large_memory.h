@@ -1,7 +1,7 @@
-// Memory for the large tables of one computation (the clustering's criteria of every pair, its
-// coordinates): zero-filled pages of their own, which the system may back with huge pages. A page
-// of memory first written costs a fault, and a table of tens of megabytes takes thousands of them;
-// a huge page takes one for 2 MB, and the table is given back whole as quickly.
+// Memory for the large tables of one computation (the clustering's criteria of every pair):
+// zero-filled pages of their own, which the system may back with huge pages. A page of memory
+// first written costs a fault, and a table of tens of megabytes takes thousands of them; a huge
+// page takes one for 2 MB, and the table is given back whole as quickly.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +13,10 @@ namespace kav::platform {
 template <typename T>
 class LargeArray {
  public:
-  LargeArray() = default;
   explicit LargeArray(std::size_t count);
   ~LargeArray();
   LargeArray(const LargeArray&) = delete;
   LargeArray& operator=(const LargeArray&) = delete;
-  LargeArray(LargeArray&& other) noexcept;
-  LargeArray& operator=(LargeArray&& other) noexcept;
 
   T* data() { return data_; }
   const T* data() const { return data_; }
@@ -38,10 +35,5 @@ class LargeArray {
   std::size_t count_ = 0;
   std::size_t bytes_ = 0;  // of the mapping
 };
-
-// The pages under LargeArray: zero-filled memory of at least bytes (bytes_mapped), aligned to the
-// huge page and offered to be backed by huge pages; nullptr for 0 bytes or when the system refuses.
-void* map_large(std::size_t bytes, std::size_t& bytes_mapped);
-void unmap_large(void* memory, std::size_t bytes_mapped);
 
 }  // namespace kav::platform

@@ -1,11 +1,10 @@
-// Large tables: zero-filled, on huge-page boundaries, whole to their last value, and given back
-// once (a moved-from array holds nothing).
+// Large tables: zero-filled, on huge-page boundaries, whole to their last value; an empty one holds
+// no memory.
 #include "platform/large_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <utility>
 
 namespace kav::platform {
 namespace {
@@ -27,25 +26,10 @@ TEST(LargeArrayTest, ZeroFilledAlignedAndWholeToTheLastValue) {
   }
 }
 
-TEST(LargeArrayTest, NoneHoldsNoMemoryAndAMoveHandsTheTableOver) {
+TEST(LargeArrayTest, NoneHoldsNoMemory) {
   LargeArray<double> none(0);
   EXPECT_EQ(none.data(), nullptr);
   EXPECT_EQ(none.huge_pages(), 0u);
-  LargeArray<unsigned char> a(5000);
-  a[4999] = 7;
-  unsigned char* table = a.data();
-  LargeArray<unsigned char> b(std::move(a));
-  EXPECT_EQ(a.data(), nullptr);
-  EXPECT_EQ(a.size(), 0u);
-  EXPECT_EQ(b.data(), table);
-  EXPECT_EQ(b[4999], 7);
-  LargeArray<unsigned char> c(10);
-  c = std::move(b);
-  EXPECT_EQ(c.data(), table);
-  EXPECT_EQ(c.size(), 5000u);
-  std::swap(b, c);
-  EXPECT_EQ(b.data(), table);
-  EXPECT_EQ(c.data(), nullptr);
 }
 
 }  // namespace
