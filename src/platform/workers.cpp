@@ -5,7 +5,6 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <mutex>
@@ -40,30 +39,30 @@ int usable_processors() {
 
 namespace {
 
-// The tasks that are runnable at this moment, this thread among them (the fourth field of
-// /proc/loadavg, "running/all"); 0 when it cannot be read.
-int runnable_now() {
+// The system's load from /proc/loadavg: the average of runnable tasks over the last minute, and
+// the tasks runnable at this moment, the calling thread among them (its fourth field,
+// "running/all"). False when it cannot be read.
+bool read_load(double& minute, int& running) {
   std::string text;
-  if (read_file_content("/proc/loadavg", text) != 0) return 0;
+  if (read_file_content("/proc/loadavg", text) != 0) return false;
   std::istringstream fields(text);
-  double minute = 0.0;
   double five = 0.0;
   double fifteen = 0.0;
-  int running = 0;
   char slash = 0;
-  if (!(fields >> minute >> five >> fifteen >> running >> slash) || slash != '/') return 0;
-  return running;
+  return static_cast<bool>(fields >> minute >> five >> fifteen >> running >> slash) && slash == '/' &&
+         minute >= 0.0 && running >= 1;
 }
 
 }  // namespace
 
 int idle_processors() {
   const int usable = usable_processors();
-  double load = 0.0;
-  if (getloadavg(&load, 1) != 1 || !(load >= 0.0)) return usable;
+  double minute = 0.0;
+  int running = 0;
+  if (!read_load(minute, running)) return usable;
   // The minute's average lags: it still counts the tasks of a moment ago, this program's own
   // threads among them. When fewer want a processor now, the count of now holds.
-  if (const int now = runnable_now(); now >= 1) load = std::min(load, static_cast<double>(now - 1));
+  const double load = std::min(minute, static_cast<double>(running - 1));
   const double idle = static_cast<double>(usable) - load;
   return idle < 1.0 ? 1 : idle >= usable ? usable : static_cast<int>(idle);
 }
