@@ -333,9 +333,9 @@ class ActiveColumns {
 
   // The slots are closed up when an eighth of them are empty: their coordinates are copied in
   // order into a second table (in parts, each part on any thread), which then takes the first's
-  // place. True when the slots are to be closed up now; the slots the active clusters take then
-  // (each in its old order) are closed_slots().
-  bool sparse() {
+  // place. True when the slots are to be closed up now, and then the plan is made: the slots the
+  // active clusters take (each in its old order) are closed_slots().
+  bool plan_close_up() {
     if (dropped_ * 8 < slots_) return false;
     source_.clear();
     for (std::size_t s = 0; s < slots_; ++s)
@@ -557,6 +557,16 @@ class MergeLoop {
     Choice after;
   };
 
+  // Runs piece(k, worker) for k in [0, pieces): on the pool's threads, or on the loop's own
+  // thread when the work (coordinates of differences) is too little to hand out.
+  template <typename Run>
+  void share(std::size_t pieces, std::size_t work, Run& piece) {
+    if (work < SHARED_BATCH) {
+      for (std::size_t k = 0; k < pieces; ++k) piece(static_cast<int>(k), 0);
+    } else {
+      pool_.run(static_cast<int>(pieces), piece);
+    }
+  }
   // Searches for the clusters in slots rows (increasing), grouped by four of near slots.
   void add_searches(const std::vector<std::size_t>& rows);
   void run_searches();
@@ -572,7 +582,8 @@ class MergeLoop {
   }
   // The slots of a slice of a level of slots in all (also those of a part of closing up).
   std::size_t level_span(std::size_t slots) const;
-  // Closes up the slots (columns_.sparse() said so), in parts shared as a level's slices are.
+  // Closes up the slots (columns_.plan_close_up() said so), in parts shared as a level's slices
+  // are.
   void close_up();
   // The level after the merge of absorbed_ into merged_ (in slot row_), shared in slices.
   void run_level();
@@ -649,11 +660,7 @@ void MergeLoop::run_searches() {
   auto piece = [this](int k, int worker) { search_piece(pieces_[at(k)], worker, nearest_[at(k)]); };
   std::size_t work = 0;
   for (const Piece& p : pieces_) work += (p.to - p.from) * searches_[p.search].count * columns_.coordinates();
-  if (work < SHARED_BATCH) {
-    for (std::size_t k = 0; k < pieces_.size(); ++k) piece(static_cast<int>(k), 0);
-    return;
-  }
-  pool_.run(static_cast<int>(pieces_.size()), piece);
+  share(pieces_.size(), work, piece);
 }
 
 void MergeLoop::settle_searches() {
@@ -745,12 +752,7 @@ void MergeLoop::close_up() {
     const std::size_t from = at(k) * span;
     columns_.close_up_part(from, std::min(slots, from + span));
   };
-  const auto parts = static_cast<int>((slots + span - 1) / span);
-  if (slots * columns_.coordinates() < SHARED_BATCH) {
-    for (int k = 0; k < parts; ++k) piece(k, 0);
-  } else {
-    pool_.run(parts, piece);
-  }
+  share((slots + span - 1) / span, slots * columns_.coordinates(), piece);
   columns_.close_up();
   for (std::size_t s = 0; s < columns_.slots(); ++s) slot_of_[at(columns_.object(s))] = s;
 }
@@ -763,11 +765,7 @@ void MergeLoop::run_level() {
   for (std::size_t from = 0; from < slots; from += span)
     slices_.push_back({from, std::min(slots, from + span), {}, {}, {}});
   auto piece = [this](int k, int worker) { level_slice(slices_[at(k)], worker); };
-  if (work < SHARED_BATCH) {
-    for (std::size_t k = 0; k < slices_.size(); ++k) piece(static_cast<int>(k), 0);
-  } else {
-    pool_.run(static_cast<int>(slices_.size()), piece);
-  }
+  share(slices_.size(), work, piece);
   Nearest best{std::numeric_limits<double>::infinity(), row_};
   for (const Slice& slice : slices_)
     if (slice.nearest.distance < best.distance) best = slice.nearest;
@@ -827,7 +825,7 @@ void MergeLoop::run() {
     // The merged cluster's slot takes it here when the slots are closed up now, or when the
     // clusters that look for their neighbour again compute their criteria against every slot;
     // else in its slice of the level.
-    const bool sparse = columns_.sparse();
+    const bool sparse = columns_.plan_close_up();
     set_in_slice_ = !sparse && known_.kept();
     if (!set_in_slice_) columns_.set(slot_of_[at(who)], w_, who);
     if (sparse) close_up();
