@@ -8,13 +8,15 @@ child_cpu() {
     printf "%.4f\n", s
   }' "$1"
 }
-# "cpu wall" seconds of one run of program on job (its listing removed first).
+# "cpu wall" seconds of one run of a program on a job (its listing removed first):
+#   measure program [argument ...] job   (the job's command file is job.cmd)
 measure() {
-  local program=$1 job=$2 start end
+  local job=${!#} start end
+  local command=("${@:1:$#-1}")
   rm -f "$job.LIS"
   times > before.times
   start=$EPOCHREALTIME
-  "$program" "$job.cmd" < /dev/null > /dev/null 2>&1
+  "${command[@]}" "$job.cmd" < /dev/null > /dev/null 2>&1
   end=$EPOCHREALTIME
   times > after.times
   awk -v c0="$(child_cpu before.times)" -v c1="$(child_cpu after.times)" -v a="$start" -v b="$end" \

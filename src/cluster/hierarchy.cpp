@@ -411,15 +411,17 @@ class ActiveColumns {
 // few microseconds, so that pieces are many enough to share and few enough to cost little to
 // hand out.
 constexpr std::size_t PIECE_WORK = 32768;
-// A level's criteria are shared in as many pieces as there are threads, each of at least this
-// many coordinates of differences: a level is short, and each hand-out costs about as much as a
-// microsecond of work.
-constexpr std::size_t LEVEL_PIECE_WORK = 8192;
-// Below this many coordinates in all (objects times coordinates) the loop runs on one thread.
-constexpr std::size_t SHARED_WORK = 30000;
+// A level's criteria are shared among as many threads as have at least this many coordinates of
+// differences each: a level is short, and each thread that takes part costs its hand-out, its
+// wait for the slowest of the level and its spin through the loop's own work between levels.
+// Where the level is smaller than two such shares, the loop's thread takes it alone.
+constexpr std::size_t LEVEL_THREAD_WORK = 16384;
+// The start (the criteria of every pair) takes a thread for each this many coordinates of
+// differences: below it a thread costs more to start and wake than it saves.
+constexpr std::size_t START_THREAD_WORK = 1 << 20;
 // A batch of pieces with less work than this (coordinates of differences) runs on the loop's own
 // thread: handing it out would cost more than it saves.
-constexpr std::size_t SHARED_BATCH = 2 * LEVEL_PIECE_WORK;
+constexpr std::size_t SHARED_BATCH = 2 * LEVEL_THREAD_WORK;
 // The criteria of every pair are kept from this many coordinates on.
 constexpr int KEEP_COORDINATES = 16;
 // Clusters whose nearest earlier neighbours are searched together, four at a time.
@@ -561,7 +563,7 @@ class MergeLoop {
   // thread when the work (coordinates of differences) is too little to hand out.
   template <typename Run>
   void share(std::size_t pieces, std::size_t work, Run& piece) {
-    if (work < SHARED_BATCH) {
+    if (pieces == 1 || work < SHARED_BATCH) {
       for (std::size_t k = 0; k < pieces; ++k) piece(static_cast<int>(k), 0);
     } else {
       pool_.run(static_cast<int>(pieces), piece);
@@ -741,7 +743,7 @@ void MergeLoop::level_slice(Slice& slice, int worker) {
 
 std::size_t MergeLoop::level_span(std::size_t slots) const {
   const std::size_t work = slots * columns_.coordinates();
-  const std::size_t shares = std::clamp<std::size_t>(work / LEVEL_PIECE_WORK, 1, at(pool_.workers()));
+  const std::size_t shares = std::clamp<std::size_t>(work / LEVEL_THREAD_WORK, 1, at(pool_.workers()));
   return std::max<std::size_t>(16, ((slots + shares - 1) / shares + 15) / 16 * 16);
 }
 
@@ -839,8 +841,13 @@ void MergeLoop::run() {
 }  // namespace
 
 int hierarchy_workers(const HierarchyWork& w) {
-  const std::size_t work = at(w.n) * at(w.p);
-  return work < SHARED_WORK ? 1 : platform::idle_processors();
+  // As many as the larger of the start's criteria and the first levels' pay for.
+  const std::size_t start = at(w.n) * at(w.n - 1) / 2 * at(w.p);
+  const std::size_t level = at(w.n) * at(w.p);
+  const std::size_t wanted = std::max(start / START_THREAD_WORK, level / LEVEL_THREAD_WORK);
+  return wanted <= 1
+             ? 1
+             : std::min(static_cast<int>(std::min<std::size_t>(wanted, 1024)), platform::idle_processors());
 }
 
 void agglomerate_hierarchy(HierarchyWork& w, int workers) {

@@ -31,8 +31,9 @@ struct HierarchyWork {
   double merge(int a, int b, double d);
 };
 
-// The threads the merge loop of w shares its criteria among: the processors this process may
-// run on that the rest of the machine leaves idle, or 1 for a small problem.
+// The threads the merge loop of w shares its criteria among: as many as its largest jobs (the
+// start's criteria of every pair, the first levels) pay for, and no more than the processors
+// this process may run on that the rest of the machine leaves idle; 1 for a small problem.
 int hierarchy_workers(const HierarchyWork& w);
 // Runs the merge loop over the loaded clusters and fills hierarchy_tree, on workers threads
 // (0: hierarchy_workers(w)). The merges and coefficients do not depend on the count.

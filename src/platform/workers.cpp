@@ -7,7 +7,7 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <mutex>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -17,14 +17,31 @@
 namespace kav::platform {
 namespace {
 
-// Spins of a waiting thread before it sleeps: the pieces of one computation follow each other
-// within microseconds, and a sleep and wake-up costs more than that.
-constexpr int SPINS_BEFORE_SLEEP = 4000;
+// A thread that waits for work (or for the last pieces of its job) spins this long before it
+// sleeps: the jobs of one computation follow each other within microseconds, and a sleep and a
+// wake-up cost more than that; past it the wait is long and the processor is left to others.
+constexpr auto SPIN_BOUND = std::chrono::microseconds(50);
+// Spins between two looks at the clock.
+constexpr int SPINS_PER_LOOK = 64;
 
 inline void relax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #endif
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Spins until done() holds or the time is past the deadline; false when it is past.
+template <typename Done>
+bool spin_until(Done done, Clock::time_point deadline) {
+  for (;;) {
+    for (int k = 0; k < SPINS_PER_LOOK; ++k) {
+      if (done()) return true;
+      relax();
+    }
+    if (Clock::now() >= deadline) return done();
+  }
 }
 
 }  // namespace
@@ -67,7 +84,7 @@ int idle_processors() {
   return idle < 1.0 ? 1 : idle >= usable ? usable : static_cast<int>(idle);
 }
 
-WorkerPool::WorkerPool(int workers) {
+WorkerPool::WorkerPool(int workers) : sleeps_(static_cast<std::size_t>(std::max(workers, 1))) {
   if (workers <= 1) return;
   // The threads start with every signal blocked, so that the interpreter's thread alone takes
   // Ctrl-C and the ending signals.
@@ -89,17 +106,16 @@ WorkerPool::WorkerPool(int workers) {
 WorkerPool::~WorkerPool() {
   stop_.store(true);
   job_.fetch_add(std::uint64_t{1} << 32);
-  wake_sleepers(true);
+  for (std::size_t w = 1; w <= threads_.size(); ++w) wake(sleeps_[w]);
   for (std::thread& t : threads_) t.join();
 }
 
-void WorkerPool::wake_sleepers(bool always) {
-  // A thread counts itself asleep before it looks at the job, and the job has changed before
-  // the count is read here: either it sees the new job, or it is counted and woken (its wait
-  // holds the lock from its look to its sleep).
-  if (!always && sleepers_.load() == 0) return;
-  { std::lock_guard<std::mutex> hold(sleep_lock_); }
-  wake_.notify_all();
+void WorkerPool::wake(Sleep& sleep) {
+  // The sleeper says it is asleep before it looks at what it waits for, and that has changed
+  // before this look: either it sees the change, or it is seen asleep and its bell rings.
+  if (!sleep.asleep.load()) return;
+  sleep.bell.fetch_add(1);
+  sleep.bell.notify_one();
 }
 
 bool WorkerPool::take(int k, std::uint32_t epoch, int worker) {
@@ -108,7 +124,8 @@ bool WorkerPool::take(int k, std::uint32_t epoch, int worker) {
   if (seen >= epoch || !piece.claim.compare_exchange_strong(seen, epoch, std::memory_order_acq_rel))
     return false;
   call_.load(std::memory_order_relaxed)(context_.load(std::memory_order_relaxed), offset_ + k, worker);
-  piece.done.store(epoch, std::memory_order_release);
+  piece.done.store(epoch);
+  wake(caller_);
   return true;
 }
 
@@ -118,6 +135,14 @@ void WorkerPool::take_pieces(int worker, std::uint64_t job) {
   const int step = workers();
   for (int k = worker; k < count; k += step) take(k, epoch, worker);
   for (int k = 0; k < count; ++k) take(k, epoch, worker);
+}
+
+bool WorkerPool::ended(std::uint32_t epoch, int count) const {
+  // The marks are read all in one pass, so that the reads of the lines other threads wrote
+  // overlap.
+  int ends = 0;
+  for (int k = 0; k < count; ++k) ends += pieces_[k].done.load(std::memory_order_acquire) == epoch ? 1 : 0;
+  return ends == count;
 }
 
 void WorkerPool::dispatch(int pieces, Call call, void* context) {
@@ -131,22 +156,21 @@ void WorkerPool::dispatch(int pieces, Call call, void* context) {
     // The calling thread's first piece is its own before the job is known to any other thread, so
     // it starts at once, with no claim to wait for while the others learn of the job.
     pieces_[0].claim.store(epoch, std::memory_order_relaxed);
-    job_.store(job, std::memory_order_release);
-    wake_sleepers(false);
+    job_.store(job);
+    // Only the threads that have pieces of their own in the job are woken.
+    const int helpers = std::min(count, workers());
+    for (int w = 1; w < helpers; ++w) wake(sleeps_[static_cast<std::size_t>(w)]);
     call(context, offset_, 0);
     pieces_[0].done.store(epoch, std::memory_order_release);
     take_pieces(0, job);
-    // The last pieces may still run on other threads. The marks are read all in one pass, so that
-    // the reads of the lines other threads wrote overlap.
-    for (int spins = 0;; ++spins) {
-      int ended = 0;
-      for (int k = 0; k < count; ++k)
-        ended += pieces_[k].done.load(std::memory_order_acquire) == epoch ? 1 : 0;
-      if (ended == count) break;
-      if (spins < SPINS_BEFORE_SLEEP)
-        relax();
-      else
-        std::this_thread::yield();
+    // The last pieces may still run on other threads: a short spin, then sleep until the thread
+    // that ends the last one rings.
+    while (!spin_until([&] { return ended(epoch, count); }, Clock::now() + SPIN_BOUND)) {
+      const std::uint32_t bell = caller_.bell.load();
+      caller_.asleep.store(true);
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+      if (!ended(epoch, count)) caller_.bell.wait(bell);
+      caller_.asleep.store(false);
     }
   }
 }
@@ -154,21 +178,26 @@ void WorkerPool::dispatch(int pieces, Call call, void* context) {
 void WorkerPool::serve(int worker) {
   // The job the pool was made with: a thread may start only after the first job, or the end.
   std::uint64_t seen = 0;
+  Sleep& sleep = sleeps_[static_cast<std::size_t>(worker)];
+  // The spin's bound counts from the thread's last piece: a job without a piece of this thread's
+  // own is passed over (the threads of the first numbers take it), and jobs that keep coming
+  // without work for it do not keep it awake.
+  Clock::time_point idle_since = Clock::now();
   for (;;) {
-    int spins = 0;
-    while (job_.load(std::memory_order_acquire) == seen && spins < SPINS_BEFORE_SLEEP) {
-      relax();
-      ++spins;
+    if (!spin_until([&] { return job_.load(std::memory_order_acquire) != seen; }, idle_since + SPIN_BOUND)) {
+      const std::uint32_t bell = sleep.bell.load();
+      sleep.asleep.store(true);
+      if (job_.load() == seen) sleep.bell.wait(bell);
+      sleep.asleep.store(false);
     }
-    if (job_.load() == seen) {
-      std::unique_lock<std::mutex> hold(sleep_lock_);
-      sleepers_.fetch_add(1);
-      wake_.wait(hold, [&] { return job_.load() != seen; });
-      sleepers_.fetch_sub(1);
-    }
-    seen = job_.load(std::memory_order_acquire);
+    const std::uint64_t job = job_.load(std::memory_order_acquire);
+    if (job == seen) continue;
+    seen = job;
     if (stop_.load()) return;
-    take_pieces(worker, seen);
+    if (worker < static_cast<int>(job & 0xffffffffU)) {
+      take_pieces(worker, job);
+      idle_since = Clock::now();
+    }
   }
 }
 

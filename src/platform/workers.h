@@ -6,9 +6,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -37,9 +35,11 @@ class WorkerPool {
   // piece, for a scratch area of its own. Each thread first takes the pieces k with k %
   // workers() its own number, then any left: a computation that hands out the same pieces job
   // after job finds each one's data in the cache of the thread that last took it; piece 0 of
-  // each job of up to 256 pieces is always the calling thread's. The calling thread takes pieces
-  // too, so the work gets done even while the other threads wait for a processor. Pieces must
-  // not throw.
+  // each job of up to 256 pieces is always the calling thread's. A job of fewer pieces than
+  // threads is taken by the threads of the first numbers alone: the others are not woken, so a
+  // computation that hands out fewer pieces as it goes leaves the threads it no longer needs
+  // asleep. The calling thread takes pieces too, so the work gets done even while the other
+  // threads wait for a processor. Pieces must not throw.
   template <typename Piece>
   void run(int pieces, Piece& piece) {
     if (pieces <= 0) return;
@@ -57,11 +57,11 @@ class WorkerPool {
   static constexpr int JOB_PIECES = 256;
   void dispatch(int pieces, Call call, void* context);
   void serve(int worker);
-  // Wakes the threads that sleep for want of work (always: also when none is counted asleep).
-  void wake_sleepers(bool always);
   // Takes and runs pieces of the current job (job, as read) until none is left.
   void take_pieces(int worker, std::uint64_t job);
   bool take(int k, std::uint32_t epoch, int worker);
+  // Whether every piece of the job of that number and count has ended.
+  bool ended(std::uint32_t epoch, int count) const;
 
   // The job: its number (the epoch) in the high half and its count of pieces in the low half, read
   // in one load. Piece k is taken by setting its claim to the job's number, from a smaller one, so
@@ -72,15 +72,25 @@ class WorkerPool {
     std::atomic<std::uint32_t> claim{0};
     std::atomic<std::uint32_t> done{0};
   };
-  std::atomic<std::uint64_t> job_{0};
-  PieceState pieces_[JOB_PIECES];
-  int offset_ = 0;  // the number of the job's first piece in the run
-  std::atomic<int> sleepers_{0};
-  std::mutex sleep_lock_;
-  std::condition_variable wake_;
-  std::atomic<bool> stop_{false};
+  // A thread's sleep: a thread that has waited a short while for work says it is asleep and
+  // sleeps on its bell until the bell is rung (by a job it takes part in, or the end). The
+  // calling thread has one too, for the last pieces of a job that others still run.
+  struct alignas(64) Sleep {
+    std::atomic<std::uint32_t> bell{0};
+    std::atomic<bool> asleep{false};
+  };
+  // Rings the bell of one that sleeps.
+  static void wake(Sleep& sleep);
+  // The job and what its pieces run, in one cache line: a thread that learns of a new job has
+  // all it needs to start in the one line it waited for.
+  alignas(64) std::atomic<std::uint64_t> job_{0};
   std::atomic<Call> call_{nullptr};
   std::atomic<void*> context_{nullptr};
+  int offset_ = 0;  // the number of the job's first piece in the run
+  std::atomic<bool> stop_{false};
+  PieceState pieces_[JOB_PIECES];
+  Sleep caller_;
+  std::vector<Sleep> sleeps_;  // by worker (0 unused)
   std::vector<std::thread> threads_;
 };
 

@@ -170,22 +170,39 @@ grep -qx '>>> Protected WA lost in non interactive mode' lines.txt || fail "prot
 grep -qx 'Print file kept as file pq.kpf' lines.txt || fail "print file at the end: $(tail -5 lines.txt)"
 
 # One Ctrl-C during a long computation: said at once, the command stops at a safe point with
-# the work area whole (no tree is left half built), and the session goes on.
-start_terminal "long computation"
+# the work area whole (no tree is left half built), and the session goes on. The session runs on
+# one processor, so that HIERARCHY of the full work area takes one thread (a few tenths of a
+# second in the release build, seconds in the sanitizer build): the key is typed as soon as the
+# clustering starts. From the notice to the stop takes at most 0.2 s, by the times at which the
+# session wrote them (script's timing log: the delay before each chunk of output and its bytes).
+what="long computation"
+one_processor=$(taskset -pc $$ 2> /dev/null | sed 's/.*: *//; s/[-,].*//')
+pin=(); [ -n "$one_processor" ] && pin=(taskset -c "$one_processor")
+rm -f in tty.txt timing.txt
+mkfifo in
+"${pin[@]}" script -qfec "exec $kav /NOPROF" -T timing.txt /dev/null < in > tty.txt 2>&1 &
+pid=$!
+exec 3> in
+wait_for tty.txt 'KAV> ' "$what"
 printf 'GENERATE 1-100 N=3000\rHIERARCHY 1-100\r' >&3
-wait_for tty.txt 'analysed\.' "long computation"
-sleep 0.05
+for _ in $(seq 2000); do grep -q 'analysed\.' tty.txt && break; sleep 0.01; done
 printf '\003' >&3
-wait_for tty.txt '<169> Interrupted' "long computation"
+wait_for tty.txt '<169> Interrupted' "$what"
 printf 'TREE\rDISPLAY 100 MEAN\r' >&3
-wait_for tty.txt 'TREE only valid after HIER' "long computation: the tree"
-wait_for tty.txt 'Mean' "long computation: the work area"
-wait_prompt tty.txt "long computation: the work area"
+wait_for tty.txt 'TREE only valid after HIER' "$what: the tree"
+wait_for tty.txt 'Mean' "$what: the work area"
+wait_prompt tty.txt "$what: the work area"
 printf '\004' >&3
 end_terminal
 grep -qx '>>> Stopping the command. Ctrl-C again within a second ends KAV.' lines.txt ||
-  fail "long computation: the first Ctrl-C is not said: $(tail -12 lines.txt)"
-grep -q '<169> Interrupted' lines.txt || fail "long computation: $(tail -12 lines.txt)"
+  fail "$what: the first Ctrl-C is not said: $(tail -12 lines.txt)"
+grep -q '<169> Interrupted' lines.txt || fail "$what: $(tail -12 lines.txt)"
+notice=$(grep -bo -- '>>> Stopping the command' tty.txt | head -1 | cut -d: -f1)
+stopped=$(grep -bo -- '<169> Interrupted' tty.txt | head -1 | cut -d: -f1)
+took=$(awk -v a="$notice" -v b="$stopped" '
+  { t += $1; n += $2; if (ta == "" && n > a) ta = t; if (tb == "" && n > b) tb = t }
+  END { printf "%.3f", tb - ta }' timing.txt)
+awk -v s="$took" 'BEGIN { exit !(s <= 0.2) }' || fail "$what: the command stopped $took s after the notice"
 
 # A second Ctrl-C within a second, while the command has not come to a safe point (it waits for
 # a program of its own), ends KAV as SIGTERM does: no scratch directory, no temporaries.
