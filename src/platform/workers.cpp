@@ -139,9 +139,10 @@ void WorkerPool::take_pieces(int worker, std::uint64_t job) {
 
 bool WorkerPool::ended(std::uint32_t epoch, int count) const {
   // The marks are read all in one pass, so that the reads of the lines other threads wrote
-  // overlap.
+  // overlap; in the order of every thread's marks and sleeps (a thread that ends a piece then
+  // looks whether the calling thread sleeps, which says so before it reads the marks again).
   int ends = 0;
-  for (int k = 0; k < count; ++k) ends += pieces_[k].done.load(std::memory_order_acquire) == epoch ? 1 : 0;
+  for (int k = 0; k < count; ++k) ends += pieces_[k].done.load() == epoch ? 1 : 0;
   return ends == count;
 }
 
@@ -168,7 +169,6 @@ void WorkerPool::dispatch(int pieces, Call call, void* context) {
     while (!spin_until([&] { return ended(epoch, count); }, Clock::now() + SPIN_BOUND)) {
       const std::uint32_t bell = caller_.bell.load();
       caller_.asleep.store(true);
-      std::atomic_thread_fence(std::memory_order_seq_cst);
       if (!ended(epoch, count)) caller_.bell.wait(bell);
       caller_.asleep.store(false);
     }
