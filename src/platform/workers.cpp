@@ -147,9 +147,12 @@ bool WorkerPool::ended(std::uint32_t epoch, int count) const {
 }
 
 void WorkerPool::dispatch(int pieces, Call call, void* context) {
-  call_.store(call, std::memory_order_relaxed);
-  context_.store(context, std::memory_order_relaxed);
-  for (offset_ = 0; offset_ < pieces; offset_ += JOB_PIECES) {
+  // The job's line is written only where it changes (a computation hands out the same pieces
+  // job after job): each write takes the line back from the threads that spin on it.
+  if (call_.load(std::memory_order_relaxed) != call) call_.store(call, std::memory_order_relaxed);
+  if (context_.load(std::memory_order_relaxed) != context) context_.store(context, std::memory_order_relaxed);
+  if (offset_ != 0) offset_ = 0;
+  for (; offset_ < pieces; offset_ += JOB_PIECES) {
     const int count = std::min(JOB_PIECES, pieces - offset_);
     const std::uint64_t job =
         ((job_.load(std::memory_order_relaxed) >> 32) + 1) << 32 | static_cast<std::uint32_t>(count);
