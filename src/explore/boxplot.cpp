@@ -23,6 +23,7 @@
 #include "kernel/command_queue.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -289,9 +290,9 @@ int list_cases(const BoxplotForm& form, const float* values, float* sorted, int 
   const float lower_inner = fence[LOWER_INNER_FENCE - 1];
   const float upper_inner = fence[UPPER_INNER_FENCE - 1];
   int low_adjacent = 1;
-  while (low_adjacent < n && sorted[low_adjacent - 1] < lower_inner) ++low_adjacent;
+  while (low_adjacent < n && below_limit(sorted[low_adjacent - 1], lower_inner)) ++low_adjacent;
   int high_adjacent = n;
-  while (high_adjacent > 1 && sorted[high_adjacent - 1] > upper_inner) --high_adjacent;
+  while (high_adjacent > 1 && above_limit(sorted[high_adjacent - 1], upper_inner)) --high_adjacent;
   // The cases of the listed ends, equal values in the order of sort_index.
   std::int32_t* index = &index_buffer.index[1];
   sort_index_ends(n, values, sorted, low_adjacent, n - high_adjacent + 1, index);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kernel/channels.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -110,15 +111,15 @@ void draw_boxplot_line(const float* x, int n, double scale, double offset, std::
 
   std::fill(codes, codes + w, CODE_OUTSIDE_SPAN);
   int i = 1;
-  for (; i < n && x[i - 1] < lower_outer; ++i) codes[column(x[i - 1]) - 1] += 1;
+  for (; i < n && below_limit(x[i - 1], lower_outer); ++i) codes[column(x[i - 1]) - 1] += 1;
   int j = n;
-  for (; j > i && x[j - 1] > upper_outer; --j) codes[column(x[j - 1]) - 1] += 1;
+  for (; j > i && above_limit(x[j - 1], upper_outer); --j) codes[column(x[j - 1]) - 1] += 1;
   const int p1 = column(x[i - 1]);
   const int p2 = column(x[j - 1]);
   for (int p = p1; p <= p2; ++p) codes[p - 1] = CODE_INSIDE_SPAN;
 
-  for (; i < j && x[i - 1] < lower_inner; ++i) codes[column(x[i - 1]) - 1] += 1;
-  for (; j > i && x[j - 1] > upper_inner; --j) codes[column(x[j - 1]) - 1] += 1;
+  for (; i < j && below_limit(x[i - 1], lower_inner); ++i) codes[column(x[i - 1]) - 1] += 1;
+  for (; j > i && above_limit(x[j - 1], upper_inner); --j) codes[column(x[j - 1]) - 1] += 1;
   const int a1 = column(x[i - 1]);
   const int a2 = column(x[j - 1]);
   for (int p = std::min(a1 + 1, w); p <= std::max(a2 - 1, 1); ++p) codes[p - 1] = CODE_WHISKER;
@@ -192,29 +193,18 @@ int draw_density_line(int display_mode, int range_flag, float* x, int n, std::in
   if (n != 1) sort_values(x, n);
   std::fill(counts, counts + w, 0);
   if (range_flag != 0) std::fill(counts, counts + std::max(cells_to_clear, 0), 0);
-  // The cells' upper edges are single-precision numbers, the first one step above the start and
-  // each next one the step added once more, so that a value and an edge that are the same decimal
-  // number compare as equal (the value then goes to the next cell). Where the step is too fine
-  // for the edges' magnitude to carry it without drift (a large offset with a small spread), the
-  // edges are taken in double from the start instead.
-  const float first = range_flag != 0 ? low : x[0];
-  const float last = range_flag != 0 ? high : x[n - 1];
-  const float step = (last - first) / static_cast<float>(w);
-  const double wide_step = (static_cast<double>(last) - first) / w;
-  const float magnitude = std::max(std::fabs(first), std::fabs(last));
-  const bool real_edges = std::isfinite(step) && step > 0.0f &&
-                          step >= 1024.0f * (std::nextafter(magnitude, INFINITY) - magnitude);
-  float edge = n == 1 && range_flag == 0 ? first + 0.5f : first + step;
+  // The cells' upper edges first + c step, in double; a value on an edge (the same decimal
+  // number) goes to the next cell.
+  const double first = range_flag != 0 ? low : x[0];
+  const double last = range_flag != 0 ? high : x[n - 1];
+  const double step = (last - first) / w;
+  const double magnitude = std::max(std::fabs(first), std::fabs(last));
+  auto upper_edge = [&](int cell) { return n == 1 && range_flag == 0 ? first + 0.5 : first + cell * step; };
   int c = 1;
   for (int i = 0; i < n; ++i) {
     const float v = x[i];
-    if (real_edges) {
-      while (c < w && v >= edge) {
-        ++c;
-        edge += step;
-      }
-    } else if (wide_step > 0.0 && std::isfinite(wide_step)) {
-      while (c < w && v >= first + c * wide_step) ++c;
+    if ((step > 0.0 && std::isfinite(step)) || (n == 1 && range_flag == 0)) {
+      while (c < w && !below_limit(v, upper_edge(c), magnitude)) ++c;
     }
     counts[c - 1] += 1;
   }

@@ -13,6 +13,7 @@
 #include "explore/table_printer.h"
 #include "kernel/analysis_checks.h"
 #include "kernel/fetch.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -78,17 +79,23 @@ float mean_of(const std::vector<float>& x, float* sd = nullptr) {
   return mean;
 }
 
+// A value on the mark, or at the fuzz from it, is on the limit: it is not above or below the
+// mark and lies within the fuzz.
 bool meets_condition(const CellStatistic& s, float x) {
-  if (!s.has_condition) return x > s.fuzz;
+  if (std::isnan(x)) return false;
+  if (!s.has_condition) return above_limit(x, s.fuzz);
+  const double v = x;
+  const double m = s.mark;
+  const LimitSide distance = limit_side(std::fabs(v - m), s.fuzz, std::max(std::fabs(v), std::fabs(m)));
   switch (s.relation) {
     case 1:
-      return x > s.mark;
+      return above_limit(v, m);
     case 2:
-      return x < s.mark;
+      return below_limit(v, m);
     case 3:
-      return x < s.mark - s.fuzz || x > s.mark + s.fuzz;
+      return distance == LimitSide::above;
     default:
-      return x >= s.mark - s.fuzz && x <= s.mark + s.fuzz;
+      return distance != LimitSide::above;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -259,8 +260,9 @@ int choose_cut_points(const CrossTable& t, int j, int k, std::vector<float>& cut
     float low = 0.0f;
     float high = 0.0f;
     vector_min_max(x.data(), t.n, low, high);
-    const double width = std::fabs(static_cast<double>(high) - low) / k;
-    for (int c = 1; c < k; ++c) cuts[static_cast<std::size_t>(c)] = static_cast<float>(low + c * width);
+    // The cut point c/k of the way over the range, in double from its ends.
+    for (int c = 1; c < k; ++c)
+      cuts[static_cast<std::size_t>(c)] = narrowed_real(((k - c) * static_cast<double>(low) + c * static_cast<double>(high)) / k);
     return 0;
   }
   std::vector<float> sorted = x;
@@ -297,9 +299,13 @@ int break_categories(CrossTable& t) {
     const std::vector<float>& x = t.values[static_cast<std::size_t>(j)];
     std::vector<std::int32_t>& pos = t.pos[static_cast<std::size_t>(j)];
     pos.resize(static_cast<std::size_t>(t.n));
+    // A value on a cut point goes to the interval above it.
+    double scale = 0.0;
+    for (int c = 1; c < k; ++c) scale = std::max(scale, std::fabs(static_cast<double>(cuts[static_cast<std::size_t>(c)])));
+    for (int i = 0; i < t.n; ++i) scale = std::max(scale, std::fabs(static_cast<double>(x[static_cast<std::size_t>(i)])));
     for (int i = 0; i < t.n; ++i) {
       int c = 1;
-      while (c < k && !(x[static_cast<std::size_t>(i)] < cuts[static_cast<std::size_t>(c)])) ++c;
+      while (c < k && !below_limit(x[static_cast<std::size_t>(i)], cuts[static_cast<std::size_t>(c)], scale)) ++c;
       pos[static_cast<std::size_t>(i)] = c;
     }
     std::vector<float>& codes = t.codes[static_cast<std::size_t>(j)];

@@ -17,6 +17,7 @@
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -84,7 +85,9 @@ int code_values(FrequencyTable& t, const float* x) {
   t.case_codes.resize(static_cast<std::size_t>(t.n));
   for (int i = 0; i < t.n; ++i) {
     const float v = slide >= 0 ? x[i] * factor : x[i] / factor;
-    t.case_codes[static_cast<std::size_t>(i)] = std::trunc(v);
+    // A value on a class limit (a whole number as a decimal, 0.7 at SLIDE=1) is in that class.
+    t.case_codes[static_cast<std::size_t>(i)] =
+        std::trunc(nearest_whole_on_limit(static_cast<double>(x[i]) * (slide >= 0 ? factor : 1.0 / factor), std::fabs(v)));
   }
   return 0;
 }

@@ -160,6 +160,7 @@ int fix_bins(HistogramRun& run) {
   const double range = static_cast<double>(run.xmax) - run.xmin;
   if (named_value_given(letter_slot('B')) != 0) {
     run.limits_given = true;
+    run.width_given = true;
     if (get_real_option(letter_slot('B'), OPTION_UNCHANGED, 0, 0.0f, 0.0f, 0.0f, "BINWIDTH=", run.w) != 0)
       return 1;
     if (!(run.w >= LEAST_WIDTH)) {
@@ -337,9 +338,18 @@ int fix_boundaries(HistogramRun& run) {
   const bool down = leaves && run.descending;
   const std::size_t k = static_cast<std::size_t>(run.k);
   run.b.assign(k + 1, 0.0f);
-  run.b[0] = down ? run.xmax : run.xmin;
-  for (std::size_t j = 1; j < k; ++j) run.b[j] = down ? run.b[j - 1] - run.w : run.b[j - 1] + run.w;
-  run.b[k] = down ? run.xmin : run.xmax;
+  // Each inner boundary is computed in double from the ends: j widths from the start, or the
+  // point j/k of the way (so the middle boundary of a symmetric range is 0 however wide it is).
+  const double from = down ? run.xmax : run.xmin;
+  const double to = down ? run.xmin : run.xmax;
+  const double step = down ? -static_cast<double>(run.w) : static_cast<double>(run.w);
+  run.b[0] = static_cast<float>(from);
+  for (std::size_t j = 1; j < k; ++j) {
+    const auto jd = static_cast<double>(j);
+    const auto kd = static_cast<double>(k);
+    run.b[j] = narrowed_real(run.width_given ? from + jd * step : ((kd - jd) * from + jd * to) / kd);
+  }
+  run.b[k] = static_cast<float>(to);
   return 0;
 }
 

@@ -10,10 +10,14 @@
 // forms, rootogram.cpp the rootogram form.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kernel/limit_side.h"
 
 namespace kav {
 
@@ -32,6 +36,7 @@ struct HistogramRun {
   float xmin = 0.0f;
   float xmax = 0.0f;
   bool limits_given = false;  // GLOBAL, LOWLIM=, UPLIM= or BINWIDTH=
+  bool width_given = false;   // BINWIDTH=: w is the given width, not the range over k
   int k = 0;                  // number of bins
   float w = 0.0f;             // bin width (0 with VBOUNDARIES)
   std::vector<float> b;       // boundaries b(1..k + 1)
@@ -87,6 +92,8 @@ int assign_bin(HistogramRun& run, int j, bool ascending_rule, const std::vector<
   const std::size_t at = static_cast<std::size_t>(j - 1);
   const float lo = ascending_rule ? run.b[at] : run.b[at + 1];
   const float hi = ascending_rule ? run.b[at + 1] : run.b[at];
+  // A value on an inner boundary goes to the bin above it.
+  const double scale = std::max(std::fabs(static_cast<double>(run.b.front())), std::fabs(static_cast<double>(run.b.back())));
   // The top bin reaches BIN_EXTENSION beyond its boundary, and always holds the boundary itself
   // (for large values the extension is lost in a float).
   const bool top = ascending_rule ? j == run.k : j == 1;
@@ -96,7 +103,7 @@ int assign_bin(HistogramRun& run, int j, bool ascending_rule, const std::vector<
     const std::size_t e = static_cast<std::size_t>(i);
     if (run.bin[e] != 0) continue;
     const float x = run.values[e];
-    if (lo <= x && (x < hi || (top && (x < reach || x == hi)))) {
+    if (!below_limit(x, lo, scale) && (below_limit(x, hi, scale) || (top && (x < reach || !above_limit(x, hi, scale))))) {
       run.bin[e] = j;
       ++placed_count;
       placed(i);

@@ -22,6 +22,7 @@
 #include "kernel/command_queue.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -903,17 +904,17 @@ std::string numeric_field(const Listing& listing, const Column& column, float v)
 std::string class_field(const Listing& listing, const Column& column, float v) {
   const auto& f = column.fences;
   int k = 4;
-  if (v > f[UPPER_OUTER_FENCE - 1]) {
+  if (above_limit(v, f[UPPER_OUTER_FENCE - 1])) {
     k = 1;
-  } else if (v > f[UPPER_INNER_FENCE - 1]) {
+  } else if (above_limit(v, f[UPPER_INNER_FENCE - 1])) {
     k = 2;
-  } else if (v > f[UPPER_HINGE - 1]) {
+  } else if (above_limit(v, f[UPPER_HINGE - 1])) {
     k = 3;
-  } else if (v < f[LOWER_OUTER_FENCE - 1]) {
+  } else if (below_limit(v, f[LOWER_OUTER_FENCE - 1])) {
     k = 7;
-  } else if (v < f[LOWER_INNER_FENCE - 1]) {
+  } else if (below_limit(v, f[LOWER_INNER_FENCE - 1])) {
     k = 6;
-  } else if (v < f[LOWER_HINGE - 1]) {
+  } else if (below_limit(v, f[LOWER_HINGE - 1])) {
     k = 5;
   }
   std::string field = blanks(column.field_width);

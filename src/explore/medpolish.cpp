@@ -20,6 +20,7 @@
 #include "kernel/coding.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/output_line.h"
@@ -402,12 +403,12 @@ std::string code_symbols() {
 }
 
 char code_of(float e, const std::array<float, FENCE_VALUES>& f, const std::string& symbols) {
-  if (e < f[LOWER_OUTER_FENCE - 1]) return symbols[6];
-  if (e > f[UPPER_OUTER_FENCE - 1]) return symbols[0];
-  if (e < f[LOWER_INNER_FENCE - 1]) return symbols[5];
-  if (e > f[UPPER_INNER_FENCE - 1]) return symbols[1];
-  if (e < f[LOWER_HINGE - 1]) return symbols[4];
-  if (e > f[UPPER_HINGE - 1]) return symbols[2];
+  if (below_limit(e, f[LOWER_OUTER_FENCE - 1])) return symbols[6];
+  if (above_limit(e, f[UPPER_OUTER_FENCE - 1])) return symbols[0];
+  if (below_limit(e, f[LOWER_INNER_FENCE - 1])) return symbols[5];
+  if (above_limit(e, f[UPPER_INNER_FENCE - 1])) return symbols[1];
+  if (below_limit(e, f[LOWER_HINGE - 1])) return symbols[4];
+  if (above_limit(e, f[UPPER_HINGE - 1])) return symbols[2];
   return symbols[3];
 }
 

@@ -14,6 +14,7 @@
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
+#include "kernel/limit_side.h"
 #include "kernel/option_queries.h"
 #include "kernel/output_line.h"
 #include "kernel/simple_expressions.h"
@@ -116,9 +117,9 @@ int quick_summaries() {
     sort_values(x, n);
     hinges_and_fences(1, x, n, f.data());
     int low = 0;
-    while (low < n && x[low] < f[LOWER_INNER_FENCE - 1]) ++low;
+    while (low < n && below_limit(x[low], f[LOWER_INNER_FENCE - 1])) ++low;
     int high = 0;
-    while (high < n - low && x[n - 1 - high] > f[UPPER_INNER_FENCE - 1]) ++high;
+    while (high < n - low && above_limit(x[n - 1 - high], f[UPPER_INNER_FENCE - 1])) ++high;
     set_int_result(0, low);
     set_int_result(1, high);
     set_int_result(2, low + high);

@@ -18,6 +18,7 @@
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -181,21 +182,21 @@ bool chosen_by_fences(int criterion, float x, const std::array<float, FENCE_VALU
   auto in_bands = [x](float low1, float high1, float low2, float high2) {
     if (high1 < low1) low1 = high1 - 1.0f;
     if (high2 < low2) high2 = low2 + 1.0f;
-    return (low1 <= x && x < high1) || (low2 < x && x <= high2);
+    return (!below_limit(x, low1) && below_limit(x, high1)) || (above_limit(x, low2) && !above_limit(x, high2));
   };
   switch (criterion) {
     case OUT_VALUES:
       return in_bands(lof, lif, uif, uof);
     case FAR_OUT:
-      return x < lof || x > uof;
+      return below_limit(x, lof) || above_limit(x, uof);
     case ADJACENT:
       return in_bands(lif, lh, uh, uif);
     case EXTREME:
-      return x < lif || x > uif;
+      return below_limit(x, lif) || above_limit(x, uif);
     case INSIDE:
-      return lh <= x && x <= uh;
+      return !below_limit(x, lh) && !above_limit(x, uh);
     default:
-      return x < lh || x > uh;
+      return below_limit(x, lh) || above_limit(x, uh);
   }
 }
 

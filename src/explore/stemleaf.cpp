@@ -19,6 +19,7 @@
 #include "kernel/channels.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -124,7 +125,7 @@ int build_line_table(StemRun& run) {
   const double step = run.L / 10.0;
   const double lo = run.sorted_value(0);
   bool negative = lo < 0.0;
-  const double start = std::trunc(lo * f / run.L);
+  const double start = std::trunc(nearest_whole_on_limit(lo * f / run.L));
   double u = negative ? step * (start - 1.0) : step * start;
   run.lines.clear();
   run.leaves.assign(static_cast<std::size_t>(n), '0');
@@ -145,8 +146,13 @@ int build_line_table(StemRun& run) {
     const double stem = std::trunc(u);
     while (position < n) {
       const double w = static_cast<double>(run.sorted_value(position)) * f;
-      if (!(w - 10.0 * u < limit)) break;
-      const auto d = static_cast<std::int64_t>(std::fabs(w - 10.0 * stem) + 0.5);
+      // A value on the line's limit (the same decimal) opens the next line.
+      if (!below_limit(w, 10.0 * u + limit, std::fabs(w))) break;
+      // The leaf is the value rounded to whole leaf units (a half upward, as the line test
+      // takes it) less the stem's: 9.5 on stem 1 has leaf 0, not 1.
+      const double half = std::floor(w) + 0.5;
+      const double whole = below_limit(w, half, std::fabs(w)) ? std::floor(w) : std::floor(w) + 1.0;
+      const auto d = static_cast<std::int64_t>(std::fabs(whole - 10.0 * stem));
       run.leaves[static_cast<std::size_t>(position)] = static_cast<char>('0' + d % 10);
       ++position;
     }
@@ -366,9 +372,9 @@ void set_hilo_values_apart(const StemRun& run, std::vector<int>& sorted, std::ve
   const float lower = fence[(run.far_only ? LOWER_OUTER_FENCE : LOWER_INNER_FENCE) - 1];
   const float upper = fence[(run.far_only ? UPPER_OUTER_FENCE : UPPER_INNER_FENCE) - 1];
   int ilo = 0;
-  while (ilo < n && copy[static_cast<std::size_t>(ilo)] < lower) ++ilo;
+  while (ilo < n && below_limit(copy[static_cast<std::size_t>(ilo)], lower)) ++ilo;
   int ihi = n - 1;
-  while (ihi >= ilo && copy[static_cast<std::size_t>(ihi)] > upper) --ihi;
+  while (ihi >= ilo && above_limit(copy[static_cast<std::size_t>(ihi)], upper)) --ihi;
   low.assign(sorted.begin(), sorted.begin() + ilo);
   high.assign(sorted.begin() + ihi + 1, sorted.end());
   sorted = std::vector<int>(sorted.begin() + ilo, sorted.begin() + ihi + 1);

@@ -10,6 +10,7 @@
 
 #include "expressions/function_handlers.h"
 #include "kernel/distributions.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
 #include "kernel/statistics.h"
@@ -75,12 +76,12 @@ int degrees_of_freedom(int k) {
 float adjacent_value(int opcode, const float* sorted, int n, const float* fences) {
   if (opcode == LAD) {
     for (int i = 0; i < n; ++i) {
-      if (sorted[i] >= fences[LOWER_INNER_FENCE - 1]) return sorted[i];
+      if (!below_limit(sorted[i], fences[LOWER_INNER_FENCE - 1])) return sorted[i];
     }
     return sorted[n - 1];
   }
   for (int i = n - 1; i >= 0; --i) {
-    if (sorted[i] <= fences[UPPER_INNER_FENCE - 1]) return sorted[i];
+    if (!above_limit(sorted[i], fences[UPPER_INNER_FENCE - 1])) return sorted[i];
   }
   return sorted[0];
 }
@@ -182,7 +183,8 @@ int fence_flag(FunctionCall& call) {
   if (call.opcode == WIA || call.opcode == WHI) {
     const float b1 = call.opcode == WIA ? f[LOWER_INNER_FENCE - 1] : f[LOWER_HINGE - 1];
     const float b2 = call.opcode == WIA ? f[UPPER_INNER_FENCE - 1] : f[UPPER_HINGE - 1];
-    for (int i = 0; i < n; ++i) x[i] = b1 <= x[i] && x[i] <= b2 ? 1.0f : 0.0f;
+    for (int i = 0; i < n; ++i)
+      x[i] = x[i] == x[i] && !below_limit(x[i], b1) && !above_limit(x[i], b2) ? 1.0f : 0.0f;
     return 0;
   }
   float b[4] = {};
@@ -208,7 +210,8 @@ int fence_flag(FunctionCall& call) {
   if (b[3] < b[2]) b[3] = b[2] + 1.0f;
   for (int i = 0; i < n; ++i) {
     const float v = x[i];
-    x[i] = (b[0] <= v && v < b[1]) || (b[2] < v && v <= b[3]) ? 1.0f : 0.0f;
+    // A value on a fence lies inside it.
+    x[i] = (!below_limit(v, b[0]) && below_limit(v, b[1])) || (above_limit(v, b[2]) && !above_limit(v, b[3])) ? 1.0f : 0.0f;
   }
   return 0;
 }

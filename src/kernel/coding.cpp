@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -75,14 +76,22 @@ int choose_mark(int& kind, bool quoted, std::string& symbols, int& count, std::a
   return 0;
 }
 
-// codes[i] := the first j with value < cut[j], m + 1 when there is none.
+// The largest magnitude of cut[1..m].
+double cutpoint_scale(std::span<const float> cut, int m) {
+  double scale = 0.0;
+  for (int j = 1; j <= m; ++j) scale = std::max(scale, std::fabs(static_cast<double>(cut[static_cast<std::size_t>(j)])));
+  return scale;
+}
+
+// codes[i] := the first j with value below cut[j], m + 1 when there is none: a value on a
+// cutpoint goes to the bin above it. scale is the magnitude the cutpoints were computed from.
 void code_by_cutpoints(std::span<const float> values, int n, std::span<std::int32_t> codes,
-                       std::span<const float> cut, int m) {
+                       std::span<const float> cut, int m, double scale = 0.0) {
   for (int i = 1; i <= n; ++i) {
     const float v = values[static_cast<std::size_t>(i)];
     int code = m + 1;
     for (int j = 1; j <= m; ++j) {
-      if (v < cut[static_cast<std::size_t>(j)]) {
+      if (below_limit(v, cut[static_cast<std::size_t>(j)], scale)) {
         code = j;
         break;
       }
@@ -99,14 +108,16 @@ void code_fractiles(std::span<const float> values, int n, int k, std::span<std::
     cut[static_cast<std::size_t>(j)] =
         quantile_sorted(copy.data(), n, static_cast<float>(j) / static_cast<float>(k));
   }
-  code_by_cutpoints(values, n, codes, cut, m);
+  code_by_cutpoints(values, n, codes, cut, m, cutpoint_scale(cut, m));
 }
 
+// The cutpoints lo + j (hi - lo) / k, computed in double and stored rounded.
 void code_equal_width(std::span<const float> values, int n, int k, std::span<std::int32_t> codes,
                       std::span<float> cut, int m, float lo, float hi) {
-  const float width = std::fabs(hi - lo) / static_cast<float>(k);
-  for (int j = 1; j <= m; ++j) cut[static_cast<std::size_t>(j)] = lo + static_cast<float>(j) * width;
-  code_by_cutpoints(values, n, codes, cut, m);
+  const double low = lo;
+  const double width = std::fabs(static_cast<double>(hi) - low) / static_cast<double>(k);
+  for (int j = 1; j <= m; ++j) cut[static_cast<std::size_t>(j)] = narrowed_real(low + static_cast<double>(j) * width);
+  code_by_cutpoints(values, n, codes, cut, m, std::max(std::fabs(low), std::fabs(static_cast<double>(hi))));
 }
 
 void code_exact_counts(std::span<const float> values, int n, int k, std::span<std::int32_t> codes) {
@@ -128,8 +139,8 @@ void code_exact_counts(std::span<const float> values, int n, int k, std::span<st
 
 void code_reference(std::span<const float> values, int n, int k, std::span<std::int32_t> codes,
                     std::span<float> cut, int room) {
-  const float r = cut[1];
-  const float w = cut[2];
+  const double r = cut[1];
+  const double w = cut[2];
   int m = k - 1;
   if (m % 2 != 0) m -= 1;
   m = std::max(m, 0);
@@ -137,10 +148,10 @@ void code_reference(std::span<const float> values, int n, int k, std::span<std::
   for (int j = 1; j <= h; ++j) {
     const int low = h + 1 - j;
     const int high = h + j;
-    if (low >= 1 && low <= room) cut[static_cast<std::size_t>(low)] = r - static_cast<float>(j) * w;
-    if (high <= room) cut[static_cast<std::size_t>(high)] = r + static_cast<float>(j) * w;
+    if (low >= 1 && low <= room) cut[static_cast<std::size_t>(low)] = narrowed_real(r - static_cast<double>(j) * w);
+    if (high <= room) cut[static_cast<std::size_t>(high)] = narrowed_real(r + static_cast<double>(j) * w);
   }
-  code_by_cutpoints(values, n, codes, cut, std::min(m, room));
+  code_by_cutpoints(values, n, codes, cut, std::min(m, room), std::fabs(r) + static_cast<double>(h) * std::fabs(w));
 }
 
 void code_zones(std::span<float> values, int n, std::span<std::int32_t> codes, std::span<float> cut) {
@@ -152,17 +163,18 @@ void code_zones(std::span<float> values, int n, std::span<std::int32_t> codes, s
   for (int i = 1; i <= n; ++i) {
     const float v = values[static_cast<std::size_t>(i)];
     int code = 4;
-    if (v < f[LOWER_OUTER_FENCE]) {
+    // A value on a fence or hinge lies inside it.
+    if (below_limit(v, f[LOWER_OUTER_FENCE])) {
       code = 1;
-    } else if (v > f[UPPER_OUTER_FENCE]) {
+    } else if (above_limit(v, f[UPPER_OUTER_FENCE])) {
       code = 7;
-    } else if (v < f[LOWER_INNER_FENCE]) {
+    } else if (below_limit(v, f[LOWER_INNER_FENCE])) {
       code = 2;
-    } else if (v > f[UPPER_INNER_FENCE]) {
+    } else if (above_limit(v, f[UPPER_INNER_FENCE])) {
       code = 6;
-    } else if (v < f[LOWER_HINGE]) {
+    } else if (below_limit(v, f[LOWER_HINGE])) {
       code = 3;
-    } else if (v > f[UPPER_HINGE]) {
+    } else if (above_limit(v, f[UPPER_HINGE])) {
       code = 5;
     }
     codes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = code;
@@ -172,20 +184,25 @@ void code_zones(std::span<float> values, int n, std::span<std::int32_t> codes, s
 void code_mark(int kind, std::span<const float> values, int n, std::span<std::int32_t> codes, float m,
                float t) {
   for (int i = 1; i <= n; ++i) {
-    const float v = values[static_cast<std::size_t>(i)];
+    const double v = values[static_cast<std::size_t>(i)];
+    // The distance from the mark against the tolerance, at the magnitude of the value and the mark.
+    const LimitSide distance = limit_side(std::fabs(v - m), t, std::max(std::fabs(v), std::fabs(static_cast<double>(m))));
     bool holds = false;
+    if (std::isnan(v)) kind = 0;  // a missing value meets no condition
     switch (kind) {
+      case 0:
+        break;
       case CODING_MARK_EQUAL:
-        holds = std::fabs(v - m) <= t;
+        holds = distance != LimitSide::above;
         break;
       case CODING_MARK_OUTSIDE:
-        holds = std::fabs(v - m) > t;
+        holds = distance == LimitSide::above;
         break;
       case CODING_MARK_ABOVE:
-        holds = v > m;
+        holds = above_limit(v, m);
         break;
       default:
-        holds = v < m;
+        holds = below_limit(v, m);
     }
     codes[static_cast<std::size_t>(i)] = holds ? 1 : 2;
   }
@@ -375,8 +392,9 @@ void schematic_plot_line(std::span<float> x, int n, std::array<float, 7>& fences
   int last = 0;
   for (int i = 1; i <= n; ++i) {
     const float v = x[static_cast<std::size_t>(i)];
-    if (first == 0 && !(v < fences[LOWER_INNER_FENCE])) first = i;
-    if (v < fences[UPPER_INNER_FENCE]) last = i;
+    // A value on an inner fence is inside it: the whisker reaches it.
+    if (first == 0 && !below_limit(v, fences[LOWER_INNER_FENCE])) first = i;
+    if (!above_limit(v, fences[UPPER_INNER_FENCE])) last = i;
   }
   if (first != 0 && last >= first) {
     const int a = scale_position(x[static_cast<std::size_t>(first)], scale, offset, width);
@@ -385,7 +403,7 @@ void schematic_plot_line(std::span<float> x, int n, std::array<float, 7>& fences
   }
   for (int i = 1; i <= n; ++i) {
     const float v = x[static_cast<std::size_t>(i)];
-    if (v < fences[LOWER_INNER_FENCE] || v > fences[UPPER_INNER_FENCE]) mark(v, symbols[3]);
+    if (below_limit(v, fences[LOWER_INNER_FENCE]) || above_limit(v, fences[UPPER_INNER_FENCE])) mark(v, symbols[3]);
   }
   const int a = scale_position(fences[LOWER_HINGE], scale, offset, width);
   const int b = scale_position(fences[UPPER_HINGE], scale, offset, width);
@@ -472,19 +490,26 @@ int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span
   for (int c = 0; c <= width; ++c)
     put_cell(first, static_cast<std::size_t>(o - 1 + c), range_text[static_cast<std::size_t>(c)]);
   if (canvas.print == 1 && put_text(channel, columns_of(first, o, o + width)) != 0) return 1;
-  const float x_range = ranges[2] - ranges[1];
-  const float y_range = ranges[4] - ranges[3];
-  if (x_range == 0.0f || y_range == 0.0f || std::isnan(x_range) || std::isnan(y_range)) {
+  // The ranges and the scales in double: the range of values near the ends of the single range
+  // overflows a float.
+  const double x_range = static_cast<double>(ranges[2]) - ranges[1];
+  const double y_range = static_cast<double>(ranges[4]) - ranges[3];
+  if (x_range == 0.0 || y_range == 0.0 || !std::isfinite(x_range) || !std::isfinite(y_range)) {
     write_message(83, "X or Y has no variance");
     return 1;
   }
-  const float x_scale = static_cast<float>(width) / std::fabs(x_range);
-  const float offset = x_scale * ranges[1];
-  const float h = std::fabs(y_range) / static_cast<float>(lines - 2);
+  const double x_scale = static_cast<double>(width) / std::fabs(x_range);
+  const double offset = x_scale * ranges[1];
+  const double h = std::fabs(y_range) / static_cast<double>(lines - 2);
+  auto column_of = [&](double v) {
+    const double t = x_scale * v - offset;
+    const int column = std::isnan(t) ? 1 : static_cast<int>(std::clamp(std::trunc(t), -1.0, static_cast<double>(width))) + 1;
+    return std::clamp(column, 1, width);
+  };
   // The top band takes every value from its lower limit up: a fixed margin above ymax would be
   // lost to rounding for large values, and the largest value never drawn.
-  float upper = std::numeric_limits<float>::infinity();
-  float lower = ranges[4] - h;
+  double upper = std::numeric_limits<double>::infinity();
+  double lower = ranges[4] - h;
   for (int row = 2; row <= lines - 1; ++row) {
     if (row == lines - 1) lower = ranges[3] - h;
     std::string& s = canvas.lines[static_cast<std::size_t>(canvas.print == 1 ? 1 : row)];
@@ -492,9 +517,9 @@ int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span
     if (blank_rows || canvas.print == 1) blank_from(s, o, length);
     put_cell(s, static_cast<std::size_t>(o - 1), get_plot_symbol(2));
     for (int i = 1; i <= n; ++i) {
-      const float yi = y[static_cast<std::size_t>(i)];
+      const double yi = y[static_cast<std::size_t>(i)];
       if (!(lower <= yi && yi < upper)) continue;
-      const int c = o + scale_position(x[static_cast<std::size_t>(i)], x_scale, offset, width);
+      const int c = o + column_of(x[static_cast<std::size_t>(i)]);
       const auto cell = static_cast<std::size_t>(c - 1);
       put_cell(s, cell, s[cell] == ' ' ? point_symbol : get_plot_symbol(5));
     }

@@ -13,6 +13,7 @@
 
 #include "kernel/coding.h"
 #include "kernel/fetch.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -149,13 +150,12 @@ int choose_method(CodeState& s, bool play) {
     int bins = 0;
     if (nbins_option(3, n, bins) != 0) return 1;
     if (put_text(OUT, "Intervals of equal width, ") != 0) return 1;
-    const float width = std::fabs(s.xmax - s.xmin) * (1.0f / static_cast<float>(bins));
+    // Each cutpoint the point k/bins of the way over the range, in double from its ends.
     s.cuts.clear();
-    float cut = s.xmin;
-    for (int k = 1; k <= bins - 1; ++k) {
-      cut += width;
-      s.cuts.push_back(cut);
-    }
+    const double low = std::min(s.xmin, s.xmax);
+    const double high = std::max(s.xmin, s.xmax);
+    for (int k = 1; k <= bins - 1; ++k)
+      s.cuts.push_back(narrowed_real(((bins - k) * low + k * high) / bins));
     s.method = "Intervals of equal width";
   } else {
     int bins = 0;
@@ -209,11 +209,14 @@ void recode(CodeState& s) {
       s.bin[static_cast<std::size_t>(i)] = k;
     }
   } else {
+    // A value on a cutpoint goes to the bin above it.
+    double scale = std::max(std::fabs(static_cast<double>(s.xmin)), std::fabs(static_cast<double>(s.xmax)));
+    for (int c = 1; c <= ncut; ++c) scale = std::max(scale, std::fabs(static_cast<double>(s.cuts[static_cast<std::size_t>(c - 1)])));
     for (int i = 1; i <= s.n; ++i) {
       const float y = s.x[static_cast<std::size_t>(i)];
       int k = nb;
       for (int c = 1; c <= ncut; ++c) {
-        if (y < s.cuts[static_cast<std::size_t>(c - 1)]) {
+        if (below_limit(y, s.cuts[static_cast<std::size_t>(c - 1)], scale)) {
           k = c;
           break;
         }

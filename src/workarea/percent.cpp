@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/fetch.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -117,13 +118,12 @@ int pctcheck(int n, const Base& base) {
     return 1;
   // A sum that equals its limit in decimal is inside. The parts and the base are single-precision
   // numbers, each within half a unit in the last place of its decimal value, so the sum (taken in
-  // double) may lie a unit of single precision off the decimal sum: the limits (in double, from
-  // the tolerance in double) are widened by two units.
-  constexpr double SLACK = 0x1p-22;
+  // double) may lie units of single precision of the parts' magnitudes off the decimal sum: the
+  // parts' absolute sum over the base is the scale of the comparison with the limits.
   const double tolerance =
       named_value_given(t_slot) != 0 ? std::fabs(static_cast<double>(named_value(t_slot))) * 0.01 : 0.03;
-  const double lower = (1.0 - tolerance) - SLACK * std::fabs(1.0 - tolerance);
-  const double upper = (1.0 + tolerance) + SLACK * (1.0 + tolerance);
+  const double lower = 1.0 - tolerance;
+  const double upper = 1.0 + tolerance;
   int zero = 0;
   int above = 0;
   int below = 0;
@@ -134,13 +134,17 @@ int pctcheck(int n, const Base& base) {
       continue;
     }
     double s = 0.0;
-    for (int j = 1; j <= current_vlist.count; ++j)
-      s += static_cast<double>(work_area.x(listed(j), case_at(i))) / static_cast<double>(b);
+    double scale = 0.0;
+    for (int j = 1; j <= current_vlist.count; ++j) {
+      const double part = static_cast<double>(work_area.x(listed(j), case_at(i))) / static_cast<double>(b);
+      s += part;
+      scale += std::fabs(part);
+    }
     std::string mark;
-    if (s > upper) {
+    if (above_limit(s, upper, scale)) {
       ++above;
       if (mode == 1 || mode == 3) mark = "<<";
-    } else if (s < lower) {
+    } else if (below_limit(s, lower, scale)) {
       ++below;
       if (mode == 1 || mode == 2) mark = ">>";
     }
