@@ -410,8 +410,11 @@ int header_line(const Profile& p, const Scales& s, int& w, int& frame_column) {
 char distributional_code(float x, std::vector<float>& values) {
   std::array<float, FENCE_VALUES + 1> f{};
   hinges_and_fences(0, values.data(), static_cast<int>(values.size()), &f[1]);
-  if (below_limit(x, f[LOWER_OUTER_FENCE]) || above_limit(x, f[UPPER_OUTER_FENCE])) return get_plot_symbol(38);
-  if (below_limit(x, f[LOWER_INNER_FENCE]) || above_limit(x, f[UPPER_INNER_FENCE])) return get_plot_symbol(39);
+  const double hs = hinge_scale(f[LOWER_HINGE], f[UPPER_HINGE]);
+  if (below_limit(x, f[LOWER_OUTER_FENCE], hs) || above_limit(x, f[UPPER_OUTER_FENCE], hs))
+    return get_plot_symbol(38);
+  if (below_limit(x, f[LOWER_INNER_FENCE], hs) || above_limit(x, f[UPPER_INNER_FENCE], hs))
+    return get_plot_symbol(39);
   if (x < f[LOWER_HINGE] || x > f[UPPER_HINGE]) return get_plot_symbol(17);
   return get_plot_symbol(18);
 }

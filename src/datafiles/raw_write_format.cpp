@@ -260,7 +260,12 @@ int closing_line() {
 }  // namespace
 
 void add_field_width(RecordFormat& f, int first, int d, float mn, float mx, int i) {
-  auto extent = [](double x) { return x >= 0.0 ? x + 0.5 : std::fabs(x - 0.5) * 10.0; };
+  // A negative value counts its sign as a digit; without decimals it writes at least "-0.".
+  auto extent = [d](double x) {
+    if (x >= 0.0) return x + 0.5;
+    const double e = std::fabs(x - 0.5) * 10.0;
+    return d == 0 ? std::max(e, 10.0) : e;
+  };
   double a = extent(mn);
   double b = extent(mx);
   double h = a > 1.0 ? a : 1.0;

@@ -290,9 +290,10 @@ int list_cases(const BoxplotForm& form, const float* values, float* sorted, int 
   const float lower_inner = fence[LOWER_INNER_FENCE - 1];
   const float upper_inner = fence[UPPER_INNER_FENCE - 1];
   int low_adjacent = 1;
-  while (low_adjacent < n && below_limit(sorted[low_adjacent - 1], lower_inner)) ++low_adjacent;
+  const double hs = hinge_scale(fence[LOWER_HINGE - 1], fence[UPPER_HINGE - 1]);
+  while (low_adjacent < n && below_limit(sorted[low_adjacent - 1], lower_inner, hs)) ++low_adjacent;
   int high_adjacent = n;
-  while (high_adjacent > 1 && above_limit(sorted[high_adjacent - 1], upper_inner)) --high_adjacent;
+  while (high_adjacent > 1 && above_limit(sorted[high_adjacent - 1], upper_inner, hs)) --high_adjacent;
   // The cases of the listed ends, equal values in the order of sort_index.
   std::int32_t* index = &index_buffer.index[1];
   sort_index_ends(n, values, sorted, low_adjacent, n - high_adjacent + 1, index);

@@ -108,18 +108,19 @@ void draw_boxplot_line(const float* x, int n, double scale, double offset, std::
   const float lower_outer = fence[LOWER_OUTER_FENCE - 1];
   const float upper_outer = fence[UPPER_OUTER_FENCE - 1];
   const float median = quantile_sorted(x, n, 0.5f);
+  const double hs = hinge_scale(fence[LOWER_HINGE - 1], fence[UPPER_HINGE - 1]);
 
   std::fill(codes, codes + w, CODE_OUTSIDE_SPAN);
   int i = 1;
-  for (; i < n && below_limit(x[i - 1], lower_outer); ++i) codes[column(x[i - 1]) - 1] += 1;
+  for (; i < n && below_limit(x[i - 1], lower_outer, hs); ++i) codes[column(x[i - 1]) - 1] += 1;
   int j = n;
-  for (; j > i && above_limit(x[j - 1], upper_outer); --j) codes[column(x[j - 1]) - 1] += 1;
+  for (; j > i && above_limit(x[j - 1], upper_outer, hs); --j) codes[column(x[j - 1]) - 1] += 1;
   const int p1 = column(x[i - 1]);
   const int p2 = column(x[j - 1]);
   for (int p = p1; p <= p2; ++p) codes[p - 1] = CODE_INSIDE_SPAN;
 
-  for (; i < j && below_limit(x[i - 1], lower_inner); ++i) codes[column(x[i - 1]) - 1] += 1;
-  for (; j > i && above_limit(x[j - 1], upper_inner); --j) codes[column(x[j - 1]) - 1] += 1;
+  for (; i < j && below_limit(x[i - 1], lower_inner, hs); ++i) codes[column(x[i - 1]) - 1] += 1;
+  for (; j > i && above_limit(x[j - 1], upper_inner, hs); --j) codes[column(x[j - 1]) - 1] += 1;
   const int a1 = column(x[i - 1]);
   const int a2 = column(x[j - 1]);
   for (int p = std::min(a1 + 1, w); p <= std::max(a2 - 1, 1); ++p) codes[p - 1] = CODE_WHISKER;
@@ -204,7 +205,7 @@ int draw_density_line(int display_mode, int range_flag, float* x, int n, std::in
   for (int i = 0; i < n; ++i) {
     const float v = x[i];
     if ((step > 0.0 && std::isfinite(step)) || (n == 1 && range_flag == 0)) {
-      while (c < w && !below_limit(v, upper_edge(c), magnitude)) ++c;
+      while (c < w && !below_limit(v, upper_edge(c), magnitude, step)) ++c;
     }
     counts[c - 1] += 1;
   }

@@ -262,7 +262,8 @@ int choose_cut_points(const CrossTable& t, int j, int k, std::vector<float>& cut
     vector_min_max(x.data(), t.n, low, high);
     // The cut point c/k of the way over the range, in double from its ends.
     for (int c = 1; c < k; ++c)
-      cuts[static_cast<std::size_t>(c)] = narrowed_real(((k - c) * static_cast<double>(low) + c * static_cast<double>(high)) / k);
+      cuts[static_cast<std::size_t>(c)] =
+          narrowed_real(((k - c) * static_cast<double>(low) + c * static_cast<double>(high)) / k);
     return 0;
   }
   std::vector<float> sorted = x;
@@ -301,11 +302,14 @@ int break_categories(CrossTable& t) {
     pos.resize(static_cast<std::size_t>(t.n));
     // A value on a cut point goes to the interval above it.
     double scale = 0.0;
-    for (int c = 1; c < k; ++c) scale = std::max(scale, std::fabs(static_cast<double>(cuts[static_cast<std::size_t>(c)])));
-    for (int i = 0; i < t.n; ++i) scale = std::max(scale, std::fabs(static_cast<double>(x[static_cast<std::size_t>(i)])));
+    for (int c = 1; c < k; ++c)
+      scale = std::max(scale, std::fabs(static_cast<double>(cuts[static_cast<std::size_t>(c)])));
+    for (int i = 0; i < t.n; ++i)
+      scale = std::max(scale, std::fabs(static_cast<double>(x[static_cast<std::size_t>(i)])));
     for (int i = 0; i < t.n; ++i) {
       int c = 1;
-      while (c < k && !below_limit(x[static_cast<std::size_t>(i)], cuts[static_cast<std::size_t>(c)], scale)) ++c;
+      while (c < k && !below_limit(x[static_cast<std::size_t>(i)], cuts[static_cast<std::size_t>(c)], scale))
+        ++c;
       pos[static_cast<std::size_t>(i)] = c;
     }
     std::vector<float>& codes = t.codes[static_cast<std::size_t>(j)];

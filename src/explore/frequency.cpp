@@ -86,8 +86,8 @@ int code_values(FrequencyTable& t, const float* x) {
   for (int i = 0; i < t.n; ++i) {
     const float v = slide >= 0 ? x[i] * factor : x[i] / factor;
     // A value on a class limit (a whole number as a decimal, 0.7 at SLIDE=1) is in that class.
-    t.case_codes[static_cast<std::size_t>(i)] =
-        std::trunc(nearest_whole_on_limit(static_cast<double>(x[i]) * (slide >= 0 ? factor : 1.0 / factor), std::fabs(v)));
+    t.case_codes[static_cast<std::size_t>(i)] = std::trunc(nearest_whole_on_limit(
+        static_cast<double>(x[i]) * (slide >= 0 ? factor : 1.0 / factor), std::fabs(v)));
   }
   return 0;
 }

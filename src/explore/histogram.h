@@ -93,17 +93,20 @@ int assign_bin(HistogramRun& run, int j, bool ascending_rule, const std::vector<
   const float lo = ascending_rule ? run.b[at] : run.b[at + 1];
   const float hi = ascending_rule ? run.b[at + 1] : run.b[at];
   // A value on an inner boundary goes to the bin above it.
-  const double scale = std::max(std::fabs(static_cast<double>(run.b.front())), std::fabs(static_cast<double>(run.b.back())));
+  const double scale =
+      std::max(std::fabs(static_cast<double>(run.b.front())), std::fabs(static_cast<double>(run.b.back())));
   // The top bin reaches BIN_EXTENSION beyond its boundary, and always holds the boundary itself
   // (for large values the extension is lost in a float).
   const bool top = ascending_rule ? j == run.k : j == 1;
   const double reach = static_cast<double>(hi) + BIN_EXTENSION;
+  const double spacing = std::fabs(static_cast<double>(hi) - lo);
   int placed_count = 0;
   for (int i : order) {
     const std::size_t e = static_cast<std::size_t>(i);
     if (run.bin[e] != 0) continue;
     const float x = run.values[e];
-    if (!below_limit(x, lo, scale) && (below_limit(x, hi, scale) || (top && (x < reach || !above_limit(x, hi, scale))))) {
+    if (!below_limit(x, lo, scale, spacing) &&
+        (below_limit(x, hi, scale, spacing) || (top && (x < reach || !above_limit(x, hi, scale, spacing))))) {
       run.bin[e] = j;
       ++placed_count;
       placed(i);

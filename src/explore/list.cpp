@@ -694,6 +694,15 @@ void lay_out_numeric(Listing& listing, const std::vector<int>& variables, int ro
     choose_number_format(0, static_cast<float>(std::max(low, -REAL_LIMIT)),
                          static_cast<float>(std::min(high, REAL_LIMIT)), listing.decimals, false, w);
     w = std::min(w, output_line.formats.real_width[VBIG_FORMAT] + 1);
+    // A value that its field writes wider than the width (many decimals on large numbers) widens
+    // the column, so that the heading stands over it: the ends of the range are the widest.
+    if (!listing.integer_display) {
+      const std::string format = "(F" + std::to_string(w) + "." + std::to_string(listing.decimals) + ")";
+      for (const float end : {minimum, maximum}) {
+        const std::size_t written = trimmed(format_field(format, end, false, w)).size();
+        if (static_cast<int>(written) > w) w = static_cast<int>(written) + 1;
+      }
+    }
     Column column;
     column.variable = v;
     column.field_start = cursor;
@@ -903,18 +912,19 @@ std::string numeric_field(const Listing& listing, const Column& column, float v)
 // The class symbol of SHOW CODED in a column of the coded width.
 std::string class_field(const Listing& listing, const Column& column, float v) {
   const auto& f = column.fences;
+  const double hs = hinge_scale(f[LOWER_HINGE - 1], f[UPPER_HINGE - 1]);
   int k = 4;
-  if (above_limit(v, f[UPPER_OUTER_FENCE - 1])) {
+  if (above_limit(v, f[UPPER_OUTER_FENCE - 1], hs)) {
     k = 1;
-  } else if (above_limit(v, f[UPPER_INNER_FENCE - 1])) {
+  } else if (above_limit(v, f[UPPER_INNER_FENCE - 1], hs)) {
     k = 2;
-  } else if (above_limit(v, f[UPPER_HINGE - 1])) {
+  } else if (above_limit(v, f[UPPER_HINGE - 1], hs)) {
     k = 3;
-  } else if (below_limit(v, f[LOWER_OUTER_FENCE - 1])) {
+  } else if (below_limit(v, f[LOWER_OUTER_FENCE - 1], hs)) {
     k = 7;
-  } else if (below_limit(v, f[LOWER_INNER_FENCE - 1])) {
+  } else if (below_limit(v, f[LOWER_INNER_FENCE - 1], hs)) {
     k = 6;
-  } else if (below_limit(v, f[LOWER_HINGE - 1])) {
+  } else if (below_limit(v, f[LOWER_HINGE - 1], hs)) {
     k = 5;
   }
   std::string field = blanks(column.field_width);

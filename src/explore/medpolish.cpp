@@ -403,12 +403,13 @@ std::string code_symbols() {
 }
 
 char code_of(float e, const std::array<float, FENCE_VALUES>& f, const std::string& symbols) {
-  if (below_limit(e, f[LOWER_OUTER_FENCE - 1])) return symbols[6];
-  if (above_limit(e, f[UPPER_OUTER_FENCE - 1])) return symbols[0];
-  if (below_limit(e, f[LOWER_INNER_FENCE - 1])) return symbols[5];
-  if (above_limit(e, f[UPPER_INNER_FENCE - 1])) return symbols[1];
-  if (below_limit(e, f[LOWER_HINGE - 1])) return symbols[4];
-  if (above_limit(e, f[UPPER_HINGE - 1])) return symbols[2];
+  const double hs = hinge_scale(f[LOWER_HINGE - 1], f[UPPER_HINGE - 1]);
+  if (below_limit(e, f[LOWER_OUTER_FENCE - 1], hs)) return symbols[6];
+  if (above_limit(e, f[UPPER_OUTER_FENCE - 1], hs)) return symbols[0];
+  if (below_limit(e, f[LOWER_INNER_FENCE - 1], hs)) return symbols[5];
+  if (above_limit(e, f[UPPER_INNER_FENCE - 1], hs)) return symbols[1];
+  if (below_limit(e, f[LOWER_HINGE - 1], hs)) return symbols[4];
+  if (above_limit(e, f[UPPER_HINGE - 1], hs)) return symbols[2];
   return symbols[3];
 }
 

@@ -117,9 +117,10 @@ int quick_summaries() {
     sort_values(x, n);
     hinges_and_fences(1, x, n, f.data());
     int low = 0;
-    while (low < n && below_limit(x[low], f[LOWER_INNER_FENCE - 1])) ++low;
+    const double hs = hinge_scale(f[LOWER_HINGE - 1], f[UPPER_HINGE - 1]);
+    while (low < n && below_limit(x[low], f[LOWER_INNER_FENCE - 1], hs)) ++low;
     int high = 0;
-    while (high < n - low && above_limit(x[n - 1 - high], f[UPPER_INNER_FENCE - 1])) ++high;
+    while (high < n - low && above_limit(x[n - 1 - high], f[UPPER_INNER_FENCE - 1], hs)) ++high;
     set_int_result(0, low);
     set_int_result(1, high);
     set_int_result(2, low + high);

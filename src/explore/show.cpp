@@ -177,26 +177,28 @@ bool chosen_by_fences(int criterion, float x, const std::array<float, FENCE_VALU
   const float uif = f[UPPER_INNER_FENCE - 1];
   const float lof = f[LOWER_OUTER_FENCE - 1];
   const float uof = f[UPPER_OUTER_FENCE - 1];
+  const double hs = hinge_scale(lh, uh);
   // Two bands [low1, high1) and (low2, high2]; a band turned over by unusual fence factors is
   // one unit wide.
-  auto in_bands = [x](float low1, float high1, float low2, float high2) {
+  auto in_bands = [x, hs](float low1, float high1, float low2, float high2) {
     if (high1 < low1) low1 = high1 - 1.0f;
     if (high2 < low2) high2 = low2 + 1.0f;
-    return (!below_limit(x, low1) && below_limit(x, high1)) || (above_limit(x, low2) && !above_limit(x, high2));
+    return (!below_limit(x, low1, hs) && below_limit(x, high1, hs)) ||
+           (above_limit(x, low2, hs) && !above_limit(x, high2, hs));
   };
   switch (criterion) {
     case OUT_VALUES:
       return in_bands(lof, lif, uif, uof);
     case FAR_OUT:
-      return below_limit(x, lof) || above_limit(x, uof);
+      return below_limit(x, lof, hs) || above_limit(x, uof, hs);
     case ADJACENT:
       return in_bands(lif, lh, uh, uif);
     case EXTREME:
-      return below_limit(x, lif) || above_limit(x, uif);
+      return below_limit(x, lif, hs) || above_limit(x, uif, hs);
     case INSIDE:
-      return !below_limit(x, lh) && !above_limit(x, uh);
+      return !below_limit(x, lh, hs) && !above_limit(x, uh, hs);
     default:
-      return below_limit(x, lh) || above_limit(x, uh);
+      return below_limit(x, lh, hs) || above_limit(x, uh, hs);
   }
 }
 

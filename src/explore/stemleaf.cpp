@@ -371,10 +371,11 @@ void set_hilo_values_apart(const StemRun& run, std::vector<int>& sorted, std::ve
   hinges_and_fences(0, work.data(), n, fence.data());
   const float lower = fence[(run.far_only ? LOWER_OUTER_FENCE : LOWER_INNER_FENCE) - 1];
   const float upper = fence[(run.far_only ? UPPER_OUTER_FENCE : UPPER_INNER_FENCE) - 1];
+  const double hs = hinge_scale(fence[LOWER_HINGE - 1], fence[UPPER_HINGE - 1]);
   int ilo = 0;
-  while (ilo < n && below_limit(copy[static_cast<std::size_t>(ilo)], lower)) ++ilo;
+  while (ilo < n && below_limit(copy[static_cast<std::size_t>(ilo)], lower, hs)) ++ilo;
   int ihi = n - 1;
-  while (ihi >= ilo && above_limit(copy[static_cast<std::size_t>(ihi)], upper)) --ihi;
+  while (ihi >= ilo && above_limit(copy[static_cast<std::size_t>(ihi)], upper, hs)) --ihi;
   low.assign(sorted.begin(), sorted.begin() + ilo);
   high.assign(sorted.begin() + ihi + 1, sorted.end());
   sorted = std::vector<int>(sorted.begin() + ilo, sorted.begin() + ihi + 1);

@@ -212,6 +212,10 @@ int elementwise_function(FunctionCall& call) {
           t = std::trunc(q);
         }
         a[i] = x - t * y;
+        // A quotient past the single range's whole numbers leaves a - t b without meaning: the
+        // remainder is then the exact one, with the sign of a and less than b in magnitude.
+        if ((a[i] != 0.0f && std::signbit(a[i]) != std::signbit(x)) || !(std::fabs(a[i]) < std::fabs(y)))
+          a[i] = static_cast<float>(std::fmod(static_cast<double>(x), static_cast<double>(y)));
         break;
       }
       case NEAR:

@@ -74,14 +74,15 @@ int degrees_of_freedom(int k) {
 // Adjacent values: the first value from below not under LIF, from above not over UIF. With a
 // negative inner factor a scan may find none: LAD then gives x(n), HAD x(1).
 float adjacent_value(int opcode, const float* sorted, int n, const float* fences) {
+  const double hs = hinge_scale(fences[LOWER_HINGE - 1], fences[UPPER_HINGE - 1]);
   if (opcode == LAD) {
     for (int i = 0; i < n; ++i) {
-      if (!below_limit(sorted[i], fences[LOWER_INNER_FENCE - 1])) return sorted[i];
+      if (!below_limit(sorted[i], fences[LOWER_INNER_FENCE - 1], hs)) return sorted[i];
     }
     return sorted[n - 1];
   }
   for (int i = n - 1; i >= 0; --i) {
-    if (!above_limit(sorted[i], fences[UPPER_INNER_FENCE - 1])) return sorted[i];
+    if (!above_limit(sorted[i], fences[UPPER_INNER_FENCE - 1], hs)) return sorted[i];
   }
   return sorted[0];
 }
@@ -179,12 +180,13 @@ int fence_flag(FunctionCall& call) {
   float f[FENCE_VALUES] = {};
   hinges_and_fences(0, sorted, n, f);
   const float low = sorted[0];
+  const double hs = hinge_scale(f[LOWER_HINGE - 1], f[UPPER_HINGE - 1]);
   const float high = sorted[n - 1];
   if (call.opcode == WIA || call.opcode == WHI) {
     const float b1 = call.opcode == WIA ? f[LOWER_INNER_FENCE - 1] : f[LOWER_HINGE - 1];
     const float b2 = call.opcode == WIA ? f[UPPER_INNER_FENCE - 1] : f[UPPER_HINGE - 1];
     for (int i = 0; i < n; ++i)
-      x[i] = x[i] == x[i] && !below_limit(x[i], b1) && !above_limit(x[i], b2) ? 1.0f : 0.0f;
+      x[i] = x[i] == x[i] && !below_limit(x[i], b1, hs) && !above_limit(x[i], b2, hs) ? 1.0f : 0.0f;
     return 0;
   }
   float b[4] = {};
@@ -211,7 +213,10 @@ int fence_flag(FunctionCall& call) {
   for (int i = 0; i < n; ++i) {
     const float v = x[i];
     // A value on a fence lies inside it.
-    x[i] = (!below_limit(v, b[0]) && below_limit(v, b[1])) || (above_limit(v, b[2]) && !above_limit(v, b[3])) ? 1.0f : 0.0f;
+    x[i] = (!below_limit(v, b[0], hs) && below_limit(v, b[1], hs)) ||
+                   (above_limit(v, b[2], hs) && !above_limit(v, b[3], hs))
+               ? 1.0f
+               : 0.0f;
   }
   return 0;
 }

@@ -79,19 +79,20 @@ int choose_mark(int& kind, bool quoted, std::string& symbols, int& count, std::a
 // The largest magnitude of cut[1..m].
 double cutpoint_scale(std::span<const float> cut, int m) {
   double scale = 0.0;
-  for (int j = 1; j <= m; ++j) scale = std::max(scale, std::fabs(static_cast<double>(cut[static_cast<std::size_t>(j)])));
+  for (int j = 1; j <= m; ++j)
+    scale = std::max(scale, std::fabs(static_cast<double>(cut[static_cast<std::size_t>(j)])));
   return scale;
 }
 
 // codes[i] := the first j with value below cut[j], m + 1 when there is none: a value on a
 // cutpoint goes to the bin above it. scale is the magnitude the cutpoints were computed from.
 void code_by_cutpoints(std::span<const float> values, int n, std::span<std::int32_t> codes,
-                       std::span<const float> cut, int m, double scale = 0.0) {
+                       std::span<const float> cut, int m, double scale = 0.0, double spacing = 0.0) {
   for (int i = 1; i <= n; ++i) {
     const float v = values[static_cast<std::size_t>(i)];
     int code = m + 1;
     for (int j = 1; j <= m; ++j) {
-      if (below_limit(v, cut[static_cast<std::size_t>(j)], scale)) {
+      if (below_limit(v, cut[static_cast<std::size_t>(j)], scale, spacing)) {
         code = j;
         break;
       }
@@ -116,8 +117,10 @@ void code_equal_width(std::span<const float> values, int n, int k, std::span<std
                       std::span<float> cut, int m, float lo, float hi) {
   const double low = lo;
   const double width = std::fabs(static_cast<double>(hi) - low) / static_cast<double>(k);
-  for (int j = 1; j <= m; ++j) cut[static_cast<std::size_t>(j)] = narrowed_real(low + static_cast<double>(j) * width);
-  code_by_cutpoints(values, n, codes, cut, m, std::max(std::fabs(low), std::fabs(static_cast<double>(hi))));
+  for (int j = 1; j <= m; ++j)
+    cut[static_cast<std::size_t>(j)] = narrowed_real(low + static_cast<double>(j) * width);
+  code_by_cutpoints(values, n, codes, cut, m, std::max(std::fabs(low), std::fabs(static_cast<double>(hi))),
+                    width);
 }
 
 void code_exact_counts(std::span<const float> values, int n, int k, std::span<std::int32_t> codes) {
@@ -148,10 +151,12 @@ void code_reference(std::span<const float> values, int n, int k, std::span<std::
   for (int j = 1; j <= h; ++j) {
     const int low = h + 1 - j;
     const int high = h + j;
-    if (low >= 1 && low <= room) cut[static_cast<std::size_t>(low)] = narrowed_real(r - static_cast<double>(j) * w);
+    if (low >= 1 && low <= room)
+      cut[static_cast<std::size_t>(low)] = narrowed_real(r - static_cast<double>(j) * w);
     if (high <= room) cut[static_cast<std::size_t>(high)] = narrowed_real(r + static_cast<double>(j) * w);
   }
-  code_by_cutpoints(values, n, codes, cut, std::min(m, room), std::fabs(r) + static_cast<double>(h) * std::fabs(w));
+  code_by_cutpoints(values, n, codes, cut, std::min(m, room),
+                    std::fabs(r) + static_cast<double>(h) * std::fabs(w));
 }
 
 void code_zones(std::span<float> values, int n, std::span<std::int32_t> codes, std::span<float> cut) {
@@ -160,21 +165,22 @@ void code_zones(std::span<float> values, int n, std::span<std::int32_t> codes, s
   std::array<float, FENCE_VALUES + 1> f{};
   hinges_and_fences(0, &values[1], n, &f[1]);
   for (int j = 1; j <= FENCE_VALUES; ++j) cut[static_cast<std::size_t>(j)] = f[static_cast<std::size_t>(j)];
+  const double hs = hinge_scale(f[LOWER_HINGE], f[UPPER_HINGE]);
   for (int i = 1; i <= n; ++i) {
     const float v = values[static_cast<std::size_t>(i)];
     int code = 4;
     // A value on a fence or hinge lies inside it.
-    if (below_limit(v, f[LOWER_OUTER_FENCE])) {
+    if (below_limit(v, f[LOWER_OUTER_FENCE], hs)) {
       code = 1;
-    } else if (above_limit(v, f[UPPER_OUTER_FENCE])) {
+    } else if (above_limit(v, f[UPPER_OUTER_FENCE], hs)) {
       code = 7;
-    } else if (below_limit(v, f[LOWER_INNER_FENCE])) {
+    } else if (below_limit(v, f[LOWER_INNER_FENCE], hs)) {
       code = 2;
-    } else if (above_limit(v, f[UPPER_INNER_FENCE])) {
+    } else if (above_limit(v, f[UPPER_INNER_FENCE], hs)) {
       code = 6;
-    } else if (below_limit(v, f[LOWER_HINGE])) {
+    } else if (below_limit(v, f[LOWER_HINGE], hs)) {
       code = 3;
-    } else if (above_limit(v, f[UPPER_HINGE])) {
+    } else if (above_limit(v, f[UPPER_HINGE], hs)) {
       code = 5;
     }
     codes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = code;
@@ -186,7 +192,8 @@ void code_mark(int kind, std::span<const float> values, int n, std::span<std::in
   for (int i = 1; i <= n; ++i) {
     const double v = values[static_cast<std::size_t>(i)];
     // The distance from the mark against the tolerance, at the magnitude of the value and the mark.
-    const LimitSide distance = limit_side(std::fabs(v - m), t, std::max(std::fabs(v), std::fabs(static_cast<double>(m))));
+    const LimitSide distance =
+        limit_side(std::fabs(v - m), t, std::max(std::fabs(v), std::fabs(static_cast<double>(m))));
     bool holds = false;
     if (std::isnan(v)) kind = 0;  // a missing value meets no condition
     switch (kind) {
@@ -381,6 +388,7 @@ void schematic_plot_line(std::span<float> x, int n, std::array<float, 7>& fences
   const int width = static_cast<int>(line.size());
   if (n < 1 || width < 1 || symbols.size() < 4) return;
   hinges_and_fences(1, &x[1], n, &fences[1]);
+  const double hs = hinge_scale(fences[LOWER_HINGE], fences[UPPER_HINGE]);
   const float lowest = x[1];
   const float highest = x[static_cast<std::size_t>(n)];
   const float scale = static_cast<float>(width) / (std::fabs(highest - lowest) + WIDTH_GUARD);
@@ -393,8 +401,8 @@ void schematic_plot_line(std::span<float> x, int n, std::array<float, 7>& fences
   for (int i = 1; i <= n; ++i) {
     const float v = x[static_cast<std::size_t>(i)];
     // A value on an inner fence is inside it: the whisker reaches it.
-    if (first == 0 && !below_limit(v, fences[LOWER_INNER_FENCE])) first = i;
-    if (!above_limit(v, fences[UPPER_INNER_FENCE])) last = i;
+    if (first == 0 && !below_limit(v, fences[LOWER_INNER_FENCE], hs)) first = i;
+    if (!above_limit(v, fences[UPPER_INNER_FENCE], hs)) last = i;
   }
   if (first != 0 && last >= first) {
     const int a = scale_position(x[static_cast<std::size_t>(first)], scale, offset, width);
@@ -403,7 +411,8 @@ void schematic_plot_line(std::span<float> x, int n, std::array<float, 7>& fences
   }
   for (int i = 1; i <= n; ++i) {
     const float v = x[static_cast<std::size_t>(i)];
-    if (below_limit(v, fences[LOWER_INNER_FENCE]) || above_limit(v, fences[UPPER_INNER_FENCE])) mark(v, symbols[3]);
+    if (below_limit(v, fences[LOWER_INNER_FENCE], hs) || above_limit(v, fences[UPPER_INNER_FENCE], hs))
+      mark(v, symbols[3]);
   }
   const int a = scale_position(fences[LOWER_HINGE], scale, offset, width);
   const int b = scale_position(fences[UPPER_HINGE], scale, offset, width);
@@ -457,6 +466,59 @@ void blank_from(std::string& text, int column, std::size_t length) {
     text[c - 1] = ' ';
 }
 
+// The rows of a scatter plot between its range line and its axis, its scales in Real.
+struct ScatterRows {
+  int channel;
+  std::span<const float> x;
+  std::span<const float> y;
+  int n;
+  ScatterCanvas& canvas;
+  char point_symbol;
+  const std::array<float, 5>& ranges;
+  int width;
+  int o;
+  std::size_t length;
+  bool blank_rows;
+  int lines;
+};
+
+template <typename Real>
+int draw_scatter_rows(const ScatterRows& p) {
+  const Real x_range = static_cast<Real>(p.ranges[2]) - static_cast<Real>(p.ranges[1]);
+  const Real y_range = static_cast<Real>(p.ranges[4]) - static_cast<Real>(p.ranges[3]);
+  const Real x_scale = static_cast<Real>(p.width) / std::fabs(x_range);
+  const Real offset = x_scale * static_cast<Real>(p.ranges[1]);
+  const Real h = std::fabs(y_range) / static_cast<Real>(p.lines - 2);
+  auto column_of = [&](float v) {
+    const Real t = x_scale * static_cast<Real>(v) - offset;
+    if (std::isnan(t)) return 1;
+    const Real held = std::clamp(std::trunc(t), static_cast<Real>(-1), static_cast<Real>(p.width));
+    return std::clamp(static_cast<int>(held) + 1, 1, p.width);
+  };
+  // The top band takes every value from its lower limit up: a fixed margin above ymax would be
+  // lost to rounding for large values, and the largest value never drawn.
+  Real upper = std::numeric_limits<Real>::infinity();
+  Real lower = static_cast<Real>(p.ranges[4]) - h;
+  for (int row = 2; row <= p.lines - 1; ++row) {
+    if (row == p.lines - 1) lower = static_cast<Real>(p.ranges[3]) - h;
+    std::string& s = p.canvas.lines[static_cast<std::size_t>(p.canvas.print == 1 ? 1 : row)];
+    // A printed row reuses line 1, which holds the previous row (or the range text).
+    if (p.blank_rows || p.canvas.print == 1) blank_from(s, p.o, p.length);
+    put_cell(s, static_cast<std::size_t>(p.o - 1), get_plot_symbol(2));
+    for (int i = 1; i <= p.n; ++i) {
+      const Real yi = p.y[static_cast<std::size_t>(i)];
+      if (!(lower <= yi && yi < upper)) continue;
+      const int c = p.o + column_of(p.x[static_cast<std::size_t>(i)]);
+      const auto cell = static_cast<std::size_t>(c - 1);
+      put_cell(s, cell, s[cell] == ' ' ? p.point_symbol : get_plot_symbol(5));
+    }
+    if (p.canvas.print == 1 && put_trimmed_text(p.channel, columns_of(s, p.o, p.o + p.width)) != 0) return 1;
+    upper = lower;
+    lower -= h;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span<const float> y,
@@ -486,47 +548,29 @@ int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span
   }
   std::string range_text;
   int old_column = 0;
-  take_line_text(range_text, static_cast<std::size_t>(width + 1), old_column, 1);
+  take_line_text(range_text, OUTPUT_LENGTH, old_column, 1);
+  // A range line longer than the plot is cut after its last whole item: no number is cut.
+  const auto room = static_cast<std::size_t>(width + 1);
+  if (trimmed_length(range_text) > room) {
+    std::size_t keep = room;
+    while (keep > 0 && std::string_view(",()=").find(range_text[keep - 1]) == std::string_view::npos) --keep;
+    std::fill(range_text.begin() + static_cast<std::ptrdiff_t>(keep), range_text.end(), ' ');
+  }
+  range_text.resize(std::max(range_text.size(), room), ' ');
   for (int c = 0; c <= width; ++c)
     put_cell(first, static_cast<std::size_t>(o - 1 + c), range_text[static_cast<std::size_t>(c)]);
   if (canvas.print == 1 && put_text(channel, columns_of(first, o, o + width)) != 0) return 1;
-  // The ranges and the scales in double: the range of values near the ends of the single range
-  // overflows a float.
   const double x_range = static_cast<double>(ranges[2]) - ranges[1];
   const double y_range = static_cast<double>(ranges[4]) - ranges[3];
   if (x_range == 0.0 || y_range == 0.0 || !std::isfinite(x_range) || !std::isfinite(y_range)) {
     write_message(83, "X or Y has no variance");
     return 1;
   }
-  const double x_scale = static_cast<double>(width) / std::fabs(x_range);
-  const double offset = x_scale * ranges[1];
-  const double h = std::fabs(y_range) / static_cast<double>(lines - 2);
-  auto column_of = [&](double v) {
-    const double t = x_scale * v - offset;
-    const int column = std::isnan(t) ? 1 : static_cast<int>(std::clamp(std::trunc(t), -1.0, static_cast<double>(width))) + 1;
-    return std::clamp(column, 1, width);
-  };
-  // The top band takes every value from its lower limit up: a fixed margin above ymax would be
-  // lost to rounding for large values, and the largest value never drawn.
-  double upper = std::numeric_limits<double>::infinity();
-  double lower = ranges[4] - h;
-  for (int row = 2; row <= lines - 1; ++row) {
-    if (row == lines - 1) lower = ranges[3] - h;
-    std::string& s = canvas.lines[static_cast<std::size_t>(canvas.print == 1 ? 1 : row)];
-    // A printed row reuses line 1, which holds the previous row (or the range text).
-    if (blank_rows || canvas.print == 1) blank_from(s, o, length);
-    put_cell(s, static_cast<std::size_t>(o - 1), get_plot_symbol(2));
-    for (int i = 1; i <= n; ++i) {
-      const double yi = y[static_cast<std::size_t>(i)];
-      if (!(lower <= yi && yi < upper)) continue;
-      const int c = o + column_of(x[static_cast<std::size_t>(i)]);
-      const auto cell = static_cast<std::size_t>(c - 1);
-      put_cell(s, cell, s[cell] == ' ' ? point_symbol : get_plot_symbol(5));
-    }
-    if (canvas.print == 1 && put_trimmed_text(channel, columns_of(s, o, o + width)) != 0) return 1;
-    upper = lower;
-    lower -= h;
-  }
+  // The scales in single precision; in double where a range overflows a float (values near the
+  // ends of the single range).
+  const ScatterRows rows{channel, x, y, n, canvas, point_symbol, ranges, width, o, length, blank_rows, lines};
+  const bool single = std::isfinite(ranges[2] - ranges[1]) && std::isfinite(ranges[4] - ranges[3]);
+  if ((single ? draw_scatter_rows<float>(rows) : draw_scatter_rows<double>(rows)) != 0) return 1;
   std::string& axis = canvas.lines[static_cast<std::size_t>(canvas.print == 1 ? 1 : lines)];
   blank_from(axis, o, length);
   put_cell(axis, static_cast<std::size_t>(o - 1), get_plot_symbol(26));

@@ -391,6 +391,11 @@ void mean_and_variance(const float* x, int n, double& mean, double& variance) {
   variance = 0.0;
   if (n <= 0) return;
   mean = compensated_sum(x, n) / n;
+  // Values with an infinite mean spread without bound: the variance is infinite too.
+  if (std::isinf(mean)) {
+    variance = std::numeric_limits<double>::infinity();
+    return;
+  }
   double squares = 0.0;
   for (int i = 0; i < n; ++i) {
     const double d = static_cast<double>(x[i]) - mean;
@@ -467,10 +472,12 @@ double compensated_sum(const float* x, int n) {
   for (int i = 0; i < n; ++i) {
     const double v = x[i];
     const double t = sum + v;
-    carried += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+    // An infinite term (an overflowed value) makes the sum infinite, not undefined: no rounding
+    // is carried from it.
+    if (std::isfinite(t)) carried += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
     sum = t;
   }
-  return sum + carried;
+  return std::isfinite(sum) ? sum + carried : sum;
 }
 
 void value_sums(const float* x, int n, double& sum, double& squares) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <numeric>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "kernel/coding.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr float EPS = 1.0e-5f;
 constexpr float TUKEY_CONVERGED = 0.001f;
 constexpr int MOST_DOUBLINGS = 100;
+// Values below this magnitude keep a slope (at most 2 |y| / EPS) times an x within the floats.
+constexpr float SINGLE_LINE_LIMIT = 1.0e15f;
 constexpr int CURVE_WIDTH = 40;
 constexpr int CURVE_LINES = 14;
 constexpr int CURVE_LINE_LENGTH = 72;
@@ -34,26 +37,34 @@ std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
 
-// The median of v[first..last] (1-based positions of the sorted cases).
-double median_of_range(const std::vector<double>& v, int first, int last) {
-  if (last < first) return 0.0;
-  std::vector<double> work(v.begin() + first - 1, v.begin() + last);
-  return quantile(work.data(), static_cast<int>(work.size()), 0.5);
+// The median of v[first..last] (1-based positions of the sorted cases): the kernel's quantile of
+// the sorted copy, in the precision of the fit.
+template <typename Real>
+Real median_of_range(const std::vector<Real>& v, int first, int last) {
+  if (last < first) return Real(0);
+  std::vector<Real> work(v.begin() + first - 1, v.begin() + last);
+  if constexpr (std::is_same_v<Real, float>) {
+    sort_values(work.data(), static_cast<int>(work.size()));
+    return quantile_sorted(work.data(), static_cast<int>(work.size()), 0.5f);
+  } else {
+    return quantile(work.data(), static_cast<int>(work.size()), 0.5);
+  }
 }
 
-// The cases sorted by x, and the thirds of the resistant line. The line is computed in double:
-// differences of values near the ends of the float range (a slope, a residual) lie past it.
+// The cases sorted by x, and the thirds of the resistant line, in the precision of the fit.
+template <typename Real>
 struct Thirds {
-  std::vector<double> xs;
-  std::vector<double> ys;
+  std::vector<Real> xs;
+  std::vector<Real> ys;
   int n = 0;
   int nl = 0;
   int r0 = 0;
 };
 
 // d(slope): the median residual of the right third less that of the left third.
-double third_residual_medians(const Thirds& t, double slope) {
-  std::vector<double> r(at(t.n));
+template <typename Real>
+Real third_residual_medians(const Thirds<Real>& t, Real slope) {
+  std::vector<Real> r(at(t.n));
   for (int i = 0; i < t.n; ++i) r[at(i)] = t.ys[at(i)] - slope * t.xs[at(i)];
   return median_of_range(r, t.r0, t.n) - median_of_range(r, 1, t.nl);
 }
@@ -114,8 +125,11 @@ float median_of(std::vector<float> values) {
   return quantile_sorted(values.data(), static_cast<int>(values.size()), 0.5f);
 }
 
-int fit_resistant_line(int channel, const std::vector<float>& x, const std::vector<float>& y, int maxsteps,
-                       float tolerance, bool trace, ResistantFit& fit) {
+namespace {
+
+template <typename Real>
+int resistant_line_in(int channel, const std::vector<float>& x, const std::vector<float>& y, int maxsteps,
+                      float tolerance, bool trace, ResistantFit& fit) {
   const int n = static_cast<int>(x.size());
   fit = ResistantFit{};
   if (n <= 5) {
@@ -125,7 +139,7 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
   std::vector<std::int32_t> index(at(n) + 1);
   std::vector<float> keys(x.begin(), x.end());
   sort_index(0, n, n, keys.data(), 0, &index[1]);
-  Thirds t;
+  Thirds<Real> t;
   t.n = n;
   t.xs.resize(at(n));
   t.ys.resize(at(n));
@@ -136,7 +150,7 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
   const auto xs = [&t](int i) { return t.xs[at(i - 1)]; };
   // The median split, with tied x kept together.
   const int h = n / 2 + 1;
-  const double xmed = (xs(h) + xs(n - h + 1)) / 2.0;
+  const Real xmed = (xs(h) + xs(n - h + 1)) / Real(2);
   int jl = 0;
   for (int i = h - 1; i >= 1; --i) {
     if (xs(i) != xmed) {
@@ -189,26 +203,26 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
   fit.middle = nm;
   fit.right = nr;
   const int m = (nl + 1) / 2;
-  const double xl = (xs(m) + xs(nl - m + 1)) / 2.0;
+  const Real xl = (xs(m) + xs(nl - m + 1)) / Real(2);
   const int mr = (nr + 1) / 2;
-  const double xr = (xs(nl + nm + mr) + xs(n - mr + 1)) / 2.0;
-  double xm = 0.0;
+  const Real xr = (xs(nl + nm + mr) + xs(n - mr + 1)) / Real(2);
+  Real xm = Real(0);
   if (nm > 0) {
     const int mm = (nm + 1) / 2;
-    xm = (xs(nl + mm) + xs(nl + nm - mm + 1)) / 2.0;
+    xm = (xs(nl + mm) + xs(nl + nm - mm + 1)) / Real(2);
   }
-  double dx = xr - xl;
-  if (std::fabs(dx) < EPS) dx = std::copysign(EPS, dx);
-  const double yl = median_of_range(t.ys, 1, nl);
-  const double yr = median_of_range(t.ys, r0, n);
+  Real dx = xr - xl;
+  if (std::fabs(dx) < EPS) dx = std::copysign(static_cast<Real>(EPS), dx);
+  const Real yl = median_of_range(t.ys, 1, nl);
+  const Real yr = median_of_range(t.ys, r0, n);
   if (nm > 0) {
-    const double ym = median_of_range(t.ys, nl + 1, r0 - 1);
-    const double bl = (ym - yl) / (xm - xl);
-    const double br = (yr - ym) / (xr - xm);
+    const Real ym = median_of_range(t.ys, nl + 1, r0 - 1);
+    const Real bl = (ym - yl) / (xm - xl);
+    const Real br = (yr - ym) / (xr - xm);
     fit.middle_third = true;
     if (std::fabs(bl) <= EPS) {
-      fit.hsr = 0.0;
-      fit.hsr1 = std::fabs(br) <= EPS ? 1.0 : 0.0;
+      fit.hsr = Real(0);
+      fit.hsr1 = std::fabs(br) <= EPS ? Real(1) : Real(0);
     } else {
       fit.hsr = br / bl;
       fit.hsr1 = std::copysign(
@@ -224,18 +238,18 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
     }
   }
   // The slope: secant and bisection on d(slope), from the slope of the outer thirds.
-  const double b0 = (yr - yl) / dx;
+  const Real b0 = (yr - yl) / dx;
   int iterations = 1;
-  const double d0 = third_residual_medians(t, b0);
-  double s = d0 / dx;
+  const Real d0 = third_residual_medians(t, b0);
+  Real s = d0 / dx;
   if (trace && trace_slope(channel, iterations, b0) != 0) return 1;
   iterations = 2;
-  double b1 = b0 + s;
-  double prev_b = b0;
-  double prev_d = d0;
-  double d1 = third_residual_medians(t, b1);
-  double slope = b1;
-  bool done = d1 == 0.0;
+  Real b1 = b0 + s;
+  Real prev_b = b0;
+  Real prev_d = d0;
+  Real d1 = third_residual_medians(t, b1);
+  Real slope = b1;
+  bool done = d1 == Real(0);
   for (int doubling = 0; !done && negative(d1) == negative(prev_d); ++doubling) {
     if (doubling == MOST_DOUBLINGS) {
       if (not_converged_lines(channel, iterations, std::min(prev_b, b1), std::max(prev_b, b1)) != 0) return 1;
@@ -246,21 +260,21 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
     prev_b = b1;
     prev_d = d1;
     b1 = b0 + s;
-    s *= 2.0;
+    s *= Real(2);
     d1 = third_residual_medians(t, b1);
     slope = b1;
-    done = d1 == 0.0;
+    done = d1 == Real(0);
   }
   if (!done) {
     if (trace && trace_slope(channel, iterations, b1) != 0) return 1;
-    double a = prev_b;
-    double fa = prev_d;
-    double b = b1;
-    double fb = d1;
-    double c = a;
-    double fc = fa;
-    double step = b - a;
-    double e = step;
+    Real a = prev_b;
+    Real fa = prev_d;
+    Real b = b1;
+    Real fb = d1;
+    Real c = a;
+    Real fc = fa;
+    Real step = b - a;
+    Real e = step;
     bool reset = true;
     for (;;) {
       if (reset) {
@@ -281,15 +295,16 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
         if (not_converged_lines(channel, iterations, std::min(a, c), std::max(a, c)) != 0) return 1;
         break;
       }
-      const double tol1 = 0.5 * tolerance + 2.0 * EPS * std::fabs(b);
-      const double half = (c - b) / 2.0;
-      if (std::fabs(half) <= tol1 || fb == 0.0) break;
-      const double sr = fb / fa;
-      double p = 2.0 * half * sr;
-      double q = 1.0 - sr;
-      if (p > 0.0) q = -q;
+      const Real tol1 =
+          Real(0.5) * static_cast<Real>(tolerance) + Real(2) * static_cast<Real>(EPS) * std::fabs(b);
+      const Real half = (c - b) / Real(2);
+      if (std::fabs(half) <= tol1 || fb == Real(0)) break;
+      const Real sr = fb / fa;
+      Real p = Real(2) * half * sr;
+      Real q = Real(1) - sr;
+      if (p > Real(0)) q = -q;
       p = std::fabs(p);
-      if (2.0 * p < 3.0 * half * q - std::fabs(tol1 * q) && p < std::fabs(0.5 * e * q)) {
+      if (Real(2) * p < Real(3) * half * q - std::fabs(tol1 * q) && p < std::fabs(Real(0.5) * e * q)) {
         e = step;
         step = p / q;
       } else {
@@ -302,16 +317,29 @@ int fit_resistant_line(int channel, const std::vector<float>& x, const std::vect
       ++iterations;
       if (trace && trace_slope(channel, iterations, b) != 0) return 1;
       fb = third_residual_medians(t, b);
-      reset = !(fc != 0.0 && fb * (fc / std::fabs(fc)) <= 0.0);
+      reset = !(fc != Real(0) && fb * (fc / std::fabs(fc)) <= Real(0));
     }
     slope = b;
   }
-  std::vector<double> r(at(n));
+  std::vector<Real> r(at(n));
   for (int i = 0; i < n; ++i) r[at(i)] = t.ys[at(i)] - slope * t.xs[at(i)];
   fit.b = slope;
-  fit.a = quantile(r.data(), n, 0.5);
+  fit.a = median_of_range(r, 1, n);
   fit.iterations = iterations;
   return 0;
+}
+
+}  // namespace
+
+// The Part's steps in single precision for data that the single range holds; in double where
+// the slopes and residuals of values beyond SINGLE_LINE_LIMIT could overflow a float.
+int fit_resistant_line(int channel, const std::vector<float>& x, const std::vector<float>& y, int maxsteps,
+                       float tolerance, bool trace, ResistantFit& fit) {
+  const auto held = [](const std::vector<float>& v) {
+    return std::all_of(v.begin(), v.end(), [](float f) { return std::fabs(f) < SINGLE_LINE_LIMIT; });
+  };
+  if (held(x) && held(y)) return resistant_line_in<float>(channel, x, y, maxsteps, tolerance, trace, fit);
+  return resistant_line_in<double>(channel, x, y, maxsteps, tolerance, trace, fit);
 }
 
 int fit_tukey_line(int channel, const std::vector<float>& x, const std::vector<float>& y, int steps,

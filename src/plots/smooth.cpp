@@ -236,9 +236,10 @@ int plot_series(const SmoothCommand& c, int channel, const std::vector<float>& v
     ranges = {0.0f, c.data_min, c.data_max, 1.0f, static_cast<float>(c.cases)};
   }
   // A series without spread cannot be drawn: said in one line, and the smooth goes on.
-  const float x_range = ranges[2] - ranges[1];
-  const float y_range = ranges[4] - ranges[3];
-  if (!(x_range != 0.0f) || !(y_range != 0.0f))
+  // In double: the range of values near the ends of the single range overflows a float.
+  const double x_range = static_cast<double>(ranges[2]) - ranges[1];
+  const double y_range = static_cast<double>(ranges[4]) - ranges[3];
+  if (!(x_range != 0.0) || !(y_range != 0.0))
     return put_text(channel, ">>> Plot not drawn: X or Y has no variance.");
   std::vector<std::string> lines(at(c.plot_height) + 1);
   ScatterCanvas canvas{lines, 1, 1};
@@ -850,7 +851,8 @@ int cmd_smooth() {
     if (put_text(-PRINT_ONLY, "Smoother used:") != 0 || put_text(PRINT_ONLY, c.spec) != 0) return 1;
     vector_min_max(data, c.cases, c.data_min, c.data_max);
     // Format 7 also holds the roughs of the listings, which lie within -(max - min) .. max - min.
-    const float spread = c.data_max - c.data_min;
+    // In double: the spread of values near the ends of the single range lies beyond it.
+    const float spread = narrowed_real(static_cast<double>(c.data_max) - c.data_min);
     int width = 0;
     choose_number_format(2, std::min(c.data_min, -spread), std::max(c.data_max, spread), -1, false, width);
     if (read_options(c) != 0) return 1;

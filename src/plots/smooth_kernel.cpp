@@ -25,9 +25,10 @@ std::size_t at(int i) {
 
 // Σ |v(i) - w(i)| over 1..n.
 float change(const SmoothSeries& s, int n) {
-  float d = 0.0f;
-  for (int i = 1; i <= n; ++i) d += std::fabs(s.v[at(i)] - s.w[at(i)]);
-  return d;
+  // In double: differences of values near the ends of the single range lie beyond it.
+  double d = 0.0;
+  for (int i = 1; i <= n; ++i) d += std::fabs(static_cast<double>(s.v[at(i)]) - s.w[at(i)]);
+  return narrowed_real(d);
 }
 
 void take_new_series(SmoothSeries& s) {
@@ -58,6 +59,22 @@ float statistic_of(const SmoothSeries& s, int statistic, int first, int k) {
 
 }  // namespace
 
+// The end-point extrapolation 3a - 2b and the half step 1.5a - 0.5b in single precision; in
+// double near the ends of the single range, where they lie beyond it and are infinite without
+// a numeric exception.
+constexpr float SINGLE_SAFE = 1.0e37f;
+bool near_range_end(float a, float b) {
+  return !(std::fabs(a) < SINGLE_SAFE && std::fabs(b) < SINGLE_SAFE);
+}
+float end_value(float a, float b) {
+  if (near_range_end(a, b)) return narrowed_real(3.0 * static_cast<double>(a) - 2.0 * static_cast<double>(b));
+  return 3.0f * a - 2.0f * b;
+}
+float half_step(float a, float b) {
+  if (near_range_end(a, b)) return narrowed_real(1.5 * static_cast<double>(a) - 0.5 * static_cast<double>(b));
+  return 1.5f * a - 0.5f * b;
+}
+
 float median_of_three(float a, float b, float c) {
   if (a > b) std::swap(a, b);
   if (b > c) b = c;
@@ -83,8 +100,8 @@ void apply_end_rule(SmoothSeries& s, int mode) {
   if (mode == END_RULE_NEVER || (mode == END_RULE_IF_ALWAYS && s.always == 0) || s.n < 3) return;
   auto& v = s.v;
   const int n = s.n;
-  v[1] = median_of_three(v[1], v[2], 3.0f * v[2] - 2.0f * v[3]);
-  v[at(n)] = median_of_three(v[at(n)], v[at(n - 1)], 3.0f * v[at(n - 1)] - 2.0f * v[at(n - 2)]);
+  v[1] = median_of_three(v[1], v[2], end_value(v[2], v[3]));
+  v[at(n)] = median_of_three(v[at(n)], v[at(n - 1)], end_value(v[at(n - 1)], v[at(n - 2)]));
   s.lastv = v[at(n)];
 }
 
@@ -101,8 +118,8 @@ void running_median_3(SmoothSeries& s) {
     w[at(n - 1)] = median_of_three(v[at(n - 2)], v[at(n - 1)], v[at(n)]);
     for (int i = 3; i <= n - 2; ++i) {
       const float m1 = median_of_three(v[at(i - 1)], v[at(i)], v[at(i + 1)]);
-      const float m2 = median_of_three(v[at(i - 1)], 1.5f * v[at(i - 1)] - 0.5f * v[at(i - 2)], v[at(i)]);
-      const float m3 = median_of_three(v[at(i + 1)], 1.5f * v[at(i + 1)] - 0.5f * v[at(i + 2)], v[at(i)]);
+      const float m2 = median_of_three(v[at(i - 1)], half_step(v[at(i - 1)], v[at(i - 2)]), v[at(i)]);
+      const float m3 = median_of_three(v[at(i + 1)], half_step(v[at(i + 1)], v[at(i + 2)]), v[at(i)]);
       w[at(i)] = median_of_three(m1, m2, m3);
     }
   }
@@ -173,14 +190,14 @@ void split_plateaus(SmoothSeries& s) {
     if (rising || falling) continue;
     if (i == 2) {
       w[2] = v[1];
-      if (n >= 5) w[3] = median_of_three(v[3], v[4], 3.0f * v[4] - 2.0f * v[5]);
+      if (n >= 5) w[3] = median_of_three(v[3], v[4], end_value(v[4], v[5]));
     } else if (i <= n - 3) {
-      w[at(i)] = median_of_three(v[at(i)], v[at(i - 1)], 3.0f * v[at(i - 1)] - 2.0f * v[at(i - 2)]);
-      w[at(i + 1)] = median_of_three(v[at(i + 1)], v[at(i + 2)], 3.0f * v[at(i + 2)] - 2.0f * v[at(i + 3)]);
+      w[at(i)] = median_of_three(v[at(i)], v[at(i - 1)], end_value(v[at(i - 1)], v[at(i - 2)]));
+      w[at(i + 1)] = median_of_three(v[at(i + 1)], v[at(i + 2)], end_value(v[at(i + 2)], v[at(i + 3)]));
     } else {
       w[at(n - 1)] = v[at(n)];
       if (n >= 5)
-        w[at(n - 2)] = median_of_three(v[at(n - 2)], v[at(n - 3)], 3.0f * v[at(n - 3)] - 2.0f * v[at(n - 4)]);
+        w[at(n - 2)] = median_of_three(v[at(n - 2)], v[at(n - 3)], end_value(v[at(n - 3)], v[at(n - 4)]));
     }
   }
   s.d = change(s, n);

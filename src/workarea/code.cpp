@@ -154,8 +154,7 @@ int choose_method(CodeState& s, bool play) {
     s.cuts.clear();
     const double low = std::min(s.xmin, s.xmax);
     const double high = std::max(s.xmin, s.xmax);
-    for (int k = 1; k <= bins - 1; ++k)
-      s.cuts.push_back(narrowed_real(((bins - k) * low + k * high) / bins));
+    for (int k = 1; k <= bins - 1; ++k) s.cuts.push_back(narrowed_real(((bins - k) * low + k * high) / bins));
     s.method = "Intervals of equal width";
   } else {
     int bins = 0;
@@ -211,7 +210,8 @@ void recode(CodeState& s) {
   } else {
     // A value on a cutpoint goes to the bin above it.
     double scale = std::max(std::fabs(static_cast<double>(s.xmin)), std::fabs(static_cast<double>(s.xmax)));
-    for (int c = 1; c <= ncut; ++c) scale = std::max(scale, std::fabs(static_cast<double>(s.cuts[static_cast<std::size_t>(c - 1)])));
+    for (int c = 1; c <= ncut; ++c)
+      scale = std::max(scale, std::fabs(static_cast<double>(s.cuts[static_cast<std::size_t>(c - 1)])));
     for (int i = 1; i <= s.n; ++i) {
       const float y = s.x[static_cast<std::size_t>(i)];
       int k = nb;

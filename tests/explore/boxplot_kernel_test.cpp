@@ -135,6 +135,27 @@ TEST_F(BoxplotKernelTest, ValuesOnFencesAreClassifiedByValue) {
   }
 }
 
+// Values on an inner fence as decimals: the adjacent value, never outside. 0, 0.2, 0.5, 0.7, 1.2 has
+// hinges 0.2 and 0.7 and the upper inner fence 1.2 (R: boxplot.stats(c(0,.2,.5,.7,1.2), coef=1)
+// lists no outlier); 1..9 and 13 has hinges 3 and 8 and the fence 13. Past the fence's slack the
+// value is outside.
+TEST_F(BoxplotKernelTest, ValuesOnAFenceAsDecimalsAreAdjacent) {
+  const std::vector<std::vector<float>> on{{0.0f, 0.2f, 0.5f, 0.7f, 1.2f}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 13}};
+  for (const auto& x : on) {
+    double scale = 0.0;
+    double offset = 0.0;
+    plot_scale(x.front(), x.back(), 77, scale, offset);
+    const std::vector<std::int32_t> codes = code_line(x, 77, scale, offset);
+    EXPECT_EQ(codes.front(), 9) << x.back();
+    EXPECT_EQ(codes.back(), 9) << x.back();
+  }
+  std::vector<float> past{1, 2, 3, 4, 5, 6, 7, 8, 9, 13.01f};
+  double scale = 0.0;
+  double offset = 0.0;
+  plot_scale(past.front(), past.back(), 77, scale, offset);
+  EXPECT_NE(code_line(past, 77, scale, offset).back(), 9);
+}
+
 TEST_F(BoxplotKernelTest, PositionsNeverLeaveTheLine) {
   EXPECT_EQ(plot_column(0.2f, 10), 1);
   EXPECT_EQ(plot_column(10.5f, 10), 10);
@@ -312,8 +333,11 @@ TEST_F(DensityLineTest, OwnRangeCells) {
 // 1.7, 5.7, 20.7 over 76 cells have the step 0.25 and 5.7 on the 16th upper edge (cell 17);
 // 0, 4, 19 likewise; 0.7 and 1.4 on the edges of 0 .. 2.1 in three cells.
 TEST_F(DensityLineTest, ValuesOnAnEdgeGoToTheNextCell) {
+  // A unit of single precision either side of an edge is on it; 1E-5 relative is past the slack.
   const auto below = [](float v) { return std::nextafter(v, -INFINITY); };
   const auto above = [](float v) { return std::nextafter(v, INFINITY); };
+  const auto past_below = [](float v) { return v * (1.0f - 1.0e-5f); };
+  const auto past_above = [](float v) { return v * (1.0f + 1.0e-5f); };
   struct Row {
     const char* what;
     std::vector<float> x;
@@ -324,15 +348,18 @@ TEST_F(DensityLineTest, ValuesOnAnEdgeGoToTheNextCell) {
   };
   const std::vector<Row> rows{
       {"5.7 on the 16th edge", {1.7f, 5.7f, 20.7f}, 76, 0, 0, {1, 17, 76}},
-      {"a unit below it", {1.7f, below(5.7f), 20.7f}, 76, 0, 0, {1, 16, 76}},
+      {"a unit below it", {1.7f, below(5.7f), 20.7f}, 76, 0, 0, {1, 17, 76}},
       {"a unit above it", {1.7f, above(5.7f), 20.7f}, 76, 0, 0, {1, 17, 76}},
+      {"past the slack below it", {1.7f, past_below(5.7f), 20.7f}, 76, 0, 0, {1, 16, 76}},
+      {"past the slack above it", {1.7f, past_above(5.7f), 20.7f}, 76, 0, 0, {1, 17, 76}},
       {"4 on the 16th edge", {0, 4, 19}, 76, 0, 0, {1, 17, 76}},
-      {"a unit below 4", {0, below(4), 19}, 76, 0, 0, {1, 16, 76}},
-      {"a unit above 4", {0, above(4), 19}, 76, 0, 0, {1, 17, 76}},
+      {"a unit below 4", {0, below(4), 19}, 76, 0, 0, {1, 17, 76}},
+      {"past the slack below 4", {0, past_below(4), 19}, 76, 0, 0, {1, 16, 76}},
       {"range: 0.7 and 1.4 on edges", {0.7f, 1.4f}, 3, 1, 2.1f, {2, 3}},
-      {"range: a unit below each", {below(0.7f), below(1.4f)}, 3, 1, 2.1f, {1, 2}},
+      {"range: a unit below each", {below(0.7f), below(1.4f)}, 3, 1, 2.1f, {2, 3}},
+      {"range: past the slack below each", {past_below(0.7f), past_below(1.4f)}, 3, 1, 2.1f, {1, 2}},
       {"range: a unit above each", {above(0.7f), above(1.4f)}, 3, 1, 2.1f, {2, 3}},
-      // A spread far below the values' resolution: the edges are taken in double.
+      // A spread far below the values' resolution.
       {"large offset, small spread", {1.0e7f, 1.0e7f + 1.0f}, 76, 0, 0, {1, 76}},
   };
   for (const Row& row : rows) {
@@ -346,6 +373,22 @@ TEST_F(DensityLineTest, ValuesOnAnEdgeGoToTheNextCell) {
     std::vector<std::int32_t> expected(static_cast<std::size_t>(row.w), 0);
     for (int c : row.cells) ++expected[static_cast<std::size_t>(c - 1)];
     EXPECT_EQ(counts, expected) << row.what;
+  }
+}
+
+// The 77 values 0, 0.1, ..., 7.6 (and shifted by 1 and by 10) over 76 cells of 0.1: the value
+// k/10 lies on the k-th upper edge, so it goes to cell k + 1; the last value stays in the last
+// cell. Every cell holds 1 and the last 2, whatever the shift.
+TEST_F(DensityLineTest, TheTenthsGridFillsOneCellEach) {
+  for (const double shift : {0.0, 1.0, 10.0}) {
+    std::vector<float> x;
+    for (int k = 0; k <= 76; ++k) x.push_back(static_cast<float>(shift + k / 10.0));
+    std::vector<std::int32_t> counts(76, -1);
+    std::vector<CharacterCell> line(76, CharacterCell('?'));
+    ASSERT_EQ(draw_density_line(0, 0, x.data(), 77, counts.data(), line.data(), 76, 76, 0.0f, 0.0f), 0);
+    std::vector<std::int32_t> expected(76, 1);
+    expected.back() = 2;
+    EXPECT_EQ(counts, expected) << "shift " << shift;
   }
 }
 

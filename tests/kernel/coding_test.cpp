@@ -2,7 +2,9 @@
 // codes of each kind (the worked cases checked by hand), the schematic line and the scatter plot.
 #include "kernel/coding.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -206,6 +208,117 @@ TEST_F(CodingTest, UserCutpointsFromTheCommandInput) {
   std::array<float, 8> cut{};
   EXPECT_EQ(codes_of(CODING_USER_CUTS, {1, 4, 7}, 3, cut), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_FALSE(io->output.empty());
+}
+
+// Five values [2a - b, a, a, b, 2b - a] / 10 for one-decimal hinges a < b from 0.1 to 6.0: the
+// hinges are a and b (depth 2 of 5), and the first and last value lie on the inner fences at
+// 1.0 H-spread as decimals; [5a - 3b, a, a, b, 5b - 3a] / 20 on the outer fences at 1.5. A value
+// on a fence is inside it (326 of these upper inner fences lay past their float fence before).
+struct FenceData {
+  std::vector<float> x;
+  const char* fence;
+};
+
+std::vector<FenceData> fence_walk(double nudge) {
+  std::vector<FenceData> all;
+  for (int a = 1; a <= 60; ++a) {
+    for (int b = a + 1; b <= 60; ++b) {
+      const auto f = [](double v) { return static_cast<float>(v); };
+      const double lo_inner = (2 * a - b) / 10.0;
+      const double hi_inner = (2 * b - a) / 10.0;
+      const double lo_outer = (5 * a - 3 * b) / 20.0;
+      const double hi_outer = (5 * b - 3 * a) / 20.0;
+      // nudge is relative to the larger hinge, the scale the fences carry.
+      const auto down = [&](double v) { return f(v - b / 10.0 * nudge); };
+      const auto up = [&](double v) { return f(v + b / 10.0 * nudge); };
+      all.push_back({{down(lo_inner), f(a / 10.0), f(a / 10.0), f(b / 10.0), up(hi_inner)}, "inner"});
+      all.push_back({{down(lo_outer), f(a / 10.0), f(a / 10.0), f(b / 10.0), up(hi_outer)}, "outer"});
+    }
+  }
+  return all;
+}
+
+TEST_F(CodingTest, ValuesOnTheFencesAreInside) {
+  std::array<float, 8> cut{};
+  for (const FenceData& d : fence_walk(0.0)) {
+    // Zones: 3 between the lower inner fence and the hinge, 5 above the upper hinge; on an outer
+    // fence the zones 2 and 6 between the fences.
+    const bool inner = std::string(d.fence) == "inner";
+    const std::vector<std::int32_t> expected{inner ? 3 : 2, 4, 4, 4, inner ? 5 : 6};
+    EXPECT_EQ(codes_of(CODING_ZONES, d.x, 7, cut), expected) << d.fence << " " << d.x[1] << " " << d.x[3];
+    if (!inner) continue;
+    std::vector<float> sorted{0.0f};
+    sorted.insert(sorted.end(), d.x.begin(), d.x.end());
+    std::array<float, 7> fences{};
+    std::string line(30, ' ');
+    schematic_plot_line(sorted, 5, fences, line, "M=-*");
+    EXPECT_EQ(line.find('*'), std::string::npos) << d.x[1] << " " << d.x[3] << ": " << line;
+    EXPECT_EQ(line.front(), '-') << d.x[1] << " " << d.x[3] << ": " << line;
+    EXPECT_EQ(line.back(), '-') << d.x[1] << " " << d.x[3] << ": " << line;
+  }
+}
+
+TEST_F(CodingTest, ValuesPastTheSlackOfAFenceAreOutside) {
+  std::array<float, 8> cut{};
+  // 1E-5 of the larger hinge is some 80 units of single precision past the fence.
+  for (const FenceData& d : fence_walk(1.0e-5)) {
+    const bool inner = std::string(d.fence) == "inner";
+    const std::vector<std::int32_t> expected{inner ? 2 : 1, 4, 4, 4, inner ? 6 : 7};
+    EXPECT_EQ(codes_of(CODING_ZONES, d.x, 7, cut), expected) << d.fence << " " << d.x[1] << " " << d.x[3];
+  }
+}
+
+// Bins of equal width over 0.0, 0.1, ..., 2.4: the value i/10 lies in bin int(i k / 24) + 1 (the
+// top value in bin k), a value on a cutpoint in the bin above it.
+TEST_F(CodingTest, ValuesOnEqualWidthCutpointsGoToTheBinAbove) {
+  std::vector<float> grid;
+  for (int i = 0; i <= 24; ++i) grid.push_back(static_cast<float>(i / 10.0));
+  for (const int k : {3, 4, 6, 8}) {
+    std::array<float, 8> cut{};
+    std::vector<std::int32_t> expected;
+    for (int i = 0; i <= 24; ++i) expected.push_back(std::min(i * k / 24 + 1, k));
+    EXPECT_EQ(codes_of(CODING_EQUAL_WIDTH, grid, k, cut), expected) << k << " bins";
+    EXPECT_EQ(cut[1], static_cast<float>(2.4 / k)) << k << " bins";
+  }
+}
+
+// Reference bands at 17.7 with a width of 0.3 (R=17.7 FUZZ=0.3): cutpoints 17.4 and 18.0, a value
+// on one in the band above; marks within the fuzz of 17.7 (on it too), outside it past it.
+TEST_F(CodingTest, BandsAndMarksTakeTheirLimitsInside) {
+  const std::vector<float> x{17.39f, 17.4f, 17.7f, 17.99f, 18.0f, 18.01f};
+  std::array<float, 8> cut{};
+  cut[1] = 17.7f;
+  cut[2] = 0.3f;
+  EXPECT_EQ(codes_of(CODING_REFERENCE, x, 3, cut), (std::vector<std::int32_t>{1, 2, 2, 2, 3, 3}));
+  cut[1] = 17.7f;
+  cut[2] = 0.3f;
+  EXPECT_EQ(codes_of(CODING_MARK_EQUAL, x, 2, cut), (std::vector<std::int32_t>{2, 1, 1, 1, 1, 2}));
+  cut[1] = 17.7f;
+  cut[2] = 0.3f;
+  EXPECT_EQ(codes_of(CODING_MARK_OUTSIDE, x, 2, cut), (std::vector<std::int32_t>{1, 2, 2, 2, 2, 1}));
+  // IF~17.7 FUZZ=0.1: 17.6 and 17.8 are on the fuzz, not outside it.
+  cut[1] = 17.7f;
+  cut[2] = 0.1f;
+  EXPECT_EQ(codes_of(CODING_MARK_OUTSIDE, {17.59f, 17.6f, 17.8f, 17.81f}, 2, cut),
+            (std::vector<std::int32_t>{1, 2, 2, 1}));
+  cut[1] = 17.7f;
+  cut[2] = 0.0f;
+  EXPECT_EQ(codes_of(CODING_MARK_ABOVE, {17.69f, 17.7f, 17.71f}, 2, cut),
+            (std::vector<std::int32_t>{2, 2, 1}));
+}
+
+// 1..9 and 13: hinges 3 and 8, the upper inner fence 13 (R: fivenum); 13 is the adjacent value,
+// drawn as whisker; 13.01 lies outside.
+TEST(SchematicPlotLine, AValueOnTheFenceIsTheWhiskersEnd) {
+  std::vector<float> x{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13};
+  std::array<float, 7> fences{};
+  std::string line(30, ' ');
+  schematic_plot_line(x, 10, fences, line, "M=-*");
+  EXPECT_EQ(line.back(), '-') << line;
+  EXPECT_EQ(line.find('*'), std::string::npos) << line;
+  x[10] = 13.01f;
+  schematic_plot_line(x, 10, fences, line, "M=-*");
+  EXPECT_EQ(line.back(), '*') << line;
 }
 
 TEST(ScalePosition, HeldToTheWidth) {

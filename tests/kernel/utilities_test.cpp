@@ -65,6 +65,9 @@ TEST_F(UtilitiesTest, ChooseNumberFormat) {
   EXPECT_EQ(choose_number_format(0, -3.2f, 150.0f, 2, false, width), "F6.2");
   EXPECT_EQ(width, 6);
   EXPECT_EQ(choose_number_format(0, 0.0f, 0.0f, 2, false, width), "F4.2");
+  // A negative zero writes "-0.00": its sign takes a column (F4.2 would give "****").
+  EXPECT_EQ(choose_number_format(0, -0.0f, 5.0f, 2, false, width), "F5.2");
+  EXPECT_EQ(width, 5);
   EXPECT_EQ(choose_number_format(1, 0.0f, 12345.0f, 0, true, width), "(I5)");
   EXPECT_EQ(choose_number_format(0, -5.0f, 5.0f, 3, false, width), "F6.3");
   choose_number_format(2, 0.0f, 1000.0f, 1, false, width);
