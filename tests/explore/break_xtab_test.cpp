@@ -34,6 +34,30 @@ class BreakXtabTest : public testing::TableTest {
   }
 };
 
+// WITH= COUNT with a mark and fuzz on decimal values: 17.4 and 18.0 lie on the fuzz 0.3 from 17.7
+// (within it for IF=, not outside it for IF~), 17.39 and 18.01 past it. All in one cell (x = 1,
+// y = 1).
+TEST_F(BreakXtabTest, CountsTakeValuesOnTheFuzzAsWithinIt) {
+  fill(1, {1, 1, 1, 1, 1, 1}, "x", 2);
+  fill(2, {1, 1, 1, 1, 1, 1}, "y", 2);
+  fill(3, {17.39f, 17.4f, 17.7f, 18.0f, 18.01f, 17.7f}, "z", 2);
+  struct Case {
+    const char* line;
+    const char* title;
+    const char* row;
+  };
+  const std::vector<Case> cases{
+      {"XTAB 1,2 WITH=3 COUNT IF=17.7 F=0.3", "Count (=17.70 )", "r1  | 4|"},
+      {"XTAB 1,2 WITH=3 COUNT IF~17.7 F=0.3", "Count (~17.70 )", "r1  | 2|"},
+      {"XTAB 1,2 WITH=3 COUNT IF>17.7 F=0.3", "Count (>17.70 )", "r1  | 2|"},
+      {"XTAB 1,2 WITH=3 COUNT IF<17.7 F=0.3", "Count (<17.70 )", "r1  | 2|"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(go(c.line), 0) << c.line;
+    EXPECT_EQ(table_rows(c.title, 1), std::vector<std::string>{c.row}) << c.line;
+  }
+}
+
 TEST(FindCategories, TruncatedCodesInAscendingOrder) {
   const std::vector<float> values{1.2f, 1.7f, 2.0f, -0.5f, 2.9f};
   std::vector<std::int32_t> index(5);
