@@ -20,6 +20,7 @@
 #include "kernel/command_queue.h"
 #include "kernel/fetch.h"
 #include "kernel/help_display.h"
+#include "kernel/limit_side.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/options.h"
@@ -508,11 +509,13 @@ Step replace(Tool& t, const std::string& line) {
     write_message(5, "Specify FAR, OUT, ADJ or DEPTH=d.");
     return Step::failed;
   }
+  // A value on a limit (a fence as the decimal it means) is not replaced.
+  const double hs = hinge_scale(fence[LOWER_HINGE - 1], fence[UPPER_HINGE - 1]);
   int lows = 0;
   int highs = 0;
   for (const float value : t.working) {
-    lows += value < low ? 1 : 0;
-    highs += value > high ? 1 : 0;
+    lows += below_limit(value, low, hs) ? 1 : 0;
+    highs += above_limit(value, high, hs) ? 1 : 0;
   }
   if (lows + highs == 0) {
     t.message = "No values replaced.";
@@ -531,7 +534,7 @@ Step replace(Tool& t, const std::string& line) {
   }
   t.candidate = t.working;
   for (float& value : t.candidate)
-    if (value < low || value > high) value = by;
+    if (below_limit(value, low, hs) || above_limit(value, high, hs)) value = by;
   if (put_text(-t.channel, "# of low values replaced=") != 0 || put_int(t.channel, 8, lows, 0, "") != 0 ||
       put_text(-t.channel, "# of high values replaced=") != 0 || put_int(t.channel, 8, highs, 0, "") != 0)
     return Step::stop;
