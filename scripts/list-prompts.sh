@@ -2,8 +2,9 @@
 # Lists, one a line and sorted, every call of the prompt routines in the sources (prompt_input,
 # prompt_bounded_line and the entry prompts' ask_padded), whatever its prompt: a text written as a
 # literal, one built at run time ("*Enter id for " + field + ":") or one passed in a variable.
-# Each row has four fields parted by tabs:
-#   routine  the prompt as written (blanks collapsed)  the capacity as written  its value in bytes
+# Each call site is a row of its own (two calls alike in one file are two rows), with five fields
+# parted by tabs:
+#   file  routine  the prompt as written (blanks collapsed)  the capacity as written  its value in bytes
 # The value is the number written, or the constant of that name (constexpr NAME = N) in the same
 # file, else the one of that name in the headers; "?" for a capacity known only at run time. A
 # prompt_bounded_line row has a fifth field, the line kind. The prompt table test compares this
@@ -64,7 +65,7 @@ find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort | xargs perl -e '
     }
     return @args;
   }
-  my %rows;
+  my @rows;
   for my $file (grep { /\.cpp$/ } sort keys %text) {
     my $s = $text{$file};
     # Comments are no calls.
@@ -77,10 +78,10 @@ find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort | xargs perl -e '
       next if $before =~ /\bint\s+$/;
       my @args = map { my $a = $_; $a =~ s/\s+/ /g; $a =~ s/^ | $//g; $a } arguments($s, $open);
       die "$file: a call of $routine with fewer than three arguments\n" if @args < 3;
-      my @row = ($routine, $args[0], $args[2], bytes($args[2], $file));
+      my @row = ($file, $routine, $args[0], $args[2], bytes($args[2], $file));
       push @row, $args[3] if $routine eq "prompt_bounded_line";
-      $rows{join("\t", @row)} = 1;
+      push @rows, join("\t", @row);
     }
   }
-  print "$_\n" for sort keys %rows;
-' | LC_ALL=C sort -u
+  print "$_\n" for @rows;
+' | LC_ALL=C sort

@@ -120,8 +120,9 @@ std::vector<float> group_values(const TracesGroups& g, const std::vector<float>&
   return x;
 }
 
-// The left column from all values, low and high, scale and offset.
-void draw_overall(const TracesGroups& g, Display& d) {
+// The left column from all values, low and high, scale and offset. 1 when the density line's
+// options were refused or its prompt cancelled.
+int draw_overall(const TracesGroups& g, Display& d) {
   std::vector<float> x(g.values);
   const int n = g.n;
   d.overall.assign(static_cast<std::size_t>(d.rows), "   ");
@@ -135,7 +136,9 @@ void draw_overall(const TracesGroups& g, Display& d) {
   } else {
     std::array<std::int32_t, MAX_PLOT_WIDTH> counts{};
     std::array<CharacterCell, MAX_PLOT_WIDTH> line{};
-    draw_density_line(d.dline_mode, 0, x.data(), n, counts.data(), line.data(), d.rows, d.rows, 0.0f, 0.0f);
+    if (draw_density_line(d.dline_mode, 0, x.data(), n, counts.data(), line.data(), d.rows, d.rows, 0.0f,
+                          0.0f) != 0)
+      return 1;
     d.low = x.front();
     d.high = x.back();
     for (int k = 1; k <= d.rows; ++k)
@@ -144,6 +147,7 @@ void draw_overall(const TracesGroups& g, Display& d) {
   }
   plot_scale(d.low, d.high, d.rows, d.scale, d.offset);
   d.grid.assign(static_cast<std::size_t>(d.rows), std::string());
+  return 0;
 }
 
 // The rows from the top: the overall column, " :  " and the grid.
@@ -196,8 +200,9 @@ int strip_display(const TracesGroups& g, Display& d) {
       std::string box(static_cast<std::size_t>(box_width), ' ');
       if (box_width > 0 && !b.empty()) {
         if (d.dline_mode != 0) {
-          draw_density_line(d.dline_mode, 0, b.data(), static_cast<int>(b.size()), counts.data(),
-                            cells.data(), box_width, box_width, 0.0f, 0.0f);
+          if (draw_density_line(d.dline_mode, 0, b.data(), static_cast<int>(b.size()), counts.data(),
+                                cells.data(), box_width, box_width, 0.0f, 0.0f) != 0)
+            return 1;
           box = cells_text(cells.data(), static_cast<std::size_t>(box_width));
         } else {
           std::vector<float> one(b.size() + 1, 0.0f);
@@ -224,8 +229,9 @@ int strip_display(const TracesGroups& g, Display& d) {
         }
       }
     } else {
-      draw_density_line(d.dline_mode, 1, x.data(), n, counts.data(), cells.data(), d.rows, d.rows, d.low,
-                        d.high);
+      if (draw_density_line(d.dline_mode, 1, x.data(), n, counts.data(), cells.data(), d.rows, d.rows, d.low,
+                            d.high) != 0)
+        return 1;
       for (int r = 1; r <= d.rows; ++r) d.put(r, column, cells[static_cast<std::size_t>(r - 1)].view());
     }
   }
@@ -330,7 +336,7 @@ int traces() {
       g.from_break && static_cast<int>(g.codes.size()) < STRIP_BOX_GROUPS && keyword_given("NOH", 3) != 1;
   if (d.strip_boxes) d.rows = ROWS_WITH_STRIP_BOXES;
   if (keyword_given("DLI", 3) == 1) d.dline_mode = keyword_given("NUM", 3) == 1 ? 1 : 2;
-  draw_overall(g, d);
+  if (draw_overall(g, d) != 0) return 1;
   const bool trace = named_value_given(letter_slot('T')) != 0 || keyword_given("TRA", 3) == 1 ||
                      keyword_given("FUL", 3) == 1;
   return trace ? trace_display(g, d) : strip_display(g, d);

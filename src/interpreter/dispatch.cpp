@@ -10,6 +10,7 @@
 #include "cluster/cluster_commands.h"
 #include "dimensional/dimensional_commands.h"
 #include "explore/explore_commands.h"
+#include "kernel/input_end.h"
 #include "kernel/messages.h"
 #include "kernel/option_queries.h"
 #include "kernel/results.h"
@@ -319,7 +320,10 @@ std::span<const DispatchRow> group6_rows() {
 
 int run_guarded(CommandRoutine routine, int argument, int previous_code) {
   try {
+    CommandInputGuard guard;
     return routine(argument, previous_code);
+  } catch (const CommandEndedByInput&) {
+    // Its source of lines ended under a question asked again: said where it ended.
   } catch (const std::bad_alloc&) {
     write_message(0, "Not enough memory for this command.");
   } catch (const std::exception&) {

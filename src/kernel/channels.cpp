@@ -226,6 +226,9 @@ int page_pause(int k) {
   // still asks whether its command runs.
   bool question = command_line.text.view().size() >= 3 && command_line.text.view()[2] == '>' && k > 3;
   if (session_settings.pauses_off != 0 && (k < 3 || !question)) return 0;
+  // A pause is for a person reading the screen: from a pipe or a file nothing waits, and the next
+  // line of the input stays a command.
+  if (k < 3 && !platform::backend().input_typed()) return 0;
   if (k < 3) {
     for (;;) {
       std::string answer;

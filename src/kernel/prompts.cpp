@@ -41,11 +41,17 @@ constexpr double LARGEST_DIALOG_REAL = 3.4e38;  // the largest REAL the value di
 bool refused_answer_pending = false;  // an answer was refused where nobody can give it again
 bool typed_end_pending = false;       // an end of input was typed at a prompt (Ctrl-D)
 
-// unit is the input of the run itself (a batch job's file, /BATCH, /DO=), not a command file run
-// from a session, whose end only returns to the session's own input.
-bool is_job_input(int unit) {
+// A prompt found the lines of the command input ended: a job's file, a command file, a start-up
+// file, a macro read from a file. In an unattended run (a batch job, /BATCH, /DO=) the end is
+// the run's; in a session it is the source's own: the command fails, and a further request ends it.
+void take_command_input_end(std::string_view prompt) {
   const int file_mode = macro_execution_state.command_file_mode;
-  return unit == file_units[UE_COMMAND_INPUT] && (file_mode == 0 || file_mode == 3);
+  const bool job_input = (file_mode == 0 || file_mode == 3) && !answers_from_macro();
+  if (session_settings.run_mode() == 2 || job_input) {
+    take_input_end(InputReader::prompt, prompt);
+  } else if (take_source_end(prompt)) {
+    refused_answer_pending = true;
+  }
 }
 
 // Nothing came from the keyboard: a cancel, or the end of piped input, which the input's end
@@ -218,7 +224,7 @@ int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_a
       prompt.substr(prompt.find_first_not_of('*') == std::string_view::npos ? prompt.size()
                                                                             : prompt.find_first_not_of('*')));
   // A macro copied from a file answers with its next line, which then does not run as a command;
-  // at its end the prompt is cancelled, as at the end of a command file.
+  // its end is the end of a source, as a command file's is.
   if (u == file_units[UE_COMMAND_INPUT] && answers_from_macro()) {
     if (put_text(echo_answer ? -2 : 2, prompt) != 0) return 1;
     Text<80> line;
@@ -228,7 +234,9 @@ int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_a
       if (status == 0 && put_text(-2, answer) != 0) return 1;
       if (emit_line(2) != 0) return 1;
     }
-    return status == 0 ? 0 : 1;
+    if (status == 0) return 0;
+    take_command_input_end(shown_text);
+    return 1;
   }
   for (int errors = 0;;) {
     if (u == session_switches.command_input_unit && session_settings.screen[SCR_INTERACTION] == 0) {
@@ -251,7 +259,7 @@ int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_a
       if (emit_line(2) != 0) return 1;
     }
     if (status == -1) {
-      if (is_job_input(u)) take_input_end(InputReader::prompt, shown_text);
+      if (u == file_units[UE_COMMAND_INPUT]) take_command_input_end(shown_text);
       return 1;
     }
     if (status > 0) {
@@ -325,6 +333,7 @@ bool may_answer_again() {
 }
 
 bool take_refused_answer() {
+  forget_source_end();  // the command has ended
   return std::exchange(refused_answer_pending, false);
 }
 

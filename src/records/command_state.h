@@ -41,6 +41,8 @@ enum InterpreterFlag : int {
   FLAG_ECHO_CANDIDATE = 10,
 };
 
+constexpr std::int32_t INPUT_MODE_NORMAL = 1;  // the input mode at the command level
+
 struct InterpreterState {
   std::array<std::int32_t, 11> flags{};  // [1..10], see InterpreterFlag
   std::int32_t last_message_number = 0;  // last numbered message; 9999 unnumbered; -1 exception

@@ -29,6 +29,7 @@ void end_by_throwing(std::string_view line) {
 
 // One call site of the prompt routines, as the table lists it.
 struct CallSite {
+  std::string file;        // the source file that holds the call
   std::string routine;     // prompt_input, prompt_bounded_line or ask_padded
   std::string expression;  // the prompt as written
   std::string prompt;      // the text it asks: its literals, "x" for each part built at run time
@@ -94,15 +95,16 @@ std::vector<CallSite> table_rows() {
       if (tab == std::string::npos) break;
       from = tab + 1;
     }
-    if (fields.size() < 4)
-      throw std::runtime_error("a row of the prompt table without its four fields: " + line);
+    if (fields.size() < 5)
+      throw std::runtime_error("a row of the prompt table without its five fields: " + line);
     CallSite row;
-    row.routine = fields[0];
-    row.expression = fields[1];
-    row.prompt = prompt_of(fields[1]);
-    row.capacity = fields[2];
-    if (fields[3] != "?") {
-      row.bytes = std::stoul(fields[3]);
+    row.file = fields[0];
+    row.routine = fields[1];
+    row.expression = fields[2];
+    row.prompt = prompt_of(fields[2]);
+    row.capacity = fields[3];
+    if (fields[4] != "?") {
+      row.bytes = std::stoul(fields[4]);
     } else if (row.capacity == "MAX_TEXT_RECORD") {
       row.bytes = MAX_TEXT_RECORD;  // a header's constant of a product the list does not work out
     } else {
@@ -110,7 +112,7 @@ std::vector<CallSite> table_rows() {
       row.run_time = true;
     }
     if (row.routine == "prompt_bounded_line")
-      row.kind = fields.size() > 4 && fields[4] == "LineKind::command" ? LineKind::command : LineKind::text;
+      row.kind = fields.size() > 5 && fields[5] == "LineKind::command" ? LineKind::command : LineKind::text;
     rows.push_back(row);
   }
   return rows;
@@ -132,7 +134,7 @@ std::string refusal(const CallSite& row) {
 }
 
 std::string named(const CallSite& row) {
-  return row.routine + "(" + row.expression + ", " + row.capacity + ")";
+  return row.file + ": " + row.routine + "(" + row.expression + ", " + row.capacity + ")";
 }
 
 class PromptTableTest : public testing::SessionTest {
@@ -154,6 +156,7 @@ TEST_F(PromptTableTest, EveryRowOfTheTableNamesACallSite) {
         << named(row);
     EXPECT_GT(row.bytes, 0u) << named(row);
     EXPECT_FALSE(row.prompt.empty()) << named(row);
+    EXPECT_EQ(row.file.rfind("src/", 0), 0u) << named(row);
   }
   // Prompts built at run time are read as their literals with a stand-in for each part made then.
   EXPECT_EQ(prompt_of("\"*Enter id for \" + field + \":\""), "*Enter id for x:");

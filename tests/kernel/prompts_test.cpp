@@ -178,6 +178,84 @@ TEST_F(PromptsTest, AMacroFromAFileAnswersWithItsNextLines) {
   }
 }
 
+// The end of a source of lines inside a session (a command file started there, a start-up file,
+// a macro read from a file) is the source's own: the first request is a cancel and fails the
+// command; a further one in the same command ends the command (inside the guarded call of a
+// command by CommandEndedByInput; elsewhere a cancel again), said with the prompt named. The next
+// command meets the end afresh. In an unattended run the same end is the run's: asked again, the
+// run ends.
+TEST_F(PromptsTest, TheEndOfASourceInASessionEndsTheCommandAskedAgain) {
+  struct RunEnded {
+    std::string line;
+  };
+  set_run_ender([](std::string_view line) { throw RunEnded{std::string(line)}; });
+  struct Row {
+    const char* name;
+    int file_mode;   // the command file's mode (0 none, 1 with echo, 2 without: a start-up file)
+    bool macro;      // a macro read from a file answers
+    int run_mode;    // 0 a session, 2 an unattended run (/DO=, /BATCH)
+  };
+  const Row rows[] = {
+      {"a command file typed or piped at the prompt", 1, false, 0},
+      {"a start-up file", 2, false, 0},
+      {"a macro from a file", 0, true, 0},
+      {"a command file of a /DO= run", 1, false, 2},
+      {"a macro from a file in a /DO= run", 0, true, 2},
+  };
+  const std::string ended = ">>> No more input for the prompt \"Ready (Y/N)\": the command ends.";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    reset_input_end();
+    take_refused_answer();
+    run_from_command_file("");
+    macro_execution_state.command_file_mode = row.file_mode;
+    session_settings.screen[SCR_INTERACTION] = row.run_mode;
+    if (row.macro) {
+      ASSERT_EQ(define_macro({Text<80>("CALC 1")}, true), 0);
+      macro_scratch_file.position = 1;
+      macro_execution_state.macro_mode = 1;
+    }
+    io->output.clear();
+    io->input = {"typed"};
+    std::string answer;
+    EXPECT_EQ(prompt_input("*Ready (Y/N)", answer, 80), 1);
+    if (row.run_mode == 2) {
+      try {
+        prompt_input("*Ready (Y/N)", answer, 80);
+        ADD_FAILURE() << "asked again after the end of the run's input";
+      } catch (const RunEnded& e) {
+        EXPECT_EQ(e.line, input_end_line("Ready (Y/N)", false));
+      }
+    } else {
+      EXPECT_TRUE(take_refused_answer());  // the command fails, whatever it made of the cancel
+      EXPECT_EQ(prompt_input("*Ready (Y/N)", answer, 80), 1);  // a new command: a cancel again
+      {
+        CommandInputGuard guard;
+        EXPECT_THROW(prompt_input("*Other:", answer, 80), CommandEndedByInput);
+      }
+      EXPECT_EQ(std::count(io->output.begin(), io->output.end(),
+                           ">>> No more input for the prompt \"Other:\": the command ends."),
+                1);
+      // Outside a guarded command the request is a cancel, said once more.
+      EXPECT_EQ(prompt_input("*Ready (Y/N)", answer, 80), 1);
+      EXPECT_EQ(std::count(io->output.begin(), io->output.end(), ended), 1);
+      // While the session is being closed its questions take the end as a cancel.
+      {
+        SessionClosing closing;
+        CommandInputGuard guard;
+        EXPECT_EQ(prompt_input("*Save?", answer, 80), 1);
+      }
+      take_refused_answer();
+    }
+    EXPECT_EQ(io->input.size(), 1u);  // nothing typed was read
+    macro_execution_state.macro_mode = 0;
+    macro_execution_state.command_file_mode = 0;
+    drop_macro();
+    close_unit(COMMAND_FILE_UNIT);
+  }
+  set_run_ender(nullptr);
+}
+
 TEST_F(PromptsTest, ReadErrorsDoNotRepeatForever) {
   session_settings.screen[SCR_INTERACTION] = -1;  // ALWAYS: the read is tried again
   std::string answer;

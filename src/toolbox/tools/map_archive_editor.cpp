@@ -27,6 +27,9 @@ namespace kav {
 
 namespace {
 
+// The letters the edit question takes (M is listed but does nothing: the question comes again).
+constexpr std::string_view EDIT_LETTERS = "LAMDEQ";
+
 constexpr std::array<std::string_view, 8> MA_HELP{
     " Map Archive editor ",
     "",
@@ -419,8 +422,17 @@ int tool_ma(int& help, int& announce) {
     first_pass = false;
     put_text(5, "Select edit operation");
     std::string answer;
-    if (prompt_input("*Enter edit operation L,A,M,D,E or Q:", answer, 2) != 0) return save(e, unit);
-    char c = answer.empty() ? ' ' : upper_char(answer[0]);
+    if (prompt_input("*Enter edit operation L,A,M,D,E or Q:", answer, LINE_LENGTH) != 0) return save(e, unit);
+    std::string_view typed = trimmed(answer);
+    while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+    char c = typed.empty() ? ' ' : upper_char(typed[0]);
+    // One letter answers: anything else (a file name typed here) is refused with the letters
+    // named, never taken by its first letter; where nobody can answer again the tool stops.
+    if (typed.size() > 1 || (c != ' ' && c != '?' && EDIT_LETTERS.find(c) == std::string_view::npos)) {
+      put_text(2, "Answer with one letter: L,A,M,D,E or Q (? for help).");
+      if (!may_answer_again()) return 1;
+      continue;
+    }
     if (c == '?') {
       put_text(2, " A  : Add new casid/map from file(s)");
       put_text(2, " L  : List current casids and maps");

@@ -20,6 +20,8 @@ namespace kav {
 
 namespace {
 
+constexpr std::size_t DECK_ID_LENGTH = 20;  // the longest deck id the user gives
+
 constexpr std::array<std::string_view, 16> MM_HELP{
     " Syntax:    MM",
     "            MM in outg outb",
@@ -213,12 +215,13 @@ int tool_mm(int& help, int& announce, int& result) {
   if (get_columns(m, spec, spec_given, width) != 0) return 1;
   put_int(0, 1, m.decks, 1, "Enter ");
   put_int(2, 1, m.dckl, 1, " deck-ids of length ");
+  // A deck id is up to 20 characters, compared over the deck field's dckl columns: an answer
+  // longer than the field could never match and is refused, not cut.
+  const std::size_t deck_capacity = std::min<std::size_t>(DECK_ID_LENGTH, static_cast<std::size_t>(m.dckl));
   for (int d = 0; d < m.decks; ++d) {
     std::string answer;
-    if (prompt_input("*Deck-id?", answer, 20) != 0) return 1;
-    answer.resize(20, ' ');
-    answer.resize(static_cast<std::size_t>(m.dckl), ' ');
-    m.deck_ids.push_back(answer);
+    if (prompt_input("*Deck-id?", answer, deck_capacity) != 0) return 1;
+    m.deck_ids.push_back(fixed(answer, static_cast<std::size_t>(m.dckl)));
   }
   if (keyword_given("NOD", 3) != 0) m.channel = 3;
   if (keyword_given("NOP", 3) != 0) m.phase1 = false;

@@ -17,6 +17,9 @@ listed=$(grep -v '^#' "$root/tests/kernel/prompt_table.txt")
 found=$("$root/scripts/list-prompts.sh" "$root")
 [ "$listed" = "$found" ] ||
   fail "prompt table and sources differ (< table, > sources): $(diff <(echo "$listed") <(echo "$found"))"
+# A row is a call site: two calls alike (MU asks "*Your choice?" twice) are two rows.
+[ "$(grep -c $'^src/toolbox/tools/matrix_utility.cpp\tprompt_input\t"\*Your choice?"' <<< "$listed")" = 2 ] ||
+  fail "two call sites alike are not two rows: $(grep 'Your choice' <<< "$listed")"
 
 # Answers are read only through the prompt routines: no other code asks the front end for a line or
 # an answer (the command loop reads the command lines, the front end its own menus' questions).
@@ -54,38 +57,44 @@ check_end() {
   esac
 }
 
-# name | the lines of the job | its status as a batch job | a line its listing holds
+# The last line of a session whose command file ends in the mode: the session's next line
+# ("CALC 5*5") goes to the mode the file left open, or runs as a command.
+in_edit='<1> Invalid EDIT command CAL '
+in_ted='<1> CA is not a valid TED command.'
+in_toolbox='== KAV toolbox: select a tool, Q to leave, ? for help'
+# name | the lines of the job | its status as a batch job | a line its listing holds | the last
+# line of a session that ran them as its command file
 modes=(
-  "EDIT|${data}EDIT 1|0|Return to KAV."
-  "EDIT, a value|${data}EDIT 1\nVAL|0|Return to KAV."
-  "TED, nothing changed|TED \"q.txt\"|0|$terminated"
-  "TED, text changed|TED \"q.txt\"\n10 x|1|>>> TED ended at the end of the input: the changed text was not saved."
-  "the toolbox|TOOL|0|End toolbox."
-  "the toolbox with a pipe open|TO\nPI x.txt|1|>>> No more input in toolbox mode: the run ends."
-  "a pipe run from a file|RUN \"pipe.cmd\"|1|Macro aborted."
-  "a pipe in a macro|MACRO\nTO\nPI x.txt\n//\nEXECUTE|1|>>> No more input in toolbox mode: the run ends."
-  "a tool's prompt|TOOL\n)SO|1|$aborted"
-  "the match merge tool|TOOL\nMMG|1|$aborted"
-  "Plot Inspect|${data}PLOT 1,3\nPI|1|$aborted"
-  "CODE PLAY|${data}CODE 1 CUT=(2,3) PLAY NOREPORT|1|$aborted"
-  "CODE READ|${data}CODE 1 CUT=(2,3) READ|1|>>> cancelled"
-  "REEXPRESS PLAY|${data}REEXPRESS 1 PLAY|1|$aborted"
-  "SMOOTH PLAY|${data}SMOOTH 1 PLAY|1|$aborted"
-  "NEWVAR values|NEWVAR|1|$aborted"
-  "NEWVAR label|NEWVAR\n1 2\n|1|$aborted"
-  "a macro being defined|MACRO\nCALC 1|0|$terminated"
-  "a line macro being defined|DEFMAC|1|$aborted"
-  "the directory editor|DED|1|$aborted"
-  "HELP's item display|HELP|0|$terminated"
-  "an ask-again macro loop|MACRO\n$ask_lines\n//\nEXECUTE|1|$aborted"
-  "a yes/no macro loop|MACRO\n$yesno_lines\n//\nEXECUTE|1|$aborted"
-  "an ask-again macro loop from a file (its lines answer)|MACRO \"ask.kav\"\nEXECUTE|1|$aborted"
-  "a yes/no macro loop from a file (its lines answer)|MACRO \"yesno.kav\"\nEXECUTE|0|$terminated"
-  "QRA at the end of the input|CALC QRA(\"go\")|1|$aborted"
-  "QRA answered otherwise|CALC QRA(\"go\")\nxyz|1|$aborted"
+  "EDIT|${data}EDIT 1|0|Return to KAV.|$in_edit"
+  "EDIT, a value|${data}EDIT 1\nVAL|0|Return to KAV.|$in_edit"
+  "TED, nothing changed|TED \"q.txt\"|0|$terminated|$in_ted"
+  "TED, text changed|TED \"q.txt\"\n10 x|1|>>> TED ended at the end of the input: the changed text was not saved.|$in_ted"
+  "the toolbox|TOOL|0|End toolbox.|$in_toolbox"
+  "the toolbox with a pipe open|TO\nPI x.txt|1|>>> No more input in toolbox mode: the run ends.|$in_toolbox"
+  "a pipe run from a file|RUN \"pipe.cmd\"|1|Macro aborted.|$in_toolbox"
+  "a pipe in a macro|MACRO\nTO\nPI x.txt\n//\nEXECUTE|1|>>> No more input in toolbox mode: the run ends.|$in_toolbox"
+  "a tool's prompt|TOOL\n)SO|1|$aborted|$in_toolbox"
+  "the match merge tool|TOOL\nMMG|1|$aborted|$in_toolbox"
+  "Plot Inspect|${data}PLOT 1,3\nPI|1|$aborted|25.00"
+  "CODE PLAY|${data}CODE 1 CUT=(2,3) PLAY NOREPORT|1|$aborted|25.00"
+  "CODE READ|${data}CODE 1 CUT=(2,3) READ|1|>>> cancelled|25.00"
+  "REEXPRESS PLAY|${data}REEXPRESS 1 PLAY|1|$aborted|25.00"
+  "SMOOTH PLAY|${data}SMOOTH 1 PLAY|1|$aborted|25.00"
+  "NEWVAR values|NEWVAR|1|$aborted|25.00"
+  "NEWVAR label|NEWVAR\n1 2\n|1|$aborted|25.00"
+  "a macro being defined|MACRO\nCALC 1|0|$terminated|25.00"
+  "a line macro being defined|DEFMAC|1|$aborted|25.00"
+  "the directory editor|DED|1|$aborted|25.00"
+  "HELP's item display|HELP|0|$terminated|25.00"
+  "an ask-again macro loop|MACRO\n$ask_lines\n//\nEXECUTE|1|$aborted|25.00"
+  "a yes/no macro loop|MACRO\n$yesno_lines\n//\nEXECUTE|1|$aborted|25.00"
+  "an ask-again macro loop from a file (its lines answer)|MACRO \"ask.kav\"\nEXECUTE|1|$aborted|25.00"
+  "a yes/no macro loop from a file (its lines answer)|MACRO \"yesno.kav\"\nEXECUTE|0|$terminated|25.00"
+  "QRA at the end of the input|CALC QRA(\"go\")|1|$aborted|25.00"
+  "QRA answered otherwise|CALC QRA(\"go\")\nxyz|1|$aborted|25.00"
 )
 for c in "${modes[@]}"; do
-  IFS='|' read -r name job want line <<< "$c"
+  IFS='|' read -r name job want line session_last <<< "$c"
   rm -f job.LIS rv.kpf ./*.kpf
   printf "$job\n" > job.cmd
   timeout 20 "$kav" /NOPROF job.cmd < /dev/null > out.txt 2>&1
@@ -103,6 +112,42 @@ for c in "${modes[@]}"; do
   timeout 20 "$kav" /NOPROF "/DO=$do_line" < /dev/null > out.txt 2>&1
   status=$?
   check_end /DO= out.txt
+  # The same lines as a command file of a /DO= run: the run's end, as the job's.
+  rm -f ./*.kpf
+  timeout 20 "$kav" /NOPROF '/DO="job.cmd"' < /dev/null > out.txt 2>&1
+  status=$?
+  check_end '/DO= command file' out.txt
+  [ "$status" = "$want" ] || fail "$name (/DO= command file): status $status, not $want: $(tail -5 out.txt)"
+  # Started from a session (a start-up file, /STARTUP, its name piped at the prompt, RUN, a macro
+  # read from it): the file's end fails the command that asked past it, and the session's own
+  # next line is read as a command (or by the mode the file left open), never as an answer.
+  cp job.cmd job.ksu
+  for start in ksu startup piped run macro; do
+    rm -f ./*.kpf C_KAV_OUT.TXT
+    case $start in
+      ksu) printf 'CALC 5*5\n' | timeout 20 "$kav" /NOPROF job.ksu > out.txt 2>&1 ;;
+      startup) printf 'CALC 5*5\n' | timeout 20 "$kav" /NOPROF /STARTUP job.cmd > out.txt 2>&1 ;;
+      piped) printf '"job.cmd"\nCALC 5*5\n' | timeout 20 "$kav" /NOPROF > out.txt 2>&1 ;;
+      run) printf 'RUN "job.cmd"\nCALC 5*5\n' | timeout 20 "$kav" /NOPROF > out.txt 2>&1 ;;
+      macro) printf 'MACRO "job.cmd"\nEXECUTE\nCALC 5*5\n' | timeout 20 "$kav" /NOPROF > out.txt 2>&1 ;;
+    esac
+    status=$?
+    [ "$status" = 124 ] && fail "$name ($start): still running after 20 s: $(tail -c 300 out.txt)"
+    [ "$(stat -c %s out.txt)" -lt 20000 ] || fail "$name ($start): $(stat -c %s out.txt) bytes written"
+    want_session=0
+    last_wanted=$session_last
+    # A macro defined by the file's lines and run from RUN or a macro file is typed: its questions
+    # ask the session's own input, whose end then ends the run.
+    if [[ $start == run || $start == macro ]]; then
+      case $name in
+        "an ask-again macro loop") last_wanted='Macro aborted.' ;;
+        "a yes/no macro loop") want_session=1 last_wanted='>>> No more input for the prompt "Ready": the run ends.' ;;
+      esac
+    fi
+    [ "$status" = "$want_session" ] || fail "$name ($start): status $status: $(tail -5 out.txt)"
+    last=$(grep -v '^ *$' out.txt | tail -1)
+    [ "$last" = "$last_wanted" ] || fail "$name ($start): last line \"$last\", not \"$last_wanted\""
+  done
 done
 
 # Piped input: the ask-again loops of macros typed there end with the input too.

@@ -23,25 +23,6 @@ wait_count() {
   fail "$4: no $3 \"$2\" in $1: $(tr -d '\r' < "$1" | tail -8)"
 }
 
-# Waits until the terminal shows the command prompt with nothing typed after it: a key typed
-# before the line editor has taken the terminal could be flushed with the pending input.
-wait_prompt() {
-  for _ in $(seq 600); do
-    [ "$(tail -c 5 "$1" 2> /dev/null)" = 'KAV> ' ] && return 0
-    sleep 0.05
-  done
-  fail "$2: no prompt at the end of $1: $(tr -d '\r' < "$1" | tail -8)"
-}
-
-# Waits for the session to end and gives its lines without carriage returns in lines.txt;
-# status := its exit status.
-end_terminal() {
-  wait "$pid"
-  status=$?
-  exec 3>&-
-  tr -d '\r' < tty.txt > lines.txt
-}
-
 data='*READ RAW "x.txt" VARS=3\r'
 # name | lines typed first | the prompt waited for | the key | lines typed after the key |
 # a line the output must hold after the key ("" none) | a line it must not hold ("" none)

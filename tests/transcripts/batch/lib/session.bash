@@ -58,6 +58,25 @@ start_piped() {
   exec 3> in
 }
 
+# Waits until the terminal shows the command prompt with nothing typed after it: a key typed
+# before the line editor has taken the terminal could be flushed with the pending input.
+wait_prompt() {
+  for _ in $(seq 600); do
+    [ "$(tail -c 5 "$1" 2> /dev/null)" = 'KAV> ' ] && return 0
+    sleep 0.05
+  done
+  fail "$2: no prompt at the end of $1: $(tr -d '\r' < "$1" | tail -8)"
+}
+
+# Waits for the session to end and gives its lines without carriage returns in lines.txt;
+# status := its exit status.
+end_terminal() {
+  wait "$pid"
+  status=$?
+  exec 3>&-
+  tr -d '\r' < tty.txt > lines.txt
+}
+
 # Starts a session at a pseudo-terminal, written through descriptor 3 as a person types; its
 # output goes to tty.txt, its process id to $pid; returns at the first prompt (what names the case
 # in a failure). The arguments after what are environment settings for the session (LC_ALL=C).
