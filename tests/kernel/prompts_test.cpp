@@ -191,9 +191,9 @@ TEST_F(PromptsTest, TheEndOfASourceInASessionEndsTheCommandAskedAgain) {
   set_run_ender([](std::string_view line) { throw RunEnded{std::string(line)}; });
   struct Row {
     const char* name;
-    int file_mode;   // the command file's mode (0 none, 1 with echo, 2 without: a start-up file)
-    bool macro;      // a macro read from a file answers
-    int run_mode;    // 0 a session, 2 an unattended run (/DO=, /BATCH)
+    int file_mode;  // the command file's mode (0 none, 1 with echo, 2 without: a start-up file)
+    bool macro;     // a macro read from a file answers
+    int run_mode;   // 0 a session, 2 an unattended run (/DO=, /BATCH)
   };
   const Row rows[] = {
       {"a command file typed or piped at the prompt", 1, false, 0},
