@@ -670,16 +670,61 @@ int report_cluster_explanation(Run& r, bool casewise) {
              0;
 }
 
+int refuse_gvar_under_selection() {
+  write_message(0, "STOREGVAR not available with active SELECTION.");
+  return 1;
+}
+
+// The var# that TIE= or GVAR= names for the partition, 0 when neither is given.
+int partition_target(int& v) {
+  v = 0;
+  if (named_value_given(letter_slot('T')) != 0)
+    return get_int_option(letter_slot('T'), OPTION_REQUIRED, 3, 0, 1, NVAR, "TIE=var#", v);
+  if (named_value_given(letter_slot('G')) != 0)
+    return get_int_option(letter_slot('G'), OPTION_REQUIRED, 3, 0, 1, NVAR, "GVAR=var#", v);
+  return 0;
+}
+
+// Everything the run is about to store finds its place, before any of it is stored: the
+// centroids (as cases of the clustered variables, or as new variables) and the partition (ties,
+// GVAR, or a variable). 0, or 1 after the refusal's message with nothing stored.
+int check_cluster_stores(const Run& r, bool casewise, bool save, bool target) {
+  const bool centroids = keyword_given("LOA", 3) == 1;
+  std::vector<std::int32_t> taken;
+  int needed = 0;
+  if (centroids && casewise) {
+    // The centroids become cases of every clustered variable.
+    for (int m = 1; m <= r.p; ++m)
+      if (!check_var_writable(current_vlist.variables[at(m)], 1)) return 1;
+  } else if (centroids) {
+    needed += r.k;
+  }
+  if (save && target) {
+    int v = 0;
+    if (partition_target(v) != 0) return 1;
+    if (v == 0) {
+      ++needed;
+    } else {
+      if (!check_var_writable(v, 1)) return 1;
+      taken.push_back(v);
+    }
+  } else if (save && casewise && centroids && cluster_partition.selected != 0) {
+    return refuse_gvar_under_selection();
+  } else if (save && !casewise) {
+    const std::vector<std::int32_t> vars(current_vlist.variables.begin() + 1,
+                                         current_vlist.variables.begin() + 1 + current_vlist.count);
+    if (check_ties_writable(vars) != 0) return 1;
+  }
+  return needed > 0 ? check_free_locations(needed, taken) : 0;
+}
+
 int store_partition(bool target, bool sub_command) {
   ClusterPartition& part = cluster_partition;
   const std::string description(part.description.view());
   const int n = part.object_count;
   if (!target) {
     if (part.casewise != 0) {
-      if (part.selected != 0) {
-        write_message(0, "STOREGVAR not available with active SELECTION.");
-        return 1;
-      }
+      if (part.selected != 0) return refuse_gvar_under_selection();
       std::vector<std::int32_t> groups(part.membership.begin(), part.membership.begin() + n + 1);
       return store_gvar(groups, n, description);
     }
@@ -688,17 +733,14 @@ int store_partition(bool target, bool sub_command) {
       put_text(SCREEN, ">>> You must re-run the CLUSTER analysis.");
       return 1;
     }
-    tie_description = description;
-    for (int i = 1; i <= n && i <= part.variable_count; ++i)
-      set_var_entry(part.variables[at(i)], part.membership[at(i)], 0, 0, 3);
+    const int count = std::min(n, static_cast<int>(part.variable_count));
+    const std::vector<std::int32_t> vars(part.variables.begin() + 1, part.variables.begin() + 1 + count);
+    const std::vector<std::int32_t> ties(part.membership.begin() + 1, part.membership.begin() + 1 + count);
+    if (store_ties(vars, ties, description) != 0) return 1;
     return put_text(OUT, ">>> Ties stored.");
   }
   int v = 0;
-  if (named_value_given(letter_slot('T')) != 0) {
-    if (get_int_option(letter_slot('T'), OPTION_REQUIRED, 3, 0, 1, NVAR, "TIE=var#", v) != 0) return 1;
-  } else if (named_value_given(letter_slot('G')) != 0) {
-    if (get_int_option(letter_slot('G'), OPTION_REQUIRED, 3, 0, 1, NVAR, "GVAR=var#", v) != 0) return 1;
-  }
+  if (partition_target(v) != 0) return 1;
   std::vector<float> values(static_cast<std::size_t>(n) + 1, 0.0f);
   for (int i = 1; i <= n; ++i) values[at(i)] = static_cast<float>(part.membership[at(i)]);
   if (store_result(v, values, n, description, part.casewise != 0 ? "GVAR" : "TIE", 1, 0, 1) != 0) return 1;
@@ -772,7 +814,8 @@ int analyse(bool save, bool target) {
                                   std::string(METHOD_NAMES[at(r.method)]) + " of " + wa_descriptor.str();
   part.description = description;
   part.valid = 1;
-  // A refused LOADCENTROID store stops the command before anything else is stored.
+  // A refused store stops the command before anything is stored.
+  if (check_cluster_stores(r, casewise, save, target) != 0) return 1;
   if (list_cluster_membership(r, casewise, total) != 0) return 1;
   if (report_cluster_explanation(r, casewise) != 0) return 1;
   work_area.result_ints[2] = r.method;

@@ -564,11 +564,15 @@ int store_tree_clusters(const Header& h, bool var_keyword, std::vector<ResultVar
   description = fixed(description, 48);
   if (!cases) {
     if (!as_variable) {
-      other_store = [description, var_of, group, n] {
-        tie_description = description;
-        for (int o = 1; o <= n; ++o)
-          if (var_of[at(o)] != 0)
-            set_var_entry(var_of[at(o)], static_cast<std::int32_t>(group[at(o)]), 0, 0, 3);
+      std::vector<std::int32_t> vars;
+      std::vector<std::int32_t> ties;
+      for (int o = 1; o <= n; ++o) {
+        if (var_of[at(o)] == 0) continue;
+        vars.push_back(var_of[at(o)]);
+        ties.push_back(static_cast<std::int32_t>(group[at(o)]));
+      }
+      other_store = [description, vars, ties] {
+        if (store_ties(vars, ties, description) != 0) return 1;
         return put_text(OUT, "Variable ties stored.");
       };
     } else {
@@ -696,6 +700,7 @@ int inspect(Header& h) {
       write_option_lines();
       continue;
     }
+    begin_sub_command();
     reset_command_options();
     command_line.text = answer.substr(first);
     int position = 1;

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dimensional/dimensional_commands.h"
 #include "kernel/distributions.h"
@@ -27,6 +28,7 @@
 #include "kernel/results.h"
 #include "kernel/work_area.h"
 #include "language/variable_list.h"
+#include "records/case_selection.h"
 #include "records/command_state.h"
 #include "records/matrix_area.h"
 #include "records/session_records.h"
@@ -287,8 +289,14 @@ int store_scores(const Sets& s, int dims) {
       label += static_cast<char>('0' + k / 10 % 10);
       label += static_cast<char>('0' + k % 10);
       const std::string descriptor = label + (left ? " (canonical, left set)" : " (canonical, right set)");
-      results.push_back(result_variable(step == 0 ? 0 : v, values, n, descriptor, label, 1,
-                                        left ? LEFT_SCORE_LIST : RIGHT_SCORE_LIST, 1));
+      // One score per case in use: each at its own case, the cases left out holding a value
+      // the case filter leaves out again.
+      ResultVariable r = result_variable(step == 0 ? 0 : v, values, n, descriptor, label, 1,
+                                         left ? LEFT_SCORE_LIST : RIGHT_SCORE_LIST, 1);
+      r.placement = Placement::given_cases;
+      r.total = matrix_work.correlate_total;
+      r.cases.assign(matrix_work.correlate_case_numbers.begin(), matrix_work.correlate_case_numbers.end());
+      results.push_back(std::move(r));
     }
     if (!results.empty() && dims > 0) {
       results.back().then = [left] {

@@ -22,6 +22,7 @@
 #include "kernel/output_line.h"
 #include "kernel/statistics.h"
 #include "kernel/work_area.h"
+#include "records/case_selection.h"
 #include "records/matrix_area.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
@@ -255,6 +256,8 @@ int correlate(int check_code) {
   int total = 0;
   if (check_analysis_variables(current_vlist, n, total, check_code) != 0) return 1;
   const int p = std::clamp(current_vlist.count, 0, MATRIX_ORDER);
+  matrix_work.correlate_case_numbers = case_selection.selected_cases;
+  matrix_work.correlate_total = total;
   // Covariances standardise nothing: one case gives the zero matrix.
   if (n < (o.varcov ? 1 : 2)) return no_variance(current_vlist.variables[1]);
   matrix_work.correlate_stamp = 0;

@@ -134,6 +134,12 @@ int discriminant_analysis() {
       t(k - 1, j - 1) = t(j - 1, k - 1);
     }
   }
+  // A covariance past the range of REAL numbers (one variable a huge multiple of another) cannot
+  // be taken on: nothing is computed from it and nothing stored.
+  if (!t.allFinite()) {
+    write_message(83, "Covariances beyond the range of numbers: DISC not done.");
+    return 1;
+  }
   if (!check_gvar_stored()) return 1;
   if (work_area.gvar_length != total) {
     write_message(98, "GVAR and variable length mismatch.");

@@ -21,10 +21,12 @@ struct ResdifState {
   using Square = std::array<float, RESDIF_WIDTH * RESDIF_WIDTH>;
   using Column = std::array<float, RESDIF_WIDTH>;
 
-  std::int32_t case_count = 0;   // n
-  std::int32_t table_width = 0;  // p
-  std::int32_t axis_count = 0;   // axes chosen by N=
-  bool completed = false;        // the last run stored its results
+  std::int32_t case_count = 0;                      // n
+  std::int32_t case_total = 0;                      // cases of the variables the tables came from
+  std::array<std::int32_t, MCAS + 1> case_numbers;  // [1..n] the work-area case of each row
+  std::int32_t table_width = 0;                     // p
+  std::int32_t axis_count = 0;                      // axes chosen by N=
+  bool completed = false;                           // the last run stored its results
   Text<20> run_title;
   std::array<std::int32_t, RESDIF_WIDTH + 1> first_vars;  // [1..p] var#s of the first set
   Table first_table;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dimensional/configuration_plot.h"
@@ -166,7 +167,12 @@ int cases_subcommand(int mode, int d1, int d2) {
     std::vector<ResultVariable> results;
     for (int k = 1; k <= s.axis_count; ++k) {
       for (int c = 1; c <= n; ++c) x[static_cast<std::size_t>(c)] = static_cast<float>(case_score(c, k));
-      results.push_back(similarity_result(x, n, axis_name(k)));
+      // Each row's score goes to its own case.
+      ResultVariable r = similarity_result(x, n, axis_name(k));
+      r.placement = Placement::given_cases;
+      r.total = s.case_total;
+      r.cases.assign(s.case_numbers.begin(), s.case_numbers.end());
+      results.push_back(std::move(r));
     }
     return store_results(results);
   }
@@ -249,6 +255,8 @@ int take_tables() {
       if (!std::isfinite(work_area.x(var(k), case_selection.selected_cases[static_cast<std::size_t>(i)])))
         return refuse_non_finite(var(k));
   s.case_count = n;
+  s.case_total = total;
+  s.case_numbers = case_selection.selected_cases;
   s.table_width = first_count;
   for (int k = 1; k <= first_count; ++k) {
     s.first_vars[static_cast<std::size_t>(k)] = var(k);

@@ -27,6 +27,7 @@
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_watch.h"
 #include "language/recognition.h"
 #include "language/variable_list.h"
 #include "output/output_commands.h"
@@ -465,7 +466,9 @@ Outcome interpret_once(bool& help_line) {
 
 }  // namespace
 
-int interpret_command_line() {
+namespace {
+
+int interpret_watched_line() {
   InterpreterState& is = interpreter_state;
   // Each line is a command of its own (also in the toolbox and the editor) for the result stores.
   ++is.command_serial;
@@ -508,6 +511,17 @@ int interpret_command_line() {
   } else {
     is.help_line.clear();
   }
+  return status;
+}
+
+}  // namespace
+
+int interpret_command_line() {
+  // The line runs inside the work-area watch of the test build (a line run by a line is part of it).
+  static int depth = 0;
+  if (depth++ == 0) watch_work_area_before_command();
+  const int status = interpret_watched_line();
+  if (--depth == 0) check_work_area_after_command(status);
   return status;
 }
 

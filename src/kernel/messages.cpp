@@ -6,6 +6,7 @@
 #include "kernel/channels.h"
 #include "kernel/file_units.h"
 #include "kernel/output_line.h"
+#include "kernel/work_area_watch.h"
 #include "platform/file_open.h"
 #include "records/command_state.h"
 
@@ -17,6 +18,7 @@ constexpr int UNNUMBERED = 9999;
 
 void record_message_number(int nn) {
   interpreter_state.last_message_number = nn;
+  if (nn != 0) note_failure_message();
 }
 
 void write_message(int nn, std::string_view text) {

@@ -52,6 +52,28 @@ int keyword_given(std::string_view word, int n) {
   return 0;
 }
 
+int refuse_unused_keyword(std::string_view command_word) {
+  for (int k = 1; k <= MAX_KEYWORDS; ++k) {
+    const Text<4>& key = option_table.keywords[static_cast<std::size_t>(k)];
+    if (key.trimmed_length() == 0 || option_table.keyword_used[static_cast<std::size_t>(k)] != 0) continue;
+    // The word as typed: the first word of the line whose first four letters are the keyword.
+    std::string typed(key.trimmed());
+    const std::string line(command_line.text.view());
+    for (std::size_t start = line.find_first_not_of(' '); start != std::string::npos;) {
+      const std::size_t end = std::min(line.find(' ', start), line.size());
+      const std::string word = line.substr(start, end - start);
+      if (upper_copy(fixed(word, 4)) == std::string(key.view())) {
+        typed = word;
+        break;
+      }
+      start = line.find_first_not_of(' ', end);
+    }
+    write_message(0, "Not used by " + std::string(command_word) + ": " + typed + ". Command not done.");
+    return 1;
+  }
+  return 0;
+}
+
 void match_keyword_in_set(std::span<const std::string_view> list, std::string_view word, int& position,
                           int& found) {
   if (word.empty() || word[0] == ' ') return;

@@ -19,6 +19,10 @@ void reset_command_options();
 int global_option_flag(int i);
 int named_value_relation();
 // 1 when a keyword slot starts with the first min(n, 4) characters of word (marks it used).
+// For a command that overwrites or deletes data, once it has asked for every keyword it takes: a
+// keyword of the line it did not ask for refuses the command ("<error> Not used by " command_word
+// ": " the word as typed ". Command not done."), status 1, before anything is changed.
+int refuse_unused_keyword(std::string_view command_word);
 int keyword_given(std::string_view word, int n);
 // The order a sorting display shows: descending when the session's default sort order (SET SORT)
 // is descending, then ASC (3 letters) sets ascending and DES descending, DES winning when both

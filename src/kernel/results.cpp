@@ -18,6 +18,7 @@
 #include "kernel/statistics.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_watch.h"
 #include "records/case_selection.h"
 #include "records/command_state.h"
 #include "records/matrix_area.h"
@@ -232,6 +233,10 @@ int store_results(std::span<ResultVariable> results, const std::function<int()>&
 
 void begin_sub_command() {
   ++interpreter_state.command_serial;
+  // The line before at the same prompt was a command of its own: its effects are checked, and
+  // this one is watched from here.
+  check_work_area_after_command(0);
+  watch_work_area_before_command();
 }
 
 int check_free_locations(int needed, std::span<const std::int32_t> taken) {
@@ -243,6 +248,25 @@ int check_free_locations(int needed, std::span<const std::int32_t> taken) {
   }
   std::vector<int> locations;
   return settle_result_locations(results, locations);
+}
+
+int check_ties_writable(std::span<const std::int32_t> vars) {
+  for (const std::int32_t v : vars) {
+    if (v < 1 || v > NVAR || work_area.directory[v].length >= 0) continue;
+    if (put_text(-8, "<65> Protected var#") == 0 && put_int(-8, 1, v, 1, "") == 0) finish_message(65);
+    return 1;
+  }
+  return 0;
+}
+
+int store_ties(std::span<const std::int32_t> vars, std::span<const std::int32_t> ties,
+               std::string_view description) {
+  if (check_ties_writable(vars) != 0) return 1;
+  tie_description = description;
+  const std::size_t n = std::min(vars.size(), ties.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (vars[i] >= 1 && vars[i] <= NVAR) set_var_entry(vars[i], ties[i], 0, 0, 3);
+  return 0;
 }
 
 ResultVariable result_variable(int v, std::span<const float> values, int n, std::string_view descriptor,
@@ -265,6 +289,12 @@ ResultVariable case_result_variable(int v, std::span<const float> values, int n,
   ResultVariable r = result_variable(v, values, n, descriptor, label, type_code, tie, mode);
   r.placement = Placement::fetched_cases;
   r.total = total;
+  // The cases of the fetch are taken now: the MISSVAL filter makes a new list at the next fetch.
+  const CaseSelection& cs = case_selection;
+  if (cs.selection_in_force != 0 || cs.missval_active != 0) {
+    r.placement = Placement::given_cases;
+    r.cases.assign(cs.selected_cases.begin(), cs.selected_cases.end());
+  }
   return r;
 }
 

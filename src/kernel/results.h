@@ -89,7 +89,8 @@ int store_result_at_cases(int& v, std::span<const float> values, int n, std::spa
 // A result built from its parts (the values copied, n held to them), for store_results.
 ResultVariable result_variable(int v, std::span<const float> values, int n, std::string_view descriptor,
                                std::string_view label, std::int32_t type_code, std::int32_t tie, int mode);
-// The same, one value per case in use of the last fetch (Placement::fetched_cases).
+// The same, one value per case in use of the last fetch: the case list in force is taken as the
+// result is built (Placement::given_cases), else the values are a sequence.
 ResultVariable case_result_variable(int v, std::span<const float> values, int n, int total,
                                     std::string_view descriptor, std::string_view label,
                                     std::int32_t type_code, std::int32_t tie, int mode);
@@ -98,6 +99,14 @@ ResultVariable case_result_variable(int v, std::span<const float> values, int n,
 // Plot Inspect, SMOOTH PLAY, XTAB INSPECT and CODE PLAY): its stores are those of a command of
 // their own.
 void begin_sub_command();
+
+// Ties: tie number ties[i] for variable vars[i] (i from 0; a var# outside 1..NVAR is passed over)
+// and description as the description of the ties, all or none: a protected variable among them
+// refuses them all first ("<65> Protected var#", status 1, nothing changed).
+int store_ties(std::span<const std::int32_t> vars, std::span<const std::int32_t> ties,
+               std::string_view description);
+// The refusal of store_ties alone: 0 when every listed variable may take a tie number.
+int check_ties_writable(std::span<const std::int32_t> vars);
 
 // 0 when needed free locations are left besides the var#s taken (as store_results counts them),
 // else message 36 and 1: for a command that must know before it changes anything that its

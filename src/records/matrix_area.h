@@ -64,6 +64,10 @@ struct MatrixWork {
   std::array<float, MATRIX_ORDER + 1> correlate_spread{};
   std::int32_t correlate_variables = 0;  // p and n of the copy
   std::int32_t correlate_cases = 0;
+  // [1..correlate_cases] the work-area case of each column of the copy, and the cases of the
+  // variables it came from: results of one value per case go back to their own cases.
+  std::array<std::int32_t, MCAS + 1> correlate_case_numbers{};
+  std::int32_t correlate_total = 0;
   std::uint64_t correlate_stamp = 0;
 
   float& inversion(int i, int j) {

@@ -158,6 +158,7 @@ int varops_standardize_normalize(int code) {
   const Basis basis = chosen_basis();
   const bool dividing = code == 4 && basis != Basis::kCenter;
   const bool newvar = keyword_given("NEW", 3) == 1;
+  if (refuse_unused_keyword(code == 4 ? "STANDARDIZE" : "NORMALIZE") != 0) return 1;
   if (newvar) {
     // A new variable for each listed one: room for all of them before anything is said.
     std::size_t count = 0;
@@ -272,7 +273,7 @@ int varops_addvars_min_max(int code) {
     } else if (all_fitted && !descriptor.empty()) {
       descriptor.back() = ' ';
     }
-    if (store_result(target, y, n, descriptor, "ADDV", 1, tie, 1) != 0) return 1;
+    if (store_case_result(target, y, n, total, descriptor, "ADDV", 1, tie, 1) != 0) return 1;
     varops_state.result_variable = target;
     work_area.result_ints[1] = target;
     if (keyword_given("NOD", 3) != 1 || keyword_given("DEL", 3) == 1) return delete_listed_variables();
@@ -288,7 +289,7 @@ int varops_addvars_min_max(int code) {
     label = name;
     if (prompt_label_descriptor(descriptor, label) != 0) return 1;
   }
-  if (store_result(target, y, n, descriptor.view(), label.view(), 1, tie, 1) != 0) return 1;
+  if (store_case_result(target, y, n, total, descriptor.view(), label.view(), 1, tie, 1) != 0) return 1;
   varops_state.result_variable = target;
   work_area.result_ints[1] = target;
   if (keyword_given("DEL", 3) == 1) return delete_listed_variables();
@@ -345,7 +346,7 @@ int varops_dichotomize() {
       const std::string descriptor =
           cut(padded(old_label, 8) + " c=" + format_field("(I4)", q, true, 4) + " " + old_descriptor,
               DESCRIPTOR_COLUMNS);
-      dummies.push_back(result_variable(0, y, n, descriptor, label, 1, 0, 0));
+      dummies.push_back(case_result_variable(0, y, n, total, descriptor, label, 1, 0, 0));
       ++generated;
     }
   }

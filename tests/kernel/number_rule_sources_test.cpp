@@ -30,6 +30,7 @@ const std::map<std::string, std::string> OWN_LAYOUTS = {
      "RAWOUT in the user's own format: fixed columns, as Fortran writes"},
     {"src/dimensional/disc.cpp", "DISC's determinant line as a list-directed write shows a REAL (9 digits)"},
     {"src/interpreter/session_start.cpp", "the program's version number in the start line"},
+    {"src/kernel/work_area_watch.cpp", "the test build's report of a broken work area, on standard error"},
     {"src/workarea/case_selection_commands.cpp", "the digits of a whole value matched against a pattern"},
 };
 

@@ -52,6 +52,45 @@ TEST_F(ResultsTest, SecureRefusesAnOverwriteAndWritesNothing) {
   EXPECT_EQ(work_area.x(7, 1), 1.0f);
 }
 
+// Every location is checked before the first store: a refused second one leaves the first free.
+TEST_F(ResultsTest, ARefusedLocationStoresNoneOfTheResults) {
+  auto x = values({1.0f, 2.0f});
+  int v = 7;
+  ASSERT_EQ(store(v, x, "OLD", 0), 0);
+  struct Case {
+    const char* what;
+    char secure;
+    int protected_length;  // var# 7 made protected with this length; 0 leaves it
+  };
+  const Case cases[] = {{"occupied under SECURE MAX", 'M', 0}, {"protected", ' ', -2}};
+  for (const Case& c : cases) {
+    session_settings.switch_words[8] = std::string(1, c.secure);
+    if (c.protected_length != 0) work_area.directory[7].length = c.protected_length;
+    std::vector<ResultVariable> results{result_variable(5, x, 2, "first", "FIRST", 1, 0, 0),
+                                        result_variable(7, x, 2, "second", "SECOND", 1, 0, 0)};
+    EXPECT_EQ(store_results(results), 1) << c.what;
+    EXPECT_EQ(work_area.directory[5].length, 0) << c.what;
+    EXPECT_EQ(work_area.labels[7], "OLD") << c.what;
+  }
+}
+
+// Two results under one new label are one variable: the second overwrites the first there, and
+// the next result takes the next free location.
+TEST_F(ResultsTest, ResultsUnderOneNewLabelShareOneLocation) {
+  auto x = values({1.0f, 2.0f});
+  auto y = values({3.0f, 4.0f, 5.0f});
+  std::vector<ResultVariable> results{result_variable(-1, x, 2, "one", "SAME", 1, 0, 0),
+                                      result_variable(-1, y, 3, "two", "SAME", 1, 0, 0),
+                                      result_variable(0, x, 2, "other", "OTHER", 1, 0, 0)};
+  ASSERT_EQ(store_results(results), 0);
+  EXPECT_EQ(results[0].v, 1);
+  EXPECT_EQ(results[1].v, 1);
+  EXPECT_EQ(results[2].v, 2);
+  EXPECT_EQ(work_area.directory[1].length, 3);
+  EXPECT_EQ(work_area.x(1, 3), 5.0f);
+  EXPECT_EQ(work_area.directory[3].length, 0);
+}
+
 TEST_F(ResultsTest, NegativeVarTakesTheLabelledVariableOrAFreeSlot) {
   auto x = values({1.0f});
   int v = 7;
@@ -138,6 +177,8 @@ TEST_F(ResultsTest, LeftOutValueFitsTheFilterInForce) {
       {1, 1, 2.5f, -1.0f, 3.0f},                             // the next whole number above
       {1, 2, -50.0f, -1.0f, -51.0f},                         // LESS=-50
       {1, 2, 0.0f, -1.0f, -1.0f},                            // LESS=0: -1 is left out
+      {1, 1, -1.0f, -1.0f, 0.0f},                            // GREATER=-1 keeps -1: 0 is left out
+      {1, 2, 1.0f, 1.0f, 0.0f},                              // LESS=1 keeps 1: 0 is left out
       {1, 1, big, -1.0f, std::nextafter(big, INFINITY)},     // no whole number fits above
       {1, 2, -big, -1.0f, std::nextafter(-big, -INFINITY)},  // nor below
   };
