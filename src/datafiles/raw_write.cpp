@@ -598,7 +598,7 @@ int cmd_write() {
   st.verified = write_keyword("NOV") ? 0 : 1;
   if (st.verified != 0 && check_constants(lo, hi) != 0) return error_exit();
   st.not_transposed = transposed ? 0 : 1;
-  st.omit_first_column = write_keyword("NOC") || write_keyword("NOL") ? 1 : 0;
+  st.omit_first_column = write_keyword("NOCA") || write_keyword("NOL") ? 1 : 0;
   if (form == WriteForm::delimited) {
     if (write_delimited(rawout_unit(), st.nc, st.nv, st.file_name, st.omit_first_column, st.not_transposed,
                         session_settings.rawout_record_length) != 0) {

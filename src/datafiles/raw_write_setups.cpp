@@ -44,8 +44,9 @@ std::string name_of(int i) {
   return std::string(raw_write_state.package_names[static_cast<std::size_t>(i)].trimmed());
 }
 
+// NOCOMDELIMIT is told apart from NOCASID by its fourth letter (both begin with NOC).
 std::string terminator() {
-  return write_keyword("NOC") && raw_write_state.spss_kind != 3 ? " " : ".";
+  return write_keyword("NOCO") && raw_write_state.spss_kind != 3 ? " " : ".";
 }
 
 int line(const std::string& text) {

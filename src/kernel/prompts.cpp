@@ -144,11 +144,12 @@ std::string range_text(int kind, bool integer, double lo, double hi) {
   return result;
 }
 
-// A refused answer of the value dialog: the range message "<5> name value not in range lo to hi",
-// with the value as typed when it is no number of the type (nothing for an empty field). A range
-// with a lower bound only, or none, is given the upper (and lower) bound that the option services
-// give such a range.
-void refuse_value(std::string_view name, std::string_view typed, bool number, double d, int kind,
+// A refused answer of the value dialog: the range message "<5> name value not in range lo to hi".
+// An answer that is no number of the type (a word, a command line, an empty field) names no value
+// of its own: the message names the value under correction (corrected, when the dialog corrects
+// one that lies outside the range), or none. A range with a lower bound only, or none, is given
+// the upper (and lower) bound that the option services give such a range.
+void refuse_value(std::string_view name, const double* corrected, bool number, double d, int kind,
                   bool integer, double lo, double hi) {
   const double top = integer ? static_cast<double>(numeric_constants.largest_int)
                              : static_cast<double>(numeric_constants.unbounded);
@@ -157,6 +158,11 @@ void refuse_value(std::string_view name, std::string_view typed, bool number, do
     hi = top;
   } else if (kind == 2) {
     hi = top;
+  }
+  if (!number && corrected != nullptr && std::isfinite(*corrected) &&
+      (*corrected < lo || (kind != 2 && *corrected > hi))) {
+    number = true;
+    d = *corrected;
   }
   if (number) {
     if (integer) {
@@ -172,14 +178,14 @@ void refuse_value(std::string_view name, std::string_view typed, bool number, do
                    : put_real(-8, 8, static_cast<float>(x), 1, before);
   };
   std::string text = "<5> " + std::string(trimmed(name));
-  if (!typed.empty()) text += " " + std::string(typed);
   if (put_text(-8, text) || bound(lo, " not in range ") || bound(hi, " to ")) return;
   finish_message(5);
 }
 
-// The value dialog: asks until a number within the range is given; 1 when cancelled.
+// The value dialog: asks until a number within the range is given; 1 when cancelled. corrected:
+// the value given before, when the dialog asks for its correction (nullptr otherwise).
 int value_dialog(int kind, std::string_view caption, std::string_view name, bool integer, double lo,
-                 double hi, double& value) {
+                 double hi, double& value, const double* corrected) {
   if (!dialog_possible()) {
     if (session_settings.run_mode() != 2) ended_here(trimmed(caption));
     return 1;
@@ -206,7 +212,7 @@ int value_dialog(int kind, std::string_view caption, std::string_view name, bool
       value = d;
       return 0;
     }
-    refuse_value(name.empty() ? caption : name, typed, number, d, kind, integer, lo, hi);
+    refuse_value(name.empty() ? caption : name, corrected, number, d, kind, integer, lo, hi);
     // Piped answers are not typed in reply to the refusal: the next line is no correction.
     if (!platform::backend().input_typed()) {
       refused_answer_pending = true;
@@ -502,7 +508,9 @@ void range_message_real(std::string_view name, float v, float lo, float hi) {
 int ask_real_value(int kind, std::string_view caption, float lo, float hi, float& value, int& flag,
                    std::string_view name) {
   double d = 0.0;
-  if (value_dialog(kind, caption, name, false, lo, hi, d) != 0) return 1;
+  // A named value is the correction of the value given, which value holds.
+  const double given = value;
+  if (value_dialog(kind, caption, name, false, lo, hi, d, name.empty() ? nullptr : &given) != 0) return 1;
   value = static_cast<float>(d);
   flag = 0;
   return 0;
@@ -511,7 +519,8 @@ int ask_real_value(int kind, std::string_view caption, float lo, float hi, float
 int ask_int_value(int kind, std::string_view caption, int lo, int hi, int& value, int& flag,
                   std::string_view name) {
   double d = 0.0;
-  if (value_dialog(kind, caption, name, true, lo, hi, d) != 0) return 1;
+  const double given = value;
+  if (value_dialog(kind, caption, name, true, lo, hi, d, name.empty() ? nullptr : &given) != 0) return 1;
   value = static_cast<int>(d);
   flag = 0;
   return 0;

@@ -119,7 +119,9 @@ void add_dialog_line(int kind, std::string_view text);
 // Value dialogs: caption, the range text by kind (0 none, 2 "lo or greater", other lo to hi) and
 // one field; 0 with value set and flag := 0, 1 when cancelled or when nobody can answer. An answer
 // that is not a number of the type, or not within the range, is refused: the range message (with
-// name, the caption when empty) and the dialog again.
+// name, the caption when empty) and the dialog again. A name marks the correction of the value
+// given for that option, which value holds on entry: an answer that is no number is refused with
+// that value in the message, never with the answer's text.
 int ask_real_value(int kind, std::string_view caption, float lo, float hi, float& value, int& flag,
                    std::string_view name = {});
 int ask_int_value(int kind, std::string_view caption, int lo, int hi, int& value, int& flag,

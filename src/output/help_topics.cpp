@@ -307,7 +307,7 @@ constexpr auto SELECTION = std::to_array<Line>({
     "   END              ends the selection: every case again",
     "   MISSVAL          leaves out cases with missing values",
     "   ANALYSE          shows or changes the selection in force",
-    "   SELECT           selects variables or cases by criteria",
+    "   SELECT           removes the cases not selected",
     "   SELMANAGER       keeps and reuses selections",
     "",
     " A selection applies to every analysis until END.",

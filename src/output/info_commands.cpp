@@ -52,6 +52,8 @@ constexpr int MAX_WINDOW = 16;
 constexpr int MAX_IMAGE = 14984;
 // The paged display's prompt, shown as "more* (? for help):" (a doubled "*" would hide it).
 constexpr std::string_view MORE_PROMPT = "*more* (? for help):";
+// The pause of a tutorial's lesson (Q ends the lesson, N to the next one leaves the tutorial).
+constexpr std::string_view LESSON_PROMPT = "*More (Enter goes on, Q leaves the lesson to try it):";
 
 constexpr std::array<std::string_view, 21> SYNTAX_HELP{
     " Online information system",
@@ -205,6 +207,8 @@ class TextDisplay {
   TextDisplay(const InfoRequest& r, std::vector<std::string> item, std::string file, bool series)
       : r_(r), series_(series), text_channel_(r.channel), window_channel_(r.channel) {
     main_ = Source{std::move(item), 0, std::move(file)};
+    // A lesson shows commands to try: its pause says how to leave it for the command prompt.
+    if (r.tutorial) prompt_ = LESSON_PROMPT;
   }
 
   // True when the display ended on a cancel (the cancel signal or the end of input at a prompt).
@@ -676,6 +680,28 @@ int archive_name(InfoRequest& r) {
   return 0;
 }
 
+// TUT without a name: the tutorials of the profile's TUT= records and how one is started.
+int list_tutorials() {
+  std::string value, record, names;
+  for (int next = 0; find_profile_entry(next, "TUT=", value, record) == 0; next = 1) {
+    std::string name(trimmed(col(fixed(record, 80), 5, 4)));
+    if (!name.empty()) names += " " + name;
+  }
+  if (names.empty()) {
+    put_text(SCREEN, ">>> No tutorials: the profile has no TUT= entry.");
+    return 1;
+  }
+  put_text(SCREEN, " Tutorials:" + names);
+  put_text(SCREEN, " TUT and a name gives the next lesson of one (TUT" + names.substr(0, names.find(' ', 1)) + ").");
+  return 0;
+}
+
+// True for TUT without a tutorial name (no keyword, or options alone).
+bool tutorial_unnamed(const InfoRequest& r) {
+  std::string first(option_table.first_keyword.trimmed());
+  return r.code == 1208 && option_table.quoted_length == 0 && (first.empty() || first[0] == '&');
+}
+
 std::string memory_file(const InfoRequest& r) {
   return "KTUT" + r.tutorial_name;
 }
@@ -935,6 +961,7 @@ int cmd_man(int code) {
   r.code = code;
   r.word = std::string(fixed(command_line.help_word.trimmed(), 4));
   if (select_output(r) != 0) return 1;
+  if (tutorial_unnamed(r)) return list_tutorials();
   r.subject = subject_of(r);
   if (archive_name(r) != 0) return 1;
   r.archive = file_exists(system_file_path(r.path));
@@ -977,7 +1004,9 @@ int cmd_man(int code) {
   } else {
     status = show_item(r);
   }
-  if (status == 0) reset_command_options();
+  // TUT keeps its tutorial's name, so that a blank line (or TUT alone) right after it goes on with
+  // that tutorial.
+  if (status == 0 && !r.tutorial) reset_command_options();
   if (!r.macro) show_wa_status();
   return status;
 }

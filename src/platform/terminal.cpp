@@ -234,6 +234,8 @@ class TerminalBackend final : public Backend {
       if (a[0] == 'n' || a[0] == 'N') return Answer::no;
       if (a[0] == '?') return Answer::help;
       if (a.substr(0, 2) == "//") return Answer::cancel;
+      // A command typed in place of the answer: the question says what it takes before it asks again.
+      put(" Answer Y (yes) or N (no).");
     }
   }
 

@@ -34,7 +34,7 @@
 namespace kav {
 namespace {
 
-constexpr std::array<std::string_view, 11> HELP_LINES{
+constexpr std::array<std::string_view, 13> HELP_LINES{
     " Computes a straight line through a cloud of points",
     "",
     " LINE x,y <method> [RESIDUAL{=var#}][FITTED{=var#}] [TRASH]",
@@ -46,6 +46,8 @@ constexpr std::array<std::string_view, 11> HELP_LINES{
     "          | LSQ2 ",
     "          | LSQORTHOGONAL",
     " If the y-variable is omitted, the variable set by SET YVAR is used.",
+    " LINE right after LINE keeps its options: after LINE 1,2 LSQ, LINE 1,2",
+    " is LSQ again (RLINE: resistant). SET OPTIONS NOREP keeps none.",
 };
 
 constexpr int SLOT_F = 6;

@@ -35,13 +35,14 @@
 namespace kav {
 namespace {
 
-constexpr std::array<std::string_view, 6> HELP_LINES{
+constexpr std::array<std::string_view, 7> HELP_LINES{
     " Locally weighted regression scatter plot smoothing",
     "",
     " LOWESS vx,vy  [F=val (default val=0.25)] [NOROBUST]",
-    "               [SMOOTHED=#v] [RESID{=#v}] [NOPLOT]",
+    "               [SMOOTHED=var#] [RESID{=var#}] [NOPLOT]",
     "",
     " Produces a variable containing smooth values",
+    " (var#: a number, SMOOTHED=12, or # and a label; #12 names the label 12)",
 };
 
 constexpr int SLOT_F = 6;

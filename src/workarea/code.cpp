@@ -415,6 +415,10 @@ int store_codes(CodeState& s) {
     set_var_entry(dest, 3, 0, 0, 1);
     set_var_label_descriptor(dest, code_label, descriptor);
     if (update_var_summary(dest, 0) != 0) return 1;
+    // Said as a store into another location is: the variable replaced and what it holds now.
+    if (!check_var_writable(dest, 0) || put_trimmed_text(-6, code_label) != 0 ||
+        put_int(6, 1, dest, 1, " copied into var#") != 0)
+      return 1;
     refresh_wa_summary();
     show_wa_status();
   }

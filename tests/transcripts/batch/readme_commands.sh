@@ -104,6 +104,40 @@ rows=(
   'build-fuzz/interpret_fuzz -fork=2 -ignore_crashes=1 -max_total_time=600 -artifact_prefix=crashes/ copy/|scripts'
   'ShippedHelpTest.*|test_names'
   'fuzz_corpus.NAME|test_names'
+  'cmake --install build --prefix ~/.local|installed'
+  '--prefix|installed'
+  'LINE #wt,#mpg LSQ|options_kept'
+  'LINE #wt,#mpg|options_kept'
+  'LINE #wt,#mpg RLINE|options_kept'
+  'SET OPTIONS NOREP|options_kept'
+  'DISPLAY 1 MEAN|expressions_see_codes'
+  'CALC MEAN(#V00001)|expressions_see_codes'
+  '*READ RAW|csv_files'
+  'DELETE CASES=(1)|csv_files'
+  'LABEL 1 SET LABEL "mpg"|csv_files'
+  'CASID|csv_files'
+  'write.csv(mtcars, "mtcars.csv")|csv_files'
+  '*READ RAW "mtcars.csv" VARS=11 FREEFIELD CASID REPLACE|csv_files'
+  '5.1,3.5,1.4,0.2,setosa|csv_files'
+  '*READ RAW "iris.csv" VARS=4 FREEFIELD REPLACE|csv_files'
+  'write.csv(iris, "iris.csv", row.names=FALSE)|csv_files'
+  '(4F20.0)|csv_files'
+  '*READ RAW "iris.csv" VARS=4 FOR REPLACE|csv_files'
+  'index=False|csv_files'
+  '*WRITE 1-3 "f.csv" DELIMITED|delimited_in_r'
+  "'|delimited_in_r"
+  "quote=\"'\"|delimited_in_r"
+  'read.csv|delimited_in_r'
+  'row.names|delimited_in_r'
+  'skip=3|delimited_in_r'
+  "labs <- scan(\"f.csv\", \"\", sep=\",\", quote=\"'\", nlines=1)|delimited_in_r"
+  "read.csv(\"f.csv\", header=FALSE, quote=\"'\")|delimited_in_r"
+  "read.csv(\"f.csv\", quote=\"'\", row.names=NULL)|delimited_in_r"
+  "read.csv(\"f.csv\", quote=\"'\")|delimited_in_r"
+  "read.csv(\"f.csv\", header=FALSE, quote=\"'\", skip=1)|delimited_in_r"
+  "read.csv(\"f.csv\", header=FALSE, quote=\"'\", skip=2, col.names=c(\"casid\", labs))|delimited_in_r"
+  "read.csv(\"f.csv\", header=FALSE, quote=\"'\", skip=2, col.names=c(\"casid\", labs[-1]))|delimited_in_r"
+  "read.csv(\"f.csv\", header=FALSE, quote=\"'\", row.names=1)|delimited_in_r"
 )
 # Names that are no command and no file of the project, and what they name.
 names=(
@@ -118,6 +152,9 @@ names=(
   'xvfb-run|a program of a Debian package'
   'Rscript|the R program'
   'offscreen|a Qt platform name'
+  "bin|the installed program's folder under the prefix"
+  'bin/kav|the installed program under the prefix'
+  "/usr/local|CMake's default install prefix"
 )
 
 declare -A check=()
@@ -418,6 +455,128 @@ scripts() {
 test_names() {
   grep -rq 'TEST(ShippedHelpTest,' "$root/tests" || fail "no ShippedHelpTest"
   grep -q 'fuzz_corpus\.' "$root/CMakeLists.txt" || fail "no fuzz_corpus tests"
+}
+
+# The README's install command, on the build of the program under test: the installed program
+# runs and finds its file area beside its bin folder (the default profile's tutorial KAV).
+installed() {
+  local build
+  build=$(dirname "$kav")
+  cmake --install "$build" --prefix "$work/installed" > install.txt 2>&1 || fail "cmake --install: $(cat install.txt)"
+  [ -x "$work/installed/bin/kav" ] && [ -f "$work/installed/share/kav/profile.kav" ] ||
+    fail "cmake --install: $(ls -R "$work/installed")"
+  if [ -e "$build/kav-window.so" ]; then
+    [ -f "$work/installed/lib/kav/kav-window.so" ] || fail "cmake --install: no lib/kav/kav-window.so"
+  fi
+  # A build with the tests links the program to the shared core library of its build folder, which
+  # the install leaves there (make build links it in whole).
+  local libs=${LD_LIBRARY_PATH:-}
+  [ -e "$build/libkav_core.so" ] && libs=$build${libs:+:$libs}
+  out=$(printf 'TUT\nCALC 6*7\n' | LD_LIBRARY_PATH=$libs timeout 60 "$work/installed/bin/kav" 2>&1)
+  expect ' Tutorials: KAV' "the installed program's profile"
+  expect '42.00' "the installed program"
+}
+# LINE right after LINE keeps its options (LSQ), RLINE asks for the resistant line; another command
+# between them or SET OPTIONS NOREP keeps none. The points lie on y = 2x but for one far value at
+# x = 9, which pulls least squares to y = 0.8x + 4 (checked with R's lm); the resistant line stays
+# on y = 2x.
+options_kept() {
+  printf '1 2\n2 4\n3 6\n4 8\n5 10\n6 12\n7 14\n8 16\n9 0\n' > l.txt
+  local lsq='Least Squares Line'
+  local first='*READ RAW "l.txt" VARS=2 FREEFIELD\nLABEL 1 SET "wt"\nLABEL 2 SET "mpg"\n'
+  session "${first}LINE #wt,#mpg LSQ\nLINE #wt,#mpg\nLINE #wt,#mpg RLINE\n"
+  [ "$(grep -c "^$lsq" <<< "$out")" = 2 ] || fail "LINE right after LINE LSQ: $out"
+  expect "$lsq: mpg = 0.80 * wt + 4.00" "LINE #wt,#mpg LSQ"
+  grep -qF 'Resistant line (median of thirds): mpg = 2.00 * wt + 0.00' <<< "$(sed -n '/KAV> LINE #wt,#mpg RLINE/,$p' <<< "$out")" ||
+    fail "LINE #wt,#mpg RLINE: $out"
+  session "${first}LINE #wt,#mpg LSQ\nDISPLAY 1\nLINE #wt,#mpg\n"
+  [ "$(grep -c "^$lsq" <<< "$out")" = 1 ] || fail "LINE after another command: $out"
+  session "${first}SET OPTIONS NOREP\nLINE #wt,#mpg LSQ\nLINE #wt,#mpg\n"
+  [ "$(grep -c "^$lsq" <<< "$out")" = 1 ] || fail "SET OPTIONS NOREP: $out"
+}
+# Under MISSVAL EXCLUDE DISPLAY leaves the empty field out, an expression averages its -1 in:
+# (41 + 12 + 18) / 3 = 23.67 and (41 - 1 + 12 + 18) / 4 = 17.50.
+expressions_see_codes() {
+  printf '41,190\n,118\n12,149\n18,313\n' > m.csv
+  session '*READ RAW "m.csv" VARS=2\nMISSVAL EXCLUDE\nDISPLAY 1 MEAN\nCALC MEAN(#V00001)\n'
+  grep -qE '^V00001\(1\) +: Mean +23\.67 ' <<< "$out" || fail "DISPLAY 1 MEAN: $out"
+  expect '17.50' "CALC MEAN(#V00001)"
+}
+# CSV files as R's write.csv and python's csv module write them (four cars of mtcars, three
+# flowers of iris, copied from their output): a header line, quoted row names, text columns.
+csv_files() {
+  printf '%s\n' '"","mpg","cyl","disp","hp","drat","wt","qsec","vs","am","gear","carb"' \
+    '"Mazda RX4",21,6,160,110,3.9,2.62,16.46,0,1,4,4' '"Datsun 710",22.8,4,108,93,3.85,2.32,18.61,1,1,4,1' \
+    '"Cadillac Fleetwood",10.4,8,472,205,2.93,5.25,17.98,0,0,3,4' \
+    '"Toyota Corolla",33.9,4,71.1,65,4.22,1.835,19.9,1,1,4,1' > mtcars.csv
+  session '*READ RAW "mtcars.csv" VARS=11 FREEFIELD CASID REPLACE\nDELETE CASES=(1)\nLABEL 1 SET LABEL "mpg"\nLIST 1-3\n'
+  expect 'Cases=5, variables=11' "mtcars.csv"
+  expect '    4 cases' "DELETE CASES=(1)"
+  grep -qE '^ +cases +mpg V000 V00003$' <<< "$out" || fail "LABEL 1 SET LABEL \"mpg\": $out"
+  grep -qE '^ +1 Mazd +21\.00 6\.00 160\.00$' <<< "$out" && grep -qE '^ +4 Toyo +33\.90 4\.00 +71\.10$' <<< "$out" ||
+    fail "mtcars.csv: $out"
+  # python: an unquoted header and an unquoted text column after the numbers.
+  printf '%s\n' Sepal.Length,Sepal.Width,Petal.Length,Petal.Width,Species 5.1,3.5,1.4,0.2,setosa \
+    7,3.2,4.7,1.4,versicolor 6.3,3.3,6,2.5,virginica > iris.csv
+  session '*READ RAW "iris.csv" VARS=4 FREEFIELD REPLACE\nDELETE CASES=(1)\nLIST 1-4\n'
+  local flowers='^ +1 2 +5\.10 3\.50 1\.40 0\.20$|^ +3 4 +6\.30 3\.30 6\.00 2\.50$'
+  [ "$(grep -cE "$flowers" <<< "$out")" = 2 ] || fail "python's iris.csv: $out"
+  # R: quoted names and texts, no row names; the format is the answer of the format question.
+  printf '%s\n' '"Sepal.Length","Sepal.Width","Petal.Length","Petal.Width","Species"' \
+    '5.1,3.5,1.4,0.2,"setosa"' '7,3.2,4.7,1.4,"versicolor"' '6.3,3.3,6,2.5,"virginica"' > iris.csv
+  session '*READ RAW "iris.csv" VARS=4 FOR REPLACE\n(4F20.0)\nDELETE CASES=(1)\nLIST 1-4\n'
+  [ "$(grep -cE "$flowers" <<< "$out")" = 2 ] || fail "R's iris.csv: $out"
+  # The same in a command file, the format on the line after the command.
+  printf '%s\n' '*READ RAW "iris.csv" VARS=4 FOR REPLACE' '(4F20.0)' 'DELETE CASES=(1)' 'LIST 1-4' > iris.cmd
+  timeout 60 "$kav" /NOPROF iris.cmd < /dev/null > /dev/null 2>&1 || fail "iris.cmd: status $?"
+  [ "$(grep -cE "$flowers" iris.LIS)" = 2 ] || fail "iris.cmd: $(cat iris.LIS)"
+  # Text before the numbers that is not a quoted first column: the read stops at the first case.
+  printf 'Mazda RX4,21,6\nDatsun 710,22.8,4\n' > index.csv
+  session '*READ RAW "index.csv" VARS=2 FREEFIELD\n'
+  expect 'First case was in error.' "python's index column"
+}
+# Each DELIMITED form's layout, as the README's read.csv calls take it; where R is installed the
+# calls themselves read every form whole (3 cases, the mean of mpg (21 + 22.8 + 20.4) / 3 = 21.4).
+delimited_in_r() {
+  printf '"Mazda",21,6\n"Datsun",22.8,4\n"Hornet",20.4,6\n' > d.txt
+  local forms='*WRITE 1-2 "v.csv" DELIMITED\n*WRITE 1-2 "n.csv" DELIMITED NOCASID\n'
+  forms+='*WRITE 1-2 "l.csv" DELIMITED LABEL DATA\n*WRITE 1-2 "ln.csv" DELIMITED LABEL DATA NOCASID\n'
+  forms+='*WRITE 1-2 "c.csv" DELIMITED CASID DATA\n*WRITE 1-2 "lc.csv" DELIMITED LABEL CASID DATA\n'
+  forms+='*WRITE 1-2 "s.csv" DELIMITED SET\n*WRITE 1-2 "t.csv" DELIMITED TRANSPOSE\n'
+  forms+='*WRITE 1-2 "dq.csv" DELIMITED LABEL DATA DQUOTE\n'
+  session "*READ RAW \"d.txt\" VARS=2 FREEFIELD\nLABEL 1 SET \"mpg\"\nLABEL 2 SET \"cyl\"\n$forms"
+  local values
+  values=$(printf '%s\n' "'Mazd', 21.00,6.00" "'Dats', 22.80,4.00" "'Horn', 20.40,6.00")
+  [ "$(cat v.csv)" = "$values" ] || fail "DELIMITED: $(cat v.csv)"
+  [ "$(cat n.csv)" = "$(printf '%s\n' ' 21.00,6.00' ' 22.80,4.00' ' 20.40,6.00')" ] || fail "NOCASID: $(cat n.csv)"
+  [ "$(cat l.csv)" = "$(printf '%s\n' "'mpg','cyl'" "$values")" ] || fail "LABEL DATA: $(cat l.csv)"
+  [ "$(head -1 ln.csv)" = "'mpg','cyl'" ] || fail "LABEL DATA NOCASID: $(cat ln.csv)"
+  [ "$(cat c.csv)" = "$(printf '%s\n' "'Mazd','Dats','Horn'" "$values")" ] || fail "CASID DATA: $(cat c.csv)"
+  [ "$(cat lc.csv)" = "$(printf '%s\n' "'mpg','cyl'" "'Mazd','Dats','Horn'" "$values")" ] ||
+    fail "LABEL CASID DATA: $(cat lc.csv)"
+  [ "$(head -2 s.csv)" = "$(printf '%s\n' ",'mpg','cyl'" ",' ',' '")" ] || fail "SET: $(cat s.csv)"
+  [ "$(head -1 t.csv)" = "'mpg', 21.00,22.80,20.40" ] || fail "TRANSPOSE: $(cat t.csv)"
+  [ "$(head -2 dq.csv)" = "$(printf '%s\n' '"mpg","cyl"' '"Mazd", 21.00,6.00')" ] || fail "DQUOTE: $(cat dq.csv)"
+  command -v Rscript > /dev/null || return 0
+  cat > r.R << 'R_CALLS'
+one <- function(f, x, mpg = "mpg") {
+  if (nrow(x) != 3 || abs(mean(x[[mpg]]) - 21.4) > 1e-4) stop(f, ": ", paste(capture.output(print(x)), collapse = " / "))
+}
+labs_of <- function(f) scan(f, "", sep=",", quote="'", nlines=1, quiet=TRUE)
+one("v.csv", read.csv("v.csv", header=FALSE, quote="'"), "V2")
+one("n.csv", read.csv("n.csv", header=FALSE), "V1")
+one("l.csv", read.csv("l.csv", quote="'", row.names=NULL))
+one("dq.csv", read.csv("dq.csv", row.names=NULL))
+one("ln.csv", read.csv("ln.csv", quote="'"))
+one("c.csv", read.csv("c.csv", header=FALSE, quote="'", skip=1), "V2")
+labs <- labs_of("lc.csv")
+one("lc.csv", read.csv("lc.csv", header=FALSE, quote="'", skip=2, col.names=c("casid", labs)))
+labs <- labs_of("s.csv")
+one("s.csv", read.csv("s.csv", header=FALSE, quote="'", skip=2, col.names=c("casid", labs[-1])))
+t <- read.csv("t.csv", header=FALSE, quote="'", row.names=1)
+if (abs(mean(unlist(t["mpg", ])) - 21.4) > 1e-4) stop("t.csv")
+R_CALLS
+  Rscript r.R > r.txt 2>&1 || fail "R: $(cat r.txt)"
 }
 
 declare -A done_checks=()
