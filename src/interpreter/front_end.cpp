@@ -173,11 +173,10 @@ int open_session_output() {
   if (leftover) {
     // Only a person at the input is asked: a piped or batch run could not foresee the question.
     if (!s.unattended && platform::backend().input_typed()) {
-      if (ask_front_end_question("Previous session aborted. Delete old output file?",
-                                 "A session from a previous session exists.",
-                                 "Yes to delete it and start a new one.",
-                                 "No to append the output of the current session to it") ==
-          platform::Answer::yes)
+      if (ask_front_end_question(
+              "Previous session aborted. Delete old output file?",
+              "A session from a previous session exists.", "Yes to delete it and start a new one.",
+              "No to append the output of the current session to it") == platform::Answer::yes)
         leftover = !platform::delete_file(path);
       // Kept (No, a cancel, or a delete that failed): the person who answered learns where it is.
       if (leftover)

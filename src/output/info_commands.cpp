@@ -692,7 +692,8 @@ int list_tutorials() {
     return 1;
   }
   put_text(SCREEN, " Tutorials:" + names);
-  put_text(SCREEN, " TUT and a name gives the next lesson of one (TUT" + names.substr(0, names.find(' ', 1)) + ").");
+  put_text(SCREEN,
+           " TUT and a name gives the next lesson of one (TUT" + names.substr(0, names.find(' ', 1)) + ").");
   return 0;
 }
 

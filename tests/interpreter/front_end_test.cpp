@@ -93,12 +93,15 @@ TEST_F(FrontEndTest, LeftoverQuestionDecidesBetweenNewFileAndAppending) {
     std::vector<Answer> answers;
     std::string expected;
   };
+  // No (or a cancel) keeps the old file, and the person who answered is told where it is.
   const std::vector<Case> cases = {
       {{Answer::yes}, "new\n"},
       {{Answer::no}, "old\nnew\n"},
       {{Answer::cancel}, "old\nnew\n"},
       {{Answer::help, Answer::no}, "old\nnew\n"},
   };
+  const std::string kept =
+      "The old output is kept in " + output_file() + "; this session's output is added after it.";
   for (const Case& c : cases) {
     write_file(output_file(), "old\n");
     io->answers.assign(c.answers.begin(), c.answers.end());
@@ -107,6 +110,8 @@ TEST_F(FrontEndTest, LeftoverQuestionDecidesBetweenNewFileAndAppending) {
     start_and_write({"new"});
     EXPECT_TRUE(asked("Previous session aborted. Delete old output file?"));
     EXPECT_EQ(read_file(output_file()), c.expected);
+    const bool said = std::find(io->messages.begin(), io->messages.end(), kept) != io->messages.end();
+    EXPECT_EQ(said, c.answers.back() != Answer::yes);
     // The lines still reach the output text region itself.
     EXPECT_EQ(io->output.back(), "new");
     if (c.answers.front() == Answer::help) {

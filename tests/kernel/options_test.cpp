@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "kernel/option_queries.h"
 #include "records/option_table.h"
@@ -118,6 +120,44 @@ TEST_F(OptionsTest, BadValueIsAskedForAgainWhenTheUserCanAnswer) {
   EXPECT_EQ(result, 4);
   io->input = {"//"};
   EXPECT_EQ(get_int_option(L, OPTION_DEFAULT, 1, 0, 1, 10, "LIMIT", result), 1);
+}
+
+// A correction answered by no number (a command line typed, or piped, at the question; an empty
+// line) is refused with the value still to correct in the message, never the answer's text in
+// the number's place; a number is named as given.
+TEST_F(OptionsTest, ACorrectionThatIsNoNumberNamesTheValueNotTheAnswer) {
+  struct Case {
+    bool integer;
+    float given;
+    std::vector<std::string> answers;
+    float result;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {true, 0.0f, {"DISPLAY 1 2 P=50 SU", "50"}, 50.0f,
+       {"<5> P 0 not in range 1 to 100", "<5> P 0 not in range 1 to 100"}},
+      {true, 0.0f, {"", "500", "7"}, 7.0f,
+       {"<5> P 0 not in range 1 to 100", "<5> P 0 not in range 1 to 100", "<5> P 500 not in range 1 to 100"}},
+      {false, 2.0f, {"LIST 1", "0.5"}, 0.5f,
+       {"<5> F 2.00 not in range 0.00 to 1.00", "<5> F 2.00 not in range 0.00 to 1.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers.front());
+    io->messages.clear();
+    io->input.assign(c.answers.begin(), c.answers.end());
+    if (c.integer) {
+      give(L, c.given);
+      int result = 0;
+      ASSERT_EQ(get_int_option(L, OPTION_DEFAULT, 1, 0, 1, 100, "P", result), 0);
+      EXPECT_EQ(result, static_cast<int>(c.result));
+    } else {
+      give(L, c.given);
+      float result = 0.0f;
+      ASSERT_EQ(get_real_option(L, OPTION_DEFAULT, 1, 0.25f, 0.0f, 1.0f, "F", result), 0);
+      EXPECT_EQ(result, c.result);
+    }
+    EXPECT_EQ(io->messages, c.messages);
+  }
 }
 
 TEST_F(OptionsTest, EmptyRangeIsRefusedWithoutAsking) {

@@ -142,9 +142,9 @@ class DialogsTest : public WindowSessionTest {
 // The range texts: " ( lo to hi)" and " (lo or greater)" with the numbers in their automatic
 // format, INTEGER with its digits and REAL with the two display decimals. The field takes any
 // text; a refused answer gives the range message and the dialog again. The message has one form,
-// "<5> name value not in range lo to hi", with the text as typed when it is no number (nothing
-// for an empty field); one bound or none gives the bounds the option services give such a range
-// (2147483647 for an INTEGER, 1.0E10 for a REAL).
+// "<5> name value not in range lo to hi"; an answer that is no number names no value (never its
+// text where the number belongs); one bound or none gives the bounds the option services give such
+// a range (2147483647 for an INTEGER, 1.0E10 for a REAL).
 TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
   struct Case {
     const char* name;
@@ -188,7 +188,7 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
        0,
        9,
        "N ( 0 to 9)",
-       {"<5> N 1e1 not in range 0 to 9"}},
+       {"<5> N not in range 0 to 9"}},
       {"1e1 is a REAL", false, 1, 0, 20, {"1e1"}, 0, 10, "N ( 0.00 to 20.00)", {}},
       {"not a number",
        true,
@@ -199,7 +199,7 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
        0,
        10,
        "N ( 1 to 10)",
-       {"<5> N abc not in range 1 to 10"}},
+       {"<5> N not in range 1 to 10"}},
       {"lower bound only",
        false,
        2,
@@ -219,7 +219,7 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
        0,
        6,
        "N (5 or greater)",
-       {"<5> N 3 not in range 5 to 2147483647", "<5> N x not in range 5 to 2147483647"}},
+       {"<5> N 3 not in range 5 to 2147483647", "<5> N not in range 5 to 2147483647"}},
       {"no number, no range",
        true,
        0,
@@ -229,7 +229,7 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
        0,
        -4,
        "N",
-       {"<5> N abc not in range -2147483648 to 2147483647"}},
+       {"<5> N not in range -2147483648 to 2147483647"}},
       {"no REAL, no range",
        false,
        0,
@@ -239,7 +239,7 @@ TEST_F(DialogsTest, AValueOutsideItsBoundsIsRefusedAndAskedAgain) {
        0,
        2,
        "N",
-       {"<5> N abc not in range -10000000000.00 to 10000000000.00"}},
+       {"<5> N not in range -10000000000.00 to 10000000000.00"}},
       {"a REAL above its range",
        false,
        1,

@@ -77,6 +77,15 @@ if command -v script > /dev/null; then
   printf 'N\nSTATUS\n' | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
   grep -q 'Previous session aborted. Delete old output file?' typed.txt || fail "not asked: $(cat typed.txt)"
   [ "$(head -1 $out_file)" = 'old line' ] || fail "No did not append"
+  grep -qF "The old output is kept in $(pwd -P)/$out_file; this session's output is added after it." typed.txt ||
+    fail "No did not say where the old output is: $(cat typed.txt)"
+  # A command typed in place of the answer: the question says what it takes and asks again.
+  printf 'old line\n' > $out_file
+  printf 'STATUS\nN\nSTATUS\n' | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
+  [ "$(grep -c 'Previous session aborted. Delete old output file?' typed.txt)" = 2 ] ||
+    fail "a command as the answer: $(cat typed.txt)"
+  grep -qF ' Answer Y (yes) or N (no).' typed.txt || fail "no hint after a command as the answer: $(cat typed.txt)"
+  [ "$(head -1 $out_file)" = 'old line' ] || fail "N after the hint did not append"
   [ "$(sed -n 2p $out_file)" = "$banner" ] || fail "new session not after the old lines"
   # Yes deletes the old file; the new one is the session's own, deleted at its end.
   printf 'Y\nSTATUS\n' | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
