@@ -134,11 +134,20 @@ TEST_F(OptionsTest, ACorrectionThatIsNoNumberNamesTheValueNotTheAnswer) {
     std::vector<std::string> messages;
   };
   const std::vector<Case> cases = {
-      {true, 0.0f, {"DISPLAY 1 2 P=50 SU", "50"}, 50.0f,
+      {true,
+       0.0f,
+       {"DISPLAY 1 2 P=50 SU", "50"},
+       50.0f,
        {"<5> P 0 not in range 1 to 100", "<5> P 0 not in range 1 to 100"}},
-      {true, 0.0f, {"", "500", "7"}, 7.0f,
+      {true,
+       0.0f,
+       {"", "500", "7"},
+       7.0f,
        {"<5> P 0 not in range 1 to 100", "<5> P 0 not in range 1 to 100", "<5> P 500 not in range 1 to 100"}},
-      {false, 2.0f, {"LIST 1", "0.5"}, 0.5f,
+      {false,
+       2.0f,
+       {"LIST 1", "0.5"},
+       0.5f,
        {"<5> F 2.00 not in range 0.00 to 1.00", "<5> F 2.00 not in range 0.00 to 1.00"}},
   };
   for (const Case& c : cases) {
