@@ -138,6 +138,10 @@ rows=(
   "read.csv(\"f.csv\", header=FALSE, quote=\"'\", skip=2, col.names=c(\"casid\", labs))|delimited_in_r"
   "read.csv(\"f.csv\", header=FALSE, quote=\"'\", skip=2, col.names=c(\"casid\", labs[-1]))|delimited_in_r"
   "read.csv(\"f.csv\", header=FALSE, quote=\"'\", row.names=1)|delimited_in_r"
+  'scan|delimited_in_r'
+  'strip.white=TRUE|delimited_in_r'
+  'read.table|delimited_in_r'
+  'sep=","|delimited_in_r'
 )
 # Names that are no command and no file of the project, and what they name.
 names=(
@@ -544,6 +548,7 @@ delimited_in_r() {
   forms+='*WRITE 1-2 "c.csv" DELIMITED CASID DATA\n*WRITE 1-2 "lc.csv" DELIMITED LABEL CASID DATA\n'
   forms+='*WRITE 1-2 "s.csv" DELIMITED SET\n*WRITE 1-2 "t.csv" DELIMITED TRANSPOSE\n'
   forms+='*WRITE 1-2 "dq.csv" DELIMITED LABEL DATA DQUOTE\n'
+  forms+='*WRITE 1-2 "cs.csv" DELIMITED LABEL CASID DATA CSPACE\n*WRITE 1-2 "sp.csv" DELIMITED LABEL CASID DATA SPACE\n'
   session "*READ RAW \"d.txt\" VARS=2 FREEFIELD\nLABEL 1 SET \"mpg\"\nLABEL 2 SET \"cyl\"\n$forms"
   local values
   values=$(printf '%s\n' "'Mazd', 21.00,6.00" "'Dats', 22.80,4.00" "'Horn', 20.40,6.00")
@@ -557,6 +562,10 @@ delimited_in_r() {
   [ "$(head -2 s.csv)" = "$(printf '%s\n' ",'mpg','cyl'" ",' ',' '")" ] || fail "SET: $(cat s.csv)"
   [ "$(head -1 t.csv)" = "'mpg', 21.00,22.80,20.40" ] || fail "TRANSPOSE: $(cat t.csv)"
   [ "$(head -2 dq.csv)" = "$(printf '%s\n' '"mpg","cyl"' '"Mazd", 21.00,6.00')" ] || fail "DQUOTE: $(cat dq.csv)"
+  [ "$(head -3 cs.csv)" = "$(printf '%s\n' ' mpg , cyl ' ' Mazd , Dats , Horn ' ' Mazd , 21.00,6.00')" ] ||
+    fail "CSPACE: $(cat cs.csv)"
+  [ "$(head -3 sp.csv)" = "$(printf '%s\n' "'mpg' 'cyl'" "'Mazd' 'Dats' 'Horn'" "'Mazd'  21.00 6.00")" ] ||
+    fail "SPACE: $(cat sp.csv)"
   command -v Rscript > /dev/null || return 0
   cat > r.R << 'R_CALLS'
 one <- function(f, x, mpg = "mpg") {
@@ -573,6 +582,10 @@ labs <- labs_of("lc.csv")
 one("lc.csv", read.csv("lc.csv", header=FALSE, quote="'", skip=2, col.names=c("casid", labs)))
 labs <- labs_of("s.csv")
 one("s.csv", read.csv("s.csv", header=FALSE, quote="'", skip=2, col.names=c("casid", labs[-1])))
+labs <- scan("cs.csv", "", sep=",", nlines=1, quiet=TRUE, strip.white=TRUE)
+one("cs.csv", read.csv("cs.csv", header=FALSE, skip=2, col.names=c("casid", labs), strip.white=TRUE))
+labs <- scan("sp.csv", "", quote="'", nlines=1, quiet=TRUE)
+one("sp.csv", read.table("sp.csv", header=FALSE, quote="'", skip=2, col.names=c("casid", labs)))
 t <- read.csv("t.csv", header=FALSE, quote="'", row.names=1)
 if (abs(mean(unlist(t["mpg", ])) - 21.4) > 1e-4) stop("t.csv")
 R_CALLS
