@@ -306,7 +306,7 @@ class TextDisplay {
     std::string rest = line.size() > 2 ? line.substr(2) : std::string();
     switch (letter) {
       case 'P':
-        prompt_ = "*" + rest.substr(0, 60);
+        prompt_ = "*" + std::string(column_range(rest, 1, 60));
         return 0;
       case 'S':
         put_text(STATUS_BAR, shown(rest));
@@ -476,6 +476,11 @@ struct Contents {
   std::string text;
 };
 
+// The item line from column c0 on (a column a character: a skipped column 1 never splits one).
+std::string from_column(const std::string& raw, std::size_t c0) {
+  return std::string(column_range(raw, c0, raw.size()));
+}
+
 void run_text_directives(InfoRequest& r, const std::vector<std::string>& item, std::vector<Screen>& screens,
                          std::vector<Contents>& toc, std::vector<Text<80>>& macro_lines) {
   std::size_t c0 = r.option_field[0] != ' ' ? 2 : 1;
@@ -483,9 +488,9 @@ void run_text_directives(InfoRequest& r, const std::vector<std::string>& item, s
   screens.assign(1, Screen{});
   bool in_dots = false;
   for (const std::string& raw : item) {
-    std::string line = c0 - 1 < raw.size() ? raw.substr(c0 - 1) : std::string();
+    std::string line = from_column(raw, c0);
     if (r.macro_part) {
-      macro_lines.emplace_back(line.substr(0, LINE));
+      macro_lines.emplace_back(utf8_prefix(line, LINE));
       continue;
     }
     if (line.compare(0, 2, "$$") == 0) {
@@ -526,7 +531,8 @@ int page_text_item(const InfoRequest& r, const std::vector<Screen>& screens,
     const Screen& s = screens[static_cast<std::size_t>(n - 1)];
     std::string head = fixed_columns(r.word + " " + r.subject, 20) + "Screen " + std::to_string(n) + " of " +
                        std::to_string(count);
-    if (n > 1 && !s.title.empty()) head += " " + s.title.substr(0, 20);
+    // A title is cut to its first 20 characters, never inside one.
+    if (n > 1 && !s.title.empty()) head += " " + std::string(column_range(s.title, 1, 20));
     put_text(STATUS_LINE, head);
     for (const std::string& l : s.lines) put_text(SCREEN, l);
     if (!is_interactive()) {
@@ -594,9 +600,9 @@ int write_text_item_copy(const InfoRequest& r, const std::vector<std::string>& i
   bool all_lines = keyword_given("&WA", 3) != 0 && !r.print_only;
   std::size_t c0 = all_lines || r.option_field[0] == ' ' ? 1 : 2;
   for (const std::string& raw : item) {
-    std::string line = c0 - 1 < raw.size() ? raw.substr(c0 - 1) : std::string();
+    std::string line = from_column(raw, c0);
     if (r.macro) {
-      macro_lines.emplace_back(raw.substr(0, std::min(raw.size(), LINE)));
+      macro_lines.emplace_back(utf8_prefix(raw, LINE));
       continue;
     }
     if (!all_lines && !line.empty() && line[0] == ':') continue;
