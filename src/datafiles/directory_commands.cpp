@@ -520,10 +520,12 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
     std::string ending(standard_file_ending(text_form == 1 ? 1 : 2));
     if (st.code == 4) {
       std::string final_name = base + ending;
-      set_file_operation("SW", final_name);
+      // A read-only file of the WA is made writable for its replacement only.
+      make_replaceable(final_name);
       std::string target = final_name;
       if (file_operation("RF", written, target) != 0) {
         int error = errno;
+        restore_protection(final_name);
         remove_file(written);
         write_file_error(error != 0 ? error : IOSTAT_FAILED, final_name);
         return 1;

@@ -447,7 +447,7 @@ int connect_rawout(WriteForm form, char separator) {
                          MAX_RECORD_LENGTH, "Record length=", length) != 0)
         return 1;
       session_settings.rawout_record_length = length;
-      if (open_file_staged(unit, st.file_name, st.iostat) != 0) {
+      if (open_file_kept(unit, st.file_name, st.iostat) != 0) {
         write_file_error(st.iostat, st.file_name);
         return 1;
       }
@@ -497,24 +497,19 @@ int write_package(WriteForm form, char separator) {
       std::string stem =
           st.file_name.substr(0, static_cast<std::size_t>(std::max(st.extension_position - 1, 0)));
       std::string data_name = stem + separator + "DAD";
+      for (const std::string& l : dictionary)
+        if (write_rawout_line(l) != 0) return write_error_exit();
+      // The data and the dictionary are one set: both are put in place, or neither.
       int iostat = 0;
-      if (write_text_file(data_name, data, iostat) != 0) {
+      if (put_in_place_with_text_file(rawout_unit(), data_name, data, iostat) != 0) {
         if (iostat != IOSTAT_CANCELLED) write_file_error(iostat, data_name);
         return error_exit();
-      }
-      for (const std::string& l : dictionary) {
-        if (write_rawout_line(l) != 0) {
-          platform::delete_file(system_file_path(data_name));
-          return write_error_exit();
-        }
       }
       if (put_written_file_in_place() != 0 ||
           put_text(1, ">>> SPAD-data/dict written to :" + stem + separator + "DAD/" + separator + "LAD.") !=
               0 ||
-          complete() != 0) {
-        platform::delete_file(system_file_path(data_name));
+          complete() != 0)
         return error_exit();
-      }
       set_result_string(data_name);
       return 0;
     }
@@ -534,7 +529,10 @@ int put_written_file_in_place() {
   const int unit = rawout_unit();
   if (rawout_open() == 0) return 0;
   if (stays_connected()) {
-    if (int iostat = flush_unit(unit); iostat != 0) {
+    // What the command wrote is in place before it is said to be written.
+    int iostat = flush_unit(unit);
+    if (iostat == 0) iostat = commit_kept_unit(unit);
+    if (iostat != 0) {
       write_file_error(iostat, st.file_name);
       return 1;
     }

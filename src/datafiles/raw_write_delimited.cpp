@@ -180,7 +180,7 @@ int write_delimited(int unit, int nc, int nv, std::string_view file_name, int om
                        MAX_RECORD_LENGTH, "Record length=", length) != 0)
       return 1;
     int iostat = 0;
-    if (open_file_staged(unit, name, iostat) != 0) {
+    if (open_file_kept(unit, name, iostat) != 0) {
       put_text(2, "Could not open file");
       write_file_error(iostat, name);
       close_unit(unit, false);

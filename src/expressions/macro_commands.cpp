@@ -200,6 +200,8 @@ int queue_run_lines() {
     return push_command("TAR &M &S");
   }
   if (option_table.quoted_length > 0) {
+    // The file named is run only under the whole name typed.
+    if (quoted_name_too_long()) return 1;
     if (push_command("MACRO " + quoted_for_line(option_table.quoted_text.trimmed())) != 0) return 1;
     return push_command("EXECUTE");
   }

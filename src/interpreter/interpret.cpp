@@ -86,6 +86,8 @@ void final_step() {
 }
 
 void error_path() {
+  // A failed command's records to the kept connections are settled before a batch run ends.
+  commit_kept_units();
   take_refused_answer();
   if (session_switches.help_request() == 0) {
     recover_after_error(flag(FLAG_SPLIT_PENDING), command_history.queued_count);
@@ -501,6 +503,12 @@ int interpret_watched_line() {
       break;
     case Next::nothing:
       break;
+  }
+  // What the command wrote to the connections kept open between commands is in place once it
+  // ends; a failure there fails the command.
+  if (commit_kept_units() != 0 && status == 0) {
+    error_path();
+    status = 1;
   }
   if (help_line) {
     // A help request is no command to repeat: a blank line repeats the command that last ran.

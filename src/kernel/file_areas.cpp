@@ -49,6 +49,7 @@ bool set_writable(const std::string& name, bool writable) {
   if (stat(path.c_str(), &st) != 0 || !owned_by_user(path)) return false;
   mode_t mode = st.st_mode & 07777;
   mode = writable ? (mode | S_IWUSR) : (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+  // The user's protection (or its removal) is set for good.
   return platform::change_mode(path, mode) == 0;
 }
 
@@ -352,6 +353,17 @@ int file_operation(std::string_view code, std::string_view first, std::string& s
   }
   if (c == "DF") return platform::delete_file(system_file_path(a)) ? 0 : -1;
   return -1;
+}
+
+bool make_replaceable(std::string_view name) {
+  std::string path = system_file_path(name);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !owned_by_user(path)) return false;
+  return platform::change_mode_for_a_while(path, (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+void restore_protection(std::string_view name) {
+  platform::give_mode_back(system_file_path(name));
 }
 
 bool is_file_operation(std::string_view code) {

@@ -68,6 +68,12 @@ int file_operation(std::string_view code, std::string_view first, std::string& s
 // True when code (two letters, any case) is an operation that file_operation carries out, so that
 // its status -1 means a failure rather than an unknown code.
 bool is_file_operation(std::string_view code);
+// Makes the user's file name writable for a while, so that a new file can take its place (the
+// bits it had are given back by restore_protection, or by a signal that ends the program, unless
+// a protection set afterwards settles them: file_operation's "SR" and "SW"). False when it could
+// not be changed, also when no more such changes can be noted.
+bool make_replaceable(std::string_view name);
+void restore_protection(std::string_view name);
 // Starts the external line editor on file and waits for it; true when it could be started.
 bool start_text_editor(std::string_view file);
 // Raises the help window: there is no separate help window here.

@@ -45,6 +45,14 @@ struct UnitFile {
   bool commit_on_close = false;     // a staged file: close_unit with keep puts it in place
   std::string committed{};          // the file a commit put in place, which continue_unit_file goes on
   bool announce_overwrite = false;  // "File overwritten." once the replacement is in place
+  // A connection kept open between commands (open_file_kept): the records of each command go to
+  // a copy beside the file, which takes its place when the command ends (commit_kept_units).
+  bool kept = false;
+  bool step_written = false;  // records (or a cut) went to the copy since the last commit
+  int step_error = 0;         // the status of a write of the step that failed: the step is dropped
+  std::string kept_target{};  // the file replaced, links followed
+  int committed_fd = -1;      // the content put in place last (-1 before the first commit)
+  long committed_position = 0;
   // While active: the records go to the replacement's temporary file, which takes the place of
   // path (the file named, links followed) when it is committed.
   platform::FileReplacement replacement{};
@@ -159,7 +167,8 @@ int finish_replacement(UnitFile& u) {
   struct stat st {};
   if (error == 0 && u.announce_overwrite && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
     announce_overwrite();
-  u.announce_overwrite = false;
+  // A replacement that failed overwrote nothing: the next one that succeeds says it.
+  if (error == 0) u.announce_overwrite = false;
   return error;
 }
 
@@ -176,6 +185,22 @@ bool typed_name_too_long(std::string_view given) {
   t.quoted_cut = 2;
   return true;
 }
+
+}  // namespace
+
+bool refuse_long_name(std::string_view name, std::size_t limit) {
+  if (character_count(trimmed(name)) <= limit) return false;
+  put_text(2, ">>> A file name holds at most " + std::to_string(limit) + " characters.");
+  return true;
+}
+
+bool quoted_name_too_long() {
+  OptionTable& t = option_table;
+  if (t.quoted_cut == 0 || t.quoted_text.trimmed().empty()) return false;
+  return typed_name_too_long(t.quoted_text.trimmed());
+}
+
+namespace {
 
 // The open(2) flags of an fopen mode ("r", "r+", "w+", "wx+", "a+", with or without "b").
 int open_flags(const char* how) {
@@ -297,6 +322,163 @@ bool path_exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// Copies the first end bytes of the file open on from into the replacement next. 0 or a status.
+int copy_into(int from, long end, platform::FileReplacement& next) {
+  std::string buffer(1u << 16, '\0');
+  for (long at = 0; at < end;) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<long>(end - at, static_cast<long>(buffer.size())));
+    ssize_t n = pread(from, buffer.data(), want, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0 ? IOSTAT_FAILED : error_status();
+    if (int error = next.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))); error != 0)
+      return error;
+    at += n;
+  }
+  return 0;
+}
+
+// A stream of its own over a copy of the descriptor fd, positioned at at; nullptr on failure.
+std::FILE* stream_at(int fd, bool formatted, long at) {
+  int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  std::FILE* f = own < 0 ? nullptr : fdopen(own, formatted ? "r+" : "r+b");
+  if (f == nullptr) {
+    if (own >= 0) ::close(own);
+    return nullptr;
+  }
+  if (std::fseek(f, at, SEEK_SET) != 0) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+// The step of a kept connection begins: the content put in place last is copied to a new file
+// beside it, which takes the records until the command ends. 0 or a status.
+int begin_kept_step(UnitFile& u) {
+  if (u.replacement.active()) return 0;
+  if (u.committed_fd < 0) return EBADF;
+  errno = 0;
+  if (std::fflush(u.file) != 0) return error_status();
+  const long at = std::ftell(u.file);
+  struct stat st {};
+  if (at < 0 || fstat(u.committed_fd, &st) != 0) return error_status();
+  platform::FileReplacement next{};
+  if (int error = next.begin(u.kept_target); error != 0) return error;
+  if (int error = copy_into(u.committed_fd, static_cast<long>(st.st_size), next); error != 0) return error;
+  std::FILE* f = stream_at(next.descriptor(), u.formatted, at);
+  if (f == nullptr) return error_status();
+  std::fclose(u.file);
+  u.file = f;
+  u.last_read = false;
+  u.replacement = std::move(next);
+  return 0;
+}
+
+// The step of a kept connection is dropped: the unit holds again what was put in place last (or,
+// before the first commit, a new empty copy). False when not even that could be had: the unit is
+// then without a stream.
+bool drop_kept_step(UnitFile& u) {
+  u.replacement.abandon();
+  __fpurge(u.file);
+  std::fclose(u.file);
+  u.file = nullptr;
+  u.step_written = false;
+  u.step_error = 0;
+  u.last_read = false;
+  if (u.committed_fd >= 0) {
+    u.file = stream_at(u.committed_fd, u.formatted, u.committed_position);
+    return u.file != nullptr;
+  }
+  platform::FileReplacement next{};
+  if (next.begin(u.kept_target) != 0) return false;
+  u.file = stream_at(next.descriptor(), u.formatted, 0);
+  if (u.file == nullptr) return false;
+  u.replacement = std::move(next);
+  return true;
+}
+
+// Puts the step of a kept connection in place: 0, or the status of the failure, after which the
+// step is dropped (the file stays as the last commit left it).
+// "File overwritten." is due (announce) once the caller is done with u: saying it writes output,
+// which may go to the unit itself.
+int commit_kept_step(UnitFile& u, bool& lost, bool& announce) {
+  lost = false;
+  announce = false;
+  if (!u.replacement.active()) return 0;
+  errno = 0;
+  int error = 0;
+  if (u.step_error != 0) error = u.step_error;
+  if (error == 0 && std::fflush(u.file) != 0) error = error_status();
+  const long at = std::ftell(u.file);
+  if (error == 0 && at < 0) error = error_status();
+  const std::string target = u.replacement.target();
+  if (error == 0) error = u.replacement.finish();
+  if (error == 0) {
+    struct stat st {};
+    announce = u.announce_overwrite && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    u.announce_overwrite = false;
+    if (u.committed_fd >= 0) ::close(u.committed_fd);
+    u.committed_fd = fcntl(fileno(u.file), F_DUPFD_CLOEXEC, 0);
+    u.committed_position = at;
+    u.step_written = false;
+    return 0;
+  }
+  lost = !drop_kept_step(u);
+  return error;
+}
+
+// Closes a kept connection: with keep, the last step is put in place (a new file also when
+// nothing was written to it; an existing one then stays as it was); without, the file that the
+// connection put in place is removed. 0 or a status.
+int close_kept(UnitFile& u, bool keep) {
+  int status = 0;
+  bool announce = false;
+  if (keep && u.step_error != 0) {
+    // The failed write was reported: the file keeps what the last commit put there.
+  } else if (keep) {
+    const bool made = u.committed_fd >= 0 || path_exists(u.kept_target);
+    if (u.step_written || !made) {
+      bool lost = false;
+      u.step_written = true;
+      status = commit_kept_step(u, lost, announce);
+    }
+  } else if (u.committed_fd >= 0) {
+    struct stat placed {};
+    struct stat own {};
+    if (stat(u.kept_target.c_str(), &placed) == 0 && fstat(u.committed_fd, &own) == 0 &&
+        placed.st_dev == own.st_dev && placed.st_ino == own.st_ino)
+      ::unlink(u.kept_target.c_str());
+  }
+  u.replacement.abandon();
+  if (u.file != nullptr && std::fclose(u.file) != 0 && status == 0) status = error_status();
+  if (u.committed_fd >= 0) ::close(u.committed_fd);
+  if (announce) announce_overwrite();
+  return status;
+}
+
+// One record to the file of u; 0 or an I/O status.
+int write_unit_record(UnitFile& u, std::string_view record, bool flush) {
+  prepare_write(u);
+  errno = 0;
+  std::FILE* f = u.file;
+  flush = flush && !u.deferred_flush;
+  if (u.formatted) {
+    check_whole_text(record, "a line written to", u.name);
+    if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fputc('\n', f) == EOF ||
+        (flush && std::fflush(f) != 0))
+      return error_status();
+    return 0;
+  }
+  std::uint32_t n = static_cast<std::uint32_t>(record.size());
+  unsigned char frame[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                            static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+  if (std::fwrite(frame, 1, 4, f) != 4 || std::fwrite(record.data(), 1, record.size(), f) != record.size() ||
+      std::fwrite(frame, 1, 4, f) != 4 || (flush && std::fflush(f) != 0))
+    return error_status();
+  return 0;
+}
+
 }  // namespace
 
 bool is_scratch_name(std::string_view name) {
@@ -336,6 +518,11 @@ int open_unit(int unit, const std::string& path, OpenMode mode) {
 int confirm_file_replace(std::string_view name, int& iostat) {
   iostat = 0;
   std::string given(trimmed(name));
+  // A name typed too long is refused before anything is asked about the file of its cut name.
+  if (typed_name_too_long(given)) {
+    iostat = ENAMETOOLONG;
+    return 1;
+  }
   std::string path = system_file_path(given);
   if (!path_exists(path)) return 0;
   // A directory is never replaced, and a named pipe that no process reads is never written:
@@ -347,6 +534,16 @@ int confirm_file_replace(std::string_view name, int& iostat) {
   if (int status = platform::pipe_reader_status(path); status != 0) {
     iostat = status;
     return 1;
+  }
+  // Nor is a socket; a device or a named pipe that a process reads keeps no content that could be
+  // overwritten: nothing to ask either.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISSOCK(st.st_mode)) {
+      iostat = platform::OPEN_SOCKET;
+      return 1;
+    }
+    return 0;
   }
   if (put_text(2, "already exists:" + given) != 0) return 1;
   if (session_settings.switch_words[8].at(2) != 'O') {
@@ -464,6 +661,118 @@ int open_file_staged(int unit, std::string_view name, int& iostat) {
   return iostat != 0 ? 1 : 0;
 }
 
+int open_file_kept(int unit, std::string_view name, int& iostat) {
+  iostat = 0;
+  std::string given(trimmed(name));
+  if (typed_name_too_long(given)) {
+    iostat = ENAMETOOLONG;
+    return 1;
+  }
+  std::string path = system_file_path(given);
+  if (path.empty()) {
+    iostat = ENOENT;
+    return 1;
+  }
+  if (path_exists(path) && confirm_file_replace(given, iostat) != 0) return 1;
+  std::string followed;
+  if ((iostat = platform::follow_links(path, followed)) != 0) return 1;
+  struct stat st {};
+  if (stat(followed.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device or a named pipe that a process reads keeps no content: the records go to it as
+    // they are written.
+    iostat = attach(unit, followed, given, "w", true, false);
+    // Closing the unit never removes the device or the pipe.
+    if (iostat == 0) find(unit)->path.clear();
+    return iostat != 0 ? 1 : 0;
+  }
+  iostat = attach_replacement(unit, path, given, true, false, false);
+  if (iostat != 0) return 1;
+  UnitFile* u = find(unit);
+  u->kept = true;
+  u->kept_target = u->replacement.target();
+  return 0;
+}
+
+int commit_kept_unit(int unit) {
+  auto it = units().find(unit);
+  if (it == units().end() || !it->second.kept || !it->second.step_written) return 0;
+  bool lost = false;
+  bool announce = false;
+  int error = commit_kept_step(it->second, lost, announce);
+  if (lost) {
+    if (it->second.committed_fd >= 0) ::close(it->second.committed_fd);
+    units().erase(it);
+  }
+  if (announce) announce_overwrite();
+  return error;
+}
+
+int put_in_place_with_text_file(int unit, std::string_view name, const std::vector<std::string>& lines,
+                                int& iostat) {
+  iostat = 0;
+  std::string given(trimmed(name));
+  UnitFile* u = find(unit);
+  if (given.empty() || u == nullptr) {
+    iostat = u == nullptr ? EBADF : ENOENT;
+    return 1;
+  }
+  if (confirm_file_replace(given, iostat) != 0) return 1;
+  platform::FileReplacement second{};
+  if ((iostat = second.begin(system_file_path(given))) != 0) return 1;
+  for (const std::string& line : lines)
+    if (iostat == 0) iostat = second.write(line + "\n");
+  errno = 0;
+  if (iostat == 0 && u->step_error != 0) iostat = u->step_error;
+  if (iostat == 0 && std::fflush(u->file) != 0) iostat = error_status();
+  const long at = std::ftell(u->file);
+  bool announce = false;
+  if (iostat == 0) {
+    const std::string target = u->replacement.target();
+    iostat = u->replacement.active() ? platform::FileReplacement::finish_together({&u->replacement, &second})
+                                     : second.finish();
+    struct stat st {};
+    announce = iostat == 0 && u->announce_overwrite && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+  if (iostat != 0) {
+    second.abandon();
+    if (u->kept && !drop_kept_step(*u)) close_unit(unit, false);
+    return 1;
+  }
+  u->announce_overwrite = false;
+  if (u->kept) {
+    if (u->committed_fd >= 0) ::close(u->committed_fd);
+    u->committed_fd = fcntl(fileno(u->file), F_DUPFD_CLOEXEC, 0);
+    u->committed_position = at;
+    u->step_written = false;
+  } else {
+    // In place: the close that follows has nothing left to put there or to remove.
+    u->commit_on_close = false;
+    u->path.clear();
+  }
+  if (announce) announce_overwrite();
+  note_file_overwritten(given);
+  return 0;
+}
+
+int commit_kept_units() {
+  int failed = 0;
+  std::vector<int> pending;
+  for (const auto& [unit, u] : units())
+    if (u.kept && u.step_written) pending.push_back(unit);
+  for (int unit : pending) {
+    const UnitFile* u = find(unit);
+    if (u == nullptr) continue;  // closed by output said meanwhile
+    const std::string name = unit_file_name(unit);
+    const bool reported = u->step_error != 0;
+    int error = commit_kept_unit(unit);
+    if (error == 0) continue;
+    failed = 1;
+    if (!reported) write_file_error(error, name);
+    put_text(2, ">>> " + name + " keeps what it held before this command: its records are not written.");
+  }
+  return failed;
+}
+
 int commit_unit_file(int unit) {
   UnitFile* u = find(unit);
   if (u == nullptr) return EBADF;
@@ -536,6 +845,10 @@ long unit_position(int unit) {
 int truncate_unit(int unit, long position) {
   UnitFile* u = find(unit);
   if (u == nullptr) return EBADF;
+  if (u->kept) {
+    if (int error = begin_kept_step(*u); error != 0) return error;
+    u->step_written = true;
+  }
   errno = 0;
   // Records still in the buffer belong to what is cut off (a failed write may have left them).
   __fpurge(u->file);
@@ -600,25 +913,15 @@ int write_record(int unit, std::string_view record, bool flush) {
   }
   UnitFile* u = find(unit);
   if (u == nullptr) return EBADF;
-  prepare_write(*u);
-  errno = 0;
-  std::FILE* f = u->file;
-  flush = flush && !u->deferred_flush;
-  if (u->formatted) {
-    check_whole_text(record, "a line written to", u->name);
-    if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fputc('\n', f) == EOF ||
-        (flush && std::fflush(f) != 0))
-      return error_status();
-    return 0;
+  if (u->kept) {
+    if (int error = begin_kept_step(*u); error != 0) return error;
+    u->step_written = true;
   }
-  std::uint32_t n = static_cast<std::uint32_t>(record.size());
-  unsigned char frame[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
-                            static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
-  if (std::fwrite(frame, 1, 4, f) != 4 || std::fwrite(record.data(), 1, record.size(), f) != record.size() ||
-      std::fwrite(frame, 1, 4, f) != 4 || (flush && std::fflush(f) != 0))
-    return error_status();
-  return 0;
+  const int status = write_unit_record(*u, record, flush);
+  if (status != 0 && u->kept) u->step_error = status;
+  return status;
 }
+
 
 int flush_unit(int unit) {
   if (is_screen_unit(unit)) return 0;
@@ -676,6 +979,10 @@ int close_unit(int unit, bool keep) {
   if (it == units().end()) return 0;
   UnitFile u = std::move(it->second);
   units().erase(it);
+  if (u.kept) return close_kept(u, keep);
+  // A close that deletes removes a regular file only, never a device or a named pipe written to.
+  struct stat st {};
+  if (fstat(fileno(u.file), &st) != 0 || !S_ISREG(st.st_mode)) u.path.clear();
   errno = 0;
   int status = std::fclose(u.file) == 0 ? 0 : error_status();
   if (u.replacement.active()) {
@@ -695,6 +1002,10 @@ void close_unit(int unit, int code, int& iostat) {
 void end_file(int unit) {
   UnitFile* u = find(unit);
   if (u == nullptr) return;
+  if (u->kept) {
+    if (begin_kept_step(*u) != 0) return;
+    u->step_written = true;
+  }
   std::fflush(u->file);
   long at = std::ftell(u->file);
   if (at >= 0 && ftruncate(fileno(u->file), static_cast<off_t>(at)) != 0) {

@@ -63,6 +63,28 @@ void note_file_overwritten(std::string_view name);
 // by commit_unit_file (or when the unit is read or positioned), so a failing write may be reported by a later
 // write or by the commit. 0, or 1 with iostat > 0.
 int open_unit_provisional(int unit, std::string_view name, int form, int& iostat);
+// Opens name on unit for text records as a connection kept open between commands (the RAWOUT
+// file, the log, the print file): an existing file is announced and asked about as for status 1 of
+// open_file_checked, but it stays as it is until a command that writes to the unit ends. The
+// records of each command go to a copy beside the file, which commit_kept_units puts in its place
+// when the command ends ("File overwritten." then, the first time); a step that failed is dropped,
+// so that the file holds what it held after the last command that wrote to it whole. close_unit
+// with keep puts the last step in place (a new name gets a file even when nothing was written),
+// without keep removes the file the connection put there. A device or a named pipe that a process
+// reads takes the records as they are written. 0, or 1 with iostat > 0.
+int open_file_kept(int unit, std::string_view name, int& iostat);
+// Puts what the commands wrote to the kept connection on unit in place now; 0, or the status of the
+// failure, after which the unit holds what was in place before (nothing is reported).
+int commit_kept_unit(int unit);
+// At the end of every command: each kept connection written to is put in place; a failure is
+// reported with the file's name and what it keeps. 0, or 1 when one failed.
+int commit_kept_units();
+// Puts the file of unit (opened by open_file_kept or open_file_staged, still open) and the text file
+// name of lines in place together, as one set: both or neither, the old ones kept on a failure.
+// name is announced and confirmed first when it exists, as for write_text_file. 0, or 1 with
+// iostat > 0 (9999 when the user refused to overwrite), after which neither file has changed.
+int put_in_place_with_text_file(int unit, std::string_view name, const std::vector<std::string>& lines,
+                                int& iostat);
 // Flushes the records written on unit; a provisional file then goes to disk and is renamed to its
 // name (replacing a file there). 0 or an I/O status.
 int commit_unit_file(int unit);
@@ -147,6 +169,15 @@ int write_access_error(std::string_view name);
 // cut): ">>> A name typed between quotes holds at most 60 characters." once for the command, the
 // open's status ENAMETOOLONG, no file of that name, and report_not_a_file true.
 bool file_exists(const std::string& path);
+// True (the limit said once for the command, as for every open) when the command's quoted text,
+// a file name that the command passes on, was typed longer than the quoted field: the name is
+// refused, never used cut.
+bool quoted_name_too_long();
+// The most characters of a file name typed in the toolbox, where names are not quoted.
+constexpr std::size_t TOOL_NAME_LENGTH = 60;
+// A name typed longer than its field (limit characters): refused with a line that names the limit
+// (">>> A file name holds at most 60 characters.") and true.
+bool refuse_long_name(std::string_view name, std::size_t limit);
 // A name given as a file that names something else (a folder, a named pipe, a socket or a
 // device): message 37 "<shown> is a folder, not a file." (a named pipe, ...) and true; false (and
 // nothing said) for a regular file or a name that does not exist.

@@ -213,7 +213,7 @@ int open_new_print_file(bool use_quoted) {
     name = default_print_file_name();
   }
   int iostat = 0;
-  if (open_file_checked(print_unit(), name, 1, 1, iostat) != 0) return cannot_open(iostat);
+  if (open_file_kept(print_unit(), name, iostat) != 0) return cannot_open(iostat);
   std::string opened = "Print file opened";
   if (!session_settings.printer_name.is_blank())
     opened += " on " + std::string(session_settings.printer_name.trimmed());

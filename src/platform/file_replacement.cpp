@@ -3,7 +3,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <dirent.h>
 #include <unistd.h>
+
+#include <ctime>
+#include <vector>
 
 #include <algorithm>
 #include <array>
@@ -159,7 +163,6 @@ int write_in_place(int from, int out) {
 // place (note_temporary_name), and the files whose permission bits the program changed for a while
 // (change_mode), with the bits they had before: the handler removes the names and gives the files
 // their bits back.
-constexpr std::string_view TEMPORARY_PATTERN = ".kav-XXXXXX";
 constexpr int MAX_TEMPORARIES = 64;
 struct TemporarySlot {
   volatile sig_atomic_t used = 0;
@@ -201,9 +204,51 @@ class EndingSignalsBlocked {
   sigset_t before_{};
 };
 
+// The names of temporary files: TEMPORARY_PREFIX, the process id of their owner, "-" and six
+// letters or digits, so that a later session can tell the ones whose owner no longer runs.
+constexpr std::string_view TEMPORARY_PREFIX = ".kav-";
+constexpr std::size_t UNIQUE_LETTERS = 6;
+
+std::string temporary_pattern() {
+  return std::string(TEMPORARY_PREFIX) + std::to_string(getpid()) + "-" + std::string(UNIQUE_LETTERS, 'X');
+}
+
+// The owner's process id of a temporary name, or 0 when name is no temporary name.
+pid_t temporary_owner(std::string_view name) {
+  if (name.substr(0, TEMPORARY_PREFIX.size()) != TEMPORARY_PREFIX) return 0;
+  name.remove_prefix(TEMPORARY_PREFIX.size());
+  std::size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 1 + UNIQUE_LETTERS)
+    return 0;
+  long pid = 0;
+  for (char c : name.substr(0, dash)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  for (char c : name.substr(dash + 1))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+// Notes the last component of name (a temporary file in the folder open on t.folder) in t.
+void note_in_slot(TemporarySlot& t, const std::string& name) {
+  std::size_t slash = name.find_last_of('/');
+  std::string_view last = slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
+  t.name.fill('\0');
+  std::copy_n(last.begin(), std::min(last.size(), static_cast<std::size_t>(NAME_MAX)), t.name.begin());
+  t.used = 1;
+}
+
+// The folders whose leftover temporaries this session has looked for, by identity.
+std::vector<std::pair<dev_t, ino_t>>& folders_swept() {
+  static std::vector<std::pair<dev_t, ino_t>> seen;
+  return seen;
+}
+
 // Makes the temporary file of a target in folder (with its trailing "/"; empty for the current
 // one) and notes it in a slot. The descriptor, or -1 with errno set; name and slot are set.
 int make_temporary(const std::string& folder, std::string& name, int& slot) {
+  remove_stale_temporaries(folder.empty() ? "." : folder);
   EndingSignalsBlocked blocked;
   slot = -1;
   for (int k = 0; k < MAX_TEMPORARIES && slot < 0; ++k)
@@ -219,7 +264,7 @@ int make_temporary(const std::string& folder, std::string& name, int& slot) {
     slot = -1;
     return -1;
   }
-  name = folder + std::string(TEMPORARY_PATTERN);
+  name = folder + temporary_pattern();
   int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     int error = errno;
@@ -229,11 +274,45 @@ int make_temporary(const std::string& folder, std::string& name, int& slot) {
     errno = error;
     return -1;
   }
-  t.name.fill('\0');
-  std::copy_n(name.end() - static_cast<std::ptrdiff_t>(TEMPORARY_PATTERN.size()), TEMPORARY_PATTERN.size(),
-              t.name.begin());
-  t.used = 1;
+  note_in_slot(t, name);
   return fd;
+}
+
+// A second name of the existing file target beside it, a temporary name noted in a slot (removed
+// by an ending signal), which keeps the file while another takes its place. 0 or an errno.
+int link_beside(const std::string& target, std::string& name, int& slot) {
+  EndingSignalsBlocked blocked;
+  slot = -1;
+  for (int k = 0; k < MAX_TEMPORARIES && slot < 0; ++k)
+    if (temporaries[static_cast<std::size_t>(k)].used == 0) slot = k;
+  if (slot < 0) return EMFILE;
+  const std::string folder = directory_of(target);
+  TemporarySlot& t = temporaries[static_cast<std::size_t>(slot)];
+  t.folder = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (t.folder < 0) {
+    slot = -1;
+    return error_or(EIO);
+  }
+  static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^ static_cast<unsigned>(time(nullptr));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = folder + std::string(TEMPORARY_PREFIX) + std::to_string(getpid()) + "-";
+    for (std::size_t k = 0; k < UNIQUE_LETTERS; ++k) {
+      seed = seed * 1103515245u + 12345u + static_cast<unsigned>(attempt);
+      name += letters[(seed >> 16) % letters.size()];
+    }
+    errno = 0;
+    if (link(target.c_str(), name.c_str()) == 0) {
+      note_in_slot(t, name);
+      return 0;
+    }
+    if (errno != EEXIST) break;
+  }
+  int error = error_or(EIO);
+  close(t.folder);
+  t.folder = -1;
+  slot = -1;
+  return error;
 }
 
 // Gives the slot back once its file is gone or renamed.
@@ -294,44 +373,96 @@ void forget_temporary_name(int slot) {
   release_temporary(slot);
 }
 
-int change_mode(const std::string& path, mode_t mode) {
-  EndingSignalsBlocked blocked;
-  std::string resolved;
-  struct stat st {};
-  bool exists = false;
-  if (int e = resolve_target(path, resolved, st, exists); e != 0) return e;
-  if (!exists) return ENOENT;
-  std::string folder;
-  std::string name;
-  split_path(resolved, folder, name);
-  // A slot is a name in a folder: a file renamed into that name's place is the same entry.
-  struct stat place {};
-  if (stat(folder.c_str(), &place) != 0) return error_or(EIO);
-  ModeSlot* noted = nullptr;
+namespace {
+
+// The slot that notes the bits of name in folder (the folder's identity in place); nullptr when none.
+ModeSlot* noted_mode(const struct stat& place, const std::string& name) {
   for (ModeSlot& m : changed_modes)
     if (m.used != 0 && m.device == place.st_dev && m.inode == place.st_ino &&
         name == std::string_view(m.name.data()))
-      noted = &m;
+      return &m;
+  return nullptr;
+}
+
+void forget_mode(ModeSlot& m) {
+  m.used = 0;
+  close(m.folder);
+  m.folder = -1;
+}
+
+// The file path names (links followed): its folder's identity, its name there and its status.
+// 0 or an errno.
+int mode_place(const std::string& path, std::string& resolved, std::string& folder, std::string& name,
+               struct stat& st, struct stat& place) {
+  bool exists = false;
+  if (int e = resolve_target(path, resolved, st, exists); e != 0) return e;
+  if (!exists) return ENOENT;
+  split_path(resolved, folder, name);
+  if (stat(folder.c_str(), &place) != 0) return error_or(EIO);
+  return 0;
+}
+
+}  // namespace
+
+int change_mode(const std::string& path, mode_t mode) {
+  EndingSignalsBlocked blocked;
+  std::string resolved;
+  std::string folder;
+  std::string name;
+  struct stat st {};
+  struct stat place {};
+  if (int e = mode_place(path, resolved, folder, name, st, place); e != 0) return e;
+  errno = 0;
+  if (chmod(resolved.c_str(), mode) != 0) return error_or(EIO);
+  // Set for good: a change for a while that went before is no longer given back.
+  if (ModeSlot* m = noted_mode(place, name)) forget_mode(*m);
+  return 0;
+}
+
+int change_mode_for_a_while(const std::string& path, mode_t mode) {
+  EndingSignalsBlocked blocked;
+  std::string resolved;
+  std::string folder;
+  std::string name;
+  struct stat st {};
+  struct stat place {};
+  if (int e = mode_place(path, resolved, folder, name, st, place); e != 0) return e;
+  // A slot is a name in a folder: a file renamed into that name's place is the same entry.
+  ModeSlot* noted = noted_mode(place, name);
   if (noted == nullptr && (st.st_mode & 07777) != mode) {
     for (ModeSlot& m : changed_modes)
       if (m.used == 0 && noted == nullptr) noted = &m;
-    if (noted != nullptr && name.size() <= NAME_MAX) {
-      noted->folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-      if (noted->folder >= 0) {
-        noted->name.fill('\0');
-        std::copy(name.begin(), name.end(), noted->name.begin());
-        noted->mode = st.st_mode & 07777;
-        noted->device = place.st_dev;
-        noted->inode = place.st_ino;
-        noted->used = 1;
-      }
-    }
+    // No change is made that could not be given back.
+    if (noted == nullptr) return EMFILE;
+    if (name.size() > NAME_MAX) return ENAMETOOLONG;
+    noted->folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (noted->folder < 0) return error_or(EIO);
+    noted->name.fill('\0');
+    std::copy(name.begin(), name.end(), noted->name.begin());
+    noted->mode = st.st_mode & 07777;
+    noted->device = place.st_dev;
+    noted->inode = place.st_ino;
+    noted->used = 1;
   } else if (noted != nullptr && noted->mode == mode) {
     // Back to what it was: nothing is left to restore.
-    noted->used = 0;
-    close(noted->folder);
-    noted->folder = -1;
+    forget_mode(*noted);
   }
+  errno = 0;
+  return chmod(resolved.c_str(), mode) == 0 ? 0 : error_or(EIO);
+}
+
+int give_mode_back(const std::string& path) {
+  EndingSignalsBlocked blocked;
+  std::string resolved;
+  std::string folder;
+  std::string name;
+  struct stat st {};
+  struct stat place {};
+  if (int e = mode_place(path, resolved, folder, name, st, place); e != 0) return e;
+  ModeSlot* m = noted_mode(place, name);
+  if (m == nullptr) return 0;
+  const mode_t mode = m->mode;
+  forget_mode(*m);
   errno = 0;
   return chmod(resolved.c_str(), mode) == 0 ? 0 : error_or(EIO);
 }
@@ -452,6 +583,98 @@ void FileReplacement::abandon() {
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
   release_temporary(std::exchange(slot_, -1));
+}
+
+void remove_stale_temporaries(const std::string& folder) {
+  struct stat place {};
+  if (stat(folder.c_str(), &place) != 0) return;
+  auto& seen = folders_swept();
+  for (const auto& f : seen)
+    if (f.first == place.st_dev && f.second == place.st_ino) return;
+  seen.emplace_back(place.st_dev, place.st_ino);
+  int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;  // a folder that may be written but not read
+  DIR* d = fdopendir(descriptor);
+  if (d == nullptr) {
+    close(descriptor);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* e = readdir(d)) {
+    const pid_t owner = temporary_owner(e->d_name);
+    if (owner <= 0 || owner == getpid()) continue;
+    // Only a file whose owner is known to be gone: a process that runs, or may (another user's),
+    // keeps its files.
+    errno = 0;
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+    stale.emplace_back(e->d_name);
+  }
+  for (const std::string& name : stale) {
+    struct stat st {};
+    if (fstatat(dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == geteuid())
+      unlinkat(dirfd(d), name.c_str(), 0);
+  }
+  closedir(d);
+}
+
+int FileReplacement::finish_together(const std::vector<FileReplacement*>& parts) {
+  int error = 0;
+  for (FileReplacement* p : parts)
+    if (p->fd_ < 0) error = EBADF;
+  // Every content complete on disk with its permissions before any file is touched.
+  for (FileReplacement* p : parts) {
+    if (error != 0 || p->in_place_) continue;
+    error = take_attributes(p->fd_, p->target_);
+    if (error == 0 && fsync(p->fd_) != 0) error = error_or(EIO);
+  }
+  // The old files are kept under a second name until every new one is in place.
+  struct Kept {
+    std::string name;
+    int slot = -1;
+  };
+  std::vector<Kept> kept(parts.size());
+  for (std::size_t k = 0; k < parts.size() && error == 0; ++k) {
+    FileReplacement* p = parts[k];
+    if (p->in_place_ || !p->exists_) continue;
+    error = link_beside(p->target_, kept[k].name, kept[k].slot);
+  }
+  std::size_t renamed = 0;
+  for (; renamed < parts.size() && error == 0; ++renamed) {
+    FileReplacement* p = parts[renamed];
+    if (p->in_place_) continue;
+    errno = 0;
+    if (std::rename(p->temporary_.c_str(), p->target_.c_str()) != 0) {
+      error = error_or(EIO);
+      break;
+    }
+    p->temporary_.clear();
+    release_temporary(std::exchange(p->slot_, -1));
+  }
+  // Files written in place take their content last: nothing could give them their old one back.
+  for (FileReplacement* p : parts)
+    if (error == 0 && p->in_place_) error = p->finish();
+  if (error != 0) {
+    // The files put in place go back to what they were.
+    for (std::size_t k = 0; k < renamed; ++k) {
+      FileReplacement* p = parts[k];
+      if (p->in_place_) continue;
+      if (!kept[k].name.empty()) {
+        if (std::rename(kept[k].name.c_str(), p->target_.c_str()) == 0) kept[k].name.clear();
+      } else {
+        unlink(p->target_.c_str());
+      }
+    }
+  }
+  for (Kept& k : kept) {
+    if (!k.name.empty()) unlink(k.name.c_str());
+    if (k.slot >= 0) {
+      EndingSignalsBlocked blocked;
+      release_temporary(k.slot);
+    }
+  }
+  for (FileReplacement* p : parts) p->abandon();
+  return error;
 }
 
 int replace_with_file(const std::string& from, const std::string& to) {

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav::platform {
 
@@ -50,6 +51,12 @@ class FileReplacement {
   int finish();
   // Ends the replacement without touching the target.
   void abandon();
+  // Puts the complete contents of several replacements in place together, all or none: each is
+  // on disk with its permissions before any target changes, every old file is kept under a
+  // second name until the last rename is done, and a rename that fails puts the old files back
+  // (new targets are removed). Targets written in place take their content last. Every part
+  // has ended afterwards. 0 or the errno of the failure.
+  static int finish_together(const std::vector<FileReplacement*>& parts);
   bool active() const { return fd_ >= 0; }
   // The file that is replaced: the name given with any symbolic links followed.
   const std::string& target() const { return target_; }
@@ -75,10 +82,25 @@ int follow_links(const std::string& path, std::string& resolved);
 // slot to forget it by once the name is renamed away or removed (-1 when it could not be noted).
 int note_temporary_name(const std::string& path);
 void forget_temporary_name(int slot);
-// Sets the permission bits of the file path (links followed) to mode. The bits the file had
-// before its first change are noted, and given back by a signal that ends the program, until a
-// change sets them again. 0 or an errno.
+// Sets the permission bits of the file path (links followed) to mode for good (a protection the
+// program sets): nothing gives them back, and a change for a while of that file noted before is
+// forgotten. 0 or an errno.
 int change_mode(const std::string& path, mode_t mode);
+// Sets the permission bits of path to mode for a while (a read-only file made writable to be
+// replaced): the bits the file had before its first change are noted, and given back by
+// give_mode_back or by a signal that ends the program, until a change sets them again. A change
+// that could not be noted is not made: EMFILE when the list of such changes is full (64 files
+// at once). 0 or an errno.
+int change_mode_for_a_while(const std::string& path, mode_t mode);
+// Gives path the bits noted by its change for a while (nothing for a file without one). 0 or an
+// errno.
+int give_mode_back(const std::string& path);
+
+// Removes, once a session for each folder, the temporary files in folder that a process of the
+// program left when it was killed: only regular files of the user's whose names are temporary
+// names (".kav-", the owner's process id, "-" and six letters or digits) of a process that no
+// longer runs. Called before a temporary file is first made in a folder.
+void remove_stale_temporaries(const std::string& folder);
 
 // Removes the temporary file of every replacement going on and every noted temporary name, and
 // gives the files whose modes were changed their bits back, with system calls only: for a signal

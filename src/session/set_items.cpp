@@ -694,7 +694,7 @@ int set_log(int sf) {
       }
       std::string name = quoted() ? quoted_text() : std::string("KAVLOG");
       int iostat = 0;
-      if (open_file_checked(unit, name, 1, 1, iostat) != 0) {
+      if (open_file_kept(unit, name, iostat) != 0) {
         write_file_error(iostat, FILE_ERROR_NAME);
         return 1;
       }
@@ -724,7 +724,9 @@ int set_raw_file(int rawout, int sf) {
     }
     std::string name = quoted() ? quoted_text() : generic;
     int iostat = 0;
-    if (open_file_checked(unit, name, rawout != 0 ? 1 : 5, 1, iostat) != 0) {
+    const int refused =
+        rawout != 0 ? open_file_kept(unit, name, iostat) : open_file_checked(unit, name, 5, 1, iostat);
+    if (refused != 0) {
       write_file_error(iostat, FILE_ERROR_NAME);
       return 1;
     }

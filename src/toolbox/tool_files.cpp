@@ -371,7 +371,6 @@ int get_tool_file_name(int kind, int nspec, int apply, int required, std::string
     int to = t.word_end[static_cast<std::size_t>(word - 1)];
     text =
         std::string(command_line.text.columns(static_cast<std::size_t>(from), static_cast<std::size_t>(to)));
-    if (text.size() > 60) text.resize(60);
   }
   for (;;) {
     std::string_view v = trimmed(text);
@@ -401,6 +400,8 @@ int get_tool_file_name(int kind, int nspec, int apply, int required, std::string
         }
       }
     }
+    // A name typed longer than a name holds is refused whole, never used cut.
+    if (!retry && refuse_long_name(name, TOOL_NAME_LENGTH)) retry = true;
     if (!retry && name.empty()) {
       // A blank name (a quoted blank, or limits alone) leaves an optional file out; a required
       // file is asked again.

@@ -269,8 +269,8 @@ TEST_F(FileOpenTest, ASignalRemovesNotedNamesAndGivesModesBack) {
     if (pid == 0) {
       remove_scratch_directory_on_signals();
       std::ofstream(at("~BIG.KB")) << "new\n";
-      if (note_temporary_name(at("~BIG.KB")) < 0 || change_mode(at("BIG.KB"), 0644) != 0 ||
-          change_mode(at("OTHER.KB"), 0644) != 0 || change_mode(at("OTHER.KB"), 0444) != 0)
+      if (note_temporary_name(at("~BIG.KB")) < 0 || change_mode_for_a_while(at("BIG.KB"), 0644) != 0 ||
+          change_mode_for_a_while(at("OTHER.KB"), 0644) != 0 || change_mode_for_a_while(at("OTHER.KB"), 0444) != 0)
         _exit(3);
       char c = 'r';
       if (::write(ready[1], &c, 1) != 1) _exit(4);

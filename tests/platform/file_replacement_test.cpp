@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/system.h"
 
@@ -381,6 +382,115 @@ TEST_F(FileReplacementTest, ASignalThatEndsTheProgramLeavesNoTemporaryFile) {
     EXPECT_EQ(entries(), 1);
     EXPECT_EQ(read_text(at("big.txt")), "old\n");
   }
+}
+
+// Files replaced as a set are put in place together. When one of them cannot be renamed into
+// place (here a target that became a folder after its replacement began), every file of the set
+// keeps its old content and no new target is left; otherwise all of them take the new content.
+TEST_F(FileReplacementTest, ASetOfFilesIsPutInPlaceAllOrNone) {
+  struct Case {
+    const char* name;
+    bool second_refused;
+  };
+  for (const Case& c : {Case{"all", false}, Case{"none", true}}) {
+    SCOPED_TRACE(c.name);
+    write_text(at("one.DAD"), "old data\n");
+    fs::remove_all(at("two.LAD"));
+    FileReplacement one;
+    FileReplacement two;
+    ASSERT_EQ(one.begin(at("one.DAD")), 0);
+    ASSERT_EQ(two.begin(at("two.LAD")), 0);
+    ASSERT_EQ(one.write("new data\n"), 0);
+    ASSERT_EQ(two.write("new dictionary\n"), 0);
+    // A folder that is not empty cannot be renamed over.
+    if (c.second_refused) fs::create_directories(at("two.LAD/inside"));
+    const int error = FileReplacement::finish_together({&one, &two});
+    EXPECT_EQ(error != 0, c.second_refused);
+    EXPECT_EQ(read_text(at("one.DAD")), c.second_refused ? "old data\n" : "new data\n");
+    if (!c.second_refused) EXPECT_EQ(read_text(at("two.LAD")), "new dictionary\n");
+    EXPECT_FALSE(one.active());
+    EXPECT_FALSE(two.active());
+    // one.DAD and two.LAD alone: no temporary or second name is left.
+    EXPECT_EQ(entries(), 2);
+    fs::remove_all(at("two.LAD"));
+    fs::remove(at("one.DAD"));
+  }
+}
+
+// A protection set for good is not noted as a change for a while: a signal that ends the program
+// leaves it, however many files were protected; a change for a while is still given back, and
+// once the list of such changes is full a further one is refused and not made.
+TEST_F(FileReplacementTest, AProtectionSetForGoodOutlivesAnEndingSignal) {
+  constexpr int protected_files = 154;
+  for (int k = 0; k < protected_files; ++k) {
+    write_text(at("B" + std::to_string(k)), "wa\n");
+    ASSERT_EQ(chmod(at("B" + std::to_string(k)).c_str(), 0644), 0);
+  }
+  write_text(at("T"), "wa\n");
+  ASSERT_EQ(chmod(at("T").c_str(), 0444), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    remove_scratch_directory_on_signals();
+    for (int k = 0; k < protected_files; ++k)
+      if (change_mode(at("B" + std::to_string(k)), 0444) != 0) _exit(3);
+    if (change_mode_for_a_while(at("T"), 0644) != 0) _exit(4);
+    char c = 'r';
+    if (::write(ready[1], &c, 1) != 1) _exit(5);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(pid, SIGHUP);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  for (int k = 0; k < protected_files; ++k)
+    EXPECT_EQ(status_of(at("B" + std::to_string(k))).st_mode & 07777, 0444u) << "B" << k;
+  EXPECT_EQ(status_of(at("T")).st_mode & 07777, 0444u);
+
+  // The list of changes for a while is full: the next change is refused and the file keeps its bits.
+  pid = fork();
+  if (pid == 0) {
+    for (int k = 0; k < 64; ++k)
+      if (change_mode_for_a_while(at("B" + std::to_string(k)), 0644) != 0) _exit(3);
+    if (change_mode_for_a_while(at("T"), 0644) != EMFILE) _exit(4);
+    struct stat st {};
+    if (stat(at("T").c_str(), &st) != 0 || (st.st_mode & 07777) != 0444) _exit(5);
+    // Set for good, the first one's slot is free again.
+    if (change_mode(at("B0"), 0444) != 0 || change_mode_for_a_while(at("T"), 0644) != 0) _exit(6);
+    if (give_mode_back(at("T")) != 0 || stat(at("T").c_str(), &st) != 0 || (st.st_mode & 07777) != 0444)
+      _exit(7);
+    _exit(0);
+  }
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The temporaries that a killed process of the program left are removed by the next replacement in
+// their folder; a live process's temporary, names of another pattern and a folder are kept.
+TEST_F(FileReplacementTest, TemporariesOfAKilledProgramAreRemoved) {
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  int status = 0;
+  ASSERT_EQ(waitpid(dead, &status, 0), dead);
+  const std::string gone = ".kav-" + std::to_string(dead) + "-a1B2c3";
+  const std::string live = ".kav-" + std::to_string(getppid()) + "-a1B2c3";
+  const std::vector<std::string> kept_names{live, ".kav-x1y2z3", ".kav-" + std::to_string(dead) + "-a1B2c3d",
+                                            ".kav-" + std::to_string(dead) + "-a1.2c3", "mine.txt"};
+  write_text(at(gone), "left by a killed session\n");
+  for (const std::string& name : kept_names) write_text(at(name), "kept\n");
+  const std::string folder_name = ".kav-" + std::to_string(dead) + "-zzzzzz";
+  fs::create_directory(at(folder_name));
+  EXPECT_EQ(replace_file_contents(at("out.txt"), "new\n"), 0);
+  EXPECT_FALSE(fs::exists(at(gone)));
+  for (const std::string& name : kept_names) EXPECT_TRUE(fs::exists(at(name))) << name;
+  EXPECT_TRUE(fs::is_directory(at(folder_name)));
+  EXPECT_EQ(read_text(at("out.txt")), "new\n");
 }
 
 }  // namespace

@@ -276,6 +276,7 @@ struct Splitter {
       if (t.word_count >= 2) {
         name = std::string(trimmed(command_line.text.columns(static_cast<std::size_t>(t.word_start[1]),
                                                              static_cast<std::size_t>(t.word_end[1]))));
+        if (refuse_long_name(name, TOOL_NAME_LENGTH)) return 1;
       } else {
         for (name.clear(); name.empty();) {
           std::string answer;
