@@ -239,9 +239,15 @@ void note_in_slot(TemporarySlot& t, const std::string& name) {
   t.used = 1;
 }
 
-// The folders whose leftover temporaries this session has looked for, by identity.
-std::vector<std::pair<dev_t, ino_t>>& folders_swept() {
-  static std::vector<std::pair<dev_t, ino_t>> seen;
+// The folders whose leftover temporaries this session has looked for: by name and identity (a
+// folder made anew may get the inode of one removed).
+struct SweptFolder {
+  std::string name;
+  dev_t device;
+  ino_t inode;
+};
+std::vector<SweptFolder>& folders_swept() {
+  static std::vector<SweptFolder> seen;
   return seen;
 }
 
@@ -589,9 +595,9 @@ void remove_stale_temporaries(const std::string& folder) {
   struct stat place {};
   if (stat(folder.c_str(), &place) != 0) return;
   auto& seen = folders_swept();
-  for (const auto& f : seen)
-    if (f.first == place.st_dev && f.second == place.st_ino) return;
-  seen.emplace_back(place.st_dev, place.st_ino);
+  for (const SweptFolder& f : seen)
+    if (f.device == place.st_dev && f.inode == place.st_ino && f.name == folder) return;
+  seen.push_back(SweptFolder{folder, place.st_dev, place.st_ino});
   int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;  // a folder that may be written but not read
   DIR* d = fdopendir(descriptor);

@@ -407,7 +407,9 @@ TEST_F(FileReplacementTest, ASetOfFilesIsPutInPlaceAllOrNone) {
     const int error = FileReplacement::finish_together({&one, &two});
     EXPECT_EQ(error != 0, c.second_refused);
     EXPECT_EQ(read_text(at("one.DAD")), c.second_refused ? "old data\n" : "new data\n");
-    if (!c.second_refused) EXPECT_EQ(read_text(at("two.LAD")), "new dictionary\n");
+    if (!c.second_refused) {
+      EXPECT_EQ(read_text(at("two.LAD")), "new dictionary\n");
+    }
     EXPECT_FALSE(one.active());
     EXPECT_FALSE(two.active());
     // one.DAD and two.LAD alone: no temporary or second name is left.

@@ -7,6 +7,10 @@
 # nothing says it was written. A name typed between quotes longer than the quoted field is
 # refused with the limit named, for a read as for a write, and the file of the cut name (there,
 # a regular file) is neither read nor written.
+# The connections kept open between commands (SET RAWOUT, *WRITE ... LEAVEOPEN, SET LOG; the print
+# file is opened by PRINT, which a batch job does not take, and has its test of its own) and the
+# files written as a set (SPADN's data and dictionary) are rows too: on the full device the set's
+# other file is not left in place.
 # The table's list of sources is checked against the sources that open files.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,6 +46,10 @@ rows=(
   "*WRITE SPREADSHEET|w|datafiles/spreadsheet_write.cpp|$data\n*WRITE 1-2 SPREADSHEET \"@.wk1\"|@.wk1"
   "*WRITE KAV|w|datafiles/system_file_writer.cpp|$data\n*WRITE KAV \"@\" NODESCRIPTOR|@.KB"
   "SET LOG|w|session/set_items.cpp|SET OVERWRITE ON\nSET LOG \"@\"\nCALC 1\nSET LOG OFF|@"
+  "SET RAWOUT (kept)|w|session/set_items.cpp|$data\nSET RAWOUT \"@\"\n*WRITE 1-2\nCALC 1|@"
+  "*WRITE LEAVEOPEN (kept)|w|datafiles/raw_write.cpp|$data\n*WRITE 1-2 \"@\" LEA\n*WRITE 1-2|@"
+  "*WRITE SPADN data (set)|w|datafiles/raw_write.cpp|$data\n*WRITE 1-2 SPADN \"@\"|@.DAD"
+  "*WRITE SPADN dictionary (set)|w|datafiles/raw_write.cpp|$data\n*WRITE 1-2 SPADN \"@\"|@.LAD"
   "tool output (CO)|w|toolbox/tool_files.cpp|SET OVERWRITE ON\nTO\nCO in.txt @\nQ|@"
 )
 
@@ -98,7 +106,7 @@ listed=$(for r in "${rows[@]}" "${others[@]}"; do
   IFS='|' read -r a b c _ <<< "$r"
   if [[ ${c:-} == */*.cpp ]]; then echo "$c"; else echo "$a"; fi
 done | sort -u)
-opening=$(cd "$src" && grep -rlE 'open_file_checked|open_unit\(|open_file_staged|open_unit_provisional|write_text_file\(|read_text_records\(|replace_file_contents\(|platform::copy_file\(|read_file_content\(|append_to_file\(|open_worksheet\(' \
+opening=$(cd "$src" && grep -rlE 'open_file_checked|open_unit\(|open_file_staged|open_file_kept|put_in_place_with_text_file|open_unit_provisional|write_text_file\(|read_text_records\(|replace_file_contents\(|platform::copy_file\(|read_file_content\(|append_to_file\(|open_worksheet\(' \
   --include='*.cpp' . | sed 's|^\./||' | grep -v '^kernel/file_units.cpp$\|^platform/' | sort -u)
 missing=$(comm -23 <(echo "$opening") <(echo "$listed"))
 [ -z "$missing" ] || fail "sources that open files but have no row or reason: $missing"
@@ -191,6 +199,7 @@ for r in "${rows[@]}"; do
       [ -s got.txt ] || fail "$name on a named pipe with a reader: nothing written: $(cat job.LIS)"
       [ "$status" = 0 ] || fail "$name on a named pipe with a reader: status $status: $(cat job.LIS)"
       grep -q 'File overwritten' job.LIS && fail "$name on a named pipe: said overwritten: $(cat job.LIS)"
+      rm -rf "$file"
       continue
     fi
     grep -qE "$said" job.LIS out.txt || fail "$name on a $kind: not said ($said): $(cat job.LIS out.txt)"
@@ -201,14 +210,34 @@ for r in "${rows[@]}"; do
     if [ "$kind" = long ]; then
       [ "$status" = 1 ] || fail "$name on a name too long: status $status: $(cat job.LIS)"
       cmp -s d.txt "$file" || fail "$name on a name too long: the cut name's file changed"
+      grep -q 'already exists\|Overwrite it' job.LIS && fail "$name on a name too long: asked about the cut name"
       compgen -G "$cut*" | grep -qvx "$file" && fail "$name on a name too long: a file made: $(ls)"
     fi
     if [ "$kind" = full ]; then
       [ "$status" = 1 ] || fail "$name on the full device: status $status: $(cat job.LIS)"
       grep -qE 'Wrote|written' job.LIS && fail "$name on the full device: success said: $(cat job.LIS)"
       [ -L "$file" ] || fail "$name on the full device: the node was replaced"
+      if [[ $name == *'(set)'* ]]; then
+        for other in "$node".DAD "$node".LAD; do
+          [ "$other" = "$file" ] || [ ! -e "$other" ] || fail "$name on the full device: $other was put in place"
+        done
+      fi
     fi
     rm -rf "$file"
   done
 done
+# The limit's edge: a name of 60 characters is taken whole, to write and to read back, by a quoted
+# name (*WRITE KAV, *WRITE, RUN) and by a toolbox tool (CO, TY); 61 are refused (the rows above).
+n60=$(printf 'e%.0s' $(seq 60))
+rm -f "${n60:0:56}".* "$n60".* job.LIS
+printf '*READ RAW "d.txt" VARS=2\n*WRITE KAV "%s" NODE\n*WRITE 1-2 "%s.txt"\n' "$n60" "${n60:0:56}" > job.cmd
+printf 'CALC 6*7\n' > "${n60:0:56}.cmd"
+printf 'RUN "%s.cmd"\nTO\nCO in.txt %s.cop\nTY %s.cop\nQ\n' "${n60:0:56}" "${n60:0:56}" "${n60:0:56}" >> job.cmd
+timeout 20 "$kav" /NOPROF job.cmd < /dev/null > out.txt 2>&1 || fail "names of 60 characters: $(cat job.LIS)"
+[ -f "$n60.KB" ] || fail "*WRITE KAV with 60 characters: $(ls)"
+[ -f "${n60:0:56}.txt" ] || fail "*WRITE with 60 characters: $(ls)"
+grep -qx '42.00' job.LIS || fail "RUN with 60 characters: $(cat job.LIS)"
+cmp -s in.txt "${n60:0:56}.cop" || fail "CO with 60 characters"
+grep -qx 'line two' job.LIS || fail "TY with 60 characters: $(cat job.LIS)"
+grep -q 'at most 60' job.LIS && fail "a name of 60 characters refused: $(cat job.LIS)"
 echo ok
