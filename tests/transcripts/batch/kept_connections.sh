@@ -113,6 +113,27 @@ grep -q '^Wrote' full.LIS && fail "full device: said written: $(cat full.LIS)"
 
 [ -c full.node ] || fail "full device: the device node was removed or replaced"
 
+# A target that is no regular file is never asked about: CP and MM refuse a socket and write to a
+# named pipe that a process reads, without the overwrite question.
+printf 'a 1\nb 2\n' > in.txt
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' sock
+mkfifo fifo
+for tool in CP MM; do
+  printf 'TO\n%s in.txt sock\nQ\n' "$tool" > tool.cmd
+  "$kav" /NOPROF tool.cmd < /dev/null > /dev/null 2>&1
+  grep -q 'Is a socket' tool.LIS || fail "$tool onto a socket: not said: $(cat tool.LIS)"
+  grep -q 'already exists\|Overwrite it' tool.LIS && fail "$tool onto a socket: asked: $(cat tool.LIS)"
+  timeout 20 cat fifo > got.txt &
+  reader=$!
+  printf 'TO\n%s in.txt fifo\nQ\n' "$tool" > tool.cmd
+  timeout 20 "$kav" /NOPROF tool.cmd < /dev/null > /dev/null 2>&1
+  grep -q 'already exists\|Overwrite it' tool.LIS && fail "$tool onto a pipe with a reader: asked: $(cat tool.LIS)"
+  # MM asks further questions that the job does not answer: its output is not written then.
+  [ "$tool" = MM ] && kill "$reader" 2> /dev/null
+  wait "$reader" 2> /dev/null
+  [ "$tool" = MM ] || grep -qx 'b 2' got.txt || fail "CP onto a pipe with a reader: $(cat got.txt)"
+done
+
 # SPADN's data and dictionary are one set: when the dictionary cannot be written, the old data file
 # stays; when both can, both are new.
 spadn() {
@@ -174,4 +195,14 @@ for _ in $(seq 3000); do echo 'CALC 1'; done > many.cmd
 status=${PIPESTATUS[0]}
 [ "$status" = 141 ] || fail "closed output pipe: status $status"
 [ -e C_KAV_OUT.TXT ] || fail "closed output pipe: the session output is gone"
+# A /DO= run writes its listing to standard output at its end: more than a pipe holds.
+rm -f C_KAV_OUT.TXT
+(
+  echo '(A4,2F8.2)'
+  for i in $(seq 3000); do printf 'c%03d%8.2f%8.2f\n' "$((i % 1000))" "$i.5" 2; done
+) > many.txt
+"$kav" /NOPROF '/DO=*READ RAW "many.txt" VARS=2;LIST 1-2' 2> /dev/null | head -1 > /dev/null
+status=${PIPESTATUS[0]}
+[ "$status" = 141 ] || fail "/DO= into a closed output pipe: status $status"
+[ -e C_KAV_OUT.TXT ] || fail "/DO= into a closed output pipe: the session output is gone"
 echo ok
