@@ -379,10 +379,14 @@ TEST_F(RawWriteTest, AnExistingFileIsNotReplacedWithoutAnAnswer) {
   EXPECT_EQ(lines_of("old"), std::vector<std::string>{"old contents"});
 }
 
+// A file left open holds what each *WRITE said it wrote once that command has ended, and is whole
+// when the session ends.
 TEST_F(RawWriteTest, AFileLeftOpenIsCompleteWhenTheSessionEnds) {
   ASSERT_EQ(run("*WRITE 1 2 \"kept\" LEAVEOPEN D=2"), 0);
-  EXPECT_FALSE(fs::exists("kept"));  // still written beside its name
+  EXPECT_EQ(lines_of("kept"), (std::vector<std::string>{"C00123.001.50", "C00245.002.25"}));
   ASSERT_EQ(run("*WRITE 1 2 D=1"), 0);
+  EXPECT_EQ(lines_of("kept"),
+            (std::vector<std::string>{"C00123.001.50", "C00245.002.25", "C00123.01.5", "C00245.02.2"}));
   close_all_units();
   EXPECT_EQ(lines_of("kept"),
             (std::vector<std::string>{"C00123.001.50", "C00245.002.25", "C00123.01.5", "C00245.02.2"}));

@@ -68,6 +68,9 @@ rows=(
   '*WRITE|writes'
   '*WRITE DELIMITED|writes'
   '*WRITE KAV|write_kav'
+  '*WRITE ... LEAVEOPEN|kept_connection'
+  '*WRITE SPADN|spadn_set'
+  'kav ... | head -1|closed_pipe'
   '*READ SPREADSHEET|spreadsheet'
   'C_KAV_OUT.TXT|session_output'
   'QUIT|session_output'
@@ -151,6 +154,7 @@ names=(
   'kav_win.opt|the window options file of the current folder'
   'kavclip|the clipboard file in the scratch directory'
   '.kav.lock|the lock file of a data directory'
+  '.kav-|the beginning of the names of temporary files'
   'qt6-base-dev|a Debian package'
   'xvfb|a Debian package'
   'xvfb-run|a program of a Debian package'
@@ -162,7 +166,7 @@ names=(
 )
 
 declare -A check=()
-for r in "${rows[@]}"; do check["${r%%|*}"]=${r##*|}; done
+for r in "${rows[@]}"; do check["${r%|*}"]=${r##*|}; done
 declare -A named=()
 for n in "${names[@]}"; do named["${n%%|*}"]=1; done
 # A file or folder of the project, a placeholder (NAME, <word>) standing for any name.
@@ -179,7 +183,11 @@ while IFS= read -r s; do
   [ -n "${check[$s]+x}" ] || [ -n "${named[$s]+x}" ] || project_file "$s" ||
     fail "the README shows \"$s\", which has no row here and names no file of the project"
 done <<< "$shown"
-for r in "${rows[@]}" "${names[@]}"; do
+# A row's text ends at its last "|" (the text may hold one), a name's at its first.
+for r in "${rows[@]}"; do
+  grep -qxF -- "${r%|*}" <<< "$shown" || fail "a row for \"${r%|*}\", which the README does not show"
+done
+for r in "${names[@]}"; do
   grep -qxF -- "${r%%|*}" <<< "$shown" || fail "a row for \"${r%%|*}\", which the README does not show"
 done
 
@@ -338,6 +346,29 @@ write_kav() {
   session '*READ RAW "w.txt" VARS=2 FREEFIELD\n*WRITE KAV "k" NODESCRIPTOR\nGET "k"\nLIST 1-2\n'
   [ -s k.KB ] || fail "*WRITE KAV: no k.KB: $out"
   grep -qE '^ +2 2 +3\.50 +4\.00$' <<< "$out" || fail "*WRITE KAV, then GET: $out"
+}
+# A connection left open holds what each command wrote once the command has ended.
+kept_connection() {
+  printf '1.25 2\n3.5 4\n' > w.txt
+  printf '*READ RAW "w.txt" VARS=2 FREEFIELD\n*WRITE 1-2 "kept.txt" LEAVEOPEN\n$wc -l kept.txt\n' > kept.cmd
+  printf '*WRITE 1-2\n$wc -l kept.txt\n' >> kept.cmd
+  out=$(timeout 60 "$kav" /NOPROF kept.cmd < /dev/null 2>&1) || fail "LEAVEOPEN: status $?: $(cat kept.LIS)"
+  grep -qx '2 kept.txt' <<< "$out" && grep -qx '4 kept.txt' <<< "$out" || fail "LEAVEOPEN: $out"
+}
+# SPADN writes its data and its dictionary together.
+spadn_set() {
+  printf '1.25 2\n3.5 4\n' > w.txt
+  session '*READ RAW "w.txt" VARS=2 FREEFIELD\n*WRITE 1-2 SPADN "sp"\n'
+  [ -s sp.DAD ] && [ -s sp.LAD ] || fail "SPADN: $out"
+}
+# A closed output pipe: status 141, and the session output stays.
+closed_pipe() {
+  rm -f C_KAV_OUT.TXT
+  for _ in $(seq 3000); do echo 'CALC 1'; done > many.cmd
+  timeout 60 "$kav" /NOPROF < many.cmd 2> /dev/null | head -1 > /dev/null
+  [ "${PIPESTATUS[0]}" = 141 ] || fail "closed output pipe: status ${PIPESTATUS[0]}"
+  [ -e C_KAV_OUT.TXT ] || fail "closed output pipe: no C_KAV_OUT.TXT"
+  rm -f C_KAV_OUT.TXT
 }
 spreadsheet() {
   printf '1.25 2\n3.5 4\n' > w.txt
