@@ -922,7 +922,6 @@ int write_record(int unit, std::string_view record, bool flush) {
   return status;
 }
 
-
 int flush_unit(int unit) {
   if (is_screen_unit(unit)) return 0;
   UnitFile* u = find(unit);

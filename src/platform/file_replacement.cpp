@@ -1,20 +1,19 @@
 #include "platform/file_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <dirent.h>
 #include <unistd.h>
-
-#include <ctime>
-#include <vector>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <utility>
+#include <vector>
 
 #include "platform/file_open.h"
 #include "platform/system.h"
@@ -233,7 +232,8 @@ pid_t temporary_owner(std::string_view name) {
 // Notes the last component of name (a temporary file in the folder open on t.folder) in t.
 void note_in_slot(TemporarySlot& t, const std::string& name) {
   std::size_t slash = name.find_last_of('/');
-  std::string_view last = slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
+  std::string_view last =
+      slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
   t.name.fill('\0');
   std::copy_n(last.begin(), std::min(last.size(), static_cast<std::size_t>(NAME_MAX)), t.name.begin());
   t.used = 1;

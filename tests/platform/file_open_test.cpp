@@ -270,7 +270,8 @@ TEST_F(FileOpenTest, ASignalRemovesNotedNamesAndGivesModesBack) {
       remove_scratch_directory_on_signals();
       std::ofstream(at("~BIG.KB")) << "new\n";
       if (note_temporary_name(at("~BIG.KB")) < 0 || change_mode_for_a_while(at("BIG.KB"), 0644) != 0 ||
-          change_mode_for_a_while(at("OTHER.KB"), 0644) != 0 || change_mode_for_a_while(at("OTHER.KB"), 0444) != 0)
+          change_mode_for_a_while(at("OTHER.KB"), 0644) != 0 ||
+          change_mode_for_a_while(at("OTHER.KB"), 0444) != 0)
         _exit(3);
       char c = 'r';
       if (::write(ready[1], &c, 1) != 1) _exit(4);
