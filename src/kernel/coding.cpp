@@ -519,6 +519,23 @@ int draw_scatter_rows(const ScatterRows& p) {
   return 0;
 }
 
+// Whether every quantity the rows work out from the ranges lies well within the normal floats:
+// the scales, the band height and the band limits down to one band below the lowest value. The
+// test is made in double, so that it raises no exception of its own.
+bool scales_fit_single(const std::array<float, 5>& ranges, int width, int lines) {
+  constexpr double LARGEST = 0.25 * static_cast<double>(std::numeric_limits<float>::max());
+  constexpr double SMALLEST = static_cast<double>(std::numeric_limits<float>::min());
+  const double x_range = std::fabs(static_cast<double>(ranges[2]) - ranges[1]);
+  const double y_range = std::fabs(static_cast<double>(ranges[4]) - ranges[3]);
+  const double x_scale = width / x_range;
+  const double h = y_range / (lines - 2);
+  const double x_extent = x_scale * std::max(std::fabs(ranges[1]), std::fabs(ranges[2]));
+  const double y_extent = std::max(std::fabs(ranges[3]), std::fabs(ranges[4])) + 2.0 * h;
+  auto normal = [&](double v) { return v >= SMALLEST && v <= LARGEST; };
+  return normal(x_range) && normal(y_range) && normal(x_scale) && normal(h) && x_extent <= LARGEST &&
+         y_extent <= LARGEST;
+}
+
 }  // namespace
 
 int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span<const float> y,
@@ -569,7 +586,7 @@ int draw_scatter_plot(int channel, int mode, std::span<const float> x, std::span
   // The scales in single precision; in double where a range overflows a float (values near the
   // ends of the single range).
   const ScatterRows rows{channel, x, y, n, canvas, point_symbol, ranges, width, o, length, blank_rows, lines};
-  const bool single = std::isfinite(ranges[2] - ranges[1]) && std::isfinite(ranges[4] - ranges[3]);
+  const bool single = scales_fit_single(ranges, width, lines);
   if ((single ? draw_scatter_rows<float>(rows) : draw_scatter_rows<double>(rows)) != 0) return 1;
   std::string& axis = canvas.lines[static_cast<std::size_t>(canvas.print == 1 ? 1 : lines)];
   blank_from(axis, o, length);

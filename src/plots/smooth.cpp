@@ -260,7 +260,10 @@ int zigzag_display(const SmoothCommand& c) {
   float low = c.data_min;
   float high = c.data_max;
   if (c.zigzag_scale) vector_min_max(&c.s.v[1], c.s.n, low, high);
-  const float scale = static_cast<float>(levels) / (std::fabs(high - low) + 0.001f);
+  // The spread in double near the ends of the single range, where it lies beyond it.
+  const float scale = near_range_end(low, high)
+                          ? narrowed_real(levels / (std::fabs(static_cast<double>(high) - low) + 0.001))
+                          : static_cast<float>(levels) / (std::fabs(high - low) + 0.001f);
   const float offset = low * scale;
   std::array<std::string, 3> lines;
   lines.fill(std::string(ZIGZAG_WIDTH, ' '));
@@ -551,11 +554,20 @@ int store_smooth_results(SmoothCommand& c) {
       check_int_range(r, option_table.value[at(SLOT_R)], 1, NVAR, "rough=") != 0)
     return 1;
   std::vector<ResultVariable> results(1);
+  // A smooth or rough past the single range is never stored (its numeric exception is said).
+  if (!all_finite(&c.s.v[1], c.s.n)) {
+    write_message(83, "Smooth beyond the range of numbers: not stored.");
+    return 1;
+  }
   if (series_result(results[0], v, c.s.v, c.s.n, half + second, smooth_label(c, 'S'), c) != 0) return 1;
   if (rough) {
     const int n = std::min(c.cases, c.s.n);
     std::vector<float> values(at(n) + 1, 0.0f);
     for (int i = 1; i <= n; ++i) values[at(i)] = c.input[at(i)] - c.s.v[at(i)];
+    if (!all_finite(&values[1], n)) {
+      write_message(83, "Rough beyond the range of numbers: not stored.");
+      return 1;
+    }
     std::string descriptor = padded(half + second, 2 * DESCRIPTOR_HALF);
     descriptor.replace(DESCRIPTOR_HALF, 6, "rough ");
     results.emplace_back();

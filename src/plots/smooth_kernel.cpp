@@ -23,12 +23,16 @@ std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
 
-// Σ |v(i) - w(i)| over 1..n.
-float change(const SmoothSeries& s, int n) {
-  // In double: differences of values near the ends of the single range lie beyond it.
+// Σ |a(i) - b(i)| over 1..n. In double: differences of values near the ends of the single range
+// lie beyond it.
+float total_change(const std::vector<float>& a, const std::vector<float>& b, int n) {
   double d = 0.0;
-  for (int i = 1; i <= n; ++i) d += std::fabs(static_cast<double>(s.v[at(i)]) - s.w[at(i)]);
+  for (int i = 1; i <= n; ++i) d += std::fabs(static_cast<double>(a[at(i)]) - b[at(i)]);
   return narrowed_real(d);
+}
+
+float change(const SmoothSeries& s, int n) {
+  return total_change(s.v, s.w, n);
 }
 
 void take_new_series(SmoothSeries& s) {
@@ -75,6 +79,28 @@ float half_step(float a, float b) {
   return 1.5f * a - 0.5f * b;
 }
 
+namespace {
+
+// The mean of two values, and of values(0 .. k - 1): in single precision, in double near the ends
+// of the single range, where a sum can lie beyond it though the mean never does.
+float mean_of_two(float a, float b) {
+  if (near_range_end(a, b)) return narrowed_real((static_cast<double>(a) + static_cast<double>(b)) / 2.0);
+  return (a + b) / 2.0f;
+}
+float mean_of(const float* values, int k) {
+  const bool near_end = std::any_of(values, values + k, [](float v) { return near_range_end(v, 0.0f); });
+  if (near_end) {
+    double sum = 0.0;
+    for (int i = 0; i < k; ++i) sum += values[i];
+    return narrowed_real(sum / k);
+  }
+  float sum = 0.0f;
+  for (int i = 0; i < k; ++i) sum += values[i];
+  return sum / static_cast<float>(k);
+}
+
+}  // namespace
+
 float median_of_three(float a, float b, float c) {
   if (a > b) std::swap(a, b);
   if (b > c) b = c;
@@ -82,18 +108,14 @@ float median_of_three(float a, float b, float c) {
 }
 
 float window_statistic(int statistic, float* values, int k) {
-  if (statistic == WINDOW_MEAN) {
-    float sum = 0.0f;
-    for (int i = 0; i < k; ++i) sum += values[i];
-    return sum / static_cast<float>(k);
-  }
+  if (statistic == WINDOW_MEAN) return mean_of(values, k);
   shell_sort_real(values, k);
   if (k % 2 == 1) return values[k / 2];
   const float low = values[k / 2 - 1];
   const float high = values[k / 2];
   if (statistic == WINDOW_HIGH_MEDIAN) return high;
   if (statistic == WINDOW_LOW_MEDIAN) return low;
-  return (low + high) / 2.0f;
+  return mean_of_two(low, high);
 }
 
 void apply_end_rule(SmoothSeries& s, int mode) {
@@ -138,9 +160,7 @@ bool repeated_median_3(SmoothSeries& s) {
       break;
     }
   }
-  float d = 0.0f;
-  for (int i = 1; i <= s.n; ++i) d += std::fabs(input[at(i)] - s.v[at(i)]);
-  s.d = d;
+  s.d = total_change(input, s.v, s.n);
   return converged;
 }
 
@@ -241,7 +261,7 @@ int run_span_smoother(SmoothSeries& s, int statistic, char c) {
       } else if (statistic == WINDOW_HIGH_MEDIAN) {
         w[at(i)] = std::max(a, b);
       } else {
-        w[at(i)] = (a + b) / 2.0f;
+        w[at(i)] = mean_of_two(a, b);
       }
     }
   } else {
@@ -273,8 +293,8 @@ int run_span_smoother(SmoothSeries& s, int statistic, char c) {
     }
     if (k % 2 == 1) {
       if (k >= 5) {
-        w[2] = statistic == WINDOW_MEAN ? (v[1] + v[2] + v[3]) / 3.0f : median_of_three(v[1], v[2], v[3]);
-        w[at(n - 1)] = statistic == WINDOW_MEAN ? (v[at(n - 2)] + v[at(n - 1)] + v[at(n)]) / 3.0f
+        w[2] = statistic == WINDOW_MEAN ? mean_of(&v[1], 3) : median_of_three(v[1], v[2], v[3]);
+        w[at(n - 1)] = statistic == WINDOW_MEAN ? mean_of(&v[at(n - 2)], 3)
                                                 : median_of_three(v[at(n - 2)], v[at(n - 1)], v[at(n)]);
       }
       if (k >= 7) {
@@ -286,8 +306,8 @@ int run_span_smoother(SmoothSeries& s, int statistic, char c) {
         w[at(n - 3)] = statistic_of(s, statistic, n - 6, 7);
       }
     } else {
-      w[2] = (v[1] + v[2]) / 2.0f;
-      w[at(n)] = (v[at(n - 1)] + v[at(n)]) / 2.0f;
+      w[2] = mean_of_two(v[1], v[2]);
+      w[at(n)] = mean_of_two(v[at(n - 1)], v[at(n)]);
       if (k >= 6) {
         w[3] = statistic_of(s, statistic, 1, 4);
         w[at(n - 1)] = statistic_of(s, statistic, n - 3, 4);

@@ -42,6 +42,9 @@ struct SmoothSeries {
 };
 
 float median_of_three(float a, float b, float c);
+// Whether a or b lies near an end of the single range, where sums and differences of such values
+// are worked out in double.
+bool near_range_end(float a, float b);
 
 // One pass of running medians of 3.
 void running_median_3(SmoothSeries& s);
