@@ -94,11 +94,8 @@ int variables_to_label() {
 
 // The text of one line: columns start..132, its first 80 characters.
 std::string line_text(const std::string& record, int start) {
-  std::string line = record.substr(0, utf8_cut_length(record, LINE_WIDTH));
-  std::size_t from = static_cast<std::size_t>(start - 1);
-  std::string text = from < line.size() ? line.substr(from) : std::string();
-  text.resize(utf8_cut_length(text, TEXT_WIDTH));
-  return text;
+  const std::string_view line = whole_characters(record, static_cast<std::size_t>(start), LINE_WIDTH);
+  return std::string(utf8_prefix(line, TEXT_WIDTH));
 }
 
 // Applies one line to variable v.

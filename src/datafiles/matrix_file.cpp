@@ -115,7 +115,7 @@ int read_matrix_file() {
         write_message(88, "error while reading matrix labels");
         return r.file_error(s);
       }
-      m->row_labels[static_cast<std::size_t>(i)] = record.view().substr(at * 8, 8);
+      m->row_labels[static_cast<std::size_t>(i)] = whole_characters(record.view(), at * 8 + 1, at * 8 + 8);
     }
   } else {
     for (int i = 1; i <= n; ++i) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/binary_records.h"
 #include "kernel/file_units.h"
 #include "kernel/messages.h"
 #include "kernel/options.h"
@@ -233,8 +234,7 @@ void append_record_header(std::string& out, int code, int length) {
 }
 
 void write_label_cell(std::string& out, int col, int row, std::string_view text) {
-  std::string_view t = trimmed(text);
-  if (t.size() > SHEET_LABEL_LENGTH) t = t.substr(0, SHEET_LABEL_LENGTH);
+  std::string_view t = binary_text_field(trimmed(text), SHEET_LABEL_LENGTH);
   std::string body = t.empty() ? std::string(" ") : std::string(t);
   append_record_header(out, SHEET_LABEL, static_cast<int>(LABEL_BODY + body.size() + 2));
   out.push_back(static_cast<char>(0x75));
@@ -246,8 +246,7 @@ void write_label_cell(std::string& out, int col, int row, std::string_view text)
 }
 
 void write_range_name(std::string& out, int col, int row, int nrows, std::string_view name) {
-  std::string_view t = trimmed(name);
-  if (t.size() > NAME_FIELD - 1) t = t.substr(0, NAME_FIELD - 1);
+  std::string_view t = binary_text_field(trimmed(name), NAME_FIELD - 1);
   std::string field = t.empty() ? std::string(" ") : std::string(t);
   field.push_back('\0');
   field.resize(NAME_FIELD, ' ');
@@ -291,7 +290,7 @@ int parse_cell_ref(std::string_view text, int& row, int& col) {
     for (std::size_t k = letters.size(); k-- > 0;) {
       char ch = letters[k];
       if (ch < 'A' || ch > 'Z') {
-        write_message(816, std::string("Bad column reference ") + ch);
+        write_message(816, "Bad column reference " + std::string(character_holding(t, k)));
         return 1;
       }
       c += place * (ch - 'A' + 1);
@@ -304,10 +303,12 @@ int parse_cell_ref(std::string_view text, int& row, int& col) {
     col = c;
   }
   std::string digits(t.substr(digit, ROW_DIGITS));
+  // The message shows the last character the digits' columns reach into whole.
+  const std::string shown(t.substr(digit, character_prefix_length(t.substr(digit), character_count(digits))));
   int r = 0;
   for (char ch : digits) {
     if (ch < '0' || ch > '9') {
-      write_message(816, "Bad row reference " + digits);
+      write_message(816, "Bad row reference " + shown);
       return 1;
     }
     r = r * 10 + (ch - '0');

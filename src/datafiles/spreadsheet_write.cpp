@@ -176,7 +176,7 @@ int spreadsheet_write() {
     }
   }
   append_record_header(out, SHEET_EOF, 0);
-  int error = write_named_file(path, out);
+  int error = write_named_binary_file(path, out);
   if (error != 0) {
     write_file_error(error, "spreadsheet file");
     return 1;

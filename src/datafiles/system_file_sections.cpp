@@ -204,7 +204,7 @@ void delete_document_scratch(int unit, char letter) {
 // A document line into line. One with text past the 80 columns keeps its first 80 and is said
 // (where: " of line N").
 int take_document_line(std::string_view record, Text<SYSTEM_LINE_LENGTH>& line, const std::string& where) {
-  line = record.substr(0, std::min(record.size(), SYSTEM_LINE_LENGTH));
+  line = utf8_prefix(record, SYSTEM_LINE_LENGTH);
   if (const int column = overlong_line_column(record, LineKind::text, SYSTEM_LINE_LENGTH); column != 0)
     (void)put_text(2, ">>> " + overlong_line_text("Document line cut", column, where, SYSTEM_LINE_LENGTH));
   return READ_OK;

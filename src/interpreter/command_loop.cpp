@@ -215,7 +215,7 @@ void run_command_loop() {
     }
 #endif
 #ifdef KAV_TEXT_WATCH
-    check_stored_texts();
+    sweep_kept_texts();
 #endif
   }
 }

@@ -89,7 +89,7 @@ class SessionOutputMirror final : public platform::Backend {
 };
 
 void bind_output_region() {
-  if (dynamic_cast<SessionOutputMirror*>(&platform::backend()) != nullptr) return;
+  if (dynamic_cast<SessionOutputMirror*>(&platform::installed_backend()) != nullptr) return;
   std::unique_ptr<platform::Backend> inner = platform::set_backend(nullptr);
   platform::set_backend(std::make_unique<SessionOutputMirror>(std::move(inner)));
 }

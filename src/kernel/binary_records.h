@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/text.h"
 #include "records/text_watch.h"
 
 namespace kav {
@@ -32,11 +33,19 @@ inline void put_real32(std::string& record, std::size_t at, float value) {
     record[at + static_cast<std::size_t>(k)] = static_cast<char>((u >> (8 * k)) & 0xFFu);
 }
 
-// text cut or padded with blanks to n bytes.
+// The text a binary record's field of n bytes holds of text: cut at a whole UTF-8 character, and
+// checked for whole characters in the test and fuzz builds as it is written.
+inline std::string_view binary_text_field(std::string_view text, std::size_t n) {
+  const std::string_view field = utf8_prefix(text, n);
+  check_whole_text(field, "a text field of a binary record");
+  return field;
+}
+
+// text cut (at a whole character) or padded with blanks to n bytes.
 inline void append_text(std::string& record, std::string_view text, std::size_t n) {
-  std::size_t k = text.size() < n ? text.size() : n;
-  record.append(text.data(), k);
-  record.append(n - k, ' ');
+  const std::string_view field = binary_text_field(text, n);
+  record.append(field);
+  record.append(n - field.size(), ' ');
 }
 
 inline bool take_int32(std::string_view record, std::size_t& at, std::int32_t& value) {

@@ -15,7 +15,6 @@
 #include "platform/system.h"
 #include "records/command_state.h"
 #include "records/session_records.h"
-#include "records/text_watch.h"
 
 namespace kav {
 namespace {
@@ -87,7 +86,6 @@ int emit_line(int n) {
 }
 
 int emit_text_line(int n, std::string_view line) {
-  check_whole_text(line, "an output line");
   // A stop asked for by SIGINT: every output line reports it until the interpreter takes it.
   if (platform::interrupt_pending()) {
     clear_line();
@@ -204,19 +202,16 @@ void redisplay_status_text() {
 }
 
 int write_output_line(int, std::string_view text) {
-  check_whole_text(text, "a window line");
   platform::backend().write_output(text);
   session_settings.lines_written += 1;
   return 0;
 }
 
 void write_second_window_line(int, std::string_view text) {
-  check_whole_text(text, "a message line");
   platform::backend().write_message(text);
 }
 
 void show_status_text(std::string_view text) {
-  check_whole_text(text, "the status line");
   platform::backend().set_status(trimmed(text));
 }
 

@@ -227,7 +227,6 @@ int attach(int unit, const std::string& path, std::string_view name, const char*
            bool scratch) {
   close_unit(unit);
   if (typed_name_too_long(name)) return ENAMETOOLONG;
-  if (how[0] != 'r' || std::strchr(how, '+') != nullptr) check_whole_text(path, "the name of a file written");
   int error = 0;
   const int fd = platform::open_file(path, open_flags(how), 0666, error);
   if (fd < 0) return error;
@@ -464,10 +463,7 @@ int write_unit_record(UnitFile& u, std::string_view record, bool flush) {
   std::FILE* f = u.file;
   flush = flush && !u.deferred_flush;
   if (u.formatted) {
-    check_whole_text(record, "a line written to", u.name);
-    if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fputc('\n', f) == EOF ||
-        (flush && std::fflush(f) != 0))
-      return error_status();
+    if (platform::write_text_line(f, record, u.name, flush) != 0) return error_status();
     return 0;
   }
   std::uint32_t n = static_cast<std::uint32_t>(record.size());
@@ -868,6 +864,11 @@ int read_named_file(std::string_view name, std::string& content) {
 int write_named_file(std::string_view name, std::string_view content) {
   if (typed_name_too_long(name)) return ENAMETOOLONG;
   return platform::replace_file_contents(system_file_path(name), content);
+}
+
+int write_named_binary_file(std::string_view name, std::string_view content) {
+  if (typed_name_too_long(name)) return ENAMETOOLONG;
+  return platform::replace_file_bytes(system_file_path(name), content);
 }
 
 int append_named_file(std::string_view name, std::string_view content) {

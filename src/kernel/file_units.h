@@ -122,6 +122,8 @@ int read_named_file(std::string_view name, std::string& content);
 // Writes content as the whole of the file name, as a replacement of it; 0, or the errno why not
 // (the old file then stays as it was).
 int write_named_file(std::string_view name, std::string_view content);
+// The same for content that is no text (a binary file).
+int write_named_binary_file(std::string_view name, std::string_view content);
 // Appends content to the file name (made when it does not exist); 0, or the errno why not.
 int append_named_file(std::string_view name, std::string_view content);
 int write_text_file(std::string_view name, const std::vector<std::string>& lines, int& iostat);

@@ -28,12 +28,6 @@ constexpr std::array<KeywordName, 8> KEYWORDS = {{
     {"$TIE", LabelFileKeyword::tie},
 }};
 
-// Columns from..to of an 80-column record, as a view that runs on to the end of the record so
-// that a fixed-length field cut from it sees the bytes after its last column.
-std::string_view from_column(const std::string& record, std::size_t column) {
-  return std::string_view(record).substr(column - 1);
-}
-
 LabelFileKeyword keyword_of(const Text<8>& key) {
   if (key.at(1) != '$') return LabelFileKeyword::none;
   for (const KeywordName& k : KEYWORDS)
@@ -60,9 +54,9 @@ bool parse_label_file_record(std::string_view record, const LabelFileHeader& hea
   if (record.empty() || record[0] != header.marker) return false;
   const std::string r = label_file_columns(record);
   out.language = r[1];
-  out.key = from_column(r, 3);
-  out.new_label = from_column(r, 11);
-  out.text = from_column(r, 19);
+  out.key = whole_characters(r, 3, 10);
+  out.new_label = whole_characters(r, 11, 18);
+  out.text = whole_characters(r, 19, 66);
   out.keyword = keyword_of(out.key);
   return true;
 }

@@ -344,7 +344,8 @@ int check_control_character(std::string& text, std::size_t length) {
       char* end = nullptr;
       long code = std::strtol(digits.c_str(), &end, 10);
       if (end == digits.c_str() + 3 && code >= 0 && code <= 255) {
-        text[w++] = static_cast<char>(static_cast<unsigned char>(code));
+        // A code from 128 on is the Latin-1 character, in its two bytes of UTF-8.
+        for (char b : latin1_character(static_cast<unsigned char>(code))) text[w++] = b;
         r += 4;
         continue;
       }

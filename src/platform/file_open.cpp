@@ -9,6 +9,7 @@
 
 #include "platform/file_replacement.h"
 #include "platform/system.h"
+#include "platform/text_watch.h"
 
 namespace kav::platform {
 namespace {
@@ -46,6 +47,7 @@ int pipe_reader_status(const std::string& path) {
 }
 
 int open_file(const std::string& path, int flags, mode_t mode, int& error) {
+  if ((flags & O_ACCMODE) != O_RDONLY) check_whole_text(path, "the name of a file written");
   error = 0;
   int access = flags & O_ACCMODE;
   struct stat before {};
@@ -115,6 +117,7 @@ int read_file_content(const std::string& path, std::string& content) {
 }
 
 int append_to_file(const std::string& path, std::string_view content) {
+  check_whole_text(content, "a text file appended to", path);
   int error = 0;
   int fd = open_file(path, O_WRONLY | O_CREAT | O_APPEND, 0666, error);
   if (fd < 0) return error;

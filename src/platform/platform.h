@@ -146,8 +146,11 @@ class Backend {
   }
 };
 
-// The back end in use; the terminal back end until set_backend installs another.
+// The back end in use; the terminal back end until set_backend installs another. In the test and
+// fuzz builds every text written through it is checked for whole UTF-8 characters on its way.
 Backend& backend();
+// The back end installed itself, for what asks which kind it is.
+Backend& installed_backend();
 // Installs a back end and returns the previous one.
 std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> next);
 

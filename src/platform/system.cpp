@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/file_open.h"
 #include "platform/file_replacement.h"
+#include "platform/text_watch.h"
 
 extern char** environ;
 
@@ -378,6 +379,11 @@ bool copy_file(const std::string& from, const std::string& to) {
 }
 
 int replace_file_contents(const std::string& path, std::string_view content) {
+  check_whole_text(content, "a text file written", path);
+  return replace_file_bytes(path, content);
+}
+
+int replace_file_bytes(const std::string& path, std::string_view content) {
   FileReplacement replacement;
   int error = replacement.begin(path);
   if (error == 0) error = replacement.write(content);
@@ -672,7 +678,16 @@ bool write_failed(std::string_view file) {
   return reported_files().count(std::string(file)) != 0;
 }
 
+int write_text_line(std::FILE* f, std::string_view line, std::string_view name, bool flush) {
+  check_whole_text(line, "a line written to", name);
+  if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputc('\n', f) == EOF ||
+      (flush && std::fflush(f) != 0))
+    return -1;
+  return 0;
+}
+
 void write_standard_output(std::string_view text) {
+  check_whole_text(text, "the standard output");
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::ferror(stdout))
     report_write_failure(STANDARD_OUTPUT, errno);

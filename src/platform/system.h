@@ -6,6 +6,8 @@
 
 #include <signal.h>
 
+#include <cstdio>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +33,14 @@ bool is_directory(const std::string& path);
 bool copy_file(const std::string& from, const std::string& to);
 // Writes content as the whole of file path, as a replacement of it (see file_replacement.h). 0, or
 // the errno of the failure (the old file then stays as it was).
+// content is text: the test and fuzz builds check it for whole UTF-8 characters.
 int replace_file_contents(const std::string& path, std::string_view content);
+// The same for content that is no text (a binary file: its text fields are checked where they are
+// put into its records).
+int replace_file_bytes(const std::string& path, std::string_view content);
+// Writes line and a line feed to the text file f (named name) at its position, and flushes it when
+// flush is set. 0, or -1 with errno set.
+int write_text_line(std::FILE* f, std::string_view line, std::string_view name, bool flush);
 bool delete_file(const std::string& path);
 // The UTF-8 byte-order mark that editors may write at the start of a text file. It is no text of
 // the file: every reader drops it from the file's first line (drop_byte_order_mark).

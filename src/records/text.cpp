@@ -70,6 +70,11 @@ void blank_split_edges(char* text, std::size_t size, std::string_view before, st
   }
 }
 
+std::string latin1_character(unsigned char code) {
+  if (code < 0x80) return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+}
+
 std::size_t character_length(std::string_view text, std::size_t i) {
   if (i >= text.size()) return 0;
   const std::size_t length = sequence_length(text[i]);
@@ -124,8 +129,12 @@ std::string_view whole_characters(std::string_view text, std::size_t from, std::
   if (from < 1) from = 1;
   to = std::min(to, text.size());
   if (from > to) return {};
-  std::size_t i = 0;
-  while (i < from - 1) i += character_length(text, i);  // skip what starts before from
+  // A character begun before from is left to the field before.
+  std::size_t i = from - 1;
+  if (i < text.size() && continuation(text[i])) {
+    const std::size_t start = sequence_start(text, i);
+    if (start != std::string_view::npos && start < i) i = start + sequence_length(text[start]);
+  }
   if (i >= to) return {};
   std::string_view rest = text.substr(i);
   return rest.substr(0, utf8_cut_length(rest, to - i));

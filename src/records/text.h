@@ -81,7 +81,8 @@ inline std::string_view character_cell(std::string_view text, std::size_t k) {
   return c.empty() ? std::string_view(" ") : c;
 }
 // Bytes from..to of text (from 1, inclusive, clipped) narrowed to the characters that lie wholly
-// inside them.
+// inside them: the start moves past a character begun before from, the end back to the last whole
+// character. Every reader of a record's fixed byte columns takes its fields through this.
 std::string_view whole_characters(std::string_view text, std::size_t from, std::size_t to);
 // text padded with blanks, or cut, to exactly n characters.
 std::string fixed_columns(std::string_view text, std::size_t n);
@@ -120,6 +121,10 @@ struct CharacterCell {
 std::size_t put_cells(CharacterCell* cells, std::size_t room, std::string_view text);
 // The text of n cells.
 std::string cells_text(const CharacterCell* cells, std::size_t n);
+
+// The character of code (0..255, the Latin-1 character set, whose codes are Unicode's first 256)
+// in UTF-8: one byte below 128, two bytes from 128 on.
+std::string latin1_character(unsigned char code);
 
 // a == b with the shorter one taken as padded with blanks.
 bool blank_padded_equal(std::string_view a, std::string_view b);
@@ -176,16 +181,7 @@ class Text {
   // Positions from..to (from 1, inclusive), clipped to the text, narrowed to the whole characters:
   // it ends before a UTF-8 sequence that the end would split, and starts after one that began
   // before from (a record's field never holds the tail of its neighbour's character).
-  std::string_view columns(std::size_t from, std::size_t to) const {
-    if (from < 1) from = 1;
-    if (to > N) to = N;
-    if (from > to) return {};
-    const std::string_view all = view();
-    if (from - 1 < all.size() && (static_cast<unsigned char>(all[from - 1]) & 0xC0) == 0x80)
-      return whole_characters(all, from, to);
-    std::string_view rest = all.substr(from - 1);
-    return rest.substr(0, utf8_cut_length(rest, to - from + 1));
-  }
+  std::string_view columns(std::size_t from, std::size_t to) const { return whole_characters(view(), from, to); }
   // Writes s at position pos (from 1); what falls beyond the text is dropped. No UTF-8 sequence
   // is left split, of s or of the text around it: its remains become blanks.
   void put(std::size_t pos, std::string_view s) {

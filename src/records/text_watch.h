@@ -1,36 +1,15 @@
-// The watch over whole UTF-8 characters. Every line the program writes and every text it stores
-// holds whole characters as long as everything that came in from outside (a typed or piped line,
-// a file's record, a text field of a binary file, an argument) was valid UTF-8: a split character
-// is then the program's own fault. The test build aborts on it, naming the command, so that every
-// transcript, batch job and fuzz target finds such a place by itself; other builds only keep the
-// state.
+// The records' view of the watch over whole UTF-8 characters (platform/text_watch.h): the stored
+// texts are checked where they are assigned and swept after each command.
 #pragma once
 
-#include <string_view>
+#include "platform/text_watch.h"
 
 namespace kav {
 
-// Whether every byte of text belongs to a whole UTF-8 character (ASCII included).
-bool whole_utf8(std::string_view text);
-
-#ifdef KAV_TEXT_WATCH
-// Notes input from outside; once a piece of it is not valid UTF-8, split characters are no
-// longer looked for (the input's own bytes may go anywhere).
-void note_input_text(std::string_view text);
-// Whether all input noted so far was valid UTF-8.
-bool input_was_whole();
-// Aborts, naming the command and what the text is (where: the file it goes to, if any), when
-// text splits a character while all input was whole.
-void check_whole_text(std::string_view text, std::string_view what, std::string_view where = {});
-// Starts the watch again as at the start of a session (for tests that run many sessions).
-void reset_text_watch();
-#else
-inline void note_input_text(std::string_view) {}
-inline bool input_was_whole() {
-  return true;
-}
-inline void check_whole_text(std::string_view, std::string_view, std::string_view = {}) {}
-inline void reset_text_watch() {}
-#endif
+using platform::check_whole_text;
+using platform::input_was_whole;
+using platform::note_input_text;
+using platform::reset_text_watch;
+using platform::whole_utf8;
 
 }  // namespace kav

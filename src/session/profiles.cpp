@@ -46,9 +46,19 @@ int side_unit() {
   return file_units[UE_SPARE_9];
 }
 
+// Columns from..to of a record: the whole characters in them.
 std::string col(std::string_view r, std::size_t from, std::size_t to) {
-  if (from > r.size()) return std::string();
-  return std::string(r.substr(from - 1, std::min(to, r.size()) - from + 1));
+  return std::string(whole_characters(r, from, to));
+}
+
+// Special and plot-symbol characters are single bytes compared with the bytes of the lines: a
+// profile line that sets one outside ASCII is refused whole, as SET refuses it, and named. True
+// after the message.
+bool refuse_wide_characters(std::string_view field, std::string_view r) {
+  if (all_ascii(field)) return false;
+  write_message(5, "Special characters must be ASCII characters.");
+  put_text(2, "Profile line ignored: " + std::string(trimmed(r)));
+  return true;
 }
 
 // A record is 80 columns, or longer when a symbol ($$L, $$P, ...) put a longer path into it: the
@@ -229,6 +239,7 @@ void apply_lmc(const std::string& r) {
 }
 
 void apply_special_characters(const std::string& r) {
+  if (refuse_wide_characters(std::string_view(r).substr(4, 10), r)) return;
   // Columns 5..14 of the record; positions of the syntax characters they set.
   static constexpr int positions[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   for (int k = 0; k < 4; ++k)
@@ -762,7 +773,7 @@ int convert_profile_control_characters(std::string& record) {
     } else if (k + 3 < r.size() && starts_number(next) && starts_number(r[k + 2]) &&
                starts_number(r[k + 3])) {
       int code = std::atoi(r.substr(k + 1, 3).c_str());
-      out.push_back(static_cast<char>(code & 0xFF));
+      out += latin1_character(static_cast<unsigned char>(code & 0xFF));
       k += 3;
     } else if ((next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z')) {
       out.push_back(static_cast<char>(upper_char(next) - 'A' + 1));
@@ -828,6 +839,7 @@ void apply_profile_setting(std::string_view record, int& status) {
       if (!trimmed(group).empty()) st.switch_words[static_cast<std::size_t>(k)] = group;
     }
   } else if (key == "DF2") {
+    if (refuse_wide_characters(std::string_view(r).substr(4, 2), r)) return;
     special_characters.chars.at(11) = r[4];
     special_characters.chars.at(12) = r[5];
   } else if (key == "PCL") {
@@ -891,6 +903,7 @@ void apply_profile_setting(std::string_view record, int& status) {
       if (!trimmed(value).empty()) store("SED=" + value);
     }
   } else if (key == "SYC") {
+    if (refuse_wide_characters(std::string_view(r).substr(12, 50), r)) return;
     for (std::size_t k = 0; k < 50; ++k)
       if (r[12 + k] != ' ') character_tables.plot_symbols.at(k + 1) = r[12 + k];
     store("SYC=DEFAULT " + col(r, 13, RECORD));

@@ -143,7 +143,7 @@ int status_macros() {
     const Text<4>& name = line_macro_table.names[static_cast<std::size_t>(k)];
     if (name.at(1) == comment) continue;
     if (add(" ") != 0 || put_int(-2, 1, k, 0, "") != 0 ||
-        show(". " + name.str() + " : " +
+        show(". " + name.shown() + " : " +
              std::string(line_macro_table.definitions[static_cast<std::size_t>(k)].trimmed())) != 0)
       return 1;
   }
@@ -169,7 +169,7 @@ int status_links() {
     std::string record;
     status = read_record(unit, record);
     if (status == 0) {
-      if (record.size() > LINE_LENGTH) record.resize(LINE_LENGTH);
+      record.resize(utf8_cut_length(record, LINE_LENGTH));
       if (put_trimmed_text(2, record) != 0) return 1;
     }
   }
@@ -190,7 +190,7 @@ int status_variables(bool letters) {
         int v = truncate_to_int(lv.kind) % 1000;
         Text<8> label = v >= 1 && v <= NDIR ? work_area.labels[static_cast<std::size_t>(v)] : Text<8>();
         status = add(letter) != 0 || put_int(-2, 1, v, 1, " indexed on v#") != 0 ||
-                 add(" (" + label.str() + ") value=") != 0 || put_real(-2, 8, lv.value, 0, "") != 0 ||
+                 add(" (" + label.shown() + ") value=") != 0 || put_real(-2, 8, lv.value, 0, "") != 0 ||
                  put_int(-2, 8, truncate_to_int(lv.step), 1, ", index: current=") != 0 ||
                  put_int(2, 8, truncate_to_int(lv.end), 1, ", max.=") != 0;
       } else if (lv.kind == 0.0f) {

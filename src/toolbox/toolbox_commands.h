@@ -4,8 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kav {
+
+// The 46 tool codes of two characters each, searched from the first, first match wins.
+inline constexpr std::string_view TOOL_CODES =
+    "HE? BUEXQUQ MUSOCOSNCBMMPIENPRINOUPPMOVICDCPTYMADDFPSFRCCFBTUMFTTTAECVPFDGDPTFRFSSTGHTSTFGSM";
 
 // The driver's own state, kept for the whole run.
 struct ToolboxState {

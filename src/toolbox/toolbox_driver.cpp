@@ -37,10 +37,6 @@ std::string tool_code_shown(std::size_t start) {
 
 ToolboxState& st = toolbox_state;
 
-// The 46 tool codes, searched from the first, first match wins.
-constexpr std::string_view TOOL_CODES =
-    "HE? BUEXQUQ MUSOCOSNCBMMPIENPRINOUPPMOVICDCPTYMADDFPSFRCCFBTUMFTTTAECVPFDGDPTFRFSSTGHTSTFGSM";
-
 enum class Run { help, quit, pipe_start, pipe_end, nothing, tool };
 
 struct ToolRow {

@@ -60,7 +60,7 @@ void fill_series(std::uint8_t kind) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kav::fuzzing::take_fuzz_input(data, size);
   auto previous = fuzzing::start_batch_session();
-  auto* io = static_cast<platform::ScriptedBackend*>(&platform::backend());
+  auto* io = static_cast<platform::ScriptedBackend*>(&platform::installed_backend());
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   fill_series(size > 0 ? data[0] : 0);
   const std::string first = fuzzing::first_line_and_answers(text, *io, 64);

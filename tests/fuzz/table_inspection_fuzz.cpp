@@ -45,7 +45,7 @@ void fill_variables(std::uint8_t kind) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kav::fuzzing::take_fuzz_input(data, size);
   auto previous = fuzzing::start_batch_session();
-  auto* io = static_cast<platform::ScriptedBackend*>(&platform::backend());
+  auto* io = static_cast<platform::ScriptedBackend*>(&platform::installed_backend());
   io->askable = false;
   const std::uint8_t kind = size > 0 ? data[0] : 0;
   fill_variables(kind);

@@ -36,7 +36,7 @@ void parse(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kav::fuzzing::take_fuzz_input(data, size);
   auto previous = fuzzing::start_batch_session();
-  auto* io = static_cast<platform::ScriptedBackend*>(&platform::backend());
+  auto* io = static_cast<platform::ScriptedBackend*>(&platform::installed_backend());
   const std::uint8_t kind = size > 0 ? data[0] : 0;
   const int sizes[] = {2, 3, 7, 40};
   const int n = sizes[kind % 4];

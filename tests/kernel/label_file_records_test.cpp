@@ -79,6 +79,15 @@ TEST(LabelFileRecordTest, FieldsNeverSplitUtf8) {
   EXPECT_EQ(r.new_label, "NEW");
   ASSERT_TRUE(parse_label_file_record("$ ABCDEFG\xC3\x84", h, r));
   EXPECT_EQ(r.key, "ABCDEFG");
+  EXPECT_TRUE(r.new_label.is_blank());  // no tail of the Ä
+  // An "é" across columns 18 and 19: neither the new label nor the descriptor holds a part of it.
+  ASSERT_TRUE(parse_label_file_record("$ OLD     NEWLABE\xC3\xA9" "descriptor", h, r));
+  EXPECT_EQ(r.new_label, "NEWLABE");
+  EXPECT_EQ(r.text, "descriptor");
+  // A two-byte character at the descriptor's first column is the descriptor's own.
+  ASSERT_TRUE(parse_label_file_record("$ OLD     NEW     \xC3\xA9t", h, r));
+  EXPECT_EQ(r.text, "\xC3\xA9t");
+  EXPECT_TRUE(whole_utf8(r.text.view()));
 }
 
 struct KeywordCase {

@@ -74,6 +74,59 @@ TEST(TextTest, PutLeavesNoHalfCharacter) {
   EXPECT_EQ(descriptor, std::string(44, 'd') + " *t*");
 }
 
+// The cut's edge cases that a slip in the helpers would pass unseen: a sequence that ends exactly
+// at the cut is kept (a stray continuation byte after it does not count), and the remains of a
+// four-byte character are found however far into it an overwrite begins.
+TEST(TextTest, CutAndOverwriteEdges) {
+  note_input_text("\xFF");  // the first text is no valid UTF-8
+  // "a", a whole "é" (C3 A9), and a stray A9 past the cut of 3: the cut keeps all 3 bytes.
+  EXPECT_EQ(utf8_cut_length("a\xC3\xA9\xA9", 3), 3U);
+  EXPECT_EQ(utf8_cut_length("a\xC3\xA9", 2), 1U);  // the cut would split the "é"
+  EXPECT_EQ(utf8_cut_length("ab\xF0\x9D\x84\x9E", 6), 6U);
+  EXPECT_EQ(utf8_cut_length("ab\xF0\x9D\x84\x9E", 5), 2U);
+  // Bytes 2..4 (from 0) of "ab𝄞c" overwritten: the 𝄞's last byte, three bytes after its first,
+  // is blanked too.
+  const std::string before = "ab\xF0\x9D\x84\x9E" "c";
+  std::string text = before;
+  text.replace(2, 3, "xyz");
+  blank_split_edges(text.data(), text.size(), before, 2, 5);
+  EXPECT_EQ(text, "abxyz c");
+  // Overwritten from its last byte on: the three bytes before are blanked.
+  text = before;
+  text[5] = 'q';
+  blank_split_edges(text.data(), text.size(), before, 5, 6);
+  EXPECT_EQ(text, "ab   qc");
+}
+
+// A field taken from a record by columns: its start moves past a character begun before it, its
+// end back to a whole character.
+TEST(TextTest, RecordFieldsByColumnsHoldWholeCharacters) {
+  struct {
+    std::string record;
+    std::size_t from, to;
+    std::string field;
+  } const cases[] = {
+      {"\xE8\xAA\x9E" "abc def", 2, 80, "abc def"},  // *READ DICT START_COL=2 on "語abc def"
+      {"\xE8\xAA\x9E" "abc def", 1, 80, "語abc def"},
+      {"abcdefg\xC3\xA9xy", 1, 8, "abcdefg"},          // an 8-byte label whose "é" crosses its end
+      {"abcdefg\xC3\xA9xy", 9, 16, "xy"},              // the next field starts after the "é"
+      {"abcdefg\xC3\xA9xy", 8, 9, "é"},
+      {"\xF0\x9D\x84\x9E" "z", 4, 5, "z"},             // from the 𝄞's last byte on
+      {"ab", 3, 8, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(whole_characters(c.record, c.from, c.to)), c.field) << c.record << " " << c.from;
+}
+
+TEST(TextTest, Latin1CodesAreWholeCharacters) {
+  EXPECT_EQ(latin1_character(65), "A");
+  EXPECT_EQ(latin1_character(127), "\x7F");
+  EXPECT_EQ(latin1_character(128), "\xC2\x80");
+  EXPECT_EQ(latin1_character(200), "È");  // U+00C8
+  EXPECT_EQ(latin1_character(233), "é");
+  EXPECT_EQ(latin1_character(255), "ÿ");
+}
+
 TEST(TextTest, JustifiedCutsKeepWholeCharacters) {
   EXPECT_EQ(justify_text(1, "abcß", 4), "abc ");
   EXPECT_EQ(justify_text(3, "  abcß", 4), "abc ");

@@ -232,6 +232,46 @@ TEST_F(ProfilesTest, ControlCharacters) {
   EXPECT_EQ(io->output.back(), "Profile line ignored");
 }
 
+// Special and plot-symbol characters are single bytes: a profile line setting one outside ASCII is
+// refused whole, as SET refuses it, naming the line; the codes 128..255 of the control notation
+// are their Latin-1 characters, whole.
+TEST_F(ProfilesTest, SpecialAndSymbolCharactersStayAscii) {
+  const std::string special = special_characters.chars.str();
+  const std::string symbols = character_tables.plot_symbols.str();
+  for (const std::string record : {"SYC$DEFAULT é日𝄞ñ+++", "SPC$é", "DF2$é", "SPC$#é"}) {
+    int status = 0;
+    io->output.clear();
+    io->messages.clear();
+    apply_profile_setting(record, status);
+    EXPECT_EQ(special_characters.chars.str(), special) << record;
+    EXPECT_EQ(character_tables.plot_symbols.str(), symbols) << record;
+    std::string shown;
+    for (const auto& l : io->messages) shown += l + "|";
+    for (const auto& l : io->output) shown += l + "|";
+    EXPECT_NE(shown.find("Special characters must be ASCII characters."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Profile line ignored: " + record), std::string::npos) << shown;
+  }
+  int status = 0;
+  apply_profile_setting("SYC$DEFAULT abc", status);
+  EXPECT_EQ(character_tables.plot_symbols.str().substr(0, 3), "abc");
+  std::string r = "DIS$x~200y~233";
+  EXPECT_EQ(convert_profile_control_characters(r), 0);
+  EXPECT_EQ(std::string(trimmed(r)), "DIS$xÈyé");
+}
+
+// A line macro's name takes columns 5-8 and its definition columns 9 on: a character across
+// columns 8 and 9 belongs to neither field whole, and neither keeps a part of it.
+TEST_F(ProfilesTest, LineMacroFieldsKeepWholeCharacters) {
+  int status = 0;
+  apply_profile_setting("LMC$FN\xC3\xA9" "LIST ALL", status);  // "é" in columns 7-8
+  bool found = false;
+  for (const auto& name : line_macro_table.names) found = found || name == "FNé";
+  EXPECT_TRUE(found);
+  apply_profile_setting("LMC$FN2\xC3\xA9LIST ALL", status);  // "é" in columns 8-9
+  EXPECT_EQ(line_macro_table.names[2], "FN2");
+  EXPECT_EQ(line_macro_table.definitions[2], "LIST ALL");
+}
+
 TEST_F(ProfilesTest, QueuedCommandAndBadHeader) {
   EXPECT_EQ(run("$KAVPRO$\nXQT$LIST 1\n"), 0);
   EXPECT_EQ(command_history.queued_count, 1);

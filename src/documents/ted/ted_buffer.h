@@ -23,6 +23,8 @@ class TedSlots {
     if (texts_.empty()) texts_.resize(TED_MAX_LINES + 1);
     return texts_[slot];
   }
+  // Every slot's text (none before the first use).
+  const std::vector<std::string>& all() const { return texts_; }
 
  private:
   std::vector<std::string> texts_;

@@ -147,25 +147,24 @@ Analysis analyse(const Check& c, const std::string& work) {
   return a;
 }
 
-// The corrected work record from the line-correction editor; 1 when cancelled.
+// The corrected work record from the line-correction editor; 1 when cancelled. The columns are
+// characters.
 int correct_record(std::string& work) {
   std::string answer;
-  int length = static_cast<int>(trimmed_length(work));
-  if (length < 80) {
-    std::string line = work.substr(0, 80);
+  if (character_count(trimmed(work)) < 80) {
+    std::string line(column_range(work, 1, 80));
     if (line_correction_edit(line, answer, 80, 80) != 0) return 1;
     work = line;
   } else {
     put_text(2, "Edit columns 1-79...");
-    std::string first = work.substr(0, 79);
+    std::string first(column_range(work, 1, 79));
     if (line_correction_edit(first, answer, 80, 80) != 0) return 1;
     put_text(2, "Edit columns 80-132...");
-    std::string second = work.substr(79, 53);
+    std::string second(column_range(work, 80, 132));
     if (line_correction_edit(second, answer, 80, 80) != 0) return 1;
-    second.resize(53, ' ');
-    work = first.substr(0, 79) + second;
+    work = fixed_columns(first, 79) + fixed_columns(second, 53);
   }
-  work.resize(TOOL_RECORD_LENGTH, ' ');
+  work = fixed(work, TOOL_RECORD_LENGTH);
   return 0;
 }
 

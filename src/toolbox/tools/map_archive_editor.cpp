@@ -55,17 +55,11 @@ void write_lines(std::span<const std::string_view> lines) {
   for (std::string_view line : lines) put_text(20, line.empty() ? std::string_view(" ") : line);
 }
 
-std::string fixed_text(std::string_view text, std::size_t n) {
-  std::string s(text.substr(0, std::min(n, text.size())));
-  s.resize(n, ' ');
-  return s;
-}
-
 std::string profile_user() {
   std::string value;
   std::string record;
-  if (find_profile_entry(0, "USR=", value, record) != 0) return fixed_text("?", 12);
-  return fixed_text(record.size() > 4 ? std::string_view(record).substr(4) : std::string_view(), 12);
+  if (find_profile_entry(0, "USR=", value, record) != 0) return fixed("?", 12);
+  return fixed(record.size() > 4 ? std::string_view(record).substr(4) : std::string_view(), 12);
 }
 
 // Asks for the archive; 0 with e.name set, 1 to stop.
@@ -129,8 +123,8 @@ int load(Editor& e, int unit, bool first_pass) {
   e.input_items = e.items.size();
   put_int(0, 1, static_cast<std::int64_t>(e.items.size()), 1, "Map archive contains ");
   put_text(2, " items ");
-  put_text(2, fixed_text("created  :" + e.header.substr(8, 20) + " by " + e.header.substr(28, 12), 46));
-  put_text(2, fixed_text("modified :" + e.header.substr(40, 20) + " by " + e.header.substr(60, 12), 46));
+  put_text(2, fixed("created  :" + e.header.substr(8, 20) + " by " + e.header.substr(28, 12), 46));
+  put_text(2, fixed("modified :" + e.header.substr(40, 20) + " by " + e.header.substr(60, 12), 46));
   return 0;
 }
 
@@ -185,7 +179,7 @@ int add_items(Editor& e) {
       }
       item.entry.id = upper_copy(line.substr(3, 4));
       // An id that reads as the end tag of the map lines would end them early in the archive.
-      if (fixed_text(item.entry.id, 4) == MAP_ARCHIVE_END_TAG) {
+      if (fixed(item.entry.id, 4) == MAP_ARCHIVE_END_TAG) {
         write_message(5, "$C= record error");
         close_file_slot(slot);
         break;
@@ -196,7 +190,7 @@ int add_items(Editor& e) {
       std::string record;
       if (trimmed_length(item.entry.reference.substr(0, 2)) == 0 &&
           find_profile_entry(0, "NRC=", value_text, record) == 0)
-        item.entry.reference = fixed_text(record.size() > 24 ? std::string_view(record).substr(24) : "", 20);
+        item.entry.reference = fixed(record.size() > 24 ? std::string_view(record).substr(24) : "", 20);
       while (static_cast<std::int32_t>(item.casids.size()) < item.entry.n) {
         if (next_line(slot, line) != 0) return input_error();
         for (std::size_t k = 0; k < 20 && static_cast<std::int32_t>(item.casids.size()) < item.entry.n; ++k)
@@ -215,7 +209,7 @@ int add_items(Editor& e) {
         for (;;) {
           std::string id;
           if (prompt_input("*Enter new id for this one :", id, 4) != 0) return 1;
-          id = upper_copy(fixed_text(id, 4));
+          id = upper_copy(fixed(id, 4));
           if (id != e.items[k].entry.id && id != MAP_ARCHIVE_END_TAG) {
             item.entry.id = id;
             break;
@@ -237,7 +231,7 @@ int add_items(Editor& e) {
           buffer += text.substr(0, text.size() - 1);
         } else {
           buffer += text;
-          item.map_lines.push_back(fixed_text(buffer, MAP_ARCHIVE_LINE));
+          item.map_lines.push_back(fixed(buffer, MAP_ARCHIVE_LINE));
           buffer.clear();
         }
         status = next_line(slot, line);
@@ -248,7 +242,7 @@ int add_items(Editor& e) {
         }
         if (!continued && line.compare(0, 2, "//") == 0) break;
       }
-      if (!buffer.empty()) item.map_lines.push_back(fixed_text(buffer, MAP_ARCHIVE_LINE));
+      if (!buffer.empty()) item.map_lines.push_back(fixed(buffer, MAP_ARCHIVE_LINE));
       e.items.push_back(std::move(item));
       e.kept.push_back(1);
       e.modified = true;
@@ -263,7 +257,7 @@ int extract_item(Editor& e) {
   put_text(5, "AE Extract item");
   std::string id;
   if (prompt_input("*Specifiy casid/map id:", id, 4) != 0) return 1;
-  id = upper_copy(fixed_text(id, 4));
+  id = upper_copy(fixed(id, 4));
   auto found =
       std::find_if(e.items.begin(), e.items.end(), [&](const MapArchiveItem& i) { return i.entry.id == id; });
   if (found == e.items.end()) {
@@ -289,12 +283,12 @@ int extract_item(Editor& e) {
   std::vector<std::string> lines;
   std::string n = std::to_string(item.entry.n);
   lines.push_back("$N=" + std::string(10 - std::min<std::size_t>(10, n.size()), '0') + n);
-  lines.push_back("$C=" + fixed_text(item.entry.id, 4) + fixed_text(item.entry.title, 48) +
-                  fixed_text(item.entry.reference, 20));
+  lines.push_back("$C=" + fixed(item.entry.id, 4) + fixed(item.entry.title, 48) +
+                  fixed(item.entry.reference, 20));
   for (std::size_t k = 0; k < item.casids.size(); k += 20) {
     std::string line;
     for (std::size_t j = k; j < std::min(k + 20, item.casids.size()); ++j)
-      line += fixed_text(item.casids[j], 4);
+      line += fixed(item.casids[j], 4);
     lines.push_back(line);
   }
   for (const std::string& map_line : item.map_lines) {
@@ -343,8 +337,8 @@ int save(Editor& e, int unit) {
     put_text(2, "Quit, nothing saved or modified");
     return 1;
   }
-  e.header = fixed_text(e.header, MAP_ARCHIVE_HEADER_TEXT);
-  e.header.replace(40, 40, fixed_text(std::string(date_time_text(1).view()) + profile_user(), 40));
+  e.header = fixed(e.header, MAP_ARCHIVE_HEADER_TEXT);
+  e.header.replace(40, 40, fixed(std::string(date_time_text(1).view()) + profile_user(), 40));
   std::vector<const MapArchiveItem*> kept;
   for (std::size_t k = 0; k < e.items.size(); ++k)
     if (e.kept[k] != 0) kept.push_back(&e.items[k]);
@@ -414,7 +408,7 @@ int tool_ma(int& help, int& announce) {
       first_pass = false;
       put_text(2, "New archive, enter ADD mode");
       e.header =
-          fixed_text(std::string(MAP_ARCHIVE_MARK) + std::string(date_time_text(1).view()) + profile_user(),
+          fixed(std::string(MAP_ARCHIVE_MARK) + std::string(date_time_text(1).view()) + profile_user(),
                      MAP_ARCHIVE_HEADER_TEXT);
       if (add_items(e) != 0) return 1;
       continue;
@@ -446,7 +440,7 @@ int tool_ma(int& help, int& announce) {
       for (std::size_t k = 0; k < e.items.size(); ++k) {
         if (e.kept[k] == 0) continue;
         put_text(
-            0, std::string(e.items[k].entry.map != 0 ? "*" : " ") + fixed_text(e.items[k].entry.id, 4) + " ");
+            0, std::string(e.items[k].entry.map != 0 ? "*" : " ") + fixed(e.items[k].entry.id, 4) + " ");
         any = true;
       }
       if (any) emit_line(2);
@@ -458,7 +452,7 @@ int tool_ma(int& help, int& announce) {
       std::string id;
       if (prompt_input("*Enter id to delete:", id, 4) != 0) return 1;
       // Compared as typed: an id given in lower case names no stored id.
-      id = fixed_text(id, 4);
+      id = fixed(id, 4);
       bool found = false;
       for (std::size_t k = 0; k < e.items.size() && !found; ++k) {
         if (e.kept[k] != 0 && e.items[k].entry.id == id) {

@@ -159,7 +159,7 @@ int run_cases(Merge& m, int in_slot) {
       } else if (next < id) {
         put_text(1, "File not sorted, id ascending");
         put_text(1, " offending record is ");
-        put_trimmed_text(1, record.substr(0, 70));
+        put_trimmed_text(1, column_range(record, 1, 70));
         return 1;
       }
     }

@@ -216,7 +216,7 @@ int cut_print_file(int in_unit, int out_unit) {
       return 1;
     }
     if (status < 0) break;
-    if (record.size() > PRINT_LINE) record.resize(PRINT_LINE);
+    record.resize(character_prefix_length(record, PRINT_LINE));
     if (!is_echo_line(record)) {
       if (!started) continue;
       block_size += 1;

@@ -86,12 +86,6 @@ void write_lines(std::span<const std::string_view> lines) {
   for (std::string_view line : lines) put_text(20, line.empty() ? std::string_view(" ") : line);
 }
 
-std::string fixed_text(std::string_view text, std::size_t n) {
-  std::string s(text.substr(0, std::min(n, text.size())));
-  s.resize(n, ' ');
-  return s;
-}
-
 std::string_view rtrim(std::string_view text) {
   return text.substr(0, trimmed_length(text));
 }
@@ -127,11 +121,11 @@ void syntax_error(Compiler& c, std::string_view text) {
 }
 
 void add(Compiler& c, int op, int a1, int a2, int a3, int a4, std::string_view text) {
-  c.records.push_back({op, a1, a2, a3, a4, c.level, fixed_text(text, 80)});
+  c.records.push_back({op, a1, a2, a3, a4, c.level, fixed(text, 80)});
 }
 
 int write_output(int slot, std::string_view text) {
-  tool_records.output = fixed_text(text, TOOL_RECORD_LENGTH);
+  tool_records.output = fixed(text, TOOL_RECORD_LENGTH);
   return write_tool_record(slot);
 }
 
@@ -287,7 +281,7 @@ struct Run {
 };
 
 int emit_buffer(Run& r, char level) {
-  std::string line = r.mode == 1 ? std::string(1, level) + fixed_text(r.buffer, BUFFER_COLUMNS) : r.buffer;
+  std::string line = r.mode == 1 ? std::string(1, level) + fixed(r.buffer, BUFFER_COLUMNS) : r.buffer;
   r.buffer.clear();
   return write_output(r.out_slot, line);
 }
@@ -380,7 +374,7 @@ int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>
   if (mode == 1) {
     char marker = get_special_character(1);
     put_text(2, "Enter header (diplayed), terminate with //");
-    if (write_output(out_slot, "$$KAVDOC " + fixed_text(std::string(1, marker), 4) + "CD" + stamp) != 0)
+    if (write_output(out_slot, "$$KAVDOC " + fixed(std::string(1, marker), 4) + "CD" + stamp) != 0)
       return 1;
     int lines = 0;
     for (;;) {
@@ -552,12 +546,14 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
             if (asked == Asked::question_left) break;
             if (trimmed_length(answer) == 0) answer = "<?>";
             answer.resize(trimmed_length(answer));
-            if (n > 0 && static_cast<int>(answer.size()) > n) {
+            // n counts characters, as the answer's columns do.
+            if (n > 0 && character_count(answer) > static_cast<std::size_t>(n)) {
+              const std::size_t cut = character_prefix_length(answer, static_cast<std::size_t>(n));
               int yes = CONFIRM_NO;
-              confirm_dialog(yes, "ok to truncate to:" + answer.substr(0, static_cast<std::size_t>(n)), 1,
+              confirm_dialog(yes, "ok to truncate to:" + answer.substr(0, cut), 1,
                              " Confirm that it is ok to truncate.", "", "");
               if (yes != CONFIRM_YES) continue;
-              answer.resize(static_cast<std::size_t>(n));
+              answer.resize(cut);
             }
             if (append_buffer(r, answer, q.level) != 0 && stop_confirmed()) return 1;
             break;
@@ -608,8 +604,8 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
         substitute_ql_flags(r.name, r.answer, q.text.substr(0, static_cast<std::size_t>(q.a1)), criterion);
         const std::string& subject = q.a4 == 2 ? r.answer : r.name;
         auto from = static_cast<std::size_t>(std::clamp(q.a2, 1, 8) - 1);
-        std::string part = fixed_text(subject.substr(from), criterion.size());
-        if (part != fixed_text(criterion, criterion.size())) {
+        std::string part = fixed(subject.substr(from), criterion.size());
+        if (part != fixed(criterion, criterion.size())) {
           int depth = q.a3;
           skip_to([&](const QlRecord& x) { return (x.op == ELSE || x.op == END) && x.a3 == depth; });
         }
@@ -633,7 +629,7 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
         if (asked == Asked::document_ends) return 0;
         if (asked == Asked::query_stops) return 1;
         if (asked == Asked::question_left) break;
-        r.answer = upper_copy(fixed_text(answer, 8));
+        r.answer = upper_copy(fixed(answer, 8));
         break;
       }
       case RESTART:
@@ -651,7 +647,7 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
           if (stop_confirmed()) return 1;
           break;
         }
-        r.answer = fixed_text(answer, 8);
+        r.answer = fixed(answer, 8);
         answered = true;
         if (trimmed_length(answer) != 0 && !skip_to([](const QlRecord& x) { return x.op == NODE; })) return 0;
         break;
@@ -665,7 +661,7 @@ int run_records(Run& r, const std::vector<QlRecord>& records) {
             target = 0;
             break;
           }
-          r.answer = fixed_text(answer, 8);
+          r.answer = fixed(answer, 8);
           answered = true;
           float value = 0.0f;
           std::string_view t = trimmed(answer);
@@ -747,8 +743,9 @@ int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& reco
       if (label.empty() || label[0] != '?') break;
       put_text(2, "enter a short descriptor for your document");
     }
-    r.name = fixed_text(name, 8);
-    if (write_output(out_slot, (std::string(1, marker) + r.name + label).substr(0, 80)) != 0) return stop();
+    r.name = fixed(name, 8);
+    if (write_output(out_slot, std::string(column_range(std::string(1, marker) + r.name + label, 1, 80))) != 0)
+      return stop();
     documents += 1;
     if (run_records(r, records) != 0) return stop();
   }

@@ -791,10 +791,10 @@ int read_tag_file(Formatter& f, std::string_view name, bool only_asked) {
       close_file_slot(slot);
       return 1;
     }
-    record.resize(TAG_FILE_LINE, ' ');
+    record = fixed_columns(record, TAG_FILE_LINE);
     std::string tag = upper_copy(std::string_view(record).substr(0, 2));
     if (record[0] == '!' || tag == "  ") continue;
-    std::string_view text = std::string_view(record).substr(3);
+    std::string_view text = whole_characters(record, 4, record.size());
     if (record[2] == ' ' && tag[0] == '$' &&
         std::string_view("PMTFO").find(tag[1]) != std::string_view::npos) {
       switch (tag[1]) {

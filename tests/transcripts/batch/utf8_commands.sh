@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every command word of the command tables, run on UTF-8 data and on its ASCII twin. The words are
-# read from the keyword tables of the recognizer (and the toolbox's TO), and each must have a row
-# here or a stated reason why it has none; a word the tables gain without either fails the test.
+# Every command word of the command tables and every tool code of the toolbox, run on UTF-8 data
+# and on its ASCII twin. The words are listed by a program linked with the recognizer's keyword
+# tables and the toolbox's tool table, and each must have a row here or a stated reason why it has
+# none; a word or code the tables gain without either fails the test.
 # A row runs its commands on a data set whose casids, labels, group names, strings and file lines
 # hold 2-, 3- and 4-byte UTF-8 characters, and again on the ASCII twin, where each of those
 # characters is one ASCII letter of its own. Every output line and every file the run leaves must
@@ -327,8 +328,10 @@ CASID SHOW
 EOF
 # The moves keep a casid's characters where its 4 bytes have room for the blank moved in.
 row CASI << 'EOF'
-CASID RESET 1 "éa"
-CASID RESET 2 "日"
+CASID CASE=1 "éa"
+CASID CASE=2 "日"
+CASID CASE=1
+CASID CASE=2
 CASID ROTATE S=2 END=2
 CASID SHOW
 CASID LSHIFT S=2 END=2
@@ -919,28 +922,77 @@ TT t.txt wd.txt \ WORD SHORT=2
 Q
 EOF
 
-# The command words of the tables, as the recognizer holds them: a row or a reason for each.
-words=$(python3 - "$sources/language/recognition.cpp" << 'EOF'
-import re, sys
-s = open(sys.argv[1]).read()
-block = s[s.index("KEYWORD_TABLES[8] = {"):]
-block = block[:block.index("};")]
-for m in re.finditer(r'\{((?:\s*"[^"]*")+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\}', block):
-    text = "".join(re.findall(r'"([^"]*)"', m.group(1)))
-    width = int(m.group(2))
-    for i in range(0, len(text), width):
-        w = text[i:i + width].strip()
-        if w and not w.startswith("!"):  # "!..." slots are kept free
-            print(w)
-EOF
-)
+# ---- Every tool of the toolbox. A document script for CD and CF: a name of wider characters, a
+# label longer than the 80 columns of the label line, and an answer longer than its Q(n).
+cd fixture
+printf '%s\n' '$$SCHEMA F' 'L1 Identification' 'Q(2) Name' 'W' > s.ql
+printf '%s\n' 'k1 3 x' 'k2 4 é日' > m1.txt
+printf '%s\n' 'k1 ab' 'k2 é𝄞' > m2.txt
+cd "$work"
+toolrow() {  # toolrow CODE [watch]: the toolbox lines on standard input, the toolbox left after them
+  local code=$1
+  shift
+  row "TO $code" "$@" <<< "TO
+$(cat)
+Q"
+}
+toolrow HE watch <<< 'HE'
+toolrow '?' watch <<< '?'
+toolrow EX <<< 'EX'
+toolrow QU <<< 'QU'
+toolrow Q <<< 'Q'
+toolrow IN <<< 'IN t.txt'
+toolrow OU <<< 'OU t.txt'
+toolrow BU watch <<< 'BU t.txt oBU.txt'
+toolrow MU watch <<< 'MU t.txt oMU.txt'
+toolrow SO watch <<< $'SO t.txt oSO.txt\n1\n\n'
+toolrow CO <<< 'CO t.txt oCO.txt'
+toolrow SN <<< 'SN t.txt oSN.txt'
+toolrow CB watch <<< $'CB t.txt oCB.txt\nr.txt'
+toolrow MM watch <<< $'MM m1.txt m2.txt\n1'
+toolrow PI watch <<< $'PI t.txt\nCP\nEN oPI.txt'
+toolrow EN watch <<< $'PI t.txt\nEN oEN.txt'
+toolrow PR <<< 'PR t.txt oPR.txt'
+toolrow PP watch <<< 'PP t.txt r.txt'
+toolrow MO watch <<< $'MO t.txt oMO.txt\n'
+toolrow VI <<< 'VI t.txt'
+toolrow CD <<< $'CD s.ql oCD.txt\n//\n日本\n'"$(printf 'é%.0s' {1..40})"$'\n日本語\nY\n\n//'
+toolrow CP <<< 'CP t.txt oCP.txt'
+toolrow TY <<< 'TY t.txt'
+toolrow MA watch <<< 'MA'
+toolrow DD <<< 'DD t.txt oDD.txt'
+toolrow FP <<< 'FP t.txt oFP.txt'
+toolrow SF <<< 'SF tëxt日.txt \ EACH=2 AUTOMATIC'
+toolrow RC watch <<< 'RC t.txt oRC.txt'
+toolrow CF <<< $'CF s.ql oCF.txt\n日本語\nY\n\n//'
+toolrow BT <<< 'BT t.txt oBT.txt'
+toolrow UM watch <<< $'UM t.txt oUM.txt\nP'
+toolrow FT watch <<< $'FT t.txt oFT.txt\nU'
+toolrow TT <<< 'TT t.txt wd.txt \ WORD SHORT=2'
+toolrow AE watch <<< 'AE t.txt oAE.txt'
+toolrow CV watch <<< 'CV t.txt oCV.txt'
+toolrow PF watch <<< 'PF t.txt oPF.txt'
+toolrow DG watch <<< $'DG t.txt r.txt\n'
+toolrow DP watch <<< 'DP t.txt oDP.txt \ CHECK NITEM=2 NOALIGN'
+toolrow TF <<< 'TF t.txt oTF.txt'
+toolrow RF watch <<< 'RF t.txt oRF.txt \ RLONG'
+toolrow SS watch <<< 'SS t.txt oSS.txt'
+toolrow TG watch <<< $'TG t.txt r.txt\n'
+toolrow HT watch <<< 'HT t.txt oHT.txt'
+toolrow ST <<< 'ST'
+toolrow FG <<< 'FG t.txt oFG.txt'
+toolrow SM watch <<< 'SM t.txt oSM.txt'
+
+# The command words of the tables and the toolbox's tool codes ("TO XX"), as the program holds
+# them: listed by a program linked with its tables. A row or a reason for each.
+words=$("$(dirname "$kav")/kav_command_words")
 [ -z "${ONLY:-}" ] || { [ "$failures" -eq 0 ] && exit 0 || fail "$failures failures"; }
-[ "$(wc -l <<< "$words")" -gt 150 ] || { echo "FAIL: the keyword tables were not read"; failures=$((failures + 1)); }
+[ "$(grep -c '^TO ' <<< "$words")" -eq 46 ] || { echo "FAIL: the tool codes were not listed"; failures=$((failures + 1)); }
 while read -r w; do
   [ -n "${covered[$w]:-}" ] || { echo "FAIL: the command word $w has no row and no stated reason"; failures=$((failures + 1)); }
-done <<< "$words"$'\nTO'
+done <<< "$words"
 for w in "${!covered[@]}"; do
-  grep -qxF -- "$w" <<< "$words"$'\nTO' || { echo "FAIL: $w is no command word of the tables"; failures=$((failures + 1)); }
+  grep -qxF -- "$w" <<< "$words" || { echo "FAIL: $w is no command word of the tables"; failures=$((failures + 1)); }
 done
 [ "$failures" -eq 0 ] || fail "$failures command words part from their ASCII twin or split a character"
 echo "every command word of the tables has its row or its reason"
