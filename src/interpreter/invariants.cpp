@@ -92,7 +92,8 @@ void sweep_kept_texts() {
   for (const auto& l : config_case_labels) check_whole_text(l.view(), "a configuration point label");
   for (const auto& l : hierarchy_tree.object_label) check_whole_text(l.view(), "a tree object label");
   const DocumentEditState& d = document_edit_state;
-  for (std::string_view t : {std::string_view(d.name), std::string_view(d.header_line), std::string_view(d.toc_line)})
+  for (std::string_view t :
+       {std::string_view(d.name), std::string_view(d.header_line), std::string_view(d.toc_line)})
     check_whole_text(t, "the document being edited");
   sweep(d.new_toc, "a document's contents line");
   sweep(d.new_text, "a document line");

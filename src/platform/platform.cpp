@@ -98,7 +98,9 @@ class WatchedBackend final : public Backend {
   }
   int output_line_count() override { return installed().output_line_count(); }
   std::string output_lines(int first, int last) override { return installed().output_lines(first, last); }
-  std::optional<std::pair<int, int>> marked_output_lines() override { return installed().marked_output_lines(); }
+  std::optional<std::pair<int, int>> marked_output_lines() override {
+    return installed().marked_output_lines();
+  }
   void cancel_output_mark() override { installed().cancel_output_mark(); }
   void delete_output_lines(int first, int last) override { installed().delete_output_lines(first, last); }
   void clear_output() override { installed().clear_output(); }

@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <cstdio>
-
 #include <string>
 #include <string_view>
 #include <vector>

@@ -480,8 +480,12 @@ int execute_step(SmoothCommand& c, bool& titled) {
     c.pos += repeated ? 2 : 1;
     return 0;
   }
+  // The specification up to the character at pos, shown whole.
+  const std::string_view last = character_holding(c.spec, c.pos);
+  const std::size_t end =
+      last.empty() ? c.spec.size() : static_cast<std::size_t>(last.data() - c.spec.data()) + last.size();
   if (put_text(-SCREEN, ">>> Last character shown not valid: specification or position:") != 0 ||
-      put_text(SCREEN, c.spec.substr(0, c.pos + 1)) != 0)
+      put_text(SCREEN, std::string_view(c.spec).substr(0, end)) != 0)
     return 1;
   return specification_error();
 }

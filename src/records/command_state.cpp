@@ -14,11 +14,12 @@ namespace {
 
 // The command as the text watch names it: its line and its keyword.
 std::string watched_command() {
-  return "\"" + std::string(command_line.text.trimmed()) + "\" (" + std::string(command_line.help_word.trimmed()) +
-         ")";
+  return "\"" + std::string(command_line.text.trimmed()) + "\" (" +
+         std::string(command_line.help_word.trimmed()) + ")";
 }
 
-[[maybe_unused]] const bool watch_names_commands = (platform::set_watched_command_namer(&watched_command), true);
+[[maybe_unused]] const bool watch_names_commands =
+    (platform::set_watched_command_namer(&watched_command), true);
 
 }  // namespace
 

@@ -181,7 +181,9 @@ class Text {
   // Positions from..to (from 1, inclusive), clipped to the text, narrowed to the whole characters:
   // it ends before a UTF-8 sequence that the end would split, and starts after one that began
   // before from (a record's field never holds the tail of its neighbour's character).
-  std::string_view columns(std::size_t from, std::size_t to) const { return whole_characters(view(), from, to); }
+  std::string_view columns(std::size_t from, std::size_t to) const {
+    return whole_characters(view(), from, to);
+  }
   // Writes s at position pos (from 1); what falls beyond the text is dropped. No UTF-8 sequence
   // is left split, of s or of the text around it: its remains become blanks.
   void put(std::size_t pos, std::string_view s) {

@@ -53,10 +53,12 @@ int cmd_cled(int& execute_flag) {
   execute_flag = 0;
   const Text<80> colon_line = command_line.text;
   char action = colon_line.at(2);
+  std::size_t action_at = 2;  // where the action stands, so that a message shows it whole
   if (action != '-' && starts_number(action)) {
     std::size_t last = colon_line.trimmed_length();
     if (!starts_number(colon_line.at(last))) {
       action = colon_line.at(last);
+      action_at = last;
       --last;
     } else {
       action = ' ';
@@ -100,7 +102,11 @@ int cmd_cled(int& execute_flag) {
       break;
     }
     default:
-      write_message(1, std::string("bad correction specification \":") + action + "\"");
+      write_message(1, "bad correction specification \":" +
+                           (static_cast<unsigned char>(action) < 0x80
+                                ? std::string(1, action)
+                                : std::string(character_holding(colon_line.view(), action_at - 1))) +
+                           "\"");
       break;
   }
   command_line.text = selected();

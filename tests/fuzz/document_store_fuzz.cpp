@@ -36,6 +36,9 @@ void write_scratch(char letter, const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kav::fuzzing::take_fuzz_input(data, size);
+  // The lines are made of the bytes after the first: a character whose first byte is the step
+  // leaves its tail at the start of a line.
+  if (size > 1) kav::note_input_text(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   using namespace kav;
   fuzzing::InterpreterSession session("doc-files");
   std::array<float, 4> values{0.0f, 1.0f, 2.0f, 3.0f};

@@ -40,7 +40,9 @@ class TextWatchRoutesDeathTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
     reset_text_watch();
   }
-  std::string file(const char* name) const { return (dir_ / name).string(); }
+  std::string file(const char* name) const {
+    return (dir_ / name).string();
+  }
 
   std::filesystem::path dir_;
 };
@@ -91,8 +93,11 @@ TEST_F(TextWatchRoutesDeathTest, KeptTextsAreSweptAfterTheCommand) {
   };
   stops([] { special_characters.chars.at(11) = '\xC3'; }, "the special characters");
   stops([] { character_tables.plot_symbols.at(3) = '\xE6'; }, "the plot symbol table");
-  stops([] { macro_scratch_file.lines.push_back(Text<80>("x")), macro_scratch_file.lines.back().at(1) = '\xC3'; },
-        "a line of the current macro");
+  stops(
+      [] {
+        macro_scratch_file.lines.push_back(Text<80>("x")), macro_scratch_file.lines.back().at(1) = '\xC3';
+      },
+      "a line of the current macro");
   stops([] { document_edit_state.new_text.push_back(SPLIT); }, "a document line");
   stops([] { ted_buffer.text_slots[1] = SPLIT; }, "a TED line");
   stops([] { string_variables.values[1].data()[0] = '\xC3'; }, "a string variable");

@@ -81,7 +81,10 @@ TEST(LabelFileRecordTest, FieldsNeverSplitUtf8) {
   EXPECT_EQ(r.key, "ABCDEFG");
   EXPECT_TRUE(r.new_label.is_blank());  // no tail of the Ä
   // An "é" across columns 18 and 19: neither the new label nor the descriptor holds a part of it.
-  ASSERT_TRUE(parse_label_file_record("$ OLD     NEWLABE\xC3\xA9" "descriptor", h, r));
+  ASSERT_TRUE(
+      parse_label_file_record("$ OLD     NEWLABE\xC3\xA9"
+                              "descriptor",
+                              h, r));
   EXPECT_EQ(r.new_label, "NEWLABE");
   EXPECT_EQ(r.text, "descriptor");
   // A two-byte character at the descriptor's first column is the descriptor's own.

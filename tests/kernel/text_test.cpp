@@ -86,7 +86,9 @@ TEST(TextTest, CutAndOverwriteEdges) {
   EXPECT_EQ(utf8_cut_length("ab\xF0\x9D\x84\x9E", 5), 2U);
   // Bytes 2..4 (from 0) of "ab𝄞c" overwritten: the 𝄞's last byte, three bytes after its first,
   // is blanked too.
-  const std::string before = "ab\xF0\x9D\x84\x9E" "c";
+  const std::string before =
+      "ab\xF0\x9D\x84\x9E"
+      "c";
   std::string text = before;
   text.replace(2, 3, "xyz");
   blank_split_edges(text.data(), text.size(), before, 2, 5);
@@ -106,12 +108,18 @@ TEST(TextTest, RecordFieldsByColumnsHoldWholeCharacters) {
     std::size_t from, to;
     std::string field;
   } const cases[] = {
-      {"\xE8\xAA\x9E" "abc def", 2, 80, "abc def"},  // *READ DICT START_COL=2 on "語abc def"
-      {"\xE8\xAA\x9E" "abc def", 1, 80, "語abc def"},
-      {"abcdefg\xC3\xA9xy", 1, 8, "abcdefg"},          // an 8-byte label whose "é" crosses its end
-      {"abcdefg\xC3\xA9xy", 9, 16, "xy"},              // the next field starts after the "é"
+      {"\xE8\xAA\x9E"
+       "abc def",
+       2, 80, "abc def"},  // *READ DICT START_COL=2 on "語abc def"
+      {"\xE8\xAA\x9E"
+       "abc def",
+       1, 80, "語abc def"},
+      {"abcdefg\xC3\xA9xy", 1, 8, "abcdefg"},  // an 8-byte label whose "é" crosses its end
+      {"abcdefg\xC3\xA9xy", 9, 16, "xy"},      // the next field starts after the "é"
       {"abcdefg\xC3\xA9xy", 8, 9, "é"},
-      {"\xF0\x9D\x84\x9E" "z", 4, 5, "z"},             // from the 𝄞's last byte on
+      {"\xF0\x9D\x84\x9E"
+       "z",
+       4, 5, "z"},  // from the 𝄞's last byte on
       {"ab", 3, 8, ""},
   };
   for (const auto& c : cases)

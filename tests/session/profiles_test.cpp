@@ -263,7 +263,10 @@ TEST_F(ProfilesTest, SpecialAndSymbolCharactersStayAscii) {
 // columns 8 and 9 belongs to neither field whole, and neither keeps a part of it.
 TEST_F(ProfilesTest, LineMacroFieldsKeepWholeCharacters) {
   int status = 0;
-  apply_profile_setting("LMC$FN\xC3\xA9" "LIST ALL", status);  // "é" in columns 7-8
+  apply_profile_setting(
+      "LMC$FN\xC3\xA9"
+      "LIST ALL",
+      status);  // "é" in columns 7-8
   bool found = false;
   for (const auto& name : line_macro_table.names) found = found || name == "FNé";
   EXPECT_TRUE(found);

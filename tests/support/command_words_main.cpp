@@ -16,7 +16,8 @@ int main() {
       while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
       while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
       // "!..." slots are kept free.
-      if (!word.empty() && word.front() != '!') std::printf("%.*s\n", static_cast<int>(word.size()), word.data());
+      if (!word.empty() && word.front() != '!')
+        std::printf("%.*s\n", static_cast<int>(word.size()), word.data());
     }
   }
   std::printf("TO\n");

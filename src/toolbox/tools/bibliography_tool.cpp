@@ -43,8 +43,9 @@ const std::array<LabelledLine, 13> BT_HELP{{
 }};
 
 struct GroupLine {
-  char level = ' ';
-  std::string text;  // columns 2-81
+  char level = ' ';          // the first byte of column 1, compared with the level digits
+  std::string level_column;  // column 1 whole, as it is written back
+  std::string text;          // columns 2-81
   int length = 0;
   int flag = 1;  // 1 reference line, -1 separator line, 0 dropped
 };
@@ -93,7 +94,7 @@ int write_produced(const Run& run, const std::vector<GroupLine>& group) {
         out = text;
         break;
       default:
-        put_text(2, "Not recognized:" + std::string(1, line.level) + std::string(trimmed(line.text)));
+        put_text(2, "Not recognized:" + line.level_column + std::string(trimmed(line.text)));
         continue;
     }
     if (write_line(run.out_slot, out) != 0) return 1;
@@ -123,7 +124,7 @@ int handle_group(Run& run, std::vector<GroupLine>& group) {
   if (run.mode == 4) return write_produced(run, group);
   for (const GroupLine& line : group) {
     if (line.flag == 0 || (run.mode == 2 && line.flag != 1)) continue;
-    std::string out = run.mode == 2 ? line.text : std::string(1, line.level) + line.text;
+    std::string out = run.mode == 2 ? line.text : line.level_column + line.text;
     if (write_line(run.out_slot, out) != 0) return 1;
   }
   if (run.mode == 2 || run.mode == 3) return write_line(run.out_slot, "");
@@ -187,8 +188,10 @@ int tool_bt(int& help, int& announce, int& result) {
     const std::string& record = tool_records.input;
     GroupLine line;
     line.level = record.empty() ? ' ' : record[0];
-    line.text = record.size() > 1 ? record.substr(1, TEXT_WIDTH) : std::string();
-    line.text.resize(TEXT_WIDTH, ' ');
+    line.level_column = record.empty() ? std::string(" ") : std::string(character_at(record, 1));
+    line.text = std::string(
+        whole_characters(record, line.level_column.size() + 1, line.level_column.size() + TEXT_WIDTH));
+    line.text.resize(line.text.size() + TEXT_WIDTH - std::min(TEXT_WIDTH, line.text.size()), ' ');
     int length = static_cast<int>(trimmed(record).size());
     bool separator = length == 0 || is_command_line(record);
     if (separator) {

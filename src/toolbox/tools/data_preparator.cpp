@@ -148,20 +148,23 @@ Analysis analyse(const Check& c, const std::string& work) {
 }
 
 // The corrected work record from the line-correction editor; 1 when cancelled. The columns are
-// characters.
+// characters; a part edited keeps all its bytes, also where its characters take more than 80.
 int correct_record(std::string& work) {
   std::string answer;
+  auto edit = [&answer](std::string& part) {
+    return line_correction_edit(part, answer, std::max<std::size_t>(80, part.size()), 80);
+  };
   if (character_count(trimmed(work)) < 80) {
-    std::string line(column_range(work, 1, 80));
-    if (line_correction_edit(line, answer, 80, 80) != 0) return 1;
+    std::string line(trimmed(column_range(work, 1, 80)));
+    if (edit(line) != 0) return 1;
     work = line;
   } else {
     put_text(2, "Edit columns 1-79...");
     std::string first(column_range(work, 1, 79));
-    if (line_correction_edit(first, answer, 80, 80) != 0) return 1;
+    if (edit(first) != 0) return 1;
     put_text(2, "Edit columns 80-132...");
-    std::string second(column_range(work, 80, 132));
-    if (line_correction_edit(second, answer, 80, 80) != 0) return 1;
+    std::string second(trimmed(column_range(work, 80, 132)));
+    if (edit(second) != 0) return 1;
     work = fixed_columns(first, 79) + fixed_columns(second, 53);
   }
   work = fixed(work, TOOL_RECORD_LENGTH);

@@ -287,8 +287,7 @@ int extract_item(Editor& e) {
                   fixed(item.entry.reference, 20));
   for (std::size_t k = 0; k < item.casids.size(); k += 20) {
     std::string line;
-    for (std::size_t j = k; j < std::min(k + 20, item.casids.size()); ++j)
-      line += fixed(item.casids[j], 4);
+    for (std::size_t j = k; j < std::min(k + 20, item.casids.size()); ++j) line += fixed(item.casids[j], 4);
     lines.push_back(line);
   }
   for (const std::string& map_line : item.map_lines) {
@@ -407,9 +406,8 @@ int tool_ma(int& help, int& announce) {
     if (!e.existing && first_pass) {
       first_pass = false;
       put_text(2, "New archive, enter ADD mode");
-      e.header =
-          fixed(std::string(MAP_ARCHIVE_MARK) + std::string(date_time_text(1).view()) + profile_user(),
-                     MAP_ARCHIVE_HEADER_TEXT);
+      e.header = fixed(std::string(MAP_ARCHIVE_MARK) + std::string(date_time_text(1).view()) + profile_user(),
+                       MAP_ARCHIVE_HEADER_TEXT);
       if (add_items(e) != 0) return 1;
       continue;
     }
@@ -439,8 +437,7 @@ int tool_ma(int& help, int& announce) {
       bool any = false;
       for (std::size_t k = 0; k < e.items.size(); ++k) {
         if (e.kept[k] == 0) continue;
-        put_text(
-            0, std::string(e.items[k].entry.map != 0 ? "*" : " ") + fixed(e.items[k].entry.id, 4) + " ");
+        put_text(0, std::string(e.items[k].entry.map != 0 ? "*" : " ") + fixed(e.items[k].entry.id, 4) + " ");
         any = true;
       }
       if (any) emit_line(2);

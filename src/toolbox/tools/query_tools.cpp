@@ -243,7 +243,8 @@ void compile_command(Compiler& c, std::string_view command) {
     case 'Q': {
       int kind = second == ' ' ? 0 : second == 'P' ? 3 : second == 'L' ? 1 : second == 'R' ? 2 : -1;
       if (kind < 0) {
-        syntax_error(c, std::string("Q") + second + "  bad option :" + second);
+        const std::string shown(character_holding(upper, 1));  // the option letter, whole
+        syntax_error(c, "Q" + shown + "  bad option :" + shown);
         return;
       }
       std::string prompt;
@@ -374,8 +375,7 @@ int compile_ql_script(int mode, int in_slot, int out_slot, std::vector<QlRecord>
   if (mode == 1) {
     char marker = get_special_character(1);
     put_text(2, "Enter header (diplayed), terminate with //");
-    if (write_output(out_slot, "$$KAVDOC " + fixed(std::string(1, marker), 4) + "CD" + stamp) != 0)
-      return 1;
+    if (write_output(out_slot, "$$KAVDOC " + fixed(std::string(1, marker), 4) + "CD" + stamp) != 0) return 1;
     int lines = 0;
     for (;;) {
       std::string answer;
@@ -744,7 +744,8 @@ int run_document_query(int mode, int out_slot, const std::vector<QlRecord>& reco
       put_text(2, "enter a short descriptor for your document");
     }
     r.name = fixed(name, 8);
-    if (write_output(out_slot, std::string(column_range(std::string(1, marker) + r.name + label, 1, 80))) != 0)
+    if (write_output(out_slot, std::string(column_range(std::string(1, marker) + r.name + label, 1, 80))) !=
+        0)
       return stop();
     documents += 1;
     if (run_records(r, records) != 0) return stop();

@@ -652,7 +652,10 @@ int user_tag(Formatter& f, std::string_view tag, std::string_view line) {
     if (u.type != 'T') return GO_ON;
     return start_table(f, Table{USER_TABLE, 0}, line);
   }
-  return tag_warning(f, "Unknown tag :" + std::string(tag));
+  // The tag's columns may end inside a character: the message names its whole characters.
+  std::string shown(tag);
+  while (!shown.empty() && !whole_utf8(shown)) shown.pop_back();
+  return tag_warning(f, "Unknown tag :" + shown);
 }
 
 int tag_action(Formatter& f, int code, std::string_view tag, std::string_view line) {

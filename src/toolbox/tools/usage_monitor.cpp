@@ -170,7 +170,7 @@ int run_profile(int input, const Profile& p, std::string_view descriptor) {
     }
     std::int64_t w = weight_of(r);
     session.records += w;
-    last_time = r.substr(11, 8);
+    last_time = whole_characters(r, 12, 19);
     if (p.full && r[0] == '/') put_trimmed_text(1, std::string_view(r).substr(19));
     if (r[19] == '?') session.help += w;
     if (p.counting && r.compare(2, 4, p.count_text) == 0) {
@@ -180,7 +180,8 @@ int run_profile(int input, const Profile& p, std::string_view descriptor) {
     if (r[0] == 'O') session.data += w;
     if (has_message(r)) session.errors += 1;
   }
-  std::string end_stamp = any && last_record[0] == '/' ? last_record.substr(35, 20) : last_time;
+  std::string end_stamp =
+      any && last_record[0] == '/' ? std::string(whole_characters(last_record, 36, 55)) : last_time;
   close_session();
   if (p.data) {
     if (closed > MCAS) put_text(2, ">>> too many sessions, stats only on MCAS first");

@@ -925,7 +925,7 @@ EOF
 # ---- Every tool of the toolbox. A document script for CD and CF: a name of wider characters, a
 # label longer than the 80 columns of the label line, and an answer longer than its Q(n).
 cd fixture
-printf '%s\n' '$$SCHEMA F' 'L1 Identification' 'Q(2) Name' 'W' > s.ql
+printf '%s\n' '$$SCHEMA F' '/' 'L1 Identification' 'Q(2) Name' 'W' > s.ql
 printf '%s\n' 'k1 3 x' 'k2 4 é日' > m1.txt
 printf '%s\n' 'k1 ab' 'k2 é𝄞' > m2.txt
 cd "$work"
@@ -956,7 +956,8 @@ toolrow PR <<< 'PR t.txt oPR.txt'
 toolrow PP watch <<< 'PP t.txt r.txt'
 toolrow MO watch <<< $'MO t.txt oMO.txt\n'
 toolrow VI <<< 'VI t.txt'
-toolrow CD <<< $'CD s.ql oCD.txt\n//\n日本\n'"$(printf 'é%.0s' {1..40})"$'\n日本語\nY\n\n//'
+# The document name is a field of 8 bytes in the document file: only whole characters are checked.
+toolrow CD watch <<< $'CD s.ql oCD.txt\n//\n日本\n'"$(printf 'é%.0s' {1..40})"$'\n日本語\nY\n\nY'
 toolrow CP <<< 'CP t.txt oCP.txt'
 toolrow TY <<< 'TY t.txt'
 toolrow MA watch <<< 'MA'
@@ -964,7 +965,7 @@ toolrow DD <<< 'DD t.txt oDD.txt'
 toolrow FP <<< 'FP t.txt oFP.txt'
 toolrow SF <<< 'SF tëxt日.txt \ EACH=2 AUTOMATIC'
 toolrow RC watch <<< 'RC t.txt oRC.txt'
-toolrow CF <<< $'CF s.ql oCF.txt\n日本語\nY\n\n//'
+toolrow CF watch <<< $'CF s.ql oCF.txt\n日本語\nY\n\nY'
 toolrow BT <<< 'BT t.txt oBT.txt'
 toolrow UM watch <<< $'UM t.txt oUM.txt\nP'
 toolrow FT watch <<< $'FT t.txt oFT.txt\nU'
