@@ -652,9 +652,13 @@ int user_tag(Formatter& f, std::string_view tag, std::string_view line) {
     if (u.type != 'T') return GO_ON;
     return start_table(f, Table{USER_TABLE, 0}, line);
   }
-  // The tag's columns may end inside a character: the message names its whole characters.
+  // The tag's columns may end inside a character of the line: the message names it whole.
   std::string shown(tag);
-  while (!shown.empty() && !whole_utf8(shown)) shown.pop_back();
+  const std::size_t at = line.find(tag);
+  if (at != std::string_view::npos)
+    for (std::size_t k = at + tag.size();
+         !whole_utf8(shown) && k < line.size() && (static_cast<unsigned char>(line[k]) & 0xC0) == 0x80; ++k)
+      shown.push_back(line[k]);
   return tag_warning(f, "Unknown tag :" + shown);
 }
 
