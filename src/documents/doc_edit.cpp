@@ -246,7 +246,7 @@ int edit_outside(bool read_only, DocumentSplit& split, const Choice& c) {
   show_wa_status();
   reset_command_options();
   if (read_only) {
-    platform::delete_file(file);
+    remove_file(file);
     put_text(2, "Read only mode. Documents not updated.");
     return 0;
   }
@@ -259,7 +259,7 @@ int edit_outside(bool read_only, DocumentSplit& split, const Choice& c) {
     put_text(2, "Read the explanation in the manual: error message # <213>");
     return 1;
   }
-  platform::delete_file(file);
+  remove_file(file);
   if (update_document_files(c.header, split, back) != 0) return 1;
   if (c.var > 0) mark_documented(c.var, true);
   return 0;

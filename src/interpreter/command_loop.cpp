@@ -293,7 +293,7 @@ bool& waiting_at_command_prompt() {
 void accept_command_line(int, int& drop) {
   bool& waiting = waiting_at_command_prompt();
   bool was_waiting = std::exchange(waiting, true);
-  auto line = platform::backend().read_line(COMMAND_PROMPT);
+  auto line = platform::read_input_line(platform::backend(), COMMAND_PROMPT);
   if (line) note_input_text(*line);
   waiting = was_waiting;
   // SIGINT at the prompt drops the typed line and the session goes on.

@@ -17,6 +17,7 @@
 #include "interpreter/front_end_menus.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
+#include "kernel/prompts.h"
 #include "kernel/utilities.h"
 #include "platform/file_open.h"
 #include "platform/system.h"
@@ -39,10 +40,6 @@ class SessionOutputMirror final : public platform::Backend {
   }
   void write_message(std::string_view line) override { inner_->write_message(line); }
   void set_status(std::string_view text) override { inner_->set_status(text); }
-  std::optional<std::string> read_line(std::string_view prompt) override { return inner_->read_line(prompt); }
-  platform::Answer ask_yes_no(std::string_view title, std::string_view question) override {
-    return inner_->ask_yes_no(title, question);
-  }
   void message_box(std::string_view title, std::string_view text) override {
     inner_->message_box(title, text);
   }
@@ -69,15 +66,10 @@ class SessionOutputMirror final : public platform::Backend {
   void end_input() override { inner_->end_input(); }
   bool take_exit_request() override { return inner_->take_exit_request(); }
   // Dialogs, font and help window.
-  std::optional<std::string> ask_input(std::string_view prompt) override { return inner_->ask_input(prompt); }
-  std::optional<std::string> ask_value(const ValueQuestion& q) override { return inner_->ask_value(q); }
   bool open_help_block(std::string_view title) override { return inner_->open_help_block(title); }
   bool write_help_block(std::string_view line) override { return inner_->write_help_block(line); }
   void close_help_block() override { inner_->close_help_block(); }
   bool write_screen_record(std::string_view line) override { return inner_->write_screen_record(line); }
-  std::optional<std::string> choose_font(std::string_view title, std::string_view current) override {
-    return inner_->choose_font(title, current);
-  }
   void set_output_font(std::string_view font) override { inner_->set_output_font(font); }
   bool options_dialog(std::string_view title, std::string& font_field, std::string& browser_field,
                       std::string_view note, const std::function<int(int, std::string&)>& change) override {
@@ -85,6 +77,24 @@ class SessionOutputMirror final : public platform::Backend {
   }
 
  private:
+  // The reads go to the wrapped back end through the platform's read routines.
+  std::optional<std::string> read_line(std::string_view prompt) override {
+    return platform::read_input_line(*inner_, prompt);
+  }
+  platform::Answer ask_yes_no(std::string_view title, std::string_view question) override {
+    return platform::ask_yes_no_question(*inner_, title, question);
+  }
+  std::optional<std::string> ask_input(std::string_view prompt) override {
+    return platform::ask_input_line_of(*inner_, prompt);
+  }
+  std::optional<std::string> ask_value(const ValueQuestion& q) override {
+    return platform::ask_value_line(*inner_, q);
+  }
+  std::optional<std::string> choose_font(std::string_view title, std::string_view current) override {
+    return platform::choose_font_line(*inner_, title, current);
+  }
+  bool asks_on_input_line() const override { return platform::asks_yes_no_on_input_line(*inner_); }
+
   std::unique_ptr<platform::Backend> inner_;
 };
 
@@ -107,7 +117,7 @@ void delete_if_same(const std::string& path, const SessionOutputFile& s) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if (st.st_dev != s.device || st.st_ino != s.inode) return;
-  platform::delete_file(path);
+  remove_file(path);
 }
 
 }  // namespace
@@ -128,7 +138,7 @@ platform::Answer ask_front_end_question(std::string_view question, std::string_v
   for (;;) {
     if (!io.can_ask()) return platform::Answer::cancel;
     // Untitled: the terminal shows the question alone, the window titles it "Confirm or cancel".
-    platform::Answer answer = io.ask_yes_no("", question);
+    platform::Answer answer = read_yes_no("", question, false);
     if (answer != platform::Answer::help) {
       io.close_help_block();
       return answer;
@@ -177,7 +187,7 @@ int open_session_output() {
               "Previous session aborted. Delete old output file?",
               "A session from a previous session exists.", "Yes to delete it and start a new one.",
               "No to append the output of the current session to it") == platform::Answer::yes)
-        leftover = !platform::delete_file(path);
+        leftover = remove_file(path) != 0;
       // Kept (No, a cancel, or a delete that failed): the person who answered learns where it is.
       if (leftover)
         platform::backend().message_box(

@@ -26,6 +26,7 @@
 #include "kernel/file_units.h"
 #include "kernel/html.h"
 #include "kernel/messages.h"
+#include "kernel/prompts.h"
 #include "kernel/utilities.h"
 #include "output/output_commands.h"
 #include "platform/file_open.h"
@@ -98,9 +99,7 @@ std::optional<std::string> trimmed_answer(std::optional<std::string> answer) {
 
 // One answer on the input line: nullopt when cancelled or at the end of input; blanks trimmed.
 std::optional<std::string> ask_line(std::string_view prompt) {
-  auto answer = platform::backend().read_line(prompt);
-  if (answer) note_input_text(*answer);
-  return trimmed_answer(std::move(answer));
+  return trimmed_answer(ask_front_end_line(prompt, DIALOG_ANSWER_LENGTH));
 }
 
 // Writes target from the pieces that write_body hands on, as a replacement of it (see
@@ -352,7 +351,7 @@ std::optional<std::string> choose_browser(std::string_view current) {
     case platform::Backend::FileChoice::Kind::no_dialog:
       break;
   }
-  return io.read_line("Web Browser to use...: ");
+  return ask_front_end_line("Web Browser to use...: ", DIALOG_ANSWER_LENGTH);
 }
 
 }  // namespace
@@ -366,8 +365,8 @@ bool valid_screen_font(std::string_view text) {
 
 int choose_font_or_browser(int item, std::string& field) {
   if (item != 3 && item != 6) return 0;
-  platform::Backend& io = platform::backend();
-  auto answer = trimmed_answer(item == 3 ? io.choose_font("Screen font", field) : choose_browser(field));
+  auto answer =
+      trimmed_answer(item == 3 ? choose_front_end_font("Screen font", field) : choose_browser(field));
   if (!answer) return 1;
   if (answer->empty()) return 0;
   if (item == 3 && !valid_screen_font(*answer)) {

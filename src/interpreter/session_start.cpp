@@ -314,10 +314,6 @@ class ListingBackend final : public platform::Backend {
   void set_status(std::string_view text) override {
     if (!unit_is_open(unit_)) inner_->set_status(text);
   }
-  std::optional<std::string> read_line(std::string_view prompt) override { return inner_->read_line(prompt); }
-  platform::Answer ask_yes_no(std::string_view, std::string_view) override {
-    return platform::Answer::cancel;
-  }
   void message_box(std::string_view title, std::string_view text) override {
     if (!unit_is_open(unit_)) return inner_->message_box(title, text);
     if (!title.empty()) write_listing(title);
@@ -327,6 +323,14 @@ class ListingBackend final : public platform::Backend {
   void end_input() override { inner_->end_input(); }
 
  private:
+  // The command lines of the job are read from the wrapped back end; nobody answers a question.
+  std::optional<std::string> read_line(std::string_view prompt) override {
+    return platform::read_input_line(*inner_, prompt);
+  }
+  platform::Answer ask_yes_no(std::string_view, std::string_view) override {
+    return platform::Answer::cancel;
+  }
+
   // A listing that cannot be written is reported on standard error: nobody sees the listing.
   void write_listing(std::string_view line) {
     int status = write_record(unit_, line);

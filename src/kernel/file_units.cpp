@@ -934,11 +934,7 @@ int flush_unit(int unit) {
 int read_record(int unit, std::string& record) {
   record.clear();
   if (unit == CONSOLE_UNIT && units().count(unit) == 0) {
-    auto line = platform::backend().read_line("");
-    if (!line) return -1;
-    note_input_text(*line);
-    record = std::move(*line);
-    return 0;
+    return read_console_line(record);
   }
   UnitFile* u = find(unit);
   if (u == nullptr) return EBADF;
@@ -1064,7 +1060,7 @@ int remove_file(std::string_view name) {
   const std::string path = system_file_path(name);
   if (path.empty()) return ENOENT;
   errno = 0;
-  if (::unlink(path.c_str()) == 0) return 0;
+  if (platform::delete_file(path)) return 0;
   return error_status();
 }
 

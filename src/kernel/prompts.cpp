@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "kernel/channels.h"
@@ -193,7 +194,7 @@ int value_dialog(int kind, std::string_view caption, std::string_view name, bool
   std::string range = range_text(kind, integer, lo, hi);
   platform::Backend::ValueQuestion question{trimmed(caption), range};
   for (;;) {
-    auto line = platform::backend().ask_value(question);
+    auto line = platform::ask_value_line(platform::backend(), question);
     if (!line) return ended_here(trimmed(caption));
     note_input_text(*line);
     if (starts_with_cancel(*line)) return 1;
@@ -247,7 +248,7 @@ int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_a
   for (int errors = 0;;) {
     if (u == session_switches.command_input_unit && session_settings.screen[SCR_INTERACTION] == 0) {
       if (prompt.substr(0, 2) == "**") {
-        auto line = platform::backend().read_line("");
+        auto line = platform::read_input_line(platform::backend(), "");
         if (!line) return ended_here(shown_text);
         note_input_text(*line);
         answer = std::move(*line);
@@ -276,6 +277,25 @@ int read_answer(std::string_view prompt, std::string& answer, int u, bool echo_a
       return 1;
     }
     return 0;
+  }
+}
+
+// The answer of a Yes/No question as a line: Y or N (either case) after any blanks is Yes or No, "?"
+// Help; nullopt for any other line.
+std::optional<platform::Answer> yes_no_of(std::string_view line) {
+  std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  switch (line[first]) {
+    case 'Y':
+    case 'y':
+      return platform::Answer::yes;
+    case 'N':
+    case 'n':
+      return platform::Answer::no;
+    case '?':
+      return platform::Answer::help;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -360,15 +380,53 @@ int prompt_input(int unit, std::string_view prompt, std::string& answer, std::si
 }
 
 int ask_input_line(std::string_view prompt, std::string& answer) {
-  auto line = platform::backend().ask_input(prompt);
+  auto line = platform::ask_input_line_of(platform::backend(), prompt);
   if (!line) return 1;
   note_input_text(*line);
   answer = std::move(*line);
   return 0;
 }
 
+int read_console_line(std::string& line) {
+  auto got = platform::read_input_line(platform::backend(), "");
+  if (!got) return -1;
+  note_input_text(*got);
+  line = std::move(*got);
+  return 0;
+}
+
+std::optional<std::string> keep_front_end_answer(std::optional<std::string> (*read)(std::string_view,
+                                                                                    std::string_view),
+                                                 std::string_view first, std::string_view second,
+                                                 std::size_t capacity) {
+  for (;;) {
+    auto line = read(first, second);
+    if (!line) return std::nullopt;
+    note_input_text(*line);
+    const int status = accept_answer(*line, capacity);
+    if (status == 0) return line;
+    if (status == 2 && may_answer_again()) continue;
+    if (status == 2) refused_answer_pending = true;
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> ask_front_end_line(std::string_view prompt, std::size_t capacity) {
+  return keep_front_end_answer(
+      [](std::string_view p, std::string_view) { return platform::read_input_line(platform::backend(), p); },
+      prompt, {}, capacity);
+}
+
+std::optional<std::string> choose_front_end_font(std::string_view title, std::string_view current) {
+  return keep_front_end_answer(
+      [](std::string_view t, std::string_view c) {
+        return platform::choose_font_line(platform::backend(), t, c);
+      },
+      title, current, DIALOG_ANSWER_LENGTH);
+}
+
 int read_window_line() {
-  auto line = platform::backend().read_line("");
+  auto line = platform::read_input_line(platform::backend(), "");
   if (!line) return 1;
   note_input_text(*line);
   command_line.text = *line;
@@ -388,19 +446,40 @@ platform::Answer answer_from_job(std::string_view question) {
   std::string line;
   if (prompt_input(std::string(question) + " (Y/N) ", line, LINE_LENGTH, 0, true) != 0)
     return platform::Answer::cancel;
-  std::size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return platform::Answer::cancel;
-  switch (line[first]) {
-    case 'Y':
-    case 'y':
-      return platform::Answer::yes;
-    case 'N':
-    case 'n':
-      return platform::Answer::no;
-    case '?':
-      return platform::Answer::help;
-    default:
+  return yes_no_of(line).value_or(platform::Answer::cancel);
+}
+
+platform::Answer read_yes_no(std::string_view title, std::string_view question, bool end_noted) {
+  platform::Backend& io = platform::backend();
+  if (!platform::asks_yes_no_on_input_line(io)) {
+    // The window's buttons: the answer is kept as the line it stands for.
+    const platform::Answer chosen = platform::ask_yes_no_question(io, title, question);
+    if (chosen == platform::Answer::cancel) {
+      if (end_noted) ended_here(trimmed(question));
+      return chosen;
+    }
+    std::string line = chosen == platform::Answer::yes ? "Y" : chosen == platform::Answer::no ? "N" : "?";
+    return accept_answer(line, LINE_LENGTH) == 0 ? chosen : platform::Answer::cancel;
+  }
+  // At the input line the question is a prompt as any other: its answer is read, tabs blanked, a
+  // line past its capacity refused aloud (and asked again where it can be), logged.
+  for (std::string_view rest = title; !rest.empty();) {
+    std::size_t end = std::min(rest.find('\n'), rest.size());
+    io.write_output(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  const std::string prompt = std::string(question) + " (Y/N) ";
+  for (;;) {
+    std::string line;
+    if (read_answer(prompt, line, file_units[UE_COMMAND_INPUT], false) != 0) return platform::Answer::cancel;
+    const int status = accept_answer(line, LINE_LENGTH);
+    if (status == 1) return platform::Answer::cancel;
+    if (status == 2) {
+      if (may_answer_again()) continue;
+      refused_answer_pending = true;
       return platform::Answer::cancel;
+    }
+    if (auto answer = yes_no_of(line)) return *answer;
   }
 }
 
@@ -415,8 +494,7 @@ platform::Answer ask_past_help(std::string_view lines, std::string_view question
       }
       answer = answer_from_job(question);
     } else {
-      answer = platform::backend().ask_yes_no(lines, question);
-      if (answer == platform::Answer::cancel) ended_here(trimmed(question));
+      answer = read_yes_no(lines, question);
     }
     if (answer != platform::Answer::help) return answer;
   }
@@ -431,9 +509,7 @@ platform::Answer ask_question(std::string_view question, std::string_view help1,
       ended_here(trimmed(question));
       return platform::Answer::cancel;
     }
-    const platform::Answer answer =
-        from_job ? answer_from_job(question) : platform::backend().ask_yes_no(title, question);
-    if (!from_job && answer == platform::Answer::cancel) ended_here(trimmed(question));
+    const platform::Answer answer = from_job ? answer_from_job(question) : read_yes_no(title, question);
     if (answer != platform::Answer::help) {
       add_dialog_line(DIALOG_HELP_CLOSE, " ");
       return answer;

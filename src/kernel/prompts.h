@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,15 @@ void note_typed_end();
 // The input dialog: 0 with answer (the dialog's field holds 256 characters), 1 when closed any
 // other way.
 int ask_input_line(std::string_view prompt, std::string& answer);
+// A line of the console unit (the keyboard's unit when no file is open on it), read at the input
+// line: 0 with line set, -1 at the end of the input. The caller keeps it as an answer
+// (accept_answer) or a command line.
+int read_console_line(std::string& line);
+// The front end's own questions at the input line (a file name, a program) and its font choice:
+// the answer read and kept as every answer (accept_answer with capacity, asked again after a
+// refusal where it can be); nullopt when cancelled, refused or at the end of input.
+std::optional<std::string> ask_front_end_line(std::string_view prompt, std::size_t capacity);
+std::optional<std::string> choose_front_end_font(std::string_view title, std::string_view current);
 // One line typed into the input line of the window into command_line.text; 1 at the end of input.
 int read_window_line();
 // " Use $ prefix to execute a DOS command." on the standard output.
@@ -87,6 +97,14 @@ bool answers_from_job();
 // is Yes or No, "?" Help; any other answer, the cancel signal and the end of the job's input
 // cancel, since nobody can be asked again.
 platform::Answer answer_from_job(std::string_view question);
+
+// The Yes/No question of the front end, title (text lines) shown first: at the input line (the
+// terminal, a pipe) a prompt whose answer is read and kept as every answer (read_answer,
+// accept_answer: tabs blanked, a line past LINE_LENGTH refused and asked again where it can be,
+// logged), asked again until Y, N or "?" starts it; in the window the button chosen, logged as Y,
+// N or "?". Cancel at the cancel signal, the end of the input (noted as the prompts note it;
+// end_noted false leaves a window's closed question unnoted) or a refusal nobody can correct.
+platform::Answer read_yes_no(std::string_view title, std::string_view question, bool end_noted = true);
 
 // The Yes/No question with its text lines shown first, asked again while the answer is Help:
 // Yes, No or a cancel. In a batch run the lines go to the listing and the answer is read from

@@ -1,11 +1,14 @@
 #include "platform/file_open.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/file_replacement.h"
 #include "platform/system.h"
@@ -207,6 +210,34 @@ std::string_view not_a_file_kind(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return {};
   return kind_of(st.st_mode);
+}
+
+void* load_shared_object(std::string_view image, const std::string& name, std::string& reason) {
+  // The loader takes the bytes already read from a file of their own in memory: the file on disk
+  // is read once, and what is loaded is what was checked.
+  const int fd = memfd_create("kav-module", MFD_CLOEXEC);
+  if (fd < 0) {
+    reason = name + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  for (std::size_t at = 0; at < image.size();) {
+    const ssize_t n = ::write(fd, image.data() + at, image.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      reason = name + ": " + std::strerror(n < 0 ? errno : EIO);
+      ::close(fd);
+      return nullptr;
+    }
+    at += static_cast<std::size_t>(n);
+  }
+  const std::string in_memory = "/proc/self/fd/" + std::to_string(fd);
+  void* handle = dlopen(in_memory.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    reason = name + ": " + (why != nullptr ? std::string(why) : std::string("cannot be loaded"));
+  }
+  ::close(fd);
+  return handle;
 }
 
 }  // namespace kav::platform

@@ -52,6 +52,11 @@ int lock_folder(const std::string& folder, const std::function<void()>& before_w
                 bool watch_terminal = false);
 void unlock_folder(int descriptor);
 
+// Loads image, the bytes of a shared object read through read_file_content, with the system's
+// loader (RTLD_NOW | RTLD_LOCAL), without reading any file again; name is the file it was read
+// from, for the reason. The loader's handle, or null with reason set.
+void* load_shared_object(std::string_view image, const std::string& name, std::string& reason);
+
 // The text of a status above ("Is a named pipe, not a file"); empty for any other value.
 std::string_view file_open_status_text(int status);
 

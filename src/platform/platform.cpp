@@ -145,4 +145,28 @@ std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> next) {
   return previous;
 }
 
+std::optional<std::string> read_input_line(Backend& io, std::string_view prompt) {
+  return io.read_line(prompt);
+}
+
+Answer ask_yes_no_question(Backend& io, std::string_view title, std::string_view question) {
+  return io.ask_yes_no(title, question);
+}
+
+std::optional<std::string> ask_input_line_of(Backend& io, std::string_view prompt) {
+  return io.ask_input(prompt);
+}
+
+std::optional<std::string> ask_value_line(Backend& io, const Backend::ValueQuestion& q) {
+  return io.ask_value(q);
+}
+
+std::optional<std::string> choose_font_line(Backend& io, std::string_view title, std::string_view current) {
+  return io.choose_font(title, current);
+}
+
+bool asks_yes_no_on_input_line(const Backend& io) {
+  return io.asks_on_input_line();
+}
+
 }  // namespace kav::platform

@@ -24,11 +24,6 @@ class Backend {
   virtual void write_message(std::string_view line) = 0;
   // The status-bar text.
   virtual void set_status(std::string_view text) = 0;
-  // One line from the input line, shown after prompt; nullopt when input has ended.
-  virtual std::optional<std::string> read_line(std::string_view prompt) = 0;
-  // A Yes/No question with a title (help when the user asks for help); cancel when it cannot be
-  // answered.
-  virtual Answer ask_yes_no(std::string_view title, std::string_view question) = 0;
   // A message box.
   virtual void message_box(std::string_view title, std::string_view text) = 0;
   // True when a person can answer (input comes from a terminal or a window).
@@ -50,19 +45,11 @@ class Backend {
   // Dialogs, font and help window. Each default keeps the terminal's way: a question on the input
   // line, a message box for the options.
 
-  // The input dialog: prompt and one edit field; the answer, or nullopt when closed other than by
-  // OK (or at the end of input).
-  virtual std::optional<std::string> ask_input(std::string_view prompt) { return read_line(prompt); }
-  // The value dialog: caption (the option name), the range text and one edit field that takes any
-  // text; the text when OK was pressed, or nullopt when cancelled. The caller checks the value
-  // against the number syntax and the range, and asks again when it refuses it.
+  // The value dialog's question (ask_value below).
   struct ValueQuestion {
     std::string_view caption;
     std::string_view range;
   };
-  virtual std::optional<std::string> ask_value(const ValueQuestion& q) {
-    return read_line(std::string(q.caption) + std::string(q.range) + ": ");
-  }
   // The help block of a question: opens a small window titled title (closing one still open
   // first); false when the back end has none, and the caller writes the lines where it shows
   // them otherwise.
@@ -82,13 +69,6 @@ class Backend {
   virtual bool write_screen_record(std::string_view line) {
     (void)line;
     return false;
-  }
-  // The font dialog titled title, opened at current (a ScreenFont value "009,F,Terminal": size in
-  // three digits, style flag T or F, face name); the chosen font in that form, or nullopt when
-  // cancelled.
-  virtual std::optional<std::string> choose_font(std::string_view title, std::string_view current) {
-    (void)current;
-    return read_line(std::string(title) + ": ");
   }
   // Makes font (a ScreenFont value) the font of the output text region.
   virtual void set_output_font(std::string_view font) { (void)font; }
@@ -144,7 +124,53 @@ class Backend {
                                       std::string_view /*pattern*/, std::string_view /*start*/) {
     return {};
   }
+
+  // The reads of what the user types or chooses. They are private: the kernel's prompt routines
+  // and the command loop reach them through the routines below (read_input_line ...), whose
+  // symbols the build's route check follows, so that no other code reads an answer past them.
+ private:
+  // One line from the input line, shown after prompt; nullopt when input has ended.
+  virtual std::optional<std::string> read_line(std::string_view prompt) = 0;
+  // A Yes/No question with a title (help when the user asks for help); cancel when it cannot be
+  // answered.
+  virtual Answer ask_yes_no(std::string_view title, std::string_view question) = 0;
+  // The input dialog: prompt and one edit field; the answer, or nullopt when closed other than by
+  // OK (or at the end of input).
+  virtual std::optional<std::string> ask_input(std::string_view prompt) { return read_line(prompt); }
+  // The value dialog: caption (the option name), the range text and one edit field that takes any
+  // text; the text when OK was pressed, or nullopt when cancelled. The caller checks the value
+  // against the number syntax and the range, and asks again when it refuses it.
+  virtual std::optional<std::string> ask_value(const ValueQuestion& q) {
+    return read_line(std::string(q.caption) + std::string(q.range) + ": ");
+  }
+  // The font dialog titled title, opened at current (a ScreenFont value "009,F,Terminal": size in
+  // three digits, style flag T or F, face name); the chosen font in that form, or nullopt when
+  // cancelled.
+  virtual std::optional<std::string> choose_font(std::string_view title, std::string_view current) {
+    (void)current;
+    return read_line(std::string(title) + ": ");
+  }
+  // Whether the Yes/No question is a line typed at the input line (the terminal's way): the
+  // prompt routines then read and check its answer as any other answer.
+  virtual bool asks_on_input_line() const { return false; }
+
+  friend std::optional<std::string> read_input_line(Backend& io, std::string_view prompt);
+  friend Answer ask_yes_no_question(Backend& io, std::string_view title, std::string_view question);
+  friend std::optional<std::string> ask_input_line_of(Backend& io, std::string_view prompt);
+  friend std::optional<std::string> ask_value_line(Backend& io, const ValueQuestion& q);
+  friend std::optional<std::string> choose_font_line(Backend& io, std::string_view title,
+                                                     std::string_view current);
+  friend bool asks_yes_no_on_input_line(const Backend& io);
 };
+
+// The reads of a back end (see its private members of these names). Defined out of line, so that
+// every object that reads an answer names one of them.
+std::optional<std::string> read_input_line(Backend& io, std::string_view prompt);
+Answer ask_yes_no_question(Backend& io, std::string_view title, std::string_view question);
+std::optional<std::string> ask_input_line_of(Backend& io, std::string_view prompt);
+std::optional<std::string> ask_value_line(Backend& io, const Backend::ValueQuestion& q);
+std::optional<std::string> choose_font_line(Backend& io, std::string_view title, std::string_view current);
+bool asks_yes_no_on_input_line(const Backend& io);
 
 // The back end in use; the terminal back end until set_backend installs another. In the test and
 // fuzz builds every text written through it is checked for whole UTF-8 characters on its way.

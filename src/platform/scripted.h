@@ -24,6 +24,8 @@ class ScriptedBackend final : public Backend {
   void write_output(std::string_view line) override { output.emplace_back(line); }
   void write_message(std::string_view line) override { messages.emplace_back(line); }
   void set_status(std::string_view text) override { status.emplace_back(text); }
+
+ private:
   std::optional<std::string> read_line(std::string_view prompt) override {
     prompts.emplace_back(prompt);
     if (input.empty()) return std::nullopt;
@@ -38,6 +40,8 @@ class ScriptedBackend final : public Backend {
     answers.pop_front();
     return a;
   }
+
+ public:
   void message_box(std::string_view, std::string_view text) override { messages.emplace_back(text); }
   bool can_ask() const override { return askable; }
 

@@ -171,6 +171,12 @@ class TerminalBackend final : public Backend {
     }
   }
 
+ private:
+  // The reads are the prompt routines' alone (Backend): a yes/no question here is a typed line,
+  // read and checked by them as every answer is.
+  bool asks_on_input_line() const override {
+    return true;
+  }
   std::optional<std::string> read_line(std::string_view prompt) override {
     flush_standard_output();
     if (ended_) return std::nullopt;
@@ -239,6 +245,7 @@ class TerminalBackend final : public Backend {
     }
   }
 
+ public:
   void message_box(std::string_view title, std::string_view text) override {
     if (!title.empty()) put(title);
     put(text);

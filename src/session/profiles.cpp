@@ -128,7 +128,7 @@ void show_file(std::string_view name, bool remove) {
     if (put_text(2, line.empty() ? std::string_view(" ") : std::string_view(line)) != 0) break;
   }
   close_unit(side_unit());
-  if (remove) platform::delete_file(system_file_path(file));
+  if (remove) remove_file(file);
 }
 
 void read_first_record_into_z(std::string_view name, bool remove) {
@@ -139,7 +139,7 @@ void read_first_record_into_z(std::string_view name, bool remove) {
   std::string line;
   if (read_record(side_unit(), line) == 0) string_variables.values[0] = line;
   close_unit(side_unit());
-  if (remove) platform::delete_file(system_file_path(file));
+  if (remove) remove_file(file);
 }
 
 void sys_failure(char how, std::string_view record) {

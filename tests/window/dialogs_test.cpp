@@ -405,8 +405,8 @@ TEST_F(DialogsTest, EscapeAndTheCloseBoxOfAQuestionGiveItsHelp) {
        [front_end] {
          platform::Answer a = platform::Answer::help;
          while (a == platform::Answer::help)
-           a = platform::backend().ask_yes_no("There is an active log file.\nYes to keep it.",
-                                              "Keep the log file?");
+           a = platform::ask_yes_no_question(
+               platform::backend(), "There is an active log file.\nYes to keep it.", "Keep the log file?");
          return front_end(a);
        },
        "There is an active log file.\nYes to keep it.\n\nKeep the log file?", ""},

@@ -290,7 +290,7 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted,
   std::vector<std::string> back;
   int iostat = 0;
   bool read = started && read_lines(edit_file, true, back, iostat);
-  platform::delete_file(edit_file);
+  remove_file(edit_file);
   if (!read) {
     write_file_error(iostat, edit_file);
     return 1;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,22 +48,20 @@ const WindowModule* load_window_module(std::string& reason) {
       break;
     }
   }
-  // The loader would map a file cut short past its end (SIGBUS): its headers are looked at first.
-  // A file that cannot be read is left to the loader to name.
+  // The module is read once, through the file layer; the loader would map a file cut short past
+  // its end (SIGBUS): its headers are looked at first, and the bytes looked at are those loaded.
   std::string image;
-  if (platform::read_file_content(path, image) == 0) {
-    std::string problem = shared_object_problem(image);
-    if (!problem.empty()) {
-      reason = path + ": " + problem;
-      return nullptr;
-    }
-  }
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    reason = why != nullptr ? why : path + ": cannot be loaded";
+  if (int error = platform::read_file_content(path, image); error != 0) {
+    std::string_view status = file_open_status_text(error);
+    reason = path + ": " + (status.empty() ? std::string(std::strerror(error)) : std::string(status));
     return nullptr;
   }
+  if (std::string problem = shared_object_problem(image); !problem.empty()) {
+    reason = path + ": " + problem;
+    return nullptr;
+  }
+  void* handle = load_shared_object(image, path, reason);
+  if (handle == nullptr) return nullptr;
   using Entry = const WindowModule* (*)();
   auto entry = reinterpret_cast<Entry>(dlsym(handle, WINDOW_MODULE_ENTRY));
   const WindowModule* module = entry != nullptr ? entry() : nullptr;

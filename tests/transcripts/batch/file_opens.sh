@@ -11,7 +11,7 @@
 # file is opened by PRINT, which a batch job does not take, and has its test of its own) and the
 # files written as a set (SPADN's data and dictionary) are rows too: on the full device the set's
 # other file is not left in place.
-# The table's list of sources is checked against the sources that open files.
+# Which objects may open files is the route check's (scripts/routes.table), read from the objects.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/session.bash" "$1"
@@ -52,78 +52,6 @@ rows=(
   "*WRITE SPADN dictionary (set)|w|datafiles/raw_write.cpp|$data\n*WRITE 1-2 SPADN \"@\"|@.LAD"
   "tool output (CO)|w|toolbox/tool_files.cpp|SET OVERWRITE ON\nTO\nCO in.txt @\nQ|@"
 )
-
-# Sources that open files, and why they have no row: they open only the session's own files
-# (scratch files, the installation's file area) or files reached through a row's source.
-others=(
-  "datafiles/alternate_language.cpp|label files named in directory entries"
-  "datafiles/data_directory.cpp|directories named in the profile"
-  "datafiles/directory_commands.cpp|directories named in the profile"
-  "datafiles/directory_editor.cpp|a scratch copy of an entry"
-  "datafiles/raw_read_structured.cpp|document scratch files"
-  "datafiles/spreadsheet_lookup.cpp|the casid lookup file (the same open routine as every row)"
-  "datafiles/spreadsheet_records.cpp|the worksheet the *READ SPREADSHEET row opens"
-  "documents/doc_edit.cpp|document scratch files"
-  "documents/document_store.cpp|document scratch and link files"
-  "documents/ted/ted_buffer.cpp|TED's own file, named by the TED row"
-  "documents/ted/ted_interpreter.cpp|TED's own file, named by the TED row"
-  "expressions/file_manager.cpp|the FILE commands, through the kernel's file areas"
-  "expressions/line_macros.cpp|line-macro files of the KAV file area"
-  "expressions/macro_commands.cpp|macro files, as the MACRO row"
-  "interpreter/front_end_menus.cpp|the options file of the current directory"
-  "interpreter/session_start.cpp|the start-up files and the batch listing"
-  "kernel/archives.cpp|archives named in the profile"
-  "kernel/file_areas.cpp|the file operations of the FILE commands"
-  "kernel/help_display.cpp|help texts of the installation"
-  "kernel/map_work_file.cpp|the map scratch file"
-  "kernel/print_file.cpp|the print file"
-  "kernel/printing.cpp|the print file handed to the spooler"
-  "kernel/text_file_reader.cpp|the routine of the FG and other rows"
-  "output/info_commands.cpp|tutorial files of the installation"
-  "output/print.cpp|the print file"
-  "output/print_html.cpp|HTML documents of the print file"
-  "output/print_images.cpp|the image scratch file"
-  "output/print_review.cpp|the print file and its review's output"
-  "output/save_output.cpp|the session output"
-  "session/profiles.cpp|profiles"
-  "toolbox/tools/archive_tool.cpp|archives, through the tool's file slots"
-  "toolbox/tools/copy_tool.cpp|the tool input and output rows"
-  "toolbox/tools/html_tools.cpp|through the tool's file slots"
-  "toolbox/tools/map_archive_editor.cpp|map archives, through the tool's file slots"
-  "toolbox/tools/matrix_utility.cpp|through the tool's file slots"
-  "toolbox/tools/prepare_file_tool.cpp|through the tool's file slots"
-  "toolbox/tools/print_tool.cpp|the toolbox's print file"
-  "toolbox/tools/sort_tool.cpp|the sort's scratch files"
-  "toolbox/tools/split_tools.cpp|through the tool's file slots"
-  "toolbox/tools/text_tools.cpp|through the tool's file slots"
-  "workarea/casid.cpp|casid libraries of the KAV file area"
-  "workarea/edit_cases.cpp|the edit scratch file"
-  "workarea/map.cpp|map archives named in the profile"
-)
-
-# The list against the sources: every source that calls an open routine has a row or a reason.
-listed=$(for r in "${rows[@]}" "${others[@]}"; do
-  IFS='|' read -r a b c _ <<< "$r"
-  if [[ ${c:-} == */*.cpp ]]; then echo "$c"; else echo "$a"; fi
-done | sort -u)
-opening=$(cd "$src" && grep -rlE 'open_file_checked|open_unit\(|open_file_staged|open_file_kept|put_in_place_with_text_file|open_unit_provisional|write_text_file\(|read_text_records\(|replace_file_contents\(|platform::copy_file\(|read_file_content\(|append_to_file\(|open_worksheet\(' \
-  --include='*.cpp' . | sed 's|^\./||' | grep -v '^kernel/file_units.cpp$\|^platform/' | sort -u)
-missing=$(comm -23 <(echo "$opening") <(echo "$listed"))
-[ -z "$missing" ] || fail "sources that open files but have no row or reason: $missing"
-
-# A name the user gives is opened through the kernel's routines, which refuse a name typed between
-# quotes too long for its field; the platform's opens are called from elsewhere only for the
-# session's own files.
-own_files=(
-  "documents/ted/ted.cpp|TED's edit scratch file"
-  "documents/doc_edit.cpp|the document editor's scratch file"
-  "interpreter/front_end.cpp|the session output file"
-  "interpreter/front_end_menus.cpp|the window's options file"
-)
-direct=$(cd "$src" && grep -rlE 'platform::(open_file|read_file_content|append_to_file|replace_file_contents|copy_file)\(' \
-  --include='*.cpp' . | sed 's|^\./||' | grep -v '^kernel/\|^platform/' | sort -u)
-own=$(for r in "${own_files[@]}"; do echo "${r%%|*}"; done | sort -u)
-[ "$direct" = "$own" ] || fail "sources that open files past the kernel's routines: $(diff <(echo "$own") <(echo "$direct"))"
 
 # Makes the node of kind at name. A socket is bound by a process that ends at once: its node stays.
 make_node() {

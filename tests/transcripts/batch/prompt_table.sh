@@ -21,13 +21,19 @@ found=$("$root/scripts/list-prompts.sh" "$root")
 [ "$(grep -c $'^src/toolbox/tools/matrix_utility.cpp\tprompt_input\t"\*Your choice?"' <<< "$listed")" = 2 ] ||
   fail "two call sites alike are not two rows: $(grep 'Your choice' <<< "$listed")"
 
-# Answers are read only through the prompt routines: no other code asks the front end for a line or
-# an answer (the command loop reads the command lines, the front end its own menus' questions).
-others=$(grep -rn -e 'backend()\.\(read_line\|ask_input\|ask_yes_no\|ask_value\)' -e 'std::cin\b' \
-  "$root/src" --include='*.cpp' | sed "s|^$root/||" |
-  grep -v -e '^src/platform/' -e '^src/kernel/prompts.cpp:' -e '^src/kernel/file_units.cpp:' \
-    -e '^src/interpreter/command_loop.cpp:' -e '^src/interpreter/front_end')
-[ -z "$others" ] || fail "answers read outside the prompt routines: $others"
+# The list is whole: the sources it reads are the objects of the program that name a prompt routine
+# (their symbols, as the route check reads them: a call through a macro, a pointer or a header
+# names the routine in the object all the same).
+objects="$(dirname "$kav")/CMakeFiles/kav_core.dir/src"
+if [ -d "$objects" ]; then
+  calling=$(cd "$objects" && for o in $(find . -name '*.o' | sort); do
+    nm -C "$o" | grep -qE ' (U|W|w|T|t) kav::((\(anonymous namespace\)::)?ask_padded|prompt_input|prompt_bounded_line)(\[abi:cxx11\])?\(' &&
+      echo "src/${o#./}" | sed 's/\.o$//'
+  done)
+  listing=$(awk -F'\t' '{ print $NF }' <<< "$found" | sort -u)
+  [ "$calling" = "$listing" ] ||
+    fail "sources that call a prompt routine and the list differ (< objects, > list): $(diff <(echo "$calling") <(echo "$listing"))"
+fi
 
 cp "$here/../print_review.files/x.txt" .
 printf 'line one\nline two\n' > q.txt
