@@ -14,7 +14,8 @@ allowed set of a class that names one of its symbols is reported.
 Usage: check-routes.py TABLE [--complete] [--every-row [--unprobed REGEX]] OBJECT... (or @FILE, a list of objects one
 a line). An object's name in the table is its source's path below src/ (the build's objects are
 CMakeFiles/<target>.dir/src/<path>.o). --complete also reports an allowed row that names an
-object of the build that no longer refers to its class (the table keeps no leftover reason);
+object of the build that no longer refers to its class (the table keeps no leftover reason; an
+"allow-checks" row is not required to);
 --every-row reports each symbol row that no object matched (the probe run: every row proved).
 Exits 1 when something is reported.
 """
@@ -32,6 +33,7 @@ class Rule:
         self.text = text
         self.symbols = []  # (compiled pattern, pattern text)
         self.allowed = []  # (object or folder/, reason)
+        self.sometimes = set()  # allowed objects that refer to it in some builds only
 
     def allows(self, obj):
         return any(obj == a or (a.endswith("/") and obj.startswith(a)) for a, _ in self.allowed)
@@ -49,7 +51,7 @@ def read_table(path):
             if word == "class":
                 name, _, text = rest.partition(" ")
                 rules.append(Rule(name, text.strip()))
-            elif word in ("symbol", "allow") and rules:
+            elif word in ("symbol", "allow", "allow-checks") and rules:
                 if word == "symbol":
                     try:
                         rules[-1].symbols.append((re.compile(rest), rest))
@@ -60,6 +62,8 @@ def read_table(path):
                     if not reason.strip():
                         sys.exit(f"{path}:{number}: an allowed object without its reason")
                     rules[-1].allowed.append((obj, reason.strip()))
+                    if word == "allow-checks":
+                        rules[-1].sometimes.add(obj)
             else:
                 sys.exit(f"{path}:{number}: not a row of the table: {line}")
     return rules
@@ -137,7 +141,8 @@ def main(argv):
     if complete:
         for rule in rules:
             for a, reason in rule.allowed:
-                if not a.endswith("/") and a in names and (rule.name, a) not in used:
+                if (not a.endswith("/") and a in names and a not in rule.sometimes
+                        and (rule.name, a) not in used):
                     reports.append(f"{a}: allowed for {rule.name} ({reason}) but refers to none of it")
     if every_row:
         for rule in rules:

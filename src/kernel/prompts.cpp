@@ -461,17 +461,22 @@ platform::Answer read_yes_no(std::string_view title, std::string_view question, 
     std::string line = chosen == platform::Answer::yes ? "Y" : chosen == platform::Answer::no ? "N" : "?";
     return accept_answer(line, LINE_LENGTH) == 0 ? chosen : platform::Answer::cancel;
   }
-  // At the input line the question is a prompt as any other: its answer is read, tabs blanked, a
-  // line past its capacity refused aloud (and asked again where it can be), logged.
+  // At the input line the question is a prompt as any other: its answer is read as the keyboard's
+  // answers are (ask_input_line, as read_answer reads them), then kept by accept_answer: tabs
+  // blanked, a line past its capacity refused aloud (and asked again where it can be), logged.
   for (std::string_view rest = title; !rest.empty();) {
     std::size_t end = std::min(rest.find('\n'), rest.size());
     io.write_output(rest.substr(0, end));
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
+  // The prompt is shown as it stands (a leading "*" too), as the input line shows a typed answer's.
   const std::string prompt = std::string(question) + " (Y/N) ";
   for (;;) {
     std::string line;
-    if (read_answer(prompt, line, file_units[UE_COMMAND_INPUT], false) != 0) return platform::Answer::cancel;
+    if (ask_input_line(prompt, line) != 0) {
+      if (end_noted) ended_here(trimmed(question));
+      return platform::Answer::cancel;
+    }
     const int status = accept_answer(line, LINE_LENGTH);
     if (status == 1) return platform::Answer::cancel;
     if (status == 2) {

@@ -99,7 +99,7 @@ bool answers_from_job();
 platform::Answer answer_from_job(std::string_view question);
 
 // The Yes/No question of the front end, title (text lines) shown first: at the input line (the
-// terminal, a pipe) a prompt whose answer is read and kept as every answer (read_answer,
+// terminal, a pipe) a prompt whose answer is read and kept as every answer (ask_input_line,
 // accept_answer: tabs blanked, a line past LINE_LENGTH refused and asked again where it can be,
 // logged), asked again until Y, N or "?" starts it; in the window the button chosen, logged as Y,
 // N or "?". Cancel at the cancel signal, the end of the input (noted as the prompts note it;

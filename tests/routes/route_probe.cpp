@@ -158,6 +158,9 @@ std::string numbers(double x, float f, long double l, const char* format) {
   std::snprintf(digits, sizeof digits, format, x);  // names: (__)?snprintf(_chk)?
   std::string text = digits;
   text += std::to_string(x);  // names: vsnprintf|std::__cxx11::to_string\(double\)
+  std::string (*volatile as_text)(long double) =
+      &std::to_string;  // names: std::__cxx11::to_string\(long double\)
+  text += as_text(l);
   auto r = std::to_chars(digits, digits + sizeof digits, f);  // names: std::to_chars\(char\*, char\*, float\)
   text.append(digits, r.ptr);
   std::ostringstream out;

@@ -27,7 +27,7 @@ found=$("$root/scripts/list-prompts.sh" "$root")
 objects="$(dirname "$kav")/CMakeFiles/kav_core.dir/src"
 if [ -d "$objects" ]; then
   calling=$(cd "$objects" && for o in $(find . -name '*.o' | sort); do
-    nm -C "$o" | grep -qE ' (U|W|w|T|t) kav::((\(anonymous namespace\)::)?ask_padded|prompt_input|prompt_bounded_line)(\[abi:cxx11\])?\(' &&
+    nm -C "$o" | grep -E ' (U|W|w|T|t) kav::((\(anonymous namespace\)::)?ask_padded|prompt_input|prompt_bounded_line)(\[abi:cxx11\])?\(' > /dev/null &&
       echo "src/${o#./}" | sed 's/\.o$//'
   done)
   listing=$(awk -F'\t' '{ print $NF }' <<< "$found" | sort -u)
