@@ -30,7 +30,7 @@ if [ -d "$objects" ]; then
     nm -C "$o" | grep -E ' (U|W|w|T|t) kav::((\(anonymous namespace\)::)?ask_padded|prompt_input|prompt_bounded_line)(\[abi:cxx11\])?\(' > /dev/null &&
       echo "src/${o#./}" | sed 's/\.o$//'
   done)
-  listing=$(awk -F'\t' '{ print $NF }' <<< "$found" | sort -u)
+  listing=$(cut -f1 <<< "$found" | sort -u)
   [ "$calling" = "$listing" ] ||
     fail "sources that call a prompt routine and the list differ (< objects, > list): $(diff <(echo "$calling") <(echo "$listing"))"
 fi
