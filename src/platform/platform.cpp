@@ -33,15 +33,6 @@ class WatchedBackend final : public Backend {
     check_whole_text(text, "the status line");
     installed().set_status(text);
   }
-  std::optional<std::string> read_line(std::string_view prompt) override {
-    check_whole_text(prompt, "a prompt");
-    return noted(installed().read_line(prompt));
-  }
-  Answer ask_yes_no(std::string_view title, std::string_view question) override {
-    check_whole_text(title, "a question's title");
-    check_whole_text(question, "a question");
-    return installed().ask_yes_no(title, question);
-  }
   void message_box(std::string_view title, std::string_view text) override {
     check_whole_text(title, "a message box's title");
     check_whole_text(text, "a message box");
@@ -56,15 +47,6 @@ class WatchedBackend final : public Backend {
   bool input_typed() const override { return installed().input_typed(); }
   void end_input() override { installed().end_input(); }
   bool take_exit_request() override { return installed().take_exit_request(); }
-  std::optional<std::string> ask_input(std::string_view prompt) override {
-    check_whole_text(prompt, "a prompt");
-    return noted(installed().ask_input(prompt));
-  }
-  std::optional<std::string> ask_value(const ValueQuestion& q) override {
-    check_whole_text(q.caption, "a value question");
-    check_whole_text(q.range, "a value question's range");
-    return noted(installed().ask_value(q));
-  }
   bool open_help_block(std::string_view title) override {
     check_whole_text(title, "a help block's title");
     return installed().open_help_block(title);
@@ -77,10 +59,6 @@ class WatchedBackend final : public Backend {
   bool write_screen_record(std::string_view line) override {
     check_whole_text(line, "a record written to the screen");
     return installed().write_screen_record(line);
-  }
-  std::optional<std::string> choose_font(std::string_view title, std::string_view current) override {
-    check_whole_text(title, "a dialog's title");
-    return installed().choose_font(title, current);
   }
   void set_output_font(std::string_view font) override { installed().set_output_font(font); }
   bool options_dialog(std::string_view title, std::string& font_field, std::string& browser_field,
@@ -120,6 +98,30 @@ class WatchedBackend final : public Backend {
     if (answer) note_input_text(*answer);
     return answer;
   }
+  // The reads pass on to the installed back end through the same routines as every other reader.
+  std::optional<std::string> read_line(std::string_view prompt) override {
+    check_whole_text(prompt, "a prompt");
+    return noted(read_input_line(installed(), prompt));
+  }
+  Answer ask_yes_no(std::string_view title, std::string_view question) override {
+    check_whole_text(title, "a question's title");
+    check_whole_text(question, "a question");
+    return ask_yes_no_question(installed(), title, question);
+  }
+  std::optional<std::string> ask_input(std::string_view prompt) override {
+    check_whole_text(prompt, "a prompt");
+    return noted(ask_input_line_of(installed(), prompt));
+  }
+  std::optional<std::string> ask_value(const ValueQuestion& q) override {
+    check_whole_text(q.caption, "a value question");
+    check_whole_text(q.range, "a value question's range");
+    return noted(ask_value_line(installed(), q));
+  }
+  std::optional<std::string> choose_font(std::string_view title, std::string_view current) override {
+    check_whole_text(title, "a dialog's title");
+    return choose_font_line(installed(), title, current);
+  }
+  bool asks_on_input_line() const override { return asks_yes_no_on_input_line(installed()); }
 };
 #endif
 

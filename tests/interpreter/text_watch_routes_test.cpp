@@ -49,9 +49,9 @@ class TextWatchRoutesDeathTest : public ::testing::Test {
 
 TEST_F(TextWatchRoutesDeathTest, PromptsQuestionsAndHelpBlocks) {
   platform::Backend& io = platform::backend();
-  EXPECT_DEATH(io.read_line(SPLIT), "split UTF-8 character in a prompt");
-  EXPECT_DEATH(io.ask_input(SPLIT), "split UTF-8 character in a prompt");
-  EXPECT_DEATH(io.ask_yes_no("Title", SPLIT), "split UTF-8 character in a question");
+  EXPECT_DEATH(platform::read_input_line(io, SPLIT), "split UTF-8 character in a prompt");
+  EXPECT_DEATH(platform::ask_input_line_of(io, SPLIT), "split UTF-8 character in a prompt");
+  EXPECT_DEATH(platform::ask_yes_no_question(io, "Title", SPLIT), "split UTF-8 character in a question");
   EXPECT_DEATH(io.message_box(SPLIT, "text"), "split UTF-8 character in a message box's title");
   EXPECT_DEATH(io.open_help_block(SPLIT), "split UTF-8 character in a help block's title");
   EXPECT_DEATH(io.write_help_block(SPLIT), "split UTF-8 character in a help block's line");
