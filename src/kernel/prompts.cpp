@@ -485,6 +485,8 @@ platform::Answer read_yes_no(std::string_view title, std::string_view question, 
       return platform::Answer::cancel;
     }
     if (auto answer = yes_no_of(line)) return *answer;
+    // A command typed in place of the answer: the question says what it takes before it asks again.
+    if (!trimmed(line).empty()) io.write_output(" Answer Y (yes) or N (no).");
   }
 }
 
