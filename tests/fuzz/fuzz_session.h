@@ -52,7 +52,9 @@ inline void parse_line(std::string_view line, std::string_view help_word) {
   int position = 1;
   int end = 0;
   next_token(command_line.text.view(), position, end);
-  if (end == 0) parse_variable_list(0, position, end);
+  // A refused variable list ends the reading of the line, as the command loop reads it: the rest
+  // of the line is never parsed from wherever the refusal left the position.
+  if (end == 0 && parse_variable_list(0, position, end) != 0) return;
   if (end == 0) parse_command_tail(position, end);
 }
 
