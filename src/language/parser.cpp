@@ -284,8 +284,10 @@ int parse_command_tail(int& position, int& end) {
       read_quoted_string(line_view(), position, text, length, quoted, end, QUOTED_CAPACITY);
       // The characters typed between the quotes ("" counts once): more than the field holds marks
       // the string as cut, so that a file name typed too long is refused, not cut.
+      // A string left open runs to the end of what was typed, not over the blanks that pad the line.
       std::size_t typed = 0;
-      for (int p = opening + 1; p < position && p <= LAST_COLUMN; ++p) {
+      const int typed_end = std::min(LAST_COLUMN, static_cast<int>(trimmed_length(line_view())));
+      for (int p = opening + 1; p < position && p <= typed_end; ++p) {
         if (column(p) == '"' && (p + 1 >= position || column(p + 1) != '"')) break;
         if (column(p) == '"') ++p;
         ++typed;

@@ -160,7 +160,13 @@ TEST_F(ParserTest, QuotedStrings) {
   ASSERT_EQ(parse("X \"open to the end"), 0);  // an unclosed string runs to the end of the line
   EXPECT_EQ(option_table.quoted_text, "open to the end");
   EXPECT_EQ(option_table.quoted_count, 15);
+  EXPECT_EQ(option_table.quoted_cut, 0);  // the blanks that pad the line after it were not typed
+  ASSERT_EQ(parse("X \"" + std::string(60, 'q')), 0);
+  EXPECT_EQ(option_table.quoted_cut, 0);
+  ASSERT_EQ(parse("X \"" + std::string(61, 'q')), 0);
+  EXPECT_EQ(option_table.quoted_cut, 1);
   ASSERT_EQ(parse("X \"" + std::string(70, 'q') + "\""), 0);
+  EXPECT_EQ(option_table.quoted_cut, 1);
   EXPECT_EQ(option_table.quoted_count, 60);
   EXPECT_EQ(option_table.quoted_text.trimmed_length(), 60u);
   ASSERT_FALSE(io->output.empty());
