@@ -16,6 +16,7 @@
 #include "kernel/prompts.h"
 #include "kernel/utilities.h"
 #include "records/option_table.h"
+#include "records/text.h"
 #include "toolbox/tool_files.h"
 #include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
@@ -147,6 +148,28 @@ Analysis analyse(const Check& c, const std::string& work) {
   return a;
 }
 
+// text with each character of list (a blank aside) made a blank: a character of more bytes is
+// one blank, as it is one column.
+std::string blanked_characters(std::string_view text, std::string_view list) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view ch = text.substr(i, character_length(text, i));
+    i += ch.size();
+    bool listed = false;
+    for (std::size_t k = 0; k < list.size() && !listed;) {
+      const std::string_view x = list.substr(k, character_length(list, k));
+      k += x.size();
+      listed = x != " " && x == ch;
+    }
+    if (listed)
+      out += ' ';
+    else
+      out += ch;
+  }
+  return out;
+}
+
 // The corrected work record from the line-correction editor; 1 when cancelled. The columns are
 // characters; a part edited keeps all its bytes, also where its characters take more than 80.
 int correct_record(std::string& work) {
@@ -167,7 +190,7 @@ int correct_record(std::string& work) {
     if (edit(second) != 0) return 1;
     work = fixed_columns(first, 79) + fixed_columns(second, 53);
   }
-  work = fixed(work, TOOL_RECORD_LENGTH);
+  work = fixed_columns(work, TOOL_RECORD_LENGTH);
   return 0;
 }
 
@@ -262,8 +285,8 @@ int run_check(Check& c, int in_slot, int out_slot) {
       c.blank += 1;
       continue;
     }
-    std::string work = tool_records.input;
-    work.resize(TOOL_RECORD_LENGTH, ' ');
+    // The work record holds the record's TOOL_RECORD_LENGTH columns, a character each.
+    std::string work = fixed_columns(tool_records.input, TOOL_RECORD_LENGTH);
     bool skip = false;
     int code = 0;
     if (c.remove == 1) {
@@ -272,12 +295,10 @@ int run_check(Check& c, int in_slot, int out_slot) {
         put_text(2, "No numeric character found.");
         code = 2;
       } else {
-        work = std::string(found, work.end());
-        work.resize(TOOL_RECORD_LENGTH, ' ');
+        work = fixed_columns(std::string(found, work.end()), TOOL_RECORD_LENGTH);
       }
     } else if (c.remove == 2) {
-      for (char x : c.characters)
-        if (x != ' ') std::replace(work.begin(), work.end(), x, ' ');
+      work = blanked_characters(work, c.characters);
       if (trimmed_length(work) == 0) {
         c.blank += 1;
         continue;

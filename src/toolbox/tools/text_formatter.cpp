@@ -494,10 +494,10 @@ int table_line(Formatter& f, const Table& t, std::string_view record) {
   }
   std::string& text = f.scratch;
   if (t.kind == BOX_TABLE) {
+    // The box's inner columns are characters of the line.
     auto inner = static_cast<std::size_t>(t.box_width - 2);
     text.assign(1, f.vertical);
-    text += record.substr(0, std::min(inner, record.size()));
-    text.resize(inner + 1, ' ');
+    text += fixed_columns(record, inner);
     text += f.vertical;
   } else {
     if (t.kind == TAB_TABLE)
@@ -541,9 +541,8 @@ int run_table(Formatter& f, const Table& t) {
       f.has_carry = true;
       return table_end(f, t);
     }
-    if (table_line(f, t, std::string_view(record).substr(0, static_cast<std::size_t>(TOOL_RECORD_LENGTH))) !=
-        GO_ON)
-      return STOP;
+    // The record holds its TOOL_RECORD_LENGTH columns (characters) already.
+    if (table_line(f, t, record) != GO_ON) return STOP;
   }
 }
 

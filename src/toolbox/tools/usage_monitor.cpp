@@ -19,6 +19,7 @@
 #include "records/limits.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
+#include "records/text.h"
 #include "toolbox/tool_files.h"
 #include "toolbox/tools/tool_common.h"
 #include "toolbox/tools/tools.h"
@@ -29,10 +30,20 @@ namespace {
 
 constexpr std::size_t RECORD = TOOL_RECORD_LENGTH;
 
+// The record's columns are characters: a record is RECORD of them.
 std::string padded(std::string_view text) {
-  std::string s(text.substr(0, std::min(text.size(), RECORD)));
-  s.resize(RECORD, ' ');
-  return s;
+  return fixed_columns(text, RECORD);
+}
+
+// Columns from..to of a record (from 1, inclusive) as a field of their whole characters, padded
+// with blanks to its width in characters.
+std::string field(std::string_view record, std::size_t from, std::size_t to) {
+  return fixed_columns(whole_characters(record, from, to), to - from + 1);
+}
+
+// The record's text from column 20.
+std::string_view record_text(std::string_view record) {
+  return whole_characters(record, 20, record.size());
 }
 
 int write_help() {
@@ -162,16 +173,16 @@ int run_profile(int input, const Profile& p, std::string_view descriptor) {
     if (r[0] == '@') {
       if (number > 0) close_session();
       number += 1;
-      start_time = r.substr(11, 8);
-      date = r.substr(30, 8);
-      if (number == 1) first_stamp = r.substr(30, 20);
-      if (p.full) put_trimmed_text(1, std::string_view(r).substr(19));
+      start_time = field(r, 12, 19);
+      date = field(r, 31, 38);
+      if (number == 1) first_stamp = field(r, 31, 50);
+      if (p.full) put_trimmed_text(1, record_text(r));
       session = SessionCounts{};
     }
     std::int64_t w = weight_of(r);
     session.records += w;
-    last_time = whole_characters(r, 12, 19);
-    if (p.full && r[0] == '/') put_trimmed_text(1, std::string_view(r).substr(19));
+    last_time = field(r, 12, 19);
+    if (p.full && r[0] == '/') put_trimmed_text(1, record_text(r));
     if (r[19] == '?') session.help += w;
     if (p.counting && r.compare(2, 4, p.count_text) == 0) {
       session.count += w;
@@ -180,8 +191,7 @@ int run_profile(int input, const Profile& p, std::string_view descriptor) {
     if (r[0] == 'O') session.data += w;
     if (has_message(r)) session.errors += 1;
   }
-  std::string end_stamp =
-      any && last_record[0] == '/' ? std::string(whole_characters(last_record, 36, 55)) : last_time;
+  std::string end_stamp = any && last_record[0] == '/' ? field(last_record, 36, 55) : last_time;
   close_session();
   if (p.data) {
     if (closed > MCAS) put_text(2, ">>> too many sessions, stats only on MCAS first");
@@ -225,19 +235,21 @@ int run_filter(int input, int output, Filter filter) {
     put_text(2, ">>> Bad log file, not starting with @");
     return 1;
   }
-  std::string out(RECORD, ' ');
+  // The pending command: its columns 1-2 and its text from column 12, which the next record's
+  // columns 3-11 complete.
+  std::string head;
+  std::string text;
   std::string last_text(80, ' ');
   bool pending = false;
   auto start_pending = [&](const std::string& r, bool keep_blank) {
-    out.assign(RECORD, ' ');
-    out.replace(0, 2, r, 0, 2);
-    std::string text = r.substr(11);
-    if (keep_blank || trimmed_length(text) != 0) {
-      out.replace(11, text.size(), text);
+    head = field(r, 1, 2);
+    std::string own(whole_characters(r, 12, r.size()));
+    if (keep_blank || trimmed_length(own) != 0) {
+      text = std::move(own);
+      last_text = field(r, 12, 91);
     } else {
-      out.replace(11, last_text.size(), last_text);
+      text = last_text;
     }
-    if (trimmed_length(text) != 0 || keep_blank) last_text = r.substr(11, 80);
     pending = true;
   };
   status = read_tool_record(input);
@@ -272,10 +284,9 @@ int run_filter(int input, int output, Filter filter) {
       continue;
     }
     if (pending) {
-      out.replace(2, 9, r, 2, 9);
       bool message = has_message(r);
       if (filter == BOTH || (filter == ERRORS && message) || (filter == COMMANDS && !message)) {
-        tool_records.output = out;
+        tool_records.output = padded(head + field(r, 3, 11) + text);
         if (write_tool_record(output) != 0) return 1;
         written += 1;
       }
@@ -309,7 +320,7 @@ int run_dpack(int input, int output) {
   auto write_run = [&] {
     if (run == 0) return 0;
     std::string count = std::to_string(run);
-    std::string line = run_head.substr(0, 19) + "<a>" +
+    std::string line = field(run_head, 1, 19) + "<a>" +
                        std::string(count.size() < 8 ? 8 - count.size() : 0, ' ') + count +
                        " data/text records";
     data += run;
@@ -402,7 +413,7 @@ int tool_um(int& help, int& announce, int& result) {
   write_tool_title("Usage Monitor");
   put_trimmed_text(1, "log file analyzed:" + name);
   std::string descriptor = "UM: " + name;
-  if (descriptor.size() > 48) descriptor.resize(48);
+  descriptor.resize(utf8_cut_length(descriptor, 48));
   if (mode == PROFILE) {
     Profile p;
     p.full = keyword_given("FUL", 3) != 0;
