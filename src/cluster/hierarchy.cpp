@@ -414,8 +414,11 @@ constexpr std::size_t PIECE_WORK = 32768;
 // A level's criteria are shared among as many threads as have at least this many coordinates of
 // differences each: a level is short, and each thread that takes part costs its hand-out, its
 // wait for the slowest of the level and its spin through the loop's own work between levels.
-// Where the level is smaller than two such shares, the loop's thread takes it alone.
-constexpr std::size_t LEVEL_THREAD_WORK = 16384;
+// Where the level is smaller than two such shares, the loop's thread takes it alone. Measured on
+// 1000 and 3000 objects of 100 coordinates: against 16384, this takes a seventh less processor
+// time for at most a tenth more of the loop's own time (on 3000 hardly any); larger shares save
+// hardly more processor time and take more time.
+constexpr std::size_t LEVEL_THREAD_WORK = 20480;
 // The start (the criteria of every pair) takes a thread for each this many coordinates of
 // differences: below it a thread costs more to start and wake than it saves.
 constexpr std::size_t START_THREAD_WORK = 1 << 20;
@@ -424,6 +427,10 @@ constexpr std::size_t START_THREAD_WORK = 1 << 20;
 constexpr std::size_t SHARED_BATCH = 2 * LEVEL_THREAD_WORK;
 // The criteria of every pair are kept from this many coordinates on.
 constexpr int KEEP_COORDINATES = 16;
+// With the criteria kept, the loop is bound by the memory of their table more than by its
+// threads: on 1000 and 3000 objects of 100 coordinates, 15 threads took at most a fifteenth less
+// time than this many, for a tenth more processor time (measured on 15 processors).
+constexpr std::size_t KEPT_THREADS = 10;
 // Clusters whose nearest earlier neighbours are searched together, four at a time.
 constexpr std::size_t GROUP = 4;
 
@@ -450,31 +457,63 @@ struct Nearest {
   std::size_t slot;
 };
 
-// The smallest of d[0 .. count) where active is not 0, infinity when none is smaller (a NaN is
-// never smaller than anything), four at a time.
-__attribute__((target_clones("avx2", "default"))) double smallest_active(const double* d,
-                                                                         const unsigned char* active,
-                                                                         std::size_t count) {
+// The earliest u in [0, count) of the smallest d[u] + gate[u] below infinity, and that sum (a gate is
+// 0 or infinity: an entry whose gate is infinity is never taken; a NaN is never smaller than
+// anything); {infinity, count} when none is below infinity. Eight at a time, each lane of the
+// vectors keeping the earliest of its smallest: the sums are only compared, so that the order in
+// which they are looked at changes nothing.
+__attribute__((target_clones("avx2", "default"))) std::pair<double, std::size_t> smallest_open(
+    const double* d, const double* gate, std::size_t count) {
   using Quad = double __attribute__((vector_size(32)));
-  using Mask = long long __attribute__((vector_size(32)));
+  using Index = long long __attribute__((vector_size(32)));
   constexpr double INF = std::numeric_limits<double>::infinity();
-  const Quad inf = {INF, INF, INF, INF};
-  Quad best = inf;
+  Quad best0 = {INF, INF, INF, INF};
+  Quad best1 = best0;
+  Index at0 = {-1, -1, -1, -1};
+  Index at1 = at0;
+  Index here0 = {0, 1, 2, 3};
+  Index here1 = {4, 5, 6, 7};
+  const Index step = {8, 8, 8, 8};
   std::size_t u = 0;
-  for (; u + 4 <= count; u += 4) {
-    Quad v;
-    std::memcpy(&v, d + u, sizeof v);
-    const Mask on = {active[u] != 0 ? -1LL : 0LL, active[u + 1] != 0 ? -1LL : 0LL,
-                     active[u + 2] != 0 ? -1LL : 0LL, active[u + 3] != 0 ? -1LL : 0LL};
-    const Mask smaller = (v < best) & on;
-    best = smaller ? v : best;
+  for (; u + 8 <= count; u += 8) {
+    Quad v0, v1, g0, g1;
+    std::memcpy(&v0, d + u, sizeof v0);
+    std::memcpy(&v1, d + u + 4, sizeof v1);
+    std::memcpy(&g0, gate + u, sizeof g0);
+    std::memcpy(&g1, gate + u + 4, sizeof g1);
+    v0 += g0;
+    v1 += g1;
+    const Index smaller0 = v0 < best0;
+    const Index smaller1 = v1 < best1;
+    best0 = smaller0 ? v0 : best0;
+    best1 = smaller1 ? v1 : best1;
+    at0 = smaller0 ? here0 : at0;
+    at1 = smaller1 ? here1 : at1;
+    here0 += step;
+    here1 += step;
   }
   double result = INF;
-  for (int k = 0; k < 4; ++k)
-    if (best[k] < result) result = best[k];
-  for (; u < count; ++u)
-    if (active[u] != 0 && d[u] < result) result = d[u];
-  return result;
+  std::size_t where = count;
+  auto take = [&](double v, long long k) {
+    if (k < 0) return;
+    const auto at = static_cast<std::size_t>(k);
+    if (v < result || (v == result && at < where)) {
+      result = v;
+      where = at;
+    }
+  };
+  for (int k = 0; k < 4; ++k) {
+    take(best0[k], at0[k]);
+    take(best1[k], at1[k]);
+  }
+  for (; u < count; ++u) {
+    const double v = d[u] + gate[u];
+    if (v < result) {
+      result = v;
+      where = u;
+    }
+  }
+  return {result, where};
 }
 
 // The criteria of every pair of active clusters, by object number: row i holds those of object i
@@ -487,8 +526,8 @@ __attribute__((target_clones("avx2", "default"))) double smallest_active(const d
 class KnownCriteria {
  public:
   KnownCriteria(int n, bool kept)
-      : values_(kept ? at(n) * at(n - 1) / 2 : 0), active_(at(n) + 1, 1), kept_(kept) {
-    active_[0] = 0;
+      : values_(kept ? at(n) * at(n - 1) / 2 : 0), gate_(at(n) + 1, 0.0), kept_(kept) {
+    gate_[0] = std::numeric_limits<double>::infinity();
   }
 
   bool kept() const { return kept_; }
@@ -500,23 +539,20 @@ class KnownCriteria {
   double* row(int i) { return values_.data() + at(i - 1) * at(i - 2) / 2; }
   const double* row(int i) const { return values_.data() + at(i - 1) * at(i - 2) / 2; }
 
-  void drop(int i) { active_[at(i)] = 0; }
+  void drop(int i) { gate_[at(i)] = std::numeric_limits<double>::infinity(); }
 
   // The earliest active object before i of the smallest criterion with i, and the criterion;
   // {infinity, 0} when none is smaller than infinity.
   std::pair<double, int> nearest_earlier(int i) const {
     const double* d = row(i);
-    const std::size_t count = at(i - 1);
-    const double best = smallest_active(d, active_.data() + 1, count);
+    const auto [best, u] = smallest_open(d, gate_.data() + 1, at(i - 1));
     if (!(best < std::numeric_limits<double>::infinity())) return {best, 0};
-    std::size_t u = 0;
-    while (active_[u + 1] == 0 || !(d[u] == best)) ++u;
     return {d[u], static_cast<int>(u) + 1};
   }
 
  private:
   platform::LargeArray<double> values_;
-  std::vector<unsigned char> active_;  // by object: 0 once merged into another
+  std::vector<double> gate_;  // by object: 0, infinity once merged into another
   bool kept_;
 };
 
@@ -841,13 +877,13 @@ void MergeLoop::run() {
 }  // namespace
 
 int hierarchy_workers(const HierarchyWork& w) {
-  // As many as the larger of the start's criteria and the first levels' pay for.
+  // As many as the larger of the start's criteria and the first levels' pay for, and no more than
+  // the memory of the criteria kept lets work.
   const std::size_t start = at(w.n) * at(w.n - 1) / 2 * at(w.p);
   const std::size_t level = at(w.n) * at(w.p);
-  const std::size_t wanted = std::max(start / START_THREAD_WORK, level / LEVEL_THREAD_WORK);
-  return wanted <= 1
-             ? 1
-             : std::min(static_cast<int>(std::min<std::size_t>(wanted, 1024)), platform::idle_processors());
+  const std::size_t most = w.p >= KEEP_COORDINATES ? KEPT_THREADS : 1024;
+  const std::size_t wanted = std::min(most, std::max(start / START_THREAD_WORK, level / LEVEL_THREAD_WORK));
+  return wanted <= 1 ? 1 : std::min(static_cast<int>(wanted), platform::idle_processors());
 }
 
 void agglomerate_hierarchy(HierarchyWork& w, int workers) {
