@@ -571,19 +571,20 @@ int load_centroids(Run& r, bool casewise, int total) {
   get_session_name(1, 0, "", symbols, 60);
   if (get_session_flag(2, 0) && static_cast<int>(symbols.size()) < r.k)
     if (put_text(SCREEN, ">>> Not enough symbols in \"s\". Default used") != 0) return 1;
+  const std::vector<std::int32_t> vars(current_vlist.variables.begin() + 1,
+                                       current_vlist.variables.begin() + 1 + r.p);
+  std::vector<float> centres;
+  std::vector<std::string> casids;
   for (int j = 1; j <= r.k; ++j) {
-    const int c = total + j;
     const double* centre = r.centroid(j);
-    for (int m = 1; m <= r.p; ++m)
-      work_area.x(current_vlist.variables[at(m)], c) = narrowed_real(centre[m - 1]);
-    set_casid(c, centroid_casid(j, r.k));
+    for (int m = 1; m <= r.p; ++m) centres.push_back(narrowed_real(centre[m - 1]));
+    casids.push_back(centroid_casid(j, r.k));
     ++cluster_partition.object_count;
     cluster_partition.membership[at(cluster_partition.object_count)] = j;
   }
+  if (store_appended_cases(vars, total, centres, casids) != 0) return 1;
   for (int m = 1; m <= r.p; ++m) {
     const int v = current_vlist.variables[at(m)];
-    set_var_entry(v, total + r.k, 0, 0, 2);
-    if (update_var_summary(v, 0) != 0) return 1;
     Text<48> descriptor;
     const Text<8> label = get_var_label_descriptor(v, descriptor);
     descriptor.put(46, "*+*");

@@ -34,7 +34,7 @@ void apply_record(const LabelFileHeader& header, const LabelFileRecord& r) {
   std::string_view text = r.text.view();
   switch (r.keyword) {
     case LabelFileKeyword::gvar:
-      work_area.gvar_description = text;
+      writable_work_area().gvar_description = text;
       return;
     case LabelFileKeyword::gvarn: {
       int k = label_file_group_number(r);
@@ -55,7 +55,7 @@ void apply_record(const LabelFileHeader& header, const LabelFileRecord& r) {
       return;
     case LabelFileKeyword::table:
     case LabelFileKeyword::tie:
-      tie_description = text;
+      writable_tie_description() = text;
       return;
     case LabelFileKeyword::other:
       return;

@@ -293,7 +293,7 @@ void variance_check() {
 void store_values(int target) {
   RawReadPlan& p = raw_read_plan;
   for (int k = 1; k <= p.vars_to_read; ++k)
-    work_area.x(p.destinations[static_cast<std::size_t>(k)], target) =
+    writable_work_area().x(p.destinations[static_cast<std::size_t>(k)], target) =
         p.record_values[static_cast<std::size_t>(k)];
   p.empty_fields += empty_values_read();
 }
@@ -317,13 +317,13 @@ Step store_record() {
       target = ++p.cases_stored;
       p.aggregate_keys[static_cast<std::size_t>(target)] = static_cast<float>(key);
       p.aggregate_counts[static_cast<std::size_t>(target)] = 0.0f;
-      if (p.has_casids != 0) work_area.casids[static_cast<std::size_t>(target)] = current_casid();
+      if (p.has_casids != 0) writable_work_area().casids[static_cast<std::size_t>(target)] = current_casid();
     }
     p.aggregate_counts[static_cast<std::size_t>(target)] += 1.0f;
     // A sum takes the values that are there: an empty field adds nothing.
     for (int k = 1; k <= p.vars_to_read; ++k)
       if (p.record_empty[static_cast<std::size_t>(k)] == 0)
-        work_area.x(p.destinations[static_cast<std::size_t>(k)], target) +=
+        writable_work_area().x(p.destinations[static_cast<std::size_t>(k)], target) +=
             p.record_values[static_cast<std::size_t>(k)];
     return Step::next;
   }
@@ -343,7 +343,8 @@ Step store_record() {
   }
   if (p.cases_stored + 1 > MCAS) return too_many_cases();
   p.target_case = ++p.cases_stored;
-  if (p.has_casids != 0) work_area.casids[static_cast<std::size_t>(p.target_case)] = current_casid();
+  if (p.has_casids != 0)
+    writable_work_area().casids[static_cast<std::size_t>(p.target_case)] = current_casid();
   store_values(p.target_case);
   variance_check();
   return Step::next;
@@ -457,9 +458,10 @@ Step unreadable_record(const std::string& reason) {
     if (p.group_mode < 0) return Step::next;
     if (c + 1 > MCAS) return too_many_cases();
     p.cases_stored = c + 1;
-    work_area.casids[static_cast<std::size_t>(c + 1)] = "erro";
+    writable_work_area().casids[static_cast<std::size_t>(c + 1)] = "erro";
     for (int k = 1; k <= p.vars_to_read; ++k)
-      work_area.x(p.destinations[static_cast<std::size_t>(k)], c + 1) = session_settings.replacement_value;
+      writable_work_area().x(p.destinations[static_cast<std::size_t>(k)], c + 1) =
+          session_settings.replacement_value;
     return Step::next;
   }
   if (r == 0) {
@@ -529,13 +531,13 @@ int finish_read() {
   }
   if (p.add_cases != 0 && p.add_cases_group != 0) {
     for (int c = p.add_cases_start + 1; c <= p.cases_stored; ++c)
-      work_area.gvar_groups[static_cast<std::size_t>(c)] = p.add_cases_group;
-    work_area.gvar_length = p.cases_stored;
+      writable_work_area().gvar_groups[static_cast<std::size_t>(c)] = p.add_cases_group;
+    writable_work_area().gvar_length = p.cases_stored;
   }
   if (p.group_mode < 0) {
     int v = p.destinations[static_cast<std::size_t>(p.group_variable)];
     for (int c = 1; c <= p.cases_stored; ++c)
-      work_area.x(v, c) = p.aggregate_keys[static_cast<std::size_t>(c)];
+      writable_work_area().x(v, c) = p.aggregate_keys[static_cast<std::size_t>(c)];
     set_var_label_descriptor(v, "AGGID", "Aggregation criterion (id)");
     update_var_summary(v, 0);
     work_area.result_ints[5] = v;
@@ -865,18 +867,19 @@ int read_raw_file(int code, int, int& documents_registered) {
     if (p.structured != 0 && (p.documents_written != 0 || p.documents_registered != 0))
       session_settings.document_status = documents;
     if (p.structured != 0) {
-      if (!p.file_wa_name.is_blank()) work_area.labels[NVAR + 1] = p.file_wa_name;
-      if (!p.file_wa_descriptor.is_blank()) work_area.descriptors[NVAR + 1] = p.file_wa_descriptor;
+      if (!p.file_wa_name.is_blank()) writable_work_area().labels[NVAR + 1] = p.file_wa_name;
+      if (!p.file_wa_descriptor.is_blank()) writable_work_area().descriptors[NVAR + 1] = p.file_wa_descriptor;
       if (!p.file_casid_identifier.is_blank())
-        work_area.casid_state[1] = work_area.casid_state[2] = p.file_casid_identifier;
-      if (!p.file_naming_word1.is_blank()) work_area.column_name = p.file_naming_word1;
-      if (!p.file_naming_word2.is_blank()) work_area.row_name = p.file_naming_word2;
+        writable_work_area().casid_state[1] = writable_work_area().casid_state[2] = p.file_casid_identifier;
+      if (!p.file_naming_word1.is_blank()) writable_work_area().column_name = p.file_naming_word1;
+      if (!p.file_naming_word2.is_blank()) writable_work_area().row_name = p.file_naming_word2;
     }
   }
   // Aggregated cases hold sums.
   if (p.group_mode < 0) {
     for (int k = 1; k <= p.destination_count; ++k)
-      for (int c = 1; c <= MCAS; ++c) work_area.x(p.destinations[static_cast<std::size_t>(k)], c) = 0.0f;
+      for (int c = 1; c <= MCAS; ++c)
+        writable_work_area().x(p.destinations[static_cast<std::size_t>(k)], c) = 0.0f;
   }
   return read_cases();
 }

@@ -215,12 +215,12 @@ int store_sequence_record(bool replaced) {
     const int c = ++p.cases_stored;
     p.key_pointer += 1;
     if (replaced) {
-      work_area.casids[static_cast<std::size_t>(c)] = "erro";
+      writable_work_area().casids[static_cast<std::size_t>(c)] = "erro";
     } else if (p.has_casids != 0) {
-      work_area.casids[static_cast<std::size_t>(c)] = record_casid();
+      writable_work_area().casids[static_cast<std::size_t>(c)] = record_casid();
     }
     for (int k = 1; k <= p.vars_to_read; ++k)
-      work_area.x(p.destinations[static_cast<std::size_t>(k)], c) =
+      writable_work_area().x(p.destinations[static_cast<std::size_t>(k)], c) =
           replaced ? session_settings.replacement_value : p.record_values[static_cast<std::size_t>(k)];
     if (!replaced) p.empty_fields += empty_values_read();
   }
@@ -291,7 +291,7 @@ int finish_matching() {
       if (from == 0) continue;
       for (int k = 1; k <= p.destination_count; ++k) {
         int v = p.destinations[static_cast<std::size_t>(k)];
-        work_area.x(v, c) = work_area.x(v, from);
+        writable_work_area().x(v, c) = writable_work_area().x(v, from);
       }
       // Marked as filled, not as matched: a fill copies only from a case a record went to.
       p.matched[static_cast<std::size_t>(c)] = 2;
@@ -305,7 +305,8 @@ int finish_matching() {
   for (int c = 1; c <= n; ++c) {
     if (p.matched[static_cast<std::size_t>(c)] != 0) continue;
     for (int k = 1; k <= p.destination_count; ++k)
-      work_area.x(p.destinations[static_cast<std::size_t>(k)], c) = session_settings.replacement_value;
+      writable_work_area().x(p.destinations[static_cast<std::size_t>(k)], c) =
+          session_settings.replacement_value;
     missing += 1;
     put_int(-ch, 8, c, 1, "+ No data input for case#");
     put_text(ch, " " + casid_of_case(c) + " (set to missing)");

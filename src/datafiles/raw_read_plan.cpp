@@ -403,9 +403,10 @@ int added_cases() {
   p.add_cases_group = 0;
   if (named_value_given(letter_slot('G')) != 0) {
     if (work_area.gvar_length == 0) {
-      work_area.gvar_length = p.add_cases_start;
-      work_area.gvar_description = "set by user (ADDCASE)";
-      for (int c = 1; c <= p.add_cases_start; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = 0;
+      writable_work_area().gvar_length = p.add_cases_start;
+      writable_work_area().gvar_description = "set by user (ADDCASE)";
+      for (int c = 1; c <= p.add_cases_start; ++c)
+        writable_work_area().gvar_groups[static_cast<std::size_t>(c)] = 0;
     }
     if (check_int_range(p.add_cases_group, named_value(letter_slot('G')), 1, MCAS, "GVAR=g#") != 0)
       return error_exit();

@@ -417,7 +417,7 @@ int store_sheet(ReadPlan& p) {
   for (std::size_t k = 0; k < n; ++k) {
     const int v = p.targets[k];
     for (int c = 1; c <= MCAS; ++c)
-      work_area.x(v, c) = c <= nc ? p.cases[static_cast<std::size_t>(c - 1)].values[k] : 0.0f;
+      writable_work_area().x(v, c) = c <= nc ? p.cases[static_cast<std::size_t>(c - 1)].values[k] : 0.0f;
     Text<48> descriptor = descriptors[k];
     if (p.layout == 3) descriptor = work_area.descriptors[static_cast<std::size_t>(v)];
     set_var_label_descriptor(v, labels[k].view(), descriptor.view());
@@ -600,8 +600,8 @@ int main_read(ReadPlan& p) {
     put_text(1, " missing cells set to <missing>");
   }
   close_worksheet();
-  work_area.descriptors[NVAR + 1] = "read from spreadsheet " + name;
-  work_area.labels[NVAR + 1] = sheet_wa_name(name);
+  writable_work_area().descriptors[NVAR + 1] = "read from spreadsheet " + name;
+  writable_work_area().labels[NVAR + 1] = sheet_wa_name(name);
   session_switches.switches[SW_WA_HAS_DATA] = 1;
   refresh_wa_summary();
   show_wa_status();

@@ -217,7 +217,7 @@ void put_back_work_area(BlockReader& r) {
   if (!r.kept || r.stored_count > 0) return;
   const KeptWorkArea& k = *r.kept;
   auto results = work_area.result_ints;  // the results stay those of the read
-  work_area = k.area;
+  writable_work_area() = k.area;
   work_area.result_ints = results;
   map_work_state.active_map = k.active_map;
   put_back_link_records(k);
@@ -226,7 +226,7 @@ void put_back_work_area(BlockReader& r) {
     macro_scratch_file = k.macro;
     macro_execution_state.macro_defined = k.macro_defined;
   }
-  tie_description = k.ties;
+  writable_tie_description() = k.ties;
   case_selection = k.selection;
   session_switches.switches[SW_WA_HAS_DATA] = k.has_data;
   session_switches.switches[SW_DOC_LINKS] = k.links;
@@ -650,8 +650,8 @@ int take_file_header(BlockReader& r, const SystemFileRecord& h) {
   if (!r.skip && !r.listing) {
     if (h.field3 >= 1 && h.field3 <= MAX_FIELD_LENGTH) session_settings.number_width = h.field3;
     if (h.field4 >= 0 && h.field4 <= MAX_DECIMALS) session_settings.number_decimals = h.field4;
-    work_area.labels[NVAR + 1] = wa_name_of(r.file);
-    work_area.descriptors[NVAR + 1] = h.text;
+    writable_work_area().labels[NVAR + 1] = wa_name_of(r.file);
+    writable_work_area().descriptors[NVAR + 1] = h.text;
     if (r.mode == 0 && put_text(-1, "WA read: ") != 0) return 1;
     if (r.mode == 0 && put_trimmed_text(1, h.text.view()) != 0) return 1;
   }
@@ -832,7 +832,7 @@ int store_variable(BlockReader& r, const SystemFileRecord& h, int v, int m) {
     if (r.kept) case_selection = r.kept->selection;  // the WA's reset has cleared it without a word
     if (turn_selection_off() != 0) return EXIT_CLOSE;
   }
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   int type = h.field2;
   if (r.documents && in_document_index(r, r.position)) type = -type;
   wa.labels[static_cast<std::size_t>(v)] = h.tag;
@@ -932,7 +932,7 @@ int read_sections(BlockReader& r) {
       case KIND_V:
         if (!r.skip) {
           std::string_view t = h.text.view();
-          work_area.column_name = t[20] == '*' ? t.substr(0, 20) : t.substr(0, 10);
+          writable_work_area().column_name = t[20] == '*' ? t.substr(0, 20) : t.substr(0, 10);
         }
         if (r.listing && r.channel != RAWOUT_CHANNEL) {
           int ch = r.channel;
@@ -962,13 +962,13 @@ int read_sections(BlockReader& r) {
         break;
       case KIND_DEFAULTS:
         if (!r.skip) {
-          work_area.labels[NDIR] = h.tag;
-          work_area.descriptors[NDIR] = h.text;
+          writable_work_area().labels[NDIR] = h.tag;
+          writable_work_area().descriptors[NDIR] = h.text;
         }
         r.summaries = true;
         break;
       case KIND_TIE_DESCRIPTION:
-        if (!r.skip) tie_description = h.text;
+        if (!r.skip) writable_tie_description() = h.text;
         break;
       case KIND_FORMFMT:
         if (r.text) {

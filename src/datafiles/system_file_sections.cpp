@@ -83,7 +83,7 @@ int read_casids(BlockReader& r, int n) {
 // work file gets its casid records. 0 or an exit.
 int take_casids(BlockReader& r, int n, std::string_view kind, std::string_view map_id,
                 std::string_view naming) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   wa.casid_state[1] = kind;
   wa.casid_state[2] = kind;
   wa.casid_state[3] = map_id;
@@ -139,7 +139,7 @@ int read_groups(BlockReader& r, int g, int w) {
 }
 
 void take_groups(BlockReader& r, int g, std::string_view description) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int c = 1; c <= g; ++c)
     wa.gvar_groups[static_cast<std::size_t>(c)] = section_groups[static_cast<std::size_t>(c)];
   wa.gvar_length = g;
@@ -400,7 +400,7 @@ int read_gvar_section(BlockReader& r, const SystemFileRecord& header) {
 int read_group_names(BlockReader& r, const SystemFileRecord& header) {
   if (r.skip) return drop_records(r, header.field2);
   int h = std::clamp(header.field3, 0, GVAR_LABELS);
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (r.text) {
     for (int l = 1; l <= header.field2; ++l) {
       Text<SYSTEM_LINE_LENGTH> line;
@@ -463,7 +463,7 @@ int read_table_record(BlockReader& r, const SystemFileRecord& header) {
   if (r.last_stored == 0) return READ_OK;
   if (header.field3 < 0 || header.field3 > 999 || header.field4 < 1 || header.field4 > MCAS)
     return EXIT_STRUCTURE;
-  DirectoryEntry& e = work_area.directory[r.last_stored];
+  DirectoryEntry& e = writable_work_area().directory[r.last_stored];
   std::int32_t type = header.field3 + 1000 * header.field4;
   e.type_code = e.type_code < 0 ? -type : type;  // a documented table keeps its mark
   return READ_OK;
@@ -580,7 +580,7 @@ int read_document_block(BlockReader& r) {
           copying = false;
         } else {
           existing.push_back(label);
-          DirectoryEntry& e = work_area.directory[v];
+          DirectoryEntry& e = writable_work_area().directory[v];
           if (e.type_code > 0) e.type_code = -e.type_code;
         }
       }

@@ -310,7 +310,7 @@ bool write_block_head(BlockOutput& out, const BlockPlan& plan) {
 
 // Casids, then GVAR and its group names.
 bool write_cases(BlockOutput& out, const BlockPlan& plan) {
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   std::string tag = std::string(wa.casid_state[2].view()) + std::string(wa.casid_state[3].view());
   int lines = plan.text ? multi_value_lines(plan.n, CASIDS_PER_LINE) : 1;
   if (!out.header(make_record(tag, KIND_CASIDS, lines, 0, 0, wa.row_name.view()), 7, 7)) return false;
@@ -746,7 +746,7 @@ int write_block(const BlockPlan& plan, const Connection& c) {
 
 void release_written_variables() {
   for (int k = 1; k <= written_block.count; ++k) {
-    DirectoryEntry& e = work_area.directory[written_block.vars[static_cast<std::size_t>(k)]];
+    DirectoryEntry& e = writable_work_area().directory[written_block.vars[static_cast<std::size_t>(k)]];
     e.length = std::abs(e.length);
   }
   session_switches.switches[SW_WA_PROTECTED] = 0;

@@ -184,7 +184,7 @@ struct StoredVector {
 // Step 15: the vectors asked for, as new work-area variables.
 int store_vectors(int p, int n) {
   AnacorState& s = anacor_state;
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   wa.result_ints[1] = -1;
   wa.result_ints[2] = -1;
   wa.result_reals[2] = -1.0f;

@@ -1,9 +1,8 @@
 // The Andrews curves of the points of C2: f(t) = x1/sqrt(2) + x2 sin t + x3 cos t + x4 sin 2t ...
 // at 20 values of t from -pi to 0.9 pi, drawn in characters for up to 26 points chosen at the
-// prompt, until an empty answer. During the dialogue the first cases of the work area carry the
-// point labels as casids, so that the prompt takes the labels the listings show; the casids are
-// restored on every way out. Reads c2_config, config_case_labels, the MATRIX labels and
-// option_table.
+// prompt, until an empty answer. The prompt takes the points by the labels the listings show:
+// the dialogue's own copy of the casids, the first cases carrying the point labels (the work area
+// stays as it is). Reads c2_config, config_case_labels, the MATRIX labels and option_table.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,7 +43,7 @@ struct AndrewsWork {
   std::array<float, static_cast<std::size_t>(SAMPLES) * C2_POINTS> curve;  // (i, c) at (c - 1) * 20 + i - 1
   std::array<float, SAMPLES + 1> t{};
   std::array<float, SAMPLES + 1> values{};
-  std::array<Text<4>, MCAS + 1> saved_casids{};
+  std::array<Text<4>, MCAS + 1> labels{};  // the casids, the points' labels at 1..points
   std::array<std::int32_t, MOST_CHOSEN + 1> chosen{};
 };
 AndrewsWork andrews_work;
@@ -73,10 +72,6 @@ void compute_curves(const ConfigView& c) {
   }
 }
 
-void restore_casids() {
-  work_area.casids = andrews_work.saved_casids;
-}
-
 struct AndrewsPlot {
   int xchars = 70;
   int ychars = 20;
@@ -99,7 +94,7 @@ int draw_chosen(AndrewsPlot& plot, int count) {
   if (put_text(APPEND, "Andrew's plot for:") != 0) return 1;
   for (int m = 1; m <= count; ++m) {
     const int p = andrews_work.chosen[static_cast<std::size_t>(m)];
-    const std::string label = get_casid(p).shown();
+    const std::string label = andrews_work.labels[static_cast<std::size_t>(p)].shown();
     if (put_text(APPEND, label + " \"" + static_cast<char>('a' + m - 1) + "\" ") != 0) return 1;
   }
   if (emit_line(OUT) != 0) return 1;
@@ -139,7 +134,7 @@ int choose_points(int points, int& count) {
     interpreter_state.last_message_number = 0;
     std::array<std::int32_t, MOST_CHOSEN + 1> cases{};
     int found = 0;
-    const int status = prompt_casid_list(1, 0, cases, MOST_CHOSEN, found);
+    const int status = prompt_casid_list(1, 0, cases, MOST_CHOSEN, found, andrews_work.labels);
     if (status != 0) {
       if (interpreter_state.last_message_number == NOT_FOUND) continue;
       return 1;
@@ -148,7 +143,9 @@ int choose_points(int points, int& count) {
     for (int k = 1; k <= found; ++k) {
       const int c = cases[static_cast<std::size_t>(k)];
       if (c < 1 || c > points) {
-        if (put_text(WINDOW, ">>> " + std::string(get_casid(c).trimmed()) + " is not a point of C2") != 0)
+        if (put_text(WINDOW, ">>> " +
+                                 std::string(andrews_work.labels[static_cast<std::size_t>(c)].trimmed()) +
+                                 " is not a point of C2") != 0)
           return 1;
         continue;
       }
@@ -178,10 +175,9 @@ int plot_andrews_curves() {
   }
   if (put_text(APPEND, "Andrews plot of :") != 0 || put_text(OUT, c.title.shown()) != 0) return 1;
   compute_curves(c);
-  andrews_work.saved_casids = work_area.casids;
-  // Only for the dialogue: the WA is not marked as changed.
+  andrews_work.labels = work_area.casids;
   for (int i = 1; i <= c.points; ++i)
-    work_area.casids[static_cast<std::size_t>(i)] = Text<4>(config_point_label(c.kind, i).view());
+    andrews_work.labels[static_cast<std::size_t>(i)] = Text<4>(config_point_label(c.kind, i).view());
   AndrewsPlot plot;
   float low = 1.0e9f;
   float high = -1.0e9f;
@@ -193,14 +189,9 @@ int plot_andrews_curves() {
   }
   plot.ranges = {0.0f, -PI, PI, low, high};
   plot.vertical = keyword_given("VERT", 4) == 1;
-  if (plot_size(plot) != 0) {
-    restore_casids();
-    return 0;
-  }
+  if (plot_size(plot) != 0) return 0;
   if (plot.vertical) plot.ranges = {0.0f, low, high, -PI, PI};
-  const int status = andrews_dialogue(c, plot);
-  restore_casids();
-  return status;
+  return andrews_dialogue(c, plot);
 }
 
 }  // namespace kav

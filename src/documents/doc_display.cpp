@@ -180,7 +180,7 @@ int check_document_files() {
     }
   }
   for (int v = 1; v <= NVAR; ++v) {
-    DirectoryEntry& e = work_area.directory[static_cast<std::size_t>(v)];
+    DirectoryEntry& e = writable_work_area().directory[static_cast<std::size_t>(v)];
     if (found[static_cast<std::size_t>(v)] != 0 && e.type_code > 0) set_var_entry(v, -e.type_code, 0, 0, 1);
   }
   return 0;

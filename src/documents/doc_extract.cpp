@@ -369,7 +369,7 @@ int extract_body() {
         std::string all = get_var_label_descriptor(v, d).str() + d.str();
         set_casid(k, all.substr(static_cast<std::size_t>(st - 1), static_cast<std::size_t>(en - st + 1)));
       }
-      work_area.row_name = Text<20>("????");
+      writable_work_area().row_name = Text<20>("????");
     }
   } else {
     int unchanged = 0;

@@ -372,7 +372,7 @@ int cmd_rename() {
         continue;
       }
     }
-    work_area.labels[static_cast<std::size_t>(v)] = Text<8>(label);
+    writable_work_area().labels[static_cast<std::size_t>(v)] = Text<8>(label);
     session_settings.wa_modified = 1;
   }
   if (!changed.empty() && write_renames(names, changed) != 0) return 1;

@@ -202,7 +202,7 @@ ResultVariable values_result(const std::vector<float>& values, std::string_view 
 // NSAVE, STORE_GVAR, the cases not included, SAVE_BOUNDARIES; then the result values and $0.
 // The counts and the boundaries are stored both or neither.
 int end_steps(HistogramRun& run, int mode) {
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   std::vector<ResultVariable> results;
   bool counts_stored = false;
   if (run.form != HistogramRun::LEAVES && keyword_given("NSA", 3) == 1) {

@@ -275,7 +275,7 @@ int show_rootogram(HistogramRun& run) {
   work_area.result_reals[5] = static_cast<float>(mu);
   if (fit_gaussian(run.b, fit, mu, sigma) != 0) return 1;
   if (show_table(fit, run.descending) != 0) return 1;
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   std::vector<ResultVariable> results;
   std::array<int, 3> which{};
   if (result_if_asked("TDR", 'T', "TDRRS=var#", fit.d, run, " Rootogram: Double root residuals", results,

@@ -483,10 +483,11 @@ int Statement::store_variable(int v, int descriptor_column, int new_name, const 
   int length = expression_source_length != 0 ? expression_source_length : n;
   length = std::clamp(std::max(length, highest), 0, MCAS);
   // Cases past the variable's old length that the statement does not write hold no data of it.
-  for (int c = old_length + 1; c <= length; ++c) work_area.x(v, c) = session_settings.replacement_value;
+  for (int c = old_length + 1; c <= length; ++c)
+    writable_work_area().x(v, c) = session_settings.replacement_value;
   for (int k = 1; k <= n; ++k) {
     int c = case_at(k);
-    if (c >= 1 && c <= MCAS) work_area.x(v, c) = expression_result[static_cast<std::size_t>(k)];
+    if (c >= 1 && c <= MCAS) writable_work_area().x(v, c) = expression_result[static_cast<std::size_t>(k)];
   }
   set_var_entry(v, length, 1, 0, 0);
   wa_changed_ = true;
@@ -550,10 +551,10 @@ int Statement::store_reference(const OperandReference& ref) {
   const float value = expression_result[1];
   switch (ref.type) {
     case REF_WORK_AREA: {
-      work_area.x(ref.first, ref.second) = value;
+      writable_work_area().x(ref.first, ref.second) = value;
       wa_changed_ = true;
       if (update_var_summary(ref.first, 0) != 0) return 1;
-      Text<48>& d = work_area.descriptors[static_cast<std::size_t>(ref.first)];
+      Text<48>& d = writable_work_area().descriptors[static_cast<std::size_t>(ref.first)];
       d.put(DESCRIPTOR_LENGTH - 2, CELL_MARK);
       break;
     }
@@ -569,13 +570,13 @@ int Statement::store_reference(const OperandReference& ref) {
       c2_config.at(ref.first, ref.second) = value;
       break;
     case REF_GVAR:
-      work_area.gvar_groups[static_cast<std::size_t>(ref.first)] = truncate_to_int(value);
+      writable_work_area().gvar_groups[static_cast<std::size_t>(ref.first)] = truncate_to_int(value);
       break;
     case REF_TIE:
-      work_area.directory[ref.first].tie = truncate_to_int(value);
+      writable_work_area().directory[ref.first].tie = truncate_to_int(value);
       break;
     case REF_CENTER:
-      work_area.directory[ref.first].median = value;
+      writable_work_area().directory[ref.first].median = value;
       break;
     default:
       return incorrect_target();
@@ -638,17 +639,17 @@ int Statement::store_slice(const OperandReference& ref) {
         break;
       }
       case REF_GVAR:
-        work_area.gvar_groups[static_cast<std::size_t>(p)] = std::abs(truncate_to_int(value));
+        writable_work_area().gvar_groups[static_cast<std::size_t>(p)] = std::abs(truncate_to_int(value));
         break;
       default: {
         if (p > nvars) break;
         const int v = vars[static_cast<std::size_t>(p)];
         if (ref.type == REF_WORK_AREA) {
-          work_area.x(v, ref.second) = value;
+          writable_work_area().x(v, ref.second) = value;
         } else if (ref.type == REF_TIE) {
-          work_area.directory[v].tie = std::abs(truncate_to_int(value));
+          writable_work_area().directory[v].tie = std::abs(truncate_to_int(value));
         } else {
-          work_area.directory[v].median = std::fabs(value);
+          writable_work_area().directory[v].median = std::fabs(value);
         }
         break;
       }

@@ -12,7 +12,7 @@
 namespace kav {
 
 void collect_result_value() {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const int k = wa.stack_source;
   if (k < 0 || k > 9) return;
   const float value = k <= 4 ? static_cast<float>(wa.result_ints[static_cast<std::size_t>(k + 1)])

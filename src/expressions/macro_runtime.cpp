@@ -152,7 +152,7 @@ int setup_index(MacroLoopLevel& l, int n) {
   set_var_entry(v, RESERVED_TYPE_CODE, 0, 0, 1);
   const int count = std::clamp(current_vlist.count, 0, NVAR);
   for (int k = 1; k <= count; ++k)
-    work_area.x(v, k) = static_cast<float>(current_vlist.variables[static_cast<std::size_t>(k)]);
+    writable_work_area().x(v, k) = static_cast<float>(current_vlist.variables[static_cast<std::size_t>(k)]);
   x.step = static_cast<float>(v);
   x.end = static_cast<float>(count);
   l.user_index_variable = 0;

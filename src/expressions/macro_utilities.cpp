@@ -198,7 +198,7 @@ int stack_information() {
 }
 
 int stack_on(const std::string& keyword) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (wa.stack_source != -1) {
     write_message(163, "Stack already active.");
     return 1;
@@ -248,7 +248,7 @@ int stack_on(const std::string& keyword) {
 }
 
 int stack_off() {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (wa.stack_source == -1) return 1;
   if (wa.stack_source == -2) put_text(SCREEN, "<161> Warning: Stack overflow.");
   const int target = wa.stack_target;

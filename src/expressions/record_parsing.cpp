@@ -448,7 +448,7 @@ int parse_line(const std::string& z, const ParseSettings& s) {
     set_casid(target_case, no_first ? std::string("??") : first_text);
     for (int k = 1; k <= list.count; ++k) {
       const int v = list.variables[static_cast<std::size_t>(k)];
-      work_area.x(v, target_case) = values[static_cast<std::size_t>(k)];
+      writable_work_area().x(v, target_case) = values[static_cast<std::size_t>(k)];
       if (!use_case) set_var_entry(v, target_case, 2, 0, 2);
       if (set_summary(v, s) != 0) return 1;
     }
@@ -539,7 +539,7 @@ int store_in_variable(int v, int c, float value, const ParseSettings& s, std::st
     c = ++length;
     set_var_entry(v, length, 0, 0, 2);
   }
-  work_area.x(v, c) = value;
+  writable_work_area().x(v, c) = value;
   session_switches.switches[SW_WA_HAS_DATA] = 1;
   if (set_summary(v, s) != 0) return 1;
   refresh_wa_summary();

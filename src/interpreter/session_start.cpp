@@ -118,7 +118,7 @@ void apply_start_values() {
   set_default_number_formats(MCAS);
   seed_from_time_text(time_of_day_text().view());
 
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   wa.column_name = "variable";
   wa.row_name = "case";
   wa.x_name = "independent";

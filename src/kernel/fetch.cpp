@@ -61,7 +61,7 @@ int check_common_length(std::span<const std::int32_t> vars, int nv, int& total) 
 // the basis check on) and writes the case-count note. count := the number of cases in use.
 int select_cases(std::span<const std::int32_t> vars, int nv, int total, int& count) {
   CaseSelection& cs = case_selection;
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   total = std::clamp(total, 0, MCAS);
   if (cs.selection_in_force != 0 && total != cs.selection_basis_length) {
     write_message(18, "Case selection not based on this variable/these variables.");

@@ -690,7 +690,8 @@ int prompt_label_descriptor(Text<48>& descriptor, Text<8>& label) {
   }
 }
 
-int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, int max, int& count) {
+int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, int max, int& count,
+                      std::span<const Text<4>> casids) {
   count = 0;
   max = std::clamp(max, 0, cases.empty() ? 0 : static_cast<int>(cases.size()) - 1);
   if (announce == 1 && put_int(2, 1, max, 4, "Enter up to  ") != 0) return 1;
@@ -729,7 +730,7 @@ int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, in
         return put_int(2, 1, 1, 4, "Too many. Ignore excess ");
       }
       int& found = cases[static_cast<std::size_t>(count)];
-      while (find_selected_case_by_casid(found, casid) != 0) {
+      while (find_selected_case_by_casid(found, casid, casids) != 0) {
         if (put_text(-8, "<54>") != 0 || item_text(-8, CASE_WORD, 0) != 0 ||
             put_text(-8, " " + fixed_columns(casid, CASID_LENGTH) + " not found.") != 0) {
           return 1;

@@ -156,8 +156,10 @@ int prompt_value_list(std::span<float> values, int capacity, int& n, int empty_r
 // A label (columns 1..8) and a descriptor (9..56) from one answer; two leading blanks keep both.
 int prompt_label_descriptor(Text<48>& descriptor, Text<8>& label);
 // Casids of selected cases, their case numbers into cases[1..count]; announce 1 first says how
-// many may be given; exact 1 requires exactly max of them.
-int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, int max, int& count);
+// many may be given; exact 1 requires exactly max of them. casids, when given, are the labels
+// the cases are typed by instead of the work area's casids (see find_selected_case_by_casid).
+int prompt_casid_list(int announce, int exact, std::span<std::int32_t> cases, int max, int& count,
+                      std::span<const Text<4>> casids = {});
 // n new case ids of 4 characters into ids[1..n], 10 per answer line.
 int prompt_case_ids(int n, std::span<Text<4>> ids);
 

@@ -182,7 +182,8 @@ int store_into(int v, const ResultVariable& r) {
   if (!check_var_writable(v, 0)) return 1;
   int n = 0;
   const std::vector<float> values = stored_values(r, n);
-  for (int c = 1; c <= n; ++c) work_area.x(v, c) = values[static_cast<std::size_t>(c)];
+  WorkArea& wa = writable_work_area();
+  for (int c = 1; c <= n; ++c) wa.x(v, c) = values[static_cast<std::size_t>(c)];
   std::int64_t wide = r.type_code;
   std::int32_t type = (r.mode / 10) % 10 == 1
                           ? r.type_code
@@ -262,7 +263,7 @@ int check_ties_writable(std::span<const std::int32_t> vars) {
 int store_ties(std::span<const std::int32_t> vars, std::span<const std::int32_t> ties,
                std::string_view description) {
   if (check_ties_writable(vars) != 0) return 1;
-  tie_description = description;
+  writable_tie_description() = description;
   const std::size_t n = std::min(vars.size(), ties.size());
   for (std::size_t i = 0; i < n; ++i)
     if (vars[i] >= 1 && vars[i] <= NVAR) set_var_entry(vars[i], ties[i], 0, 0, 3);
@@ -328,10 +329,27 @@ int store_result_at_cases(int& v, std::span<const float> values, int n, std::spa
   return store_one(v, std::move(r));
 }
 
+int store_appended_cases(std::span<const std::int32_t> vars, int total, std::span<const float> values,
+                         std::span<const std::string> casids) {
+  WorkArea& wa = writable_work_area();
+  const std::size_t p = vars.size();
+  for (std::size_t j = 0; j < casids.size(); ++j) {
+    const int c = total + 1 + static_cast<int>(j);
+    for (std::size_t m = 0; m < p; ++m) wa.x(vars[m], c) = values[j * p + m];
+    set_casid(c, casids[j]);
+  }
+  for (const std::int32_t v : vars) {
+    set_var_entry(v, total + static_cast<std::int32_t>(casids.size()), 0, 0, 2);
+    if (update_var_summary(v, 0) != 0) return 1;
+  }
+  return 0;
+}
+
 void set_var_label_descriptor(int v, std::string_view label, std::string_view descriptor) {
   if (v < 1 || v > NDIR) return;
-  work_area.labels[static_cast<std::size_t>(v)] = label;
-  work_area.descriptors[static_cast<std::size_t>(v)] = descriptor;
+  WorkArea& wa = writable_work_area();
+  wa.labels[static_cast<std::size_t>(v)] = label;
+  wa.descriptors[static_cast<std::size_t>(v)] = descriptor;
   mark_wa_changed();
 }
 
@@ -353,12 +371,12 @@ void rename_variable_label(int v, const Text<8>& label, int document_check) {
 
 void set_casid(int c, std::string_view casid) {
   if (c < 1 || c > MCAS) return;
-  work_area.casids[static_cast<std::size_t>(c)] = casid;
+  writable_work_area().casids[static_cast<std::size_t>(c)] = casid;
   mark_wa_changed();
 }
 
 void refresh_wa_summary() {
-  VariableDirectory& dir = work_area.directory;
+  VariableDirectory& dir = writable_work_area().directory;
   DirectoryEntry& totals = dir[TOTALS];
   totals.tie = 0;
   totals.median = 0.0f;
@@ -446,7 +464,7 @@ bool any_nan(const float* x, int n) {
 
 int update_var_summary(int v, int mode) {
   if (v < 1 || v > NVAR) return 0;
-  DirectoryEntry& e = work_area.directory[v];
+  DirectoryEntry& e = writable_work_area().directory[v];
   int n = std::min(std::abs(e.length), MCAS);
   if (n == 0) return 0;
   float* x = &summary_copy[1];
@@ -515,7 +533,7 @@ Text<8> group_label(int g, int number_flag) {
 }
 
 void name_group(int g, std::string_view name) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (g < 1 || g > GVAR_LABELS) return;
   for (int p = wa.group_label_count + 1; p < g; ++p)
     wa.group_labels[static_cast<std::size_t>(p)] = group_label(p, 1);
@@ -537,11 +555,12 @@ int invalid_group_number(double value) {
 
 int store_gvar(std::span<const std::int32_t> groups, int n, std::string_view description) {
   n = held_count(n, groups.size());
+  WorkArea& wa = writable_work_area();
   for (int c = 1; c <= n; ++c)
-    work_area.gvar_groups[static_cast<std::size_t>(c)] = groups[static_cast<std::size_t>(c)];
-  work_area.group_label_count = 0;
-  work_area.gvar_length = n;
-  work_area.gvar_description = description;
+    wa.gvar_groups[static_cast<std::size_t>(c)] = groups[static_cast<std::size_t>(c)];
+  wa.group_label_count = 0;
+  wa.gvar_length = n;
+  wa.gvar_description = description;
   return put_text(1, ">>> GVAR stored.");
 }
 
@@ -567,22 +586,24 @@ int case_index_in_selection(int c) {
   return c;
 }
 
-int find_selected_case_by_casid(int& found_case, std::string_view casid) {
+int find_selected_case_by_casid(int& found_case, std::string_view casid, std::span<const Text<4>> casids) {
+  if (casids.empty()) casids = work_area.casids;
   found_case = 0;
   const CaseSelection& cs = case_selection;
   std::string wanted = fixed(casid, CASID_LENGTH);
   int n = std::clamp(cs.selected_count, 0, MCAS);
   for (int i = 1; i <= n; ++i) {
     int c = cs.selected_cases[static_cast<std::size_t>(i)];
-    if (c >= 1 && c <= MCAS && work_area.casids[static_cast<std::size_t>(c)] == wanted) {
+    if (c >= 1 && static_cast<std::size_t>(c) < casids.size() &&
+        casids[static_cast<std::size_t>(c)] == wanted) {
       found_case = c;
       return 0;
     }
   }
   if (cs.selection_in_force != 0) {
-    int basis = std::clamp(cs.selection_basis_length, 0, MCAS);
+    const int basis = std::clamp(cs.selection_basis_length, 0, static_cast<int>(casids.size()) - 1);
     for (int c = 1; c <= basis; ++c) {
-      if (work_area.casids[static_cast<std::size_t>(c)] == wanted) {
+      if (casids[static_cast<std::size_t>(c)] == wanted) {
         write_message(72, "'" + wanted + "' removed by case selection.");
         break;
       }

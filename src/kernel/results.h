@@ -95,6 +95,13 @@ ResultVariable case_result_variable(int v, std::span<const float> values, int n,
                                     std::string_view descriptor, std::string_view label,
                                     std::int32_t type_code, std::int32_t tie, int mode);
 
+// Cases appended to variables: values holds cases.size() rows of vars.size() values, row j for
+// case total + 1 + j with casid casids[j]; each variable's length becomes total + the rows, and
+// its summary is computed again (status 1 when that fails). The caller has made sure beforehand
+// that the variables take the cases (room, protection, SECURE MAX).
+int store_appended_cases(std::span<const std::int32_t> vars, int total, std::span<const float> values,
+                         std::span<const std::string> casids);
+
 // A line that a command's own prompt takes as one of its sub-commands (the modules of REEXPRESS,
 // Plot Inspect, SMOOTH PLAY, XTAB INSPECT and CODE PLAY): its stores are those of a command of
 // their own.
@@ -170,8 +177,10 @@ int turn_selection_off();
 // when it is not listed or nothing is in force.
 int case_index_in_selection(int c);
 // The selected case with that casid (exact 4 characters) into found_case, status 0; not found:
-// found_case 0, status 1, and message 72 when the case selection removed it.
-int find_selected_case_by_casid(int& found_case, std::string_view casid);
+// found_case 0, status 1, and message 72 when the case selection removed it. casids, when given,
+// stand for the work area's casids ([1..3000]: a dialogue's own labels of the cases).
+int find_selected_case_by_casid(int& found_case, std::string_view casid,
+                                std::span<const Text<4>> casids = {});
 
 // Checks and comparisons.
 

@@ -421,7 +421,7 @@ int get_session_name(int code, int i, std::string_view what, std::string& text, 
 }
 
 void set_wa_header_text(int k, std::string_view text) {
-  if (k >= 1 && k <= 4) work_area.naming_word(k) = text;
+  if (k >= 1 && k <= 4) writable_work_area().naming_word(k) = text;
 }
 
 void convert_to_ansi(std::string& text) {

@@ -103,7 +103,7 @@ bool var_exists_with_length(int v, int& length) {
 
 void set_var_entry(int v, std::int32_t a, std::int32_t b, std::int32_t c, int k) {
   if (!in_directory(v)) return;
-  DirectoryEntry& e = work_area.directory[v];
+  DirectoryEntry& e = writable_work_area().directory[v];
   switch (k) {
     case 0:
       e.length = a;
@@ -155,7 +155,7 @@ void get_var_summary(int v, float& minimum, float& maximum, float& median) {
 
 void set_var_summary(int v, float minimum, float maximum, float median) {
   if (!in_directory(v)) return;
-  DirectoryEntry& e = work_area.directory[v];
+  DirectoryEntry& e = writable_work_area().directory[v];
   e.minimum = minimum;
   e.maximum = maximum;
   e.median = median;

@@ -26,16 +26,16 @@ void restore_naming_words() {
   std::string record;
   if (find_profile_entry(0, "NRC=", value, record) != 0) return;
   std::string padded = fixed(record, 4 + 2 * NAMING_WORD_LENGTH);
-  work_area.column_name = std::string_view(padded).substr(4, NAMING_WORD_LENGTH);
-  work_area.row_name = std::string_view(padded).substr(4 + NAMING_WORD_LENGTH, NAMING_WORD_LENGTH);
+  writable_work_area().column_name = std::string_view(padded).substr(4, NAMING_WORD_LENGTH);
+  writable_work_area().row_name = std::string_view(padded).substr(4 + NAMING_WORD_LENGTH, NAMING_WORD_LENGTH);
 }
 
 }  // namespace
 
 void reset_work_area(int keep_naming, int clear_link, int relabel) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   wa.gvar_description.clear();
-  tie_description.clear();
+  writable_tie_description().clear();
   session_switches.switches[SW_WA_HAS_DATA] = 0;
   wa.casid_state[1] = "none";
   wa.casid_state[2] = "dflt";

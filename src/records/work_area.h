@@ -37,11 +37,13 @@ struct WorkArea {
   std::array<Text<8>, NDIR + 1> labels{};        // [1..102]; 101 WA name, 102 "Default"
   std::array<Text<48>, NDIR + 1> descriptors{};  // [1..102]
   std::array<Text<4>, MCAS + 1> casids{};        // [1..3000]
-  std::array<float, 6> result_reals{};           // [1..5] = $5..$9
-  std::array<std::int32_t, 6> result_ints{};     // [1..5] = $0..$4
-  std::int32_t stack_source = -1;                // result variable that STACK collects; negative = off
-  std::int32_t stack_target = 0;                 // var# receiving the stacked values
-  std::int32_t stack_next_case = 0;              // next case of the target to fill
+  // The status values $0..$9 that every command may set, also one that changes no data: they are
+  // no values or attributes of the work area, and are written through its read-only view too.
+  mutable std::array<float, 6> result_reals{};        // [1..5] = $5..$9
+  mutable std::array<std::int32_t, 6> result_ints{};  // [1..5] = $0..$4
+  std::int32_t stack_source = -1;                     // result variable that STACK collects; negative = off
+  std::int32_t stack_target = 0;                      // var# receiving the stacked values
+  std::int32_t stack_next_case = 0;                   // next case of the target to fill
   // The data matrix, var# varying fastest. It has no initialiser: the one work area lives in
   // static storage, which starts as zeros, and so start-up writes none of its pages.
   std::array<float, NVAR * MCAS> values;
@@ -61,11 +63,22 @@ struct WorkArea {
 
   // Text of naming word k (1..4).
   Text<20>& naming_word(int k) { return k == 1 ? column_name : k == 2 ? row_name : k == 3 ? x_name : y_name; }
+  const Text<20>& naming_word(int k) const {
+    return k == 1 ? column_name : k == 2 ? row_name : k == 3 ? x_name : y_name;
+  }
 };
 
-extern WorkArea work_area;
+// The work area as every command sees it: read-only.
+extern const WorkArea& work_area;
 
-// Description of the ties set by TIE; blanked by the work-area reset.
-extern Text<48> tie_description;
+// Description of the ties set by TIE; blanked by the work-area reset. Read-only as above.
+extern const Text<48>& tie_description;
+
+// The same two for their writers: the result store, the reads, the commands that make or manage
+// data, and the reset. Which objects of the program may call these is checked on the compiled
+// objects' symbols (scripts/routes.table, class work-area-writes); everywhere else the work area
+// is const, so that a write outside the writers does not compile.
+WorkArea& writable_work_area();
+Text<48>& writable_tie_description();
 
 }  // namespace kav

@@ -932,7 +932,7 @@ void apply_profile_setting(std::string_view record, int& status) {
     int first = key == "NRC" ? 1 : 3;
     for (int k = 0; k < 2; ++k) {
       std::string field = col(r, static_cast<std::size_t>(5 + 20 * k), static_cast<std::size_t>(24 + 20 * k));
-      if (field.substr(0, 2) != "  ") work_area.naming_word(first + k) = field;
+      if (field.substr(0, 2) != "  ") writable_work_area().naming_word(first + k) = field;
     }
   } else if (key == "SPC") {
     apply_special_characters(r);

@@ -281,7 +281,7 @@ int item_editor(int sf) {
 // Naming word k (1 ROWNAME, 2 COLNAME, 3 XNAME, 4 YNAME).
 int item_naming(int k, int sf) {
   if (sf == 0) {
-    Text<20>& name = work_area.naming_word(k);
+    Text<20>& name = writable_work_area().naming_word(k);
     if (option_table.quoted_count > 0) {
       name = option_table.quoted_text.columns(
           1, static_cast<std::size_t>(std::max(option_table.quoted_length, 1)));

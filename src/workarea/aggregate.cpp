@@ -429,14 +429,14 @@ void write_results(Plan& plan, int kept, const std::vector<float>& columns,
     ++position;
     kept_group[at(position)] = plan.state[at(i)] == FIRST_OF_GROUP ? plan.group_of[at(i)] : 0;
     if (plan.document == 1) {
-      work_area.casids[at(position)] = work_area.casids[at(i)];
-      work_area.gvar_groups[at(position)] = work_area.gvar_groups[at(i)];
+      writable_work_area().casids[at(position)] = writable_work_area().casids[at(i)];
+      writable_work_area().gvar_groups[at(position)] = writable_work_area().gvar_groups[at(i)];
     }
   }
   for (int k = 1; k <= plan.listed; ++k) {
     const int t = plan.targets[at(k)];
     const float* column = &columns[at(k - 1) * at(kept)];
-    for (int p = 1; p <= kept; ++p) work_area.x(t, p) = column[p - 1];
+    for (int p = 1; p <= kept; ++p) writable_work_area().x(t, p) = column[p - 1];
   }
 }
 
@@ -447,7 +447,7 @@ int update_directory(const Plan& plan, int kept) {
     if (!plan.new_vars) {
       set_var_entry(t, kept, 0, 0, 2);
       if (update_var_summary(t, 0) != 0) return 1;
-      work_area.descriptors[at(t)].put(46, "*a*");
+      writable_work_area().descriptors[at(t)].put(46, "*a*");
     } else {
       const int v = plan.vars[at(k)];
       Text<48> descriptor;
@@ -471,8 +471,8 @@ int rewrite_documentation(const Plan& plan, int kept, const std::vector<std::int
       const int j = kept_group[at(p)];
       if (j == 0) continue;
       const std::int32_t code = plan.groups[at(j)];
-      work_area.casids[at(p)] = group_casid(code);
-      work_area.gvar_groups[at(p)] = code;
+      writable_work_area().casids[at(p)] = group_casid(code);
+      writable_work_area().gvar_groups[at(p)] = code;
     }
   }
   if (work_area.gvar_length > 0 && keyword_given("NOG", 3) == 0) {
@@ -482,14 +482,14 @@ int rewrite_documentation(const Plan& plan, int kept, const std::vector<std::int
     const auto distinct = std::unique(codes.begin(), codes.end()) - codes.begin();
     if (distinct == kept) {
       if (put_text(OUT, ">>> GVAR dropped (each case is in a different group).") != 0) return 1;
-      work_area.gvar_length = 0;
-      work_area.group_label_count = 0;
-      for (auto& label : work_area.group_labels) label.clear();
+      writable_work_area().gvar_length = 0;
+      writable_work_area().group_label_count = 0;
+      for (auto& label : writable_work_area().group_labels) label.clear();
     } else {
-      work_area.gvar_length = kept;
+      writable_work_area().gvar_length = kept;
     }
   }
-  work_area.row_name = "ag_" + std::string(work_area.row_name.columns(1, 10));
+  writable_work_area().row_name = "ag_" + std::string(writable_work_area().row_name.columns(1, 10));
   return 0;
 }
 

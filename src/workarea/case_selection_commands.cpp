@@ -531,7 +531,7 @@ int missval() {
 // Moves the values of 1..n of every existing variable, the casids and the GVAR group numbers
 // so that new case i holds old case order[i].
 void permute_cases(const std::vector<std::int32_t>& order, int n) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   std::vector<float> old_values(static_cast<std::size_t>(n) + 1);
   for (int v = 1; v <= NVAR; ++v) {
     if (wa.directory[v].length == 0 || type_digit(wa.directory[v].type_code) == 0) continue;

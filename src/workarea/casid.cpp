@@ -126,7 +126,7 @@ struct Run {
 };
 
 Text<4>& casid_at_list(int i) {
-  return work_area
+  return writable_work_area()
       .casids[static_cast<std::size_t>(case_selection.selected_cases[static_cast<std::size_t>(i)])];
 }
 
@@ -163,7 +163,7 @@ int add_refused() {
 
 // Installs the new set (or the edited casids when edit is true).
 int install(Run& r, bool edit) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (r.justify && !word("NOJ"))
     for (int i = 1; i <= r.n; ++i)
       r.next[static_cast<std::size_t>(i)] = closed_up(r.next[static_cast<std::size_t>(i)].view());
@@ -240,7 +240,7 @@ int period(Run& r) {
 }
 
 int reset_from_map_file(Run& r) {
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   if (wa.casid_state[1] == "none") {
     write_message(5, "No casids on user file.");
     return 1;
@@ -482,7 +482,7 @@ int show_kind() {
 int single_casid() {
   int c = 0;
   if (check_int_range(c, named_value(letter_slot('C')), 1, MCAS, "CASE=cas#") != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (option_table.quoted_count > 0) {
     wa.casids[static_cast<std::size_t>(c)] = option_table.quoted_text.view();
   } else if (put_text(-SCREEN, std::string(wa.row_name.trimmed())) != 0 ||
@@ -506,7 +506,7 @@ bool reset_asked() {
 }
 
 int rest_of_table(Run& r) {
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   // The shifts and the rotation move the characters of the casid's four bytes.
   if (word("ROT")) {
     return edit_casids(r, [](const std::string& c) {
@@ -697,7 +697,7 @@ int cmd_casid() {
   if (word("PER")) return period(r);
   if (option_table.quoted_count > 0) {
     if (word("ADD")) return add_refused();
-    work_area.casid_state[2] = option_table.quoted_text.view();
+    writable_work_area().casid_state[2] = option_table.quoted_text.view();
     return 0;
   }
   if (word("JUS")) {

@@ -320,7 +320,7 @@ int data_scan(Scan& scan) {
     if (replacement) return std::fabs(x - missing_value) < 1.0e-5f;
     return low <= x && x <= high;
   };
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int j = 1; j <= current_vlist.count; ++j) {
     const int v = current_vlist.variables[static_cast<std::size_t>(j)];
     int length = 0;
@@ -346,7 +346,7 @@ int data_scan(Scan& scan) {
 int labels_scan(Scan& scan) {
   const int ch = scan.channel;
   if (put_text(ch, "Checking labels") != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   auto exists = [](int v) {
     int length = 0;
     return var_exists_with_length(v, length);
@@ -394,7 +394,7 @@ int casids_scan(Scan& scan) {
   if (put_text(ch, "Checking casids...") != 0) return 1;
   int n = get_session_value(6, 0);
   n = n > 0 ? std::min(n, MCAS) : MCAS;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   // The later cases of each casid, so that every case meets only its own duplicates.
   std::unordered_map<std::string, std::vector<int>> by_casid;
   by_casid.reserve(static_cast<std::size_t>(n));
@@ -441,7 +441,7 @@ int casids_scan(Scan& scan) {
 int documentation_scan(Scan& scan) {
   const int ch = scan.channel;
   if (put_text(ch, "Scanning for incomplete documentation") != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int v = 1; v <= NVAR; ++v) {
     int length = 0;
     if (!var_exists_with_length(v, length)) continue;

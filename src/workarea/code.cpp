@@ -369,7 +369,7 @@ int store_codes(CodeState& s) {
   descriptor.resize(8, ' ');
   descriptor += " coded " + trimmed_copy(s.method);
   if (descriptor.size() > 48) descriptor.resize(48);
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const std::string code_label(utf8_prefix("C_" + label, 8));
   int dest = s.dest;
   // In place: refused before anything is stored.

@@ -169,7 +169,7 @@ int varops_standardize_normalize(int code) {
   if (write_header(dividing, basis) != 0) return 1;
   std::vector<ResultVariable> results;
   std::array<float, MCAS + 1>& y = scratch_vectors.work1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int i = 1; i <= current_vlist.count; ++i) {
     const int v = listed(i);
     if (!check_var_writable(v, 0)) continue;

@@ -246,7 +246,7 @@ int first_listed(const VariableList& vlist, int& v) {
 
 // SAVE step 2 in one direction or the other.
 void copy_save_area(bool to_save) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   EditSaveArea& sa = edit_save_area;
   if (to_save) {
     sa.values = wa.values;
@@ -383,7 +383,7 @@ int set_command() {
 
 int clear_stamps() {
   for (int v = 1; v <= NVAR; ++v) {
-    Text<48>& d = work_area.descriptors[static_cast<std::size_t>(v)];
+    Text<48>& d = writable_work_area().descriptors[static_cast<std::size_t>(v)];
     if (d.at(48) == '*') d.put(46, "   ");
   }
   return put_text(EDIT_SCREEN, ">>> modification stamps cleared");
@@ -666,7 +666,7 @@ int edit_length(int v) {
 }
 
 void edit_stamp(int v, std::string_view stamp) {
-  if (v >= 1 && v <= NVAR) work_area.descriptors[static_cast<std::size_t>(v)].put(46, stamp);
+  if (v >= 1 && v <= NVAR) writable_work_area().descriptors[static_cast<std::size_t>(v)].put(46, stamp);
 }
 
 int edit_count_line(int count) {

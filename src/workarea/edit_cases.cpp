@@ -53,7 +53,7 @@ std::vector<int> operated_variables() {
 void delete_cases(int v, std::span<const int> cases) {
   const int n = edit_length(v);
   if (n == 0) return;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   int kept = 0;
   std::size_t next = 0;
   int removed = 0;
@@ -80,7 +80,7 @@ void delete_cases(int v, std::span<const int> cases) {
 // to the current variable's old length (or the GVAR length when that is larger) the later casids
 // and group numbers move down; the positions left at the end get the casid "****" and group 0.
 void delete_casids(std::span<const int> cases, int old_length) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const int range = std::min(std::max(old_length, wa.gvar_length), MCAS);
   int kept = 0;
   std::size_t next = 0;
@@ -118,7 +118,7 @@ int insert_case(int v, int at) {
   float value = 0.0f;
   std::string prompt = "Enter value for var#:" + work_area.labels[static_cast<std::size_t>(v)].str();
   if (get_real_option(0, OPTION_REQUIRED, 0, 0.0f, 0.0f, 0.0f, prompt, value) != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int c = n; c >= a + 1; --c) wa.x(v, c + 1) = wa.x(v, c);
   wa.x(v, a + 1) = value;
   set_var_entry(v, n + 1, 0, 0, 2);
@@ -130,7 +130,7 @@ int insert_case(int v, int at) {
 int insert_casids(int v, int at, int count, int group) {
   std::vector<Text<4>> ids(static_cast<std::size_t>(count) + 1);
   if (prompt_case_ids(count, ids) != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const int n = edit_length(v);
   if (at == 0) {
     for (int j = std::max(n - count + 1, 1), k = std::max(count - n, 0) + 1; j <= n; ++j, ++k) {
@@ -167,7 +167,7 @@ int add_typed(int n) {
     if (prompt_value_list(std::span<float>(values.data(), static_cast<std::size_t>(n) + 1), n, got, 0, 0,
                           0) != 0)
       return 1;
-    for (int k = 1; k <= n; ++k) work_area.x(w, length + k) = values[static_cast<std::size_t>(k)];
+    for (int k = 1; k <= n; ++k) writable_work_area().x(w, length + k) = values[static_cast<std::size_t>(k)];
     set_var_entry(w, length + n, 0, 0, 2);
     if (update_var_summary(w, 0) != 0) return 1;
   }
@@ -231,7 +231,8 @@ int add_from_file(int n) {
       write_message(62, "Warning end of file found.");
       break;
     }
-    for (int k = 1; k <= n; ++k) work_area.x(w, length + k) = values[static_cast<std::size_t>(k - 1)];
+    for (int k = 1; k <= n; ++k)
+      writable_work_area().x(w, length + k) = values[static_cast<std::size_t>(k - 1)];
     set_var_entry(w, length + n, 0, 0, 2);
     if (update_var_summary(w, 0) != 0) return 1;
     ++filled;
@@ -256,7 +257,7 @@ int case_entry(const VariableList& list, int first, int n) {
     if (prompt_value_list(values, nv, got, 0, 0, 0) != 0) return 1;
     for (int k = 1; k <= nv; ++k) {
       const int v = list.variables[static_cast<std::size_t>(k)];
-      if (v >= 1 && v <= NVAR) work_area.x(v, c) = values[static_cast<std::size_t>(k)];
+      if (v >= 1 && v <= NVAR) writable_work_area().x(v, c) = values[static_cast<std::size_t>(k)];
     }
   }
   return 0;

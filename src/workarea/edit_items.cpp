@@ -191,7 +191,7 @@ int show_type(int v) {
 // Mode 1: the item of code.
 int show(int code, int immediate, int column) {
   EditorState& es = editor_state;
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   const int v = es.current_var;
   es.item_kind = 0;
   float minimum = 0.0f;
@@ -255,7 +255,7 @@ int show(int code, int immediate, int column) {
 // Mode 2: the item of code takes the new value or text at column.
 int alter(int code, int column) {
   EditorState& es = editor_state;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const int v = es.current_var;
   float value = 0.0f;
   std::string text;
@@ -404,7 +404,7 @@ int corr_line(std::string line, std::array<bool, NVAR + 1>& changed, int immedia
     replace = true;
   }
   if (replace) {
-    work_area.x(es.current_var, pointer()) = es.correction_value;
+    writable_work_area().x(es.current_var, pointer()) = es.correction_value;
     edit_stamp(es.current_var, "*e*");
     changed[static_cast<std::size_t>(es.current_var)] = true;
     es.current_case = pointer() + 1;

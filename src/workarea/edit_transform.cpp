@@ -116,7 +116,7 @@ int recode(float newval, float oldval) {
   for (int i = 1; i <= n; ++i) {
     const float s = edit_save_area.x(v, i);
     if (within_tolerance(s, oldval, fuzz, false)) {
-      work_area.x(v, i) = newval;
+      writable_work_area().x(v, i) = newval;
       ++count;
     }
   }
@@ -134,7 +134,7 @@ int put_if(const Condition& condition, int ifvar, float newval) {
   int count = 0;
   for (int i = 1; i <= n; ++i) {
     if (condition.holds(edit_save_area.x(ifvar, i))) {
-      work_area.x(v, i) = newval;
+      writable_work_area().x(v, i) = newval;
       ++count;
     }
   }
@@ -152,7 +152,7 @@ int copy_saved(int src) {
   const int v = editor_state.current_var;
   int n = 0;
   if (source_length(src, n) != 0) return 1;
-  for (int i = 1; i <= n; ++i) work_area.x(v, i) = edit_save_area.x(src, i);
+  for (int i = 1; i <= n; ++i) writable_work_area().x(v, i) = edit_save_area.x(src, i);
   set_var_entry(v, 1, 0, 0, 1);
   set_var_entry(v, n, 0, 0, 2);
   edit_stamp(v, "*r*");
@@ -166,7 +166,7 @@ int copy_if(const Condition& condition, int src, int ifvar) {
   int count = 0;
   for (int i = 1; i <= n; ++i) {
     if (condition.holds(edit_save_area.x(ifvar, i))) {
-      work_area.x(v, i) = edit_save_area.x(src, i);
+      writable_work_area().x(v, i) = edit_save_area.x(src, i);
       ++count;
     }
   }
@@ -175,7 +175,7 @@ int copy_if(const Condition& condition, int src, int ifvar) {
 
 // Cases 1..n of every existing variable, the casids and the group numbers in the order of index.
 void reorder_cases(int n, const std::vector<std::int32_t>& index) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   std::vector<float> rows(static_cast<std::size_t>(n) * NVAR);
   std::copy_n(wa.values.begin(), rows.size(), rows.begin());
   std::vector<int> existing;
@@ -206,7 +206,7 @@ void sort_casids(int n, int descending, std::vector<std::int32_t>& index) {
 
 // One REORDER target: t takes everything of the saved variable s.
 void take_saved_variable(int t, int s) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const EditSaveArea& sa = edit_save_area;
   wa.labels[static_cast<std::size_t>(t)] = sa.labels[static_cast<std::size_t>(s)];
   wa.descriptors[static_cast<std::size_t>(t)] = sa.descriptors[static_cast<std::size_t>(s)];
@@ -331,7 +331,7 @@ int edit_sort() {
     std::vector<float> column(static_cast<std::size_t>(n));
     for (int c = 1; c <= n; ++c) column[static_cast<std::size_t>(c - 1)] = work_area.x(v, c);
     shell_sort_real(column.data(), n);
-    for (int c = 1; c <= n; ++c) work_area.x(v, c) = column[static_cast<std::size_t>(c - 1)];
+    for (int c = 1; c <= n; ++c) writable_work_area().x(v, c) = column[static_cast<std::size_t>(c - 1)];
     return 0;
   }
   const int descending = keyword_given("DES", 3) == 1 ? 1 : 0;
@@ -368,15 +368,15 @@ int edit_create() {
       get_int_option(letter_slot('N'), OPTION_REQUIRED, 1, 0, 1, MCAS, "N of Cases=", n) != 0 ||
       get_real_option(letter_slot('C'), OPTION_DEFAULT, 0, 0.0f, 0.0f, 0.0f, "Const", constant) != 0)
     return 1;
-  for (int c = 1; c <= n; ++c) work_area.x(v, c) = constant;
-  work_area.labels[static_cast<std::size_t>(v)] = "create";
-  work_area.descriptors[static_cast<std::size_t>(v)].clear();
+  for (int c = 1; c <= n; ++c) writable_work_area().x(v, c) = constant;
+  writable_work_area().labels[static_cast<std::size_t>(v)] = "create";
+  writable_work_area().descriptors[static_cast<std::size_t>(v)].clear();
   set_var_entry(v, n, 1, 0, 0);
   return update_var_summary(v, 0);
 }
 
 int edit_move() {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const EditSaveArea& sa = edit_save_area;
   int form = 0;
   constexpr std::array<std::string_view, 4> FORMS{"DATA", "LABE", "DESC", "CASI"};
@@ -431,7 +431,7 @@ int edit_reorder() {
 }
 
 int edit_construct() {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const EditSaveArea& sa = edit_save_area;
   std::array<std::int32_t, NVAR + 1> row_keys{};
   std::array<std::int32_t, MCAS + 1> column_keys{};

@@ -51,7 +51,7 @@ int cmd_erase() {
   reset_work_area(0, 1, 1);
   if (put_text(7, ">>> WA erased.") != 0) return 1;
   session_switches.switches[SW_WA_HAS_DATA] = 0;
-  if (keyword_given("ZERO", 4) == 1) work_area.values.fill(0.0f);
+  if (keyword_given("ZERO", 4) == 1) writable_work_area().values.fill(0.0f);
   refresh_wa_summary();
   show_wa_status();
   return 0;

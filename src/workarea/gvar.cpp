@@ -250,7 +250,7 @@ int store(int v) {
     }
   }
 
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int i = 1; i <= n; ++i)
     wa.gvar_groups[static_cast<std::size_t>(i)] = groups[static_cast<std::size_t>(i)];
   wa.gvar_length = n;
@@ -287,7 +287,7 @@ int from_selection() {
   }
   base = std::clamp(base, 0, MCAS);
   count = std::clamp(count, 0, MCAS);
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int c = 1; c <= base; ++c) wa.gvar_groups[static_cast<std::size_t>(c)] = 2;
   for (int i = 1; i <= count; ++i) {
     int c = cs.selected_cases[static_cast<std::size_t>(i)];
@@ -303,7 +303,7 @@ int from_selection() {
 
 // glist DEFINE ["name"]: the members of each listed group typed as casids.
 int define() {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (current_vlist.count < 1) {
     write_message(3, "Variable list is empty (none specified or all wrong types.)");
     return 1;
@@ -348,7 +348,7 @@ int from_casids() {
   int last = CASID_CHARACTERS;
   if (count >= 1 && check_int_range(first, values[1], 1, CASID_CHARACTERS, "pos=(first") != 0) return 1;
   if (count >= 2 && check_int_range(last, values[2], first, CASID_CHARACTERS, "pos=(,last)") != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   std::map<std::string, std::int32_t> opened;
   for (int c = 1; c <= n; ++c) {
     std::string part(wa.casids[static_cast<std::size_t>(c)].columns(static_cast<std::size_t>(first),
@@ -364,7 +364,7 @@ int from_casids() {
 
 // SET [LENGTH=n] ["name"].
 int set_length_name() {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   int length = wa.gvar_length;
   if (get_int_option(SLOT_L, OPTION_UNCHANGED, RANGE_LO_HI, 0, 1, MCAS, "Length=", length) != 0) return 1;
   wa.gvar_length = length;
@@ -391,7 +391,7 @@ int swap(int v) {
   int total = 0;
   int n = 0;
   if (fetch_selected_values(total, n, v) != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (n != wa.gvar_length) {
     write_message(76, "GVAR and swap variable do no agree in length.");
     return 1;
@@ -417,7 +417,7 @@ int swap(int v) {
 
 // DROP or DELETE.
 int drop() {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   wa.group_label_count = 0;
   wa.gvar_length = 0;
   wa.gvar_description.clear();

@@ -62,7 +62,7 @@ bool word(std::string_view w) {
 }
 
 int& group_of(int c) {
-  return work_area.gvar_groups[static_cast<std::size_t>(c)];
+  return writable_work_area().gvar_groups[static_cast<std::size_t>(c)];
 }
 
 // Members of each group of ids[1..k], in the same order.
@@ -121,7 +121,7 @@ int name_one_group() {
   } else if (prompt_group_name(default_name(g), current_name(g), name) != 0) {
     return 1;
   }
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int p = wa.group_label_count + 1; p < g; ++p)
     wa.group_labels[static_cast<std::size_t>(p)] = default_name(p);
   wa.group_label_count = std::max(wa.group_label_count, g);
@@ -133,7 +133,7 @@ int name_all_groups() {
   GroupList ids{};
   int k = 0;
   if (sorted_group_ids(k, ids) != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int i = 1; i <= k; ++i) {
     const int g = ids[static_cast<std::size_t>(i)];
     if (g == 0) continue;
@@ -269,7 +269,7 @@ int gvar_renumber() {
     const int g = ids[static_cast<std::size_t>(i)];
     renumbered[g] = (g == 0 && !include_zero) ? 0 : next++;
   }
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int c = 1; c <= wa.gvar_length; ++c) group_of(c) = renumbered[group_of(c)];
   // Names move with their groups; a position left between named ones gets the default text, a
   // name moved past the last nameable group is dropped.
@@ -294,7 +294,7 @@ int gvar_recode() {
   if (gvar_is_line() != 0) return 1;
   int into = 0;
   if (get_int_option(letter_slot('I'), OPTION_DEFAULT, 1, 0, 1, MCAS, "INTO=newval", into) != 0) return 1;
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   if (named_value_given(letter_slot('G')) != 0) {
     int g = 0;
     if (get_int_option(letter_slot('G'), OPTION_DEFAULT, 1, 0, 1, wa.gvar_length, "Group=g#", g) != 0)
@@ -376,7 +376,7 @@ int gvar_ginfo() {
 
 int gvar_members() {
   if (gvar_is_line() != 0) return 1;
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   GroupList cases{};
   if (named_value_given(letter_slot('G')) != 0) {
     const int g = truncate_to_int(std::fabs(static_cast<double>(named_value(letter_slot('G')))));

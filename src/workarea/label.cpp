@@ -77,10 +77,10 @@ bool word(std::string_view w) {
 }
 
 Text<8>& label_of(int v) {
-  return work_area.labels[static_cast<std::size_t>(v)];
+  return writable_work_area().labels[static_cast<std::size_t>(v)];
 }
 Text<48>& descriptor_of(int v) {
-  return work_area.descriptors[static_cast<std::size_t>(v)];
+  return writable_work_area().descriptors[static_cast<std::size_t>(v)];
 }
 
 bool exists(int v) {
@@ -359,7 +359,7 @@ void apply_rename(Rename rule, int v, int doc_check, int part, bool nodel) {
       break;
     }
     case Rename::transpose: {
-      Text<4>& casid = work_area.casids[static_cast<std::size_t>(v)];
+      Text<4>& casid = writable_work_area().casids[static_cast<std::size_t>(v)];
       const std::string old = casid.str();
       casid = l;
       next =

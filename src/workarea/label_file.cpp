@@ -38,7 +38,7 @@ int report_first_record(const LabelFileHeader& header, const LabelFileRecord& fi
 }
 
 void apply_keyword(const LabelFileRecord& r) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   switch (r.keyword) {
     case LabelFileKeyword::gvar:
       wa.gvar_description = r.text.view();
@@ -59,7 +59,7 @@ void apply_keyword(const LabelFileRecord& r) {
       wa.naming_word(4) = r.text.view();
       break;
     case LabelFileKeyword::table:
-      tie_description = r.text.view();
+      writable_tie_description() = r.text.view();
       break;
     default:  // $TIE belongs to the alternate-language reader; other keywords are ignored
       break;

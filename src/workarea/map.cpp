@@ -157,7 +157,7 @@ int copy_map_lines(const MapFileReader& in, int work_unit, const Text<4>& map_id
 }  // namespace
 
 int map_read(const Text<4>* casids, int maximum, int map_unit, int work_unit) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   MapFileReader in{map_unit, ""};
   in.name = option_table.quoted_count > 0 ? std::string(option_table.quoted_text.trimmed())
                                           : std::string(wa.casid_state[2].trimmed()) + "MAP";
@@ -347,7 +347,7 @@ int show_help() {
 // The map that belongs to the requested id: its casids and descriptor, with the map unit
 // positioned at its first line record. 0, or 1 after the message (units closed).
 int locate_map(const Text<4>& requested, std::vector<Text<4>>& map_casids, Text<48>& descriptor, int& unit) {
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   if (requested == wa.casid_state[1] && map_work_state.active_map == 1) {
     unit = file_units[MAP_WORK_UNIT];
     if (open_map_work_file(unit, false) != 0) return 1;
@@ -617,7 +617,7 @@ int value_symbols_of_variable(Bins& b, std::vector<std::string>& value_symbols, 
 
 int cmd_map() {
   if (session_switches.help_request() != 0) return show_help();
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   if (word("CRE")) {
     if (map_read(wa.casids.data(), MCAS, file_units[LIBRARY_UNIT], file_units[MAP_WORK_UNIT]) != 0) return 1;
     reset_command_options();

@@ -83,7 +83,7 @@ int cmd_match() {
   }
   const int k_valid = static_cast<int>(list.size());
   if (k_valid < m && note_count(m - k_valid, " cases will be removed (not in WA)") != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   wa.result_ints[1] = k_valid;
   if (k_valid == 0) {
     // Nothing to match: the variables keep their values rather than losing all of them.

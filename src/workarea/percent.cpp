@@ -190,7 +190,7 @@ int percent(int n, const Base& base, float rep) {
   int zero = 0;
   int above = 0;
   std::array<float, MCAS + 1>& y = scratch_vectors.work1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   std::vector<ResultVariable> results;
   std::vector<float> result_centres;
   for (int j = 1; j <= current_vlist.count; ++j) {

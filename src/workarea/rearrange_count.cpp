@@ -101,7 +101,7 @@ int cmd_rearrange() {
   const int start = named_int('S', 1);
   const int limit = named_int('N', 0);
   const float replacement = static_cast<float>(named_int('V', 0));
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   int last_label_var = 0;
   for (int i = 1; i <= current_vlist.count; ++i) {
     const int v = listed(i);

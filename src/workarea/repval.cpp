@@ -205,7 +205,7 @@ int update(const Options& o) {
     for (int j = 2; j <= current_vlist.count && !done; ++j) {
       const float x = work_area.x(listed(j), c);
       if (o.missing.is(x)) continue;
-      work_area.x(v, c) = x;
+      writable_work_area().x(v, c) = x;
       done = true;
     }
     done ? ++updates : ++still;
@@ -231,7 +231,7 @@ int replace_by_value(const Options& o) {
     int c = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
       if (!o.missing.is(x[i])) continue;
-      work_area.x(v, case_at(static_cast<int>(i) + 1)) = value;
+      writable_work_area().x(v, case_at(static_cast<int>(i) + 1)) = value;
       ++c;
     }
     work_area.result_ints[1] = c;
@@ -290,7 +290,7 @@ int groupwise(const Options& o) {
         it = statistics.emplace(g, std::make_pair(enough, enough ? statistic(o, pool) : 0.0f)).first;
       }
       if (it->second.first) {
-        work_area.x(v, case_at(i)) = it->second.second;
+        writable_work_area().x(v, case_at(i)) = it->second.second;
         ++count;
         continue;
       }
@@ -338,7 +338,7 @@ int casewise(const Options& o) {
       if (!o.missing.is(x)) pool.push_back(x);
     }
     if (static_cast<int>(pool.size()) >= o.nmin) {
-      work_area.x(v, c) = statistic(o, pool);
+      writable_work_area().x(v, c) = statistic(o, pool);
       ++replaced;
       continue;
     }
@@ -376,7 +376,7 @@ int variable_imputation(const Options& o) {
       const float fill = statistic(o, pool);
       for (std::size_t i = 0; i < x.size(); ++i) {
         if (!o.missing.is(x[i])) continue;
-        work_area.x(v, case_at(static_cast<int>(i) + 1)) = fill;
+        writable_work_area().x(v, case_at(static_cast<int>(i) + 1)) = fill;
         ++count;
       }
     }

@@ -77,7 +77,7 @@ std::string number_ranges(const std::vector<int>& numbers) {
 
 int cmd_reshape() {
   if (session_switches.help_request() != 0) return answer_help_request(RESHAPE_HELP);
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (session_switches.switches[SW_WA_HAS_DATA] == 0) {
     write_message(15, "WA empty - no data.");
     return 1;

@@ -68,7 +68,7 @@ int select_command() {
   int n = 0;
   int base = 0;
   if (check_analysis_variables(current_vlist, n, base, 9) != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   // The list addresses cases of its own length only: a variable of another length has no
   // values at the listed cases.
   for (int v = 1; v <= NVAR; ++v) {
@@ -176,7 +176,7 @@ int cmd_transpose() {
   if (session_switches.help_request() != 0) return answer_help_request(TRANSPOSE_HELP);
   if (!wa_holds_data()) return 1;
   refresh_wa_summary();
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (wa.directory[NVAR + 1].tie != 1) {
     write_message(38, "WA should be rectangular.");
     return 1;
@@ -224,7 +224,7 @@ int cmd_transpose() {
       set_var_entry(i, old_groups[static_cast<std::size_t>(i)], 0, 0, 3);
     }
     std::swap(wa.column_name, wa.row_name);
-    std::swap(wa.gvar_description, tie_description);
+    std::swap(wa.gvar_description, writable_tie_description());
     wa.gvar_length = wa.gvar_groups[1] == 0 ? 0 : m;
     if (put_text(SCREEN, "WA transposed.") != 0) return 1;
   }

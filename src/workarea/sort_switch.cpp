@@ -63,7 +63,7 @@ bool room_for_key(int nkeys) {
 
 int sort_command() {
   refresh_wa_summary();
-  WorkArea& wa = work_area;
+  const WorkArea& wa = work_area;
   const DirectoryEntry& totals = wa.directory[NVAR + 1];
   if (totals.tie != 1) {
     write_message(38, "WA should be rectangular.");

@@ -129,7 +129,7 @@ int store_ties(int v) {
     set_var_entry(u, truncate_to_int(std::fabs(static_cast<double>(x))), 0, 0, 3);
   }
   if (put_text(OUT, "Variable ties stored.") != 0) return 1;
-  tie_description = descriptor;
+  writable_tie_description() = descriptor;
   return 0;
 }
 
@@ -206,7 +206,7 @@ int run_form() {
   if (word("STO")) return store_ties(current_vlist.count >= 1 ? current_vlist.variables[1] : 0);
   const bool quoted = option_table.quoted_count > 0;
   if (quoted && word("SET")) {
-    tie_description = option_table.quoted_text.view();
+    writable_tie_description() = option_table.quoted_text.view();
     return 0;
   }
   if (quoted) return ties_from_mask();

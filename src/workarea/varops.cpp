@@ -102,7 +102,7 @@ void delete_variable(int v, bool zero) {
   set_var_summary(v, 0.0f, 0.0f, 0.0f);
   set_var_label_descriptor(v, "", "");
   if (zero) {
-    for (int c = 1; c <= MCAS; ++c) work_area.x(v, c) = 0.0f;
+    for (int c = 1; c <= MCAS; ++c) writable_work_area().x(v, c) = 0.0f;
   }
 }
 
@@ -140,7 +140,7 @@ int keep_command() {
 
 int pack_command() {
   if (help_requested()) return answer_help_request(PACK_HELP);
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   int k = 0;
   for (int v = 1; v <= NVAR; ++v) {
     int length = 0;

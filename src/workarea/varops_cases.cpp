@@ -171,7 +171,7 @@ int delete_cases(int keep) {
   const int nkeep = static_cast<int>(kept.size());
   const int ndeleted = static_cast<int>(deletion.size());
 
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const bool per_variable = type_digit(wa.directory[NVAR + 1].type_code) == 0;
   for (int v = 1; v <= NVAR; ++v) {
     const int length = std::abs(wa.directory[v].length);

@@ -38,7 +38,7 @@ int listed(int i) {
 
 // The variable entry, label and descriptor of from become those of to.
 void copy_entry(int from, int to) {
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   wa.directory[to] = wa.directory[from];
   wa.labels[static_cast<std::size_t>(to)] = wa.labels[static_cast<std::size_t>(from)];
   wa.descriptors[static_cast<std::size_t>(to)] = wa.descriptors[static_cast<std::size_t>(from)];
@@ -53,7 +53,7 @@ int end_quiet(int status) {
 
 // Columns 24..48 of a descriptor: the start of the command line and the mark "*t*".
 void mark_cut(int v) {
-  Text<48>& d = work_area.descriptors[static_cast<std::size_t>(v)];
+  Text<48>& d = writable_work_area().descriptors[static_cast<std::size_t>(v)];
   std::string part(command_line.text.columns(1, 21));
   d.put(24, part + " ");
   d.put(46, "*t*");
@@ -73,7 +73,7 @@ int cutout(int v1, int v2) {
   const float end_value = named_value_given(letter_slot('E')) != 0 ? named_value(letter_slot('E')) : n;
   if (check_int_range(e, end_value, s, casids ? MCAS : n, "E=  ") != 0) return 1;
   const int m = e - s + 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (casids) {
     if (put_text(SCREEN, ">>> Warning: changing sequence of casids for WA") != 0) return 1;
     std::vector<Text<4>> taken(static_cast<std::size_t>(m) + 1);
@@ -121,7 +121,7 @@ int ctrans(int target) {
   refresh_wa_summary();
   if (work_area.directory[NVAR + 1].tie != 1 && put_text(SCREEN, ">>> Warning WA not rectangular") != 0)
     return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   std::array<float, NVAR + 1> vector{};
   int m = 0;
   for (int v = s; v <= e; ++v) {
@@ -151,7 +151,7 @@ int varops_copy_move(int code) {
   if (check_var_exists(n, v1, 1) != 0) return 1;
   int target = listed(2);
   if (current_vlist.count < 2 && find_free_var(target) != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   if (target == v1) {
     // A variable copied or moved onto itself stays as it is.
     wa.result_ints[1] = target;
@@ -180,7 +180,7 @@ int varops_swap() {
   int nb = 0;
   if (check_var_exists(nb, v2, 1) != 0 || !check_var_writable(v2, 0)) return 1;
   if (v1 == v2) return 0;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   for (int c = 1; c <= std::max(na, nb); ++c) std::swap(wa.x(v1, c), wa.x(v2, c));
   std::swap(wa.directory[v1], wa.directory[v2]);
   std::swap(wa.labels[static_cast<std::size_t>(v1)], wa.labels[static_cast<std::size_t>(v2)]);
@@ -218,7 +218,7 @@ int varops_combine() {
     write_message(83, "variable to be constructed exceeds mcas");
     return end_quiet(1);
   }
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   const std::int32_t tie = wa.directory[v1].tie;
   for (int k = 1; k <= na; ++k)
     wa.x(target, k) = scratch_vectors.analysis_values[static_cast<std::size_t>(k)];

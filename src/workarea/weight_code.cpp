@@ -116,7 +116,7 @@ int replicate() {
     return 1;
   }
   if (put_int(OUT, 1, n, 1, "New N of cases is :") != 0) return 1;
-  WorkArea& wa = work_area;
+  WorkArea& wa = writable_work_area();
   std::vector<float> copy(static_cast<std::size_t>(m) + 1);
   for (int j = 1; j <= current_vlist.count; ++j) {
     const int v = listed(j);

@@ -81,8 +81,8 @@ class ClusterTest : public testing::SessionTest {
   }
   static void make_var(int v, const std::vector<float>& values) {
     for (std::size_t c = 1; c <= values.size(); ++c) {
-      work_area.x(v, static_cast<int>(c)) = values[c - 1];
-      work_area.casids[c] = "c" + std::to_string(c);
+      writable_work_area().x(v, static_cast<int>(c)) = values[c - 1];
+      writable_work_area().casids[c] = "c" + std::to_string(c);
     }
     set_var_entry(v, static_cast<int>(values.size()), 1, 0, 0);
     update_var_summary(v, 0);
@@ -266,7 +266,7 @@ TEST_F(ClusterTest, SaveSubCommandsAndSelection) {
 TEST_F(ClusterTest, NotANumberIsRefusedAndTheGroupDisplaysKeepGoing) {
   make_var(1, {1, 2, 10, 11, 12, 13});
   make_var(2, {1, 1, 1, 2, 2, 2});
-  work_area.x(1, 2) = std::nanf("");
+  writable_work_area().x(1, 2) = std::nanf("");
   EXPECT_EQ(run("CLUSTER 1 INIT=(1,3)"), 1);
   EXPECT_TRUE(said("not finite"));
   EXPECT_EQ(cluster_partition.valid, 0);

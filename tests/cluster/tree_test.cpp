@@ -34,8 +34,8 @@ class TreeTest : public testing::SessionTest {
   }
   static void make_var(int v, const std::vector<float>& values, const std::vector<std::string>& casids) {
     for (std::size_t c = 1; c <= values.size(); ++c) {
-      work_area.x(v, static_cast<int>(c)) = values[c - 1];
-      if (!casids.empty()) work_area.casids[c] = casids[c - 1];
+      writable_work_area().x(v, static_cast<int>(c)) = values[c - 1];
+      if (!casids.empty()) writable_work_area().casids[c] = casids[c - 1];
     }
     set_var_entry(v, static_cast<int>(values.size()), 1, 0, 0);
     update_var_summary(v, 0);
@@ -109,7 +109,7 @@ TEST_F(TreeTest, CutIntoGroupsAndTheSelection) {
     EXPECT_EQ(work_area.gvar_groups[static_cast<std::size_t>(c)], groups[static_cast<std::size_t>(c - 1)]);
   // Under a selection of cases 2..4 the GVAR of the selected cases would land on cases 1..3.
   run("INCLUDE #1>0");
-  work_area.gvar_length = 0;
+  writable_work_area().gvar_length = 0;
   run("HIERARCHY 1 NCUT=2 NOTREE");
   EXPECT_TRUE(said("STOREGVAR not available with active SELECTION."));
   EXPECT_EQ(work_area.gvar_length, 0);

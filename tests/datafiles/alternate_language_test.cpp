@@ -40,10 +40,10 @@ class AlternateLanguageTest : public testing::SessionTest {
       set_var_label_descriptor(v, "V" + std::to_string(v), "as saved");
     }
     // A label left on a free entry.
-    work_area.labels[7] = "GHOST";
-    work_area.group_label_count = 2;
-    work_area.group_labels[1] = "One";
-    work_area.group_labels[2] = "Two";
+    writable_work_area().labels[7] = "GHOST";
+    writable_work_area().group_label_count = 2;
+    writable_work_area().group_labels[1] = "One";
+    writable_work_area().group_labels[2] = "Two";
   }
   void TearDown() override {
     SessionTest::TearDown();

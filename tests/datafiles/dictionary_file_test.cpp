@@ -16,7 +16,7 @@ class DictionaryTest : public FileReadTest {
     FileReadTest::SetUp();
     write_file("data.txt", "(3F4.0)\n   1   2   3\n");
     ASSERT_EQ(run("*READ RAW \"data.txt\" VARS=3"), 0);
-    work_area.descriptors[2] = "Age in years";
+    writable_work_area().descriptors[2] = "Age in years";
     io->output.clear();
   }
   static std::string label(int v) {

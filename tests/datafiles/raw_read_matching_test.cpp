@@ -79,7 +79,7 @@ TEST_F(MatchTest, NoReportKeepsTheReportOffTheScreen) {
 
 TEST_F(MatchTest, NotRectangularWaTakesTheHighestMatchedCase) {
   ASSERT_EQ(run("*READ RAW \"data.txt\" VARS=2"), 0);
-  work_area.directory[2].length = 2;
+  writable_work_area().directory[2].length = 2;
   refresh_wa_summary();
   ASSERT_EQ(run("*READ RAW \"rec.txt\" VARS=1 MATCHCASES"), 0);
   EXPECT_EQ(length(3), 3);

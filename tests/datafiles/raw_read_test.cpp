@@ -674,9 +674,9 @@ TEST_F(RawReadTest, CodesOutsideTheGroupReturnOne) {
 // ---- Reset and ERASE. ----
 
 TEST_F(RawReadTest, ResetRelabelsAndKeepsValues) {
-  work_area.x(7, 5) = 42.0f;
-  work_area.labels[7] = "HEIGHT";
-  work_area.casids[5] = "zz";
+  writable_work_area().x(7, 5) = 42.0f;
+  writable_work_area().labels[7] = "HEIGHT";
+  writable_work_area().casids[5] = "zz";
   set_var_entry(7, 5, 1, 0, 0);
   reset_work_area(0, 1, 1);
   EXPECT_EQ(work_area.labels[7], "V00007");
@@ -691,9 +691,9 @@ TEST_F(RawReadTest, ResetRelabelsAndKeepsValues) {
 }
 
 TEST_F(RawReadTest, ResetWithoutRelabelKeepsLabelsAndCasids) {
-  work_area.labels[7] = "HEIGHT";
-  work_area.casids[5] = "zz";
-  work_area.gvar_length = 9;
+  writable_work_area().labels[7] = "HEIGHT";
+  writable_work_area().casids[5] = "zz";
+  writable_work_area().gvar_length = 9;
   reset_work_area(0, 1, 0);
   EXPECT_EQ(work_area.labels[7], "HEIGHT");
   EXPECT_EQ(work_area.casids[5], "zz");
@@ -701,23 +701,23 @@ TEST_F(RawReadTest, ResetWithoutRelabelKeepsLabelsAndCasids) {
 }
 
 TEST_F(RawReadTest, ResetBlanksTheGvarAndTieDescriptions) {
-  work_area.gvar_description = "from somewhere";
-  tie_description = "by hand";
-  work_area.group_label_count = 2;
+  writable_work_area().gvar_description = "from somewhere";
+  writable_tie_description() = "by hand";
+  writable_work_area().group_label_count = 2;
   for (int relabel : {0, 1}) {
     reset_work_area(0, 1, relabel);
     EXPECT_TRUE(work_area.gvar_description.trimmed().empty()) << relabel;
     EXPECT_TRUE(tie_description.trimmed().empty()) << relabel;
     EXPECT_EQ(work_area.group_label_count, 0) << relabel;
-    tie_description = "by hand";
+    writable_tie_description() = "by hand";
   }
-  tie_description.clear();
+  writable_tie_description().clear();
 }
 
 TEST_F(RawReadTest, EraseRelabelsAndZeroClearsValues) {
   write_file("data.txt", "(A4,2F8.2)\nc001    1.50    2.00\n");
   ASSERT_EQ(run("*READ RAW \"data.txt\" VARS=2"), 0);
-  work_area.labels[1] = "FIRST";
+  writable_work_area().labels[1] = "FIRST";
   ASSERT_EQ(run("ERASE"), 0);
   EXPECT_TRUE(output_seen(">>> WA erased."));
   EXPECT_EQ(work_area.labels[1], "V00001");

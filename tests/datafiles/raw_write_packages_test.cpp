@@ -44,8 +44,8 @@ class PackageWriteTest : public testing::ScratchDirectoryTest {
 
 TEST_F(PackageWriteTest, QuotesAndBackslashesAreEscapedInSAndLisp) {
   read_cases({"c001 1 2", "c002 3 4"}, 2);
-  work_area.casids[1] = "a\"b";
-  work_area.descriptors[1] = "he said \") and \\x";
+  writable_work_area().casids[1] = "a\"b";
+  writable_work_area().descriptors[1] = "he said \") and \\x";
   ASSERT_EQ(run("*WRITE 1 2 SPLUS \"q\""), 0);
   auto s = lines_of("q.s");
   std::string all;
@@ -87,10 +87,10 @@ TEST_F(PackageWriteTest, SpadCategoriesAndCodeNames) {
     rows.push_back("c" + std::to_string(100 + k) + " " + std::to_string(k) + " " + std::to_string(k % 3) +
                    " " + (k == 0 ? "123456.789" : "1"));
   read_cases(rows, 3);
-  work_area.labels[1] = "SEX";
-  work_area.labels[2] = "AB";
-  work_area.directory[1].type_code = 3;
-  work_area.directory[2].type_code = 4;
+  writable_work_area().labels[1] = "SEX";
+  writable_work_area().labels[2] = "AB";
+  writable_work_area().directory[1].type_code = 3;
+  writable_work_area().directory[2].type_code = 4;
   ASSERT_EQ(run("*WRITE 1 2 3 SPADN \"s\" D=9"), 0);
   auto lad = lines_of("s.LAD");
   // SEX: codes 0..12 give 12 categories SE01..SE12 (code 0 has no line); AB: 0..2 give AB1, AB2.
@@ -110,10 +110,10 @@ TEST_F(PackageWriteTest, SpadCategoriesAndCodeNames) {
   EXPECT_EQ(dad[0].substr(0, 22), "'c100'  0.000000000 0.");
 
   // Codes 1, 2, 4 are refused: no file of either kind.
-  work_area.x(2, 1) = 4.0f;
-  work_area.x(2, 2) = 1.0f;
-  work_area.x(2, 3) = 2.0f;
-  for (int c = 4; c <= 13; ++c) work_area.x(2, c) = 1.0f;
+  writable_work_area().x(2, 1) = 4.0f;
+  writable_work_area().x(2, 2) = 1.0f;
+  writable_work_area().x(2, 3) = 2.0f;
+  for (int c = 4; c <= 13; ++c) writable_work_area().x(2, c) = 1.0f;
   EXPECT_EQ(run("*WRITE 2 SPADN \"bad\""), 1);
   EXPECT_TRUE(seen("<177> (SPAD) should be consecutive integers starting with 1."));
   EXPECT_TRUE(seen("File not created."));
@@ -123,7 +123,7 @@ TEST_F(PackageWriteTest, SpadCategoriesAndCodeNames) {
   std::vector<std::string> many;
   for (int k = 1; k <= 1000; ++k) many.push_back("c" + std::to_string(k) + " " + std::to_string(k));
   read_cases(many, 1);
-  work_area.directory[1].type_code = 3;
+  writable_work_area().directory[1].type_code = 3;
   EXPECT_EQ(run("*WRITE 1 SPADN \"big\""), 1);
   EXPECT_TRUE(seen("<177> (SPAD) at most 999 categories."));
   // A connected RAWOUT gives no name for the data file.
@@ -134,8 +134,8 @@ TEST_F(PackageWriteTest, SpadCategoriesAndCodeNames) {
 
 TEST_F(PackageWriteTest, JmpHeaderAndSeparator) {
   read_cases({"c001 1.5 2", "c002 3 4"}, 2);
-  work_area.descriptors[1] = "Weight";
-  work_area.labels[2] = "%Pop";
+  writable_work_area().descriptors[1] = "Weight";
+  writable_work_area().labels[2] = "%Pop";
   special_characters.chars.at(10) = ';';
   ASSERT_EQ(run("*WRITE 1 2 JMP \"j\" D=1"), 0);
   auto j = lines_of("j.TXT");

@@ -266,14 +266,14 @@ class RawWriteTest : public testing::ScratchDirectoryTest {
 };
 
 TEST_F(RawWriteTest, SpssSetupWithDescriptorsAndAGvar) {
-  work_area.descriptors[NVAR + 1] = "Trial \"A\"";
-  work_area.labels[1] = "1990";
-  work_area.descriptors[1] = "Age in \"years\"";
+  writable_work_area().descriptors[NVAR + 1] = "Trial \"A\"";
+  writable_work_area().labels[1] = "1990";
+  writable_work_area().descriptors[1] = "Age in \"years\"";
   ASSERT_EQ(run("GVAR 2 STORE CODE"), 0);
-  work_area.group_label_count = 2;
-  work_area.group_labels[1] = "low";
-  work_area.group_labels[2] = "hi\"gh";
-  work_area.gvar_description = "Groups";
+  writable_work_area().group_label_count = 2;
+  writable_work_area().group_labels[1] = "low";
+  writable_work_area().group_labels[2] = "hi\"gh";
+  writable_work_area().gvar_description = "Groups";
   ASSERT_EQ(run("*WRITE 1 2 SPSS \"s\" D=1"), 0);
   const std::vector<std::string> expected{
       "TITLE \"KAV Work area Trial \"\"A\"\"\".",
@@ -301,7 +301,7 @@ TEST_F(RawWriteTest, SpssSetupWithDescriptorsAndAGvar) {
 }
 
 TEST_F(RawWriteTest, SasSetupDoublesApostrophes) {
-  work_area.descriptors[2] = "it's";
+  writable_work_area().descriptors[2] = "it's";
   ASSERT_EQ(run("*WRITE 1 2 SAS \"s\""), 0);
   const std::vector<std::string> expected{
       "DATA Noname   ; INPUT (CASID",
@@ -322,7 +322,7 @@ TEST_F(RawWriteTest, SasSetupDoublesApostrophes) {
 }
 
 TEST_F(RawWriteTest, NomodlabKeepsLabelsAndSaysWhy) {
-  work_area.labels[1] = "A-B C";
+  writable_work_area().labels[1] = "A-B C";
   ASSERT_EQ(run("*WRITE 1 2 SPSS \"s\" NOMODLAB"), 0);
   int lines = 0;
   for (const auto& l : io->output) lines += l == "A-B C    contains invalid (special) characters" ? 1 : 0;
@@ -332,7 +332,7 @@ TEST_F(RawWriteTest, NomodlabKeepsLabelsAndSaysWhy) {
 }
 
 TEST_F(RawWriteTest, DelimitedHeadersHoldLabelsAndDescriptors) {
-  work_area.descriptors[1] = "First, 'one'";
+  writable_work_area().descriptors[1] = "First, 'one'";
   ASSERT_EQ(run("*WRITE 1 2 DELIMITED \"o.csv\" SET D=2"), 0);
   const std::vector<std::string> expected{
       ",'V00001','V00002'",
@@ -347,10 +347,10 @@ TEST_F(RawWriteTest, DelimitedHeadersHoldLabelsAndDescriptors) {
 TEST_F(RawWriteTest, ValuesThatAreNoNumbersWriteNoFile) {
   for (const char* command : {"*WRITE 1 2 \"n\"", "*WRITE 1 2 DELIMITED \"n\"", "*WRITE 1 2 SPSS \"n\""}) {
     SCOPED_TRACE(command);
-    work_area.x(2, 2) = std::nanf("");
+    writable_work_area().x(2, 2) = std::nanf("");
     EXPECT_EQ(run(command), 1);
     EXPECT_TRUE(message_seen("holds values that are not finite numbers."));
-    work_area.x(2, 2) = INFINITY;
+    writable_work_area().x(2, 2) = INFINITY;
     EXPECT_EQ(run(command), 1);
     EXPECT_EQ(files(), std::vector<std::string>{});
     EXPECT_EQ(session_switches.switches[SW_RAWOUT_OPEN], 0);

@@ -197,7 +197,7 @@ TEST_F(SpreadsheetTest, TheWritersFileIsTheRecordLayout) {
 
 TEST_F(SpreadsheetTest, WriterOptionsReadBackAsWritten) {
   two_by_two();
-  work_area.descriptors[1] = "Weight in kg";
+  writable_work_area().descriptors[1] = "Weight in kg";
   ASSERT_EQ(run("*WRITE 1 2 SPREADSHEET \"o\" DESCRIPTOR NAMES"), 0);
   std::string b = bytes_of("o.WK1");
   // RANGE ends in row nc + 1; the NAME of variable 1 covers B3..B4.
@@ -224,9 +224,9 @@ TEST_F(SpreadsheetTest, WriterOptionsReadBackAsWritten) {
 
 TEST_F(SpreadsheetTest, NoDecimalsWritesIntegersOnlyForWholeValues) {
   two_by_two();
-  work_area.x(1, 1) = 40000.0f;
-  work_area.x(1, 2) = -5.0f;
-  work_area.x(2, 1) = 2.7f;
+  writable_work_area().x(1, 1) = 40000.0f;
+  writable_work_area().x(1, 2) = -5.0f;
+  writable_work_area().x(2, 1) = 2.7f;
   session_settings.number_decimals = 0;
   ASSERT_EQ(run("*WRITE 1 2 SPREADSHEET \"z.wk1\""), 0);
   const std::string b = bytes_of("z.wk1");
@@ -348,7 +348,7 @@ TEST_F(SpreadsheetTest, ManyColumnsAndManyRows) {
 // beside them; a sheet with more variable columns than that reads NVAR of them and names the rest.
 TEST_F(SpreadsheetTest, FullWorkAreaComesBackAndDroppedColumnsAreNamed) {
   ASSERT_EQ(run("GENERATE 1-100 INDEX N=3"), 0);
-  for (int v = 1; v <= NVAR; ++v) work_area.x(v, 2) = static_cast<float>(v);
+  for (int v = 1; v <= NVAR; ++v) writable_work_area().x(v, 2) = static_cast<float>(v);
   ASSERT_EQ(run("*WRITE 1-100 SPREADSHEET \"full.wk1\""), 0);
   ASSERT_EQ(run("ERASE"), 0);
   io->messages.clear();

@@ -263,7 +263,7 @@ TEST_F(SystemFileTest, FailedSecondBlockKeepsFirstBlockAndProtection) {
   ASSERT_EQ(run("*WRITE KAV \"bin\" NODESCRIPTOR"), 0);
   // The output stays open for further blocks and is in place with the block written.
   EXPECT_EQ(read_file("bin.KB"), first);
-  work_area.directory[1].length = -3;  // protected
+  writable_work_area().directory[1].length = -3;  // protected
   struct rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   struct rlimit small = saved;
@@ -288,7 +288,7 @@ TEST_F(SystemFileTest, FailedFirstBlockLeavesOldFile) {
   load_data();
   write_file("keep.KB", "old contents");
   session_settings.switch_words[8] = " O";  // overwrite without asking
-  work_area.directory[2].length = -3;
+  writable_work_area().directory[2].length = -3;
   struct rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   struct rlimit small = saved;
@@ -328,16 +328,16 @@ TEST_F(SystemFileTest, CancelledDescriptorKeepsEarlierBlocks) {
 
 TEST_F(SystemFileTest, ValuesThatFitNoFieldAreRefused) {
   load_data();
-  work_area.x(2, 2) = std::nanf("");
+  writable_work_area().x(2, 2) = std::nanf("");
   EXPECT_EQ(run("*WRITE KAV EXPORT \"nan\" NODESCRIPTOR"), 1);
   EXPECT_TRUE(message_seen("V00002 has a value that no field of the text form can hold. Not written."));
   EXPECT_FALSE(fs::exists("nan.KS"));
   // The binary form holds any REAL.
   EXPECT_EQ(run("*WRITE KAV \"nan\" NODESCRIPTOR"), 0);
   // D=0: the INTEGER range counts.
-  work_area.x(2, 2) = 3.0e9f;
+  writable_work_area().x(2, 2) = 3.0e9f;
   EXPECT_EQ(run("*WRITE KAV EXPORT \"big\" D=0 NODESCRIPTOR"), 1);
-  work_area.x(2, 2) = -12345.0f;
+  writable_work_area().x(2, 2) = -12345.0f;
   EXPECT_EQ(run("*WRITE KAV EXPORT \"neg\" D=0 NODESCRIPTOR"), 0);
   EXPECT_TRUE(output_seen(">>> FieldLength=6 used (V00002 needs it)."));
 }
@@ -349,7 +349,7 @@ TEST_F(SystemFileTest, DocumentCopyKeepsWaDocuments) {
   write_document_scratch({"#GONE     no such variable", " dropped line", "##NOTE", " note line", "#V00001",
                           " about V00001", "#V00002", " not documented"});
   session_settings.document_status = 1;
-  work_area.directory[1].type_code = -1;
+  writable_work_area().directory[1].type_code = -1;
   ASSERT_EQ(run("*WRITE KAV EXPORT \"docs\" NODESCRIPTOR"), 0);
   ASSERT_EQ(run("*WRITE KAV CLOSE"), 0);
   std::vector<std::string> lines = lines_of("docs.KS");
@@ -365,8 +365,8 @@ TEST_F(SystemFileTest, CompactDocumentsRoundTrip) {
   load_data();
   write_document_scratch({"#V00001", " first", "", "##NOTE", std::string(80, 'x')});
   session_settings.document_status = 1;
-  work_area.directory[1].type_code = -1;
-  work_area.directory[2].length = -3;
+  writable_work_area().directory[1].type_code = -1;
+  writable_work_area().directory[2].length = -3;
   Text<75> name("put");
   int text_form = -1;
   ASSERT_EQ(write_system_file(1, name, text_form, 1), 0);
@@ -660,21 +660,21 @@ TEST_F(SystemFileTest, LinesLikeSectionEndsReadBackWhole) {
       "KAV$FILB",  "#KAV$FILS", "KAV$KAV$"};
   auto prepare = [&] {
     load_data();
-    work_area.labels[1] = "KAV$KAV$";
-    work_area.labels[2] = "KAV$FILS";
-    work_area.descriptors[1] = "//";
-    work_area.descriptors[2] = "KAV$KAV$";
-    work_area.casids[1] = "KAV$";
-    work_area.casids[2] = "FILS";
-    work_area.casids[3] = "//";
-    work_area.gvar_length = 3;
-    work_area.gvar_groups[1] = 1;
-    work_area.gvar_groups[2] = 2;
-    work_area.gvar_groups[3] = 1;
-    work_area.gvar_description = "//";
-    work_area.group_labels[1] = "//";
-    work_area.group_labels[2] = "KAV$KAV$";
-    work_area.group_label_count = 2;
+    writable_work_area().labels[1] = "KAV$KAV$";
+    writable_work_area().labels[2] = "KAV$FILS";
+    writable_work_area().descriptors[1] = "//";
+    writable_work_area().descriptors[2] = "KAV$KAV$";
+    writable_work_area().casids[1] = "KAV$";
+    writable_work_area().casids[2] = "FILS";
+    writable_work_area().casids[3] = "//";
+    writable_work_area().gvar_length = 3;
+    writable_work_area().gvar_groups[1] = 1;
+    writable_work_area().gvar_groups[2] = 2;
+    writable_work_area().gvar_groups[3] = 1;
+    writable_work_area().gvar_description = "//";
+    writable_work_area().group_labels[1] = "//";
+    writable_work_area().group_labels[2] = "KAV$KAV$";
+    writable_work_area().group_label_count = 2;
     std::vector<Text<80>> lines(macro.begin(), macro.end());
     ASSERT_EQ(define_macro(std::move(lines)), 0);
     int unit = file_units[UE_TEXT_SCRATCH];
@@ -689,8 +689,8 @@ TEST_F(SystemFileTest, LinesLikeSectionEndsReadBackWhole) {
     map_work_state.active_map = 1;
     write_document_scratch(documents);
     session_settings.document_status = 1;
-    work_area.directory[1].type_code = -1;
-    work_area.directory[2].type_code = -1;
+    writable_work_area().directory[1].type_code = -1;
+    writable_work_area().directory[2].type_code = -1;
   };
   struct Form {
     const char* name;

@@ -37,8 +37,8 @@ class DiscTest : public testing::CommandTest {
     set_groups({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
   }
   static void set_groups(const std::vector<std::int32_t>& groups) {
-    work_area.gvar_length = static_cast<std::int32_t>(groups.size());
-    for (std::size_t c = 0; c < groups.size(); ++c) work_area.gvar_groups[c + 1] = groups[c];
+    writable_work_area().gvar_length = static_cast<std::int32_t>(groups.size());
+    for (std::size_t c = 0; c < groups.size(); ++c) writable_work_area().gvar_groups[c + 1] = groups[c];
   }
 };
 

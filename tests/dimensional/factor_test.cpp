@@ -324,7 +324,7 @@ TEST_F(ScoresTest, DistancesAreRefused) {
 }
 
 TEST_F(ScoresTest, ConstantVariableIsRefused) {
-  for (int c = 1; c <= 5; ++c) work_area.x(3, c) = 2.0f;
+  for (int c = 1; c <= 5; ++c) writable_work_area().x(3, c) = 2.0f;
   expect_refused("<83> No variance in V00003, scores not computed.");
 }
 

@@ -38,7 +38,7 @@ class MatrixCommandTest : public testing::SessionTest {
 TEST_F(MatrixCommandTest, RefusedCorrelateKeepsTheStoredMatrix) {
   ASSERT_EQ(run(cmd_correlate, "CORRELATE 1-3"), 0);
   const MatrixArea before = matrix_area;
-  work_area.x(2, 3) = std::numeric_limits<float>::quiet_NaN();
+  writable_work_area().x(2, 3) = std::numeric_limits<float>::quiet_NaN();
   EXPECT_EQ(run(cmd_correlate, "CORRELATE 1-3 VARCOV"), 1);
   EXPECT_NE(io->messages.back().find("V00002"), std::string::npos);
   EXPECT_NE(io->messages.back().find("holds values that are not finite numbers."), std::string::npos);

@@ -478,7 +478,7 @@ TEST_F(BoxplotKernelTest, DividingByNoSpreadIsRefusedAndLeavesTheValues) {
 }
 
 TEST_F(BoxplotKernelTest, RangeOverTheSelectedCases) {
-  for (int c = 1; c <= 5; ++c) work_area.x(1, c) = static_cast<float>(c * c);
+  for (int c = 1; c <= 5; ++c) writable_work_area().x(1, c) = static_cast<float>(c * c);
   set_var_summary(1, 1.0f, 25.0f, 9.0f);
   float low = 0.0f;
   float high = 0.0f;

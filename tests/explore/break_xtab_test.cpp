@@ -194,7 +194,7 @@ TEST_F(BreakXtabTest, DoubleNeedsBothDimensionsBelowTen) {
 }
 
 TEST_F(BreakXtabTest, GvarRefusedUnderACaseSelection) {
-  work_area.gvar_length = 0;
+  writable_work_area().gvar_length = 0;
   case_selection.selection_in_force = 1;
   case_selection.selected_count = 3;
   case_selection.selection_basis_length = 6;

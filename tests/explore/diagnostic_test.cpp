@@ -188,7 +188,7 @@ TEST_F(AndersonTest, SampleSizeFromTheMatrixOrRefused) {
   EXPECT_EQ(last_message(), "<5> Option/value Sample size (AND=n) required.");
   EXPECT_EQ(go("DIAG 1 AND=1"), 1);
   EXPECT_EQ(last_message(), "<5> Sample size (AND=n) 1 not in range 2 to 2147483647");
-  work_area.labels[1] = "roots";
+  writable_work_area().labels[1] = "roots";
   ASSERT_EQ(go("DIAG 1 AND=20 T=2"), 0);
   EXPECT_TRUE(seen(">>> Warning variable label is not \"eigvals\""));
   EXPECT_TRUE(seen(">>> Power= option ignored with this diagnostic."));

@@ -84,7 +84,7 @@ TEST_F(DlineTest, ConstantAndRefusedVariables) {
 }
 
 TEST_F(DlineTest, PrintFileGetsTheDescriptor) {
-  work_area.descriptors[1] = "the x values";
+  writable_work_area().descriptors[1] = "the x values";
   open_print_file();
   ASSERT_EQ(run("DLINE 1,2"), 0);
   const std::vector<std::string> printed = print_file();

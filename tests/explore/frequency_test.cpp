@@ -149,9 +149,10 @@ TEST_F(FrequencyTest, CasesOfEachCode) {
 TEST_F(FrequencyTest, CountsByGvarGroup) {
   EXPECT_EQ(go("FREQUENCY 1 BYGVAR"), 1);
   EXPECT_EQ(last_message(), "<57> No GVAR stored.");
-  for (int c = 1; c <= 7; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = c % 2 == 0 ? 1 : 5;
-  work_area.gvar_length = 7;
-  work_area.gvar_description = "odd and even";
+  for (int c = 1; c <= 7; ++c)
+    writable_work_area().gvar_groups[static_cast<std::size_t>(c)] = c % 2 == 0 ? 1 : 5;
+  writable_work_area().gvar_length = 7;
+  writable_work_area().gvar_description = "odd and even";
   ASSERT_EQ(go("FREQUENCY 1 BYGVAR"), 0);
   EXPECT_TRUE(output_seen("GVAR:odd and even"));
   // Groups 1 (cases 2, 4, 6) and 5 (cases 1, 3, 5, 7), ascending; a zero is blank.
@@ -167,8 +168,8 @@ TEST_F(FrequencyTest, CountsByGvarGroup) {
 TEST_F(FrequencyTest, GroupsBeyondTheLineAreDropped) {
   std::vector<float> codes(40, 1.0f);
   fill(2, codes, "one");
-  for (int c = 1; c <= 40; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = 41 - c;
-  work_area.gvar_length = 40;
+  for (int c = 1; c <= 40; ++c) writable_work_area().gvar_groups[static_cast<std::size_t>(c)] = 41 - c;
+  writable_work_area().gvar_length = 40;
   ASSERT_EQ(go("FREQUENCY 2 BYGVAR"), 0);
   // "g#" stands in column 18 of 129: (129 - 18 - 2) / 5 = 21 groups fit, 1 to 21.
   std::string heading = "Codes   #        g#";
@@ -183,17 +184,17 @@ TEST_F(FrequencyTest, GroupsBeyondTheLineAreDropped) {
 }
 
 TEST_F(FrequencyTest, CaseBeyondTheGvarIsRefused) {
-  for (int c = 1; c <= 5; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = 1;
-  work_area.gvar_groups[6] = 2;  // left from an earlier, longer GVAR
-  work_area.gvar_length = 5;
+  for (int c = 1; c <= 5; ++c) writable_work_area().gvar_groups[static_cast<std::size_t>(c)] = 1;
+  writable_work_area().gvar_groups[6] = 2;  // left from an earlier, longer GVAR
+  writable_work_area().gvar_length = 5;
   EXPECT_EQ(go("FREQUENCY 1 BYGVAR"), 1);
   EXPECT_EQ(last_message(), "<98> GVAR and variable length mismatch.");
 }
 
 TEST_F(FrequencyTest, StoredCountsPercentagesOrCodes) {
-  work_area.descriptors[1] = "scores";
+  writable_work_area().descriptors[1] = "scores";
   fill(5, {0}, "other");
-  work_area.descriptors[5] = "its own";
+  writable_work_area().descriptors[5] = "its own";
   struct Case {
     const char* line;
     int var;

@@ -112,7 +112,7 @@ class HistogramTest : public testing::DisplayTest {
   void SetUp() override {
     DisplayTest::SetUp();
     make_var(1, {0, 1.2f, 1.7f, 2.1f, 2.4f, 2.6f, 2.9f, 3.3f, 3.6f, 5});
-    work_area.labels[1] = "x";
+    writable_work_area().labels[1] = "x";
   }
   // The part of each line after " | ", from the line after "midpoint" on.
   std::vector<std::string> fields() const {
@@ -232,7 +232,7 @@ TEST_F(HistogramTest, NoBinForASingleValue) {
 TEST_F(HistogramTest, LargestValueIsPlacedAlsoWhereTheExtensionIsLostInAFloat) {
   // 50000 + 0.001 is 50000 in single precision.
   make_var(2, {0, 50000});
-  work_area.labels[2] = "big";
+  writable_work_area().labels[2] = "big";
   ASSERT_EQ(run("HISTOGRAM 2 DETAILS=2 BARS NSAVE", HISTOGRAM), 0);
   EXPECT_EQ(fields(), (std::vector<std::string>{"#", "#"}));
   EXPECT_EQ(work_area.result_ints[2], 0);
@@ -249,7 +249,7 @@ TEST_F(HistogramTest, StoreGvarHoldsTheBinsAndIsRefusedUnderASelection) {
   for (int c = 1; c <= 10; ++c)
     EXPECT_EQ(work_area.gvar_groups[static_cast<std::size_t>(c)], bins[static_cast<std::size_t>(c - 1)]) << c;
   EXPECT_EQ(std::string(work_area.gvar_description.trimmed()), "Histogram intervals of x");
-  work_area.gvar_length = 0;
+  writable_work_area().gvar_length = 0;
   case_selection.selection_in_force = 1;
   case_selection.selected_count = 5;
   case_selection.selection_basis_length = 10;

@@ -391,7 +391,7 @@ TEST_F(ListTest, CodedListingsOfOneVariable) {
 
 TEST_F(ListTest, FullWorkAreaSortedOnAllVariables) {
   for (int v = 1; v <= NVAR; ++v) {
-    for (int c = 1; c <= MCAS; ++c) work_area.x(v, c) = static_cast<float>((c * (v + 7)) % 101);
+    for (int c = 1; c <= MCAS; ++c) writable_work_area().x(v, c) = static_cast<float>((c * (v + 7)) % 101);
     set_var_entry(v, MCAS, 1, 0, 0);
     update_var_summary(v, 0);
   }

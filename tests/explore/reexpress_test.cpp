@@ -149,7 +149,7 @@ TEST_F(ReexpressTest, ApplyFlagsAndTheNewVariable) {
   // The copy goes to the first free var#, unchanged.
   EXPECT_EQ(work_area.labels[4].trimmed(), "x");
   EXPECT_FLOAT_EQ(work_area.x(4, 10), 30.0f);
-  work_area.descriptors[1] = std::string(47, 'd');
+  writable_work_area().descriptors[1] = std::string(47, 'd');
   ASSERT_EQ(run("REEXPRESS 1", {"ST", "SC POS", "AP"}), 0);
   // The flags stand at character 43 at the latest; SCALE POSITION_ONLY wrote "r".
   EXPECT_EQ(work_area.descriptors[1].view().substr(36), std::string(6, 'd') + "( r  )");

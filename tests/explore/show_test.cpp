@@ -29,7 +29,8 @@ class ShowTest : public testing::TableTest {
   void ranking() {
     fill(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 30}, "x", 1);
     fill(2, {2.7f, 0, 9, 10, -1, 0.7f, 4.4f, 4.5f, 5.5f, 5.6f}, "y", 1);
-    for (int c = 1; c <= 10; ++c) work_area.casids[static_cast<std::size_t>(c)] = "A" + std::to_string(c);
+    for (int c = 1; c <= 10; ++c)
+      writable_work_area().casids[static_cast<std::size_t>(c)] = "A" + std::to_string(c);
   }
   // The line that follows the first line starting with head.
   std::string after(const std::string& head) const {
@@ -237,7 +238,8 @@ TEST_F(ShowTest, CloseToAndAwayFrom) {
   EXPECT_TRUE(seen("y       :A2   A6   "));
   // Equal values stand in brackets before the others.
   fill(3, {1, 2, 3, 4, 5, 5, 7, 8, 9, 10}, "z", 1);
-  for (int c = 1; c <= 10; ++c) work_area.casids[static_cast<std::size_t>(c)] = "A" + std::to_string(c);
+  for (int c = 1; c <= 10; ++c)
+    writable_work_area().casids[static_cast<std::size_t>(c)] = "A" + std::to_string(c);
   ASSERT_EQ(go("SHOW 3 CloseTo=5 DISTANCE=1.5 FUZZ=0"), 0);
   EXPECT_TRUE(seen("z       :[A6   ] A4   "));
   ASSERT_EQ(go("SHOW 3 CloseTo=5 DISTANCE=1.5 FUZZ=0 NOMARK"), 0);

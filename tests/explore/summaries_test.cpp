@@ -312,7 +312,7 @@ TEST_F(SummariesTest, CmptForms) {
 }
 
 TEST_F(SummariesTest, QsummaryPrintFileCarriesTheDescriptor) {
-  work_area.descriptors[1] = "one to nine";
+  writable_work_area().descriptors[1] = "one to nine";
   open_print_file();
   ASSERT_EQ(run("QSUM 1", cmd_qsummary), 0);
   const std::vector<std::string> printed = print_file();

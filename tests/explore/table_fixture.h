@@ -39,12 +39,12 @@ class TableTest : public SessionTest {
   // Variable v := values with type code type, its label and casids C1, C2, ...
   static void fill(int v, const std::vector<float>& values, const std::string& label, std::int32_t type = 1) {
     for (std::size_t c = 1; c <= values.size(); ++c) {
-      work_area.x(v, static_cast<int>(c)) = values[c - 1];
-      work_area.casids[c] = "C" + std::to_string(c);
+      writable_work_area().x(v, static_cast<int>(c)) = values[c - 1];
+      writable_work_area().casids[c] = "C" + std::to_string(c);
     }
     set_var_entry(v, static_cast<std::int32_t>(values.size()), type, 0, 0);
-    work_area.labels[static_cast<std::size_t>(v)] = label;
-    work_area.descriptors[static_cast<std::size_t>(v)] = "";
+    writable_work_area().labels[static_cast<std::size_t>(v)] = label;
+    writable_work_area().descriptors[static_cast<std::size_t>(v)] = "";
     update_var_summary(v, 0);
     refresh_wa_summary();
   }

@@ -158,7 +158,7 @@ TEST_F(TracesTest, StoreGvarOfTheStrips) {
 }
 
 TEST_F(TracesTest, StoreGvarRefusedOrIgnored) {
-  work_area.gvar_length = 0;
+  writable_work_area().gvar_length = 0;
   ASSERT_EQ(run("TRACES 1 BREAK=4 EXACT STOREGVAR"), 0);
   EXPECT_TRUE(seen(">>> STOREGVAR ignored with EXACT."));
   EXPECT_EQ(work_area.gvar_length, 0);

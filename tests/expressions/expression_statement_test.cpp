@@ -217,12 +217,12 @@ TEST_F(StatementTest, CellsRowsAndColumnsAsTargets) {
   ASSERT_EQ(go("LET D[,2]=9"), 0);        // variables 1 and 2 both reach case 2
   EXPECT_EQ(work_area.x(1, 2), 9.0f);
   EXPECT_EQ(work_area.x(2, 2), 9.0f);
-  work_area.directory[2].length = -3;  // protected: neither a cell nor a row may change it
+  writable_work_area().directory[2].length = -3;  // protected: neither a cell nor a row may change it
   EXPECT_EQ(go("LET D[2,1]=5"), 1);
   EXPECT_EQ(last_message(), "<65> Protected var#   2");
   EXPECT_EQ(go("LET D[,1]=5"), 1);
   EXPECT_EQ(work_area.x(1, 1), 1.0f);
-  work_area.directory[2].length = 3;
+  writable_work_area().directory[2].length = 3;
   ASSERT_EQ(go("LET D[2,]=#2*2"), 0);  // the whole variable
   EXPECT_EQ(values(2), (Values{2, 18, 6}));
   gvar({1, 1, 1});

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session_settings.screen[SCR_INTERACTION] = ded ? 0 : 2;
   session_settings.screen[SCR_ARCHIVE_MODE] = 2;
   reset_work_area(1, 1, 1);
-  for (int c = 1; c <= 3; ++c) work_area.x(1, c) = static_cast<float>(c);
+  for (int c = 1; c <= 3; ++c) writable_work_area().x(1, c) = static_cast<float>(c);
   set_var_entry(1, 3, 1, 0, 0);
   update_var_summary(1, 0);
   refresh_wa_summary();

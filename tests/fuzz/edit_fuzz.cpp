@@ -26,13 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   editor_state = EditorState{};
   for (int v = 1; v <= 4; ++v) {
     set_var_entry(v, 6, 1, v % 3, 0);
-    for (int c = 1; c <= 6; ++c) work_area.x(v, c) = static_cast<float>(v * c % 5);
+    for (int c = 1; c <= 6; ++c) writable_work_area().x(v, c) = static_cast<float>(v * c % 5);
     update_var_summary(v, 0);
   }
   // Variable 5 fills the work area's length: insertions there meet MCAS.
   set_var_entry(5, MCAS, 1, 0, 0);
-  for (int c = 1; c <= 6; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = 1 + c % 2;
-  work_area.gvar_length = 6;
+  for (int c = 1; c <= 6; ++c) writable_work_area().gvar_groups[static_cast<std::size_t>(c)] = 1 + c % 2;
+  writable_work_area().gvar_length = 6;
   refresh_wa_summary();
   // One line macro whose name begins like an editor word, and one whose expansion names it.
   line_macro_table = LineMacroTable{};

@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::InterpreterSession session("input-files");
   for (int v = 1; v <= 4; ++v) {
     set_var_entry(v, 5, 1, v % 2, 0);
-    for (int c = 1; c <= 5; ++c) work_area.x(v, c) = static_cast<float>(v * c);
+    for (int c = 1; c <= 5; ++c) writable_work_area().x(v, c) = static_cast<float>(v * c);
   }
-  work_area.labels[2] = "AGE";
+  writable_work_area().labels[2] = "AGE";
   int lines = 0;
   fuzzing::for_each_input_line(data, size, 0, [&](const std::string& text) {
     if (++lines > 64) return;

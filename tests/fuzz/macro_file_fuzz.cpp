@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session_settings.system_call_prefix = '\x7f';
   for (int v = 1; v <= 3; ++v) {
     set_var_entry(v, 4, 1, 0, 0);
-    for (int c = 1; c <= 4; ++c) work_area.x(v, c) = static_cast<float>(v + c);
+    for (int c = 1; c <= 4; ++c) writable_work_area().x(v, c) = static_cast<float>(v + c);
   }
 
   const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -62,20 +62,20 @@ void fill_data(std::uint8_t kind) {
         y = 1.0f;
         break;
     }
-    work_area.x(1, c) = x;
-    work_area.x(2, c) = y;
+    writable_work_area().x(1, c) = x;
+    writable_work_area().x(2, c) = y;
     set_casid(c, "C" + std::to_string(c % 1000));
   }
   set_var_entry(1, n, 1, 0, 0);
   set_var_entry(2, n, 1, 0, 0);
   const int m = (kind & 0x80) != 0 ? std::max(n / 2, 1) : n;
-  for (int c = 1; c <= m; ++c) work_area.x(3, c) = static_cast<float>(c % 9);
+  for (int c = 1; c <= m; ++c) writable_work_area().x(3, c) = static_cast<float>(c % 9);
   set_var_entry(3, m, 1, 0, 0);
   for (int v = 1; v <= 3; ++v) update_var_summary(v, 0);
   refresh_wa_summary();
   if ((kind & 0x40) != 0) {
-    work_area.gvar_length = m;
-    for (int c = 1; c <= m; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = c % 4 + 1;
+    writable_work_area().gvar_length = m;
+    for (int c = 1; c <= m; ++c) writable_work_area().gvar_groups[static_cast<std::size_t>(c)] = c % 4 + 1;
   }
   c2_config.points = (kind & 0x20) != 0 ? n : 0;
   c2_config.dimensions = 2;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const float values[3][6] = {{0, 1, 2, 3, 40, -5}, {7, 7, 7, 7, 7, 7}, {1, 2, 3, 0, 0, 0}};
   const int lengths[3] = {6, 6, 3};
   for (int v = 1; v <= 3; ++v) {
-    for (int c = 1; c <= lengths[v - 1]; ++c) work_area.x(v, c) = values[v - 1][c - 1];
+    for (int c = 1; c <= lengths[v - 1]; ++c) writable_work_area().x(v, c) = values[v - 1][c - 1];
     set_var_entry(v, lengths[v - 1], 1, 0, 0);
     update_var_summary(v, 0);
   }

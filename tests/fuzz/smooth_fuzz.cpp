@@ -48,7 +48,7 @@ void fill_series(std::uint8_t kind) {
         x = (c % 2 == 0 ? 1.0e30f : -1.0e30f);  // huge alternating values
         break;
     }
-    work_area.x(1, c) = x;
+    writable_work_area().x(1, c) = x;
   }
   set_var_entry(1, n, 1, 0, 0);
   update_var_summary(1, 0);

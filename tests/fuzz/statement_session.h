@@ -57,15 +57,15 @@ inline void fill_statement_session() {
   const float inf = std::numeric_limits<float>::infinity();
   for (int v = 1; v <= 3; ++v) {
     set_var_entry(v, 10, 1, 0, 0);
-    for (int c = 1; c <= 10; ++c) work_area.x(v, c) = static_cast<float>(v * c);
+    for (int c = 1; c <= 10; ++c) writable_work_area().x(v, c) = static_cast<float>(v * c);
   }
   set_var_entry(4, 6, 1, 1, 0);
   const std::array<float, 6> odd{nan, inf, -inf, 0.0f, -0.0f, 1.0e38f};
-  for (int c = 1; c <= 6; ++c) work_area.x(4, c) = odd[static_cast<std::size_t>(c - 1)];
-  work_area.labels[2] = "AGE";
+  for (int c = 1; c <= 6; ++c) writable_work_area().x(4, c) = odd[static_cast<std::size_t>(c - 1)];
+  writable_work_area().labels[2] = "AGE";
   refresh_wa_summary();
-  for (int c = 1; c <= 10; ++c) work_area.gvar_groups[static_cast<std::size_t>(c)] = c % 3 + 1;
-  work_area.gvar_length = 10;
+  for (int c = 1; c <= 10; ++c) writable_work_area().gvar_groups[static_cast<std::size_t>(c)] = c % 3 + 1;
+  writable_work_area().gvar_length = 10;
   matrix_area.order = 3;
   for (int i = 1; i <= 3; ++i) {
     matrix_area.row_labels[static_cast<std::size_t>(i)] = "R" + std::to_string(i);

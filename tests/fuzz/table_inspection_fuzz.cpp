@@ -29,9 +29,9 @@ void fill_variables(std::uint8_t kind) {
   const int n = lengths[kind % 4];
   for (int c = 1; c <= n; ++c) {
     const bool wide = (kind / 4) % 2 == 1;
-    work_area.x(1, c) = static_cast<float>((c * 7) % 5) + (wide ? 123456789.0f : 0.0f);
-    work_area.x(2, c) = static_cast<float>((c * 3) % 4) - 1.0f;
-    work_area.casids[static_cast<std::size_t>(c)] = "K" + std::to_string(c);
+    writable_work_area().x(1, c) = static_cast<float>((c * 7) % 5) + (wide ? 123456789.0f : 0.0f);
+    writable_work_area().x(2, c) = static_cast<float>((c * 3) % 4) - 1.0f;
+    writable_work_area().casids[static_cast<std::size_t>(c)] = "K" + std::to_string(c);
   }
   for (int v = 1; v <= 2; ++v) {
     set_var_entry(v, n, 2, 0, 0);

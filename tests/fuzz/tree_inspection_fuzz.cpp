@@ -42,9 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int n = sizes[kind % 4];
   const bool ties = (kind / 4) % 2 == 1;
   for (int c = 1; c <= n; ++c) {
-    work_area.x(1, c) = ties ? static_cast<float>(c % 3) : static_cast<float>((c * 37) % 101) / 7.0f;
-    work_area.x(2, c) = static_cast<float>((c * 11) % 13);
-    work_area.casids[static_cast<std::size_t>(c)] = "K" + std::to_string(c);
+    writable_work_area().x(1, c) =
+        ties ? static_cast<float>(c % 3) : static_cast<float>((c * 37) % 101) / 7.0f;
+    writable_work_area().x(2, c) = static_cast<float>((c * 11) % 13);
+    writable_work_area().casids[static_cast<std::size_t>(c)] = "K" + std::to_string(c);
   }
   for (int v = 1; v <= 2; ++v) {
     set_var_entry(v, n, 1, 0, 0);

@@ -47,7 +47,7 @@ class DispatchTest : public testing::SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     received.clear();
-    work_area.labels[7] = "AGE";
+    writable_work_area().labels[7] = "AGE";
     for (int v = 1; v <= 10; ++v) set_var_entry(v, 5, 1, 0, 0);
     override_command_routine(2, recording_routine);  // BOXPLOT
   }

@@ -41,11 +41,11 @@ std::vector<std::string> casids(int first, int last) {
 
 void make_var(int v, const std::vector<float>& values, std::string_view label) {
   for (std::size_t c = 1; c <= values.size(); ++c) {
-    work_area.x(v, static_cast<int>(c)) = values[c - 1];
-    work_area.casids[c] = casid(static_cast<int>(c));
+    writable_work_area().x(v, static_cast<int>(c)) = values[c - 1];
+    writable_work_area().casids[c] = casid(static_cast<int>(c));
   }
   set_var_entry(v, static_cast<int>(values.size()), 1, 0, 0);
-  work_area.labels[static_cast<std::size_t>(v)] = label;
+  writable_work_area().labels[static_cast<std::size_t>(v)] = label;
   update_var_summary(v, 0);
   refresh_wa_summary();
 }
@@ -81,9 +81,9 @@ void twenty_single_groups() {
   }
   make_var(1, x, "X");
   ASSERT_EQ(store_gvar(groups, 40, "single groups"), 0);
-  work_area.group_label_count = 8;
+  writable_work_area().group_label_count = 8;
   for (int g = 1; g <= 8; ++g)
-    work_area.group_labels[static_cast<std::size_t>(g)] = "GR0" + std::to_string(g);
+    writable_work_area().group_labels[static_cast<std::size_t>(g)] = "GR0" + std::to_string(g);
 }
 
 // SHOW LONG's item of case c with value x and no GVAR: casid, "[", a blank group field of 4,
@@ -335,7 +335,7 @@ TEST_F(ListCommandTest, SwissCutListsEveryMemberOfEachGroup) {
     for (const auto& row : SWISS) x.push_back(row[v - 1]);
     make_var(v, x, "V" + std::to_string(v));
   }
-  for (int c = 1; c <= 47; ++c) work_area.casids[static_cast<std::size_t>(c)] = std::to_string(c);
+  for (int c = 1; c <= 47; ++c) writable_work_area().casids[static_cast<std::size_t>(c)] = std::to_string(c);
   ASSERT_EQ(run("VHIERARCHY 1-6 CASEWISE COMPLETE NCUT=3 SHOW MIN_MEMB=1 NOTREE"), 0);
   const auto numbers = [](std::initializer_list<int> cases) {
     std::vector<std::string> out;

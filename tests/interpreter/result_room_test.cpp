@@ -342,8 +342,8 @@ class ResultRoomTest : public testing::ScratchDirectoryTest {
     for (int v = 1; v <= NVAR; ++v) now += work_area.directory[v].length == 0 ? 1 : 0;
     for (int v = NVAR; v >= 1 && now > free; --v) {
       if (work_area.directory[v].length != 0) continue;
-      work_area.directory[v].length = 20;
-      work_area.directory[v].type_code = 1;
+      writable_work_area().directory[v].length = 20;
+      writable_work_area().directory[v].type_code = 1;
       --now;
     }
   }
@@ -457,8 +457,8 @@ TEST_F(ResultRoomTest, ANamedFreeVarIsNotCountedTwice) {
   ASSERT_EQ(run("GENERATE 1-6 RANDOM NORMAL N=20"), 0);
   ASSERT_EQ(run("HIERARCHY 1 NOTREE"), 0);
   for (int v = 9; v <= NVAR; ++v) {
-    work_area.directory[v].length = 20;
-    work_area.directory[v].type_code = 1;
+    writable_work_area().directory[v].length = 20;
+    writable_work_area().directory[v].type_code = 1;
   }
   const WaPicture before = picture();
   io->output.clear();
@@ -467,8 +467,8 @@ TEST_F(ResultRoomTest, ANamedFreeVarIsNotCountedTwice) {
   EXPECT_TRUE(picture() == before);
   EXPECT_EQ(copied_lines(io->output), 0);
   // With 10 free as well the three fit: the groups in 7, the others in 8 and 10.
-  work_area.directory[10].length = 0;
-  work_area.directory[10].type_code = 0;
+  writable_work_area().directory[10].length = 0;
+  writable_work_area().directory[10].type_code = 0;
   EXPECT_EQ(run("HIERARCHY N=2 VAR=7 TID FUSION NOTREE"), 0);
   EXPECT_EQ(work_area.labels[7], "GVAR");
   EXPECT_EQ(work_area.labels[8], "Tree");

@@ -23,9 +23,9 @@ class WorkAreaWatchTest : public testing::ScratchDirectoryTest {
   // Six variables of twelve cases, the values of var# v at case c being 10 v + c.
   static void fill_twelve_cases() {
     for (int v = 1; v <= 6; ++v) {
-      for (int c = 1; c <= 12; ++c) work_area.x(v, c) = static_cast<float>(10 * v + c);
-      work_area.directory[v].length = 12;
-      work_area.directory[v].type_code = 1;
+      for (int c = 1; c <= 12; ++c) writable_work_area().x(v, c) = static_cast<float>(10 * v + c);
+      writable_work_area().directory[v].length = 12;
+      writable_work_area().directory[v].type_code = 1;
       update_var_summary(v, 0);
     }
     refresh_wa_summary();
@@ -69,21 +69,22 @@ TEST_F(WorkAreaWatchTest, EachRuleCatchesABrokenCommand) {
        },
        1, "it failed, yet var# 7"},
       {"a failed command that stored nothing", [] {}, [] {}, 1, ""},
-      {"a write into a protected variable", [] { work_area.directory[2].length = -12; },
-       [] { work_area.x(2, 5) = 0.0f; }, 0, "protected var# 2"},
-      {"a tie set on a protected variable", [] { work_area.directory[2].length = -12; },
-       [] { work_area.directory[2].tie = 3; }, 0, "protected var# 2"},
+      {"a write into a protected variable", [] { writable_work_area().directory[2].length = -12; },
+       [] { writable_work_area().x(2, 5) = 0.0f; }, 0, "protected var# 2"},
+      {"a tie set on a protected variable", [] { writable_work_area().directory[2].length = -12; },
+       [] { writable_work_area().directory[2].tie = 3; }, 0, "protected var# 2"},
       {"an extra case under SECURE MAX", [] { session_settings.switch_words[8] = "M"; },
-       [] { work_area.directory[3].length = 13; }, 0, "under SECURE MAX var# 3 went from 12 to 13"},
+       [] { writable_work_area().directory[3].length = 13; }, 0,
+       "under SECURE MAX var# 3 went from 12 to 13"},
       {"a new variable under SECURE MAX", [] { session_settings.switch_words[8] = "M"; },
        [] {
-         work_area.directory[7].length = 12;
-         work_area.directory[7].type_code = 1;
+         writable_work_area().directory[7].length = 12;
+         writable_work_area().directory[7].type_code = 1;
        },
        0, ""},
       {"a sequence stored under a case filter",
        [] {
-         work_area.x(1, 3) = -99.0f;
+         writable_work_area().x(1, 3) = -99.0f;
          case_selection.missval_active = 1;
          case_selection.missval_value = -99.0f;
        },
@@ -93,15 +94,15 @@ TEST_F(WorkAreaWatchTest, EachRuleCatchesABrokenCommand) {
          store_result(v, x, 11, "scores", "SCORE", 1, 0, 0);
        },
        0, "the variables had one length, now they have"},
-      {"an infinity stored", [] {}, [] { work_area.x(4, 2) = inf; }, 0, "not finite: var# 4"},
+      {"an infinity stored", [] {}, [] { writable_work_area().x(4, 2) = inf; }, 0, "not finite: var# 4"},
       {"a NaN stored in a new case", [] {},
        [] {
-         for (int v = 1; v <= 6; ++v) work_area.directory[v].length = 13;
-         work_area.x(5, 13) = std::nanf("");
+         for (int v = 1; v <= 6; ++v) writable_work_area().directory[v].length = 13;
+         writable_work_area().x(5, 13) = std::nanf("");
        },
        0, "not finite: var# 5"},
-      {"an infinity the variable already held", [] { work_area.x(4, 2) = inf; },
-       [] { work_area.x(4, 3) = 1.0f; }, 0, ""},
+      {"an infinity the variable already held", [] { writable_work_area().x(4, 2) = inf; },
+       [] { writable_work_area().x(4, 3) = 1.0f; }, 0, ""},
   };
   for (const Case& c : cases) {
     testing::reset_to_stored(work_area);
@@ -122,7 +123,7 @@ TEST_F(WorkAreaWatchTest, EachRuleCatchesABrokenCommand) {
 // for LET, and is one for any other command.
 TEST_F(WorkAreaWatchTest, CalculationsMayStoreInfinities) {
   fill_twelve_cases();
-  const auto store_inf = [] { work_area.x(1, 1) = std::numeric_limits<float>::infinity(); };
+  const auto store_inf = [] { writable_work_area().x(1, 1) = std::numeric_limits<float>::infinity(); };
   EXPECT_EQ(planted("LET ", store_inf, 0), "");
   fill_twelve_cases();
   EXPECT_NE(planted("SUMM", store_inf, 0), "");
@@ -131,12 +132,12 @@ TEST_F(WorkAreaWatchTest, CalculationsMayStoreInfinities) {
 // What the watch finds stops the test build, with the command line and what changed.
 TEST_F(WorkAreaWatchTest, ABreachStopsTheProgram) {
   fill_twelve_cases();
-  work_area.directory[2].length = -12;
+  writable_work_area().directory[2].length = -12;
   EXPECT_DEATH(run_planted(
-                   "PLNT", [] { work_area.x(2, 1) = 7.0f; }, 0),
+                   "PLNT", [] { writable_work_area().x(2, 1) = 7.0f; }, 0),
                "the work area broken by \"PLNT planted\" \\(PLNT\\): protected var# 2");
   EXPECT_DEATH(run_planted(
-                   "PLNT", [] { work_area.directory[1].length = 0; }, 1),
+                   "PLNT", [] { writable_work_area().directory[1].length = 0; }, 1),
                "it failed, yet var# 1");
 }
 
@@ -176,7 +177,7 @@ TEST_F(WorkAreaWatchTest, ClusterStoresCentroidsAndPartitionAllOrNone) {
     if (!c.setup.empty()) {
       ASSERT_EQ(run(c.setup), 0);
     }
-    if (c.protect != 0) work_area.directory[c.protect].length = -20;
+    if (c.protect != 0) writable_work_area().directory[c.protect].length = -20;
     io->messages.clear();
     io->output.clear();
     EXPECT_EQ(run(c.command), 1) << c.what;
@@ -207,10 +208,10 @@ TEST_F(WorkAreaWatchTest, StandardizeRefusesAWordItDoesNotUse) {
 // out holds the filter's value (-99), so that the filter leaves it out again.
 TEST_F(WorkAreaWatchTest, PerCaseResultsKeepTheirCasesUnderAFilter) {
   ASSERT_EQ(run("GENERATE 1-6 RANDOM NORMAL N=12"), 0);
-  work_area.x(1, 3) = -99.0f;
+  writable_work_area().x(1, 3) = -99.0f;
   // Codes for DICHOTOMIZE in var# 5: c * c mod 7 (1 4 2 2 4 1 0 1 4 2 2 4), case 3 left out.
-  for (int c = 1; c <= 12; ++c) work_area.x(5, c) = static_cast<float>(c * c % 7);
-  work_area.x(5, 3) = -99.0f;
+  for (int c = 1; c <= 12; ++c) writable_work_area().x(5, c) = static_cast<float>(c * c % 7);
+  writable_work_area().x(5, 3) = -99.0f;
   ASSERT_EQ(run("MISSVAL EXCLUDE VALUE=-99"), 0);
   ASSERT_EQ(run("ADDVARS 1,2 NOLAB"), 0);
   const int v = work_area.result_ints[1];
@@ -250,10 +251,10 @@ TEST_F(WorkAreaWatchTest, PerCaseResultsKeepTheirCasesUnderAFilter) {
 TEST_F(WorkAreaWatchTest, DiscRefusesCovariancesOutOfRange) {
   fill_twelve_cases();
   for (int c = 1; c <= 12; ++c) {
-    work_area.x(3, c) = work_area.x(1, c) * 3.0e19f;
-    work_area.gvar_groups[static_cast<std::size_t>(c)] = c <= 6 ? 1 : 2;
+    writable_work_area().x(3, c) = writable_work_area().x(1, c) * 3.0e19f;
+    writable_work_area().gvar_groups[static_cast<std::size_t>(c)] = c <= 6 ? 1 : 2;
   }
-  work_area.gvar_length = 12;
+  writable_work_area().gvar_length = 12;
   EXPECT_EQ(run("DISC 1-3"), 1);
   EXPECT_TRUE(seen("Covariances beyond the range of numbers: DISC not done."));
   EXPECT_EQ(c1_config.points, 0);

@@ -18,7 +18,8 @@ class FetchTest : public testing::SessionTest {
  protected:
   // Variable v with the given values (type 1) and the WA totals refreshed.
   static void make_var(int v, const std::vector<float>& values, int type = 1) {
-    for (std::size_t c = 1; c <= values.size(); ++c) work_area.x(v, static_cast<int>(c)) = values[c - 1];
+    for (std::size_t c = 1; c <= values.size(); ++c)
+      writable_work_area().x(v, static_cast<int>(c)) = values[c - 1];
     set_var_entry(v, static_cast<int>(values.size()), type, 0, 0);
     refresh_wa_summary();
   }

@@ -115,7 +115,7 @@ TEST_F(OutputLineTest, ZeroBlankedAndNamingWordItems) {
 }
 
 TEST_F(OutputLineTest, NamingWordWithSlashHasStemAndEndings) {
-  work_area.column_name = "matri x/ces";
+  writable_work_area().column_name = "matri x/ces";
   item_text(0, 1, 0);
   EXPECT_EQ(pending_line(), " matrix");
   output_line.line_text.clear();
@@ -125,8 +125,8 @@ TEST_F(OutputLineTest, NamingWordWithSlashHasStemAndEndings) {
 }
 
 TEST_F(OutputLineTest, ItemTextsOfLabelsAndCasids) {
-  work_area.labels[12] = "AGE";
-  work_area.directory[12].tie = 12;
+  writable_work_area().labels[12] = "AGE";
+  writable_work_area().directory[12].tie = 12;
   item_text(0, -10, 12);
   EXPECT_EQ(pending_line(), "AGE     ");
   output_line.line_text.clear();
@@ -143,9 +143,9 @@ TEST_F(OutputLineTest, ItemTextsOfLabelsAndCasids) {
   EXPECT_EQ(pending_line(), "AGE(#12) ");
   output_line.line_text.clear();
   output_line.next_column = 1;
-  work_area.casids[5] = "A05";
-  work_area.gvar_groups[5] = 3;
-  work_area.gvar_length = 6;
+  writable_work_area().casids[5] = "A05";
+  writable_work_area().gvar_groups[5] = 3;
+  writable_work_area().gvar_length = 6;
   item_text(0, 13, 5);
   EXPECT_EQ(pending_line(), "A05(3) ");
 }

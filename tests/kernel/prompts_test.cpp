@@ -369,10 +369,10 @@ TEST_F(PromptsTest, LabelDescriptor) {
 }
 
 TEST_F(PromptsTest, CasidListSeparators) {
-  work_area.casids[1] = "ABCD";
-  work_area.casids[2] = "EFGH";
-  work_area.casids[3] = "AB";
-  work_area.casids[4] = "CD";
+  writable_work_area().casids[1] = "ABCD";
+  writable_work_area().casids[2] = "EFGH";
+  writable_work_area().casids[3] = "AB";
+  writable_work_area().casids[4] = "CD";
   std::array<std::int32_t, 11> cases{};
   int count = 0;
   io->input = {"ABCD  EFGH"};  // the second blank after four characters ends the list
@@ -387,8 +387,8 @@ TEST_F(PromptsTest, CasidListSeparators) {
 }
 
 TEST_F(PromptsTest, CasidListTooManyAndAnnounce) {
-  work_area.casids[1] = "A";
-  work_area.casids[2] = "B";
+  writable_work_area().casids[1] = "A";
+  writable_work_area().casids[2] = "B";
   std::array<std::int32_t, 3> cases{};
   int count = 0;
   io->input = {"A B A"};
@@ -401,7 +401,7 @@ TEST_F(PromptsTest, CasidListTooManyAndAnnounce) {
 TEST_F(PromptsTest, CasidListInACommandFile) {
   // Not interactive: the prompt goes to the window, the answer is the file's next record, and
   // what would be asked again becomes a message and status 1.
-  work_area.casids[1] = "A";
+  writable_work_area().casids[1] = "A";
   std::array<std::int32_t, 4> cases{};
   int count = 0;
   run_from_command_file("ZZ\nA\n\n");

@@ -65,7 +65,7 @@ TEST_F(ResultsTest, ARefusedLocationStoresNoneOfTheResults) {
   const Case cases[] = {{"occupied under SECURE MAX", 'M', 0}, {"protected", ' ', -2}};
   for (const Case& c : cases) {
     session_settings.switch_words[8] = std::string(1, c.secure);
-    if (c.protected_length != 0) work_area.directory[7].length = c.protected_length;
+    if (c.protected_length != 0) writable_work_area().directory[7].length = c.protected_length;
     std::vector<ResultVariable> results{result_variable(5, x, 2, "first", "FIRST", 1, 0, 0),
                                         result_variable(7, x, 2, "second", "SECOND", 1, 0, 0)};
     EXPECT_EQ(store_results(results), 1) << c.what;
@@ -283,8 +283,8 @@ TEST_F(ResultsTest, NoGvarStored) {
 }
 
 TEST_F(ResultsTest, GroupLabels) {
-  work_area.group_label_count = 2;
-  work_area.group_labels[1] = "North";
+  writable_work_area().group_label_count = 2;
+  writable_work_area().group_labels[1] = "North";
   EXPECT_EQ(group_label(1, 0), "North");
   EXPECT_EQ(group_label(1, 1).view(), "Group  1");
   EXPECT_EQ(group_label(3, 0).view(), "Group  3");
@@ -301,8 +301,8 @@ TEST_F(ResultsTest, SelectionQuestions) {
   case_selection.selected_cases[2] = 9;
   EXPECT_EQ(case_index_in_selection(9), 2);
   EXPECT_EQ(case_index_in_selection(5), 5);
-  work_area.casids[9] = "NINE";
-  work_area.casids[5] = "FIVE";
+  writable_work_area().casids[9] = "NINE";
+  writable_work_area().casids[5] = "FIVE";
   int c = 0;
   EXPECT_EQ(find_selected_case_by_casid(c, "NINE"), 0);
   EXPECT_EQ(c, 9);

@@ -23,9 +23,9 @@ class SimpleExpressionsTest : public testing::SessionTest {
     file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];
     // Variable 2 holds 10, 20, 30, 40, 50; variable 5 holds 7 values.
     set_var_entry(2, 5, 1, 0, 0);
-    for (int c = 1; c <= 5; ++c) work_area.x(2, c) = 10.0f * static_cast<float>(c);
+    for (int c = 1; c <= 5; ++c) writable_work_area().x(2, c) = 10.0f * static_cast<float>(c);
     set_var_entry(5, 7, 1, 0, 0);
-    work_area.labels[2] = "INCOME";
+    writable_work_area().labels[2] = "INCOME";
   }
   int eval(const std::string& text, float& value) { return evaluate_value_list(text, value, 0, 0, 0); }
 };
@@ -134,7 +134,7 @@ TEST_F(SimpleExpressionsTest, ReadingANumberRaisesNoNumericException) {
 
 // A case past the length of the variable holds no value of it.
 TEST_F(SimpleExpressionsTest, DataReferenceChecksTheCaseAgainstTheLength) {
-  work_area.x(2, 7) = 123.0f;  // stale data past the five values
+  writable_work_area().x(2, 7) = 123.0f;  // stale data past the five values
   float value = -1.0f;
   EXPECT_EQ(eval("$DAT.2.7", value), 1);
   ASSERT_EQ(io->messages.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(SimpleExpressionsTest, CounterRunsToItsEndAndBecomesAConstant) {
 TEST_F(SimpleExpressionsTest, SequenceNeverReadsPastTheLastCase) {
   LetterVariable& s = letter_variables.letters[19];  // S over variable 2
   s = LetterVariable{1, 1002.0f, 0.0f, 2999.0f, 5000.0f};
-  work_area.x(2, 3000) = 7.0f;
+  writable_work_area().x(2, 3000) = 7.0f;
   float value = 0.0f;
   EXPECT_EQ(eval("S", value), 0);  // the value of case 2999; case 3000 is loaded
   EXPECT_EQ(eval("S", value), 0);  // case 3000 is delivered; case 3001 does not exist
@@ -206,9 +206,9 @@ TEST_F(SimpleExpressionsTest, SequenceNeverReadsPastTheLastCase) {
 
 // After its last value a sequence loads nothing (LET A=5 VAR End=2: 10, 20, then the end).
 TEST_F(SimpleExpressionsTest, SequenceLoadsNothingAfterItsLastCase) {
-  work_area.x(5, 1) = 10.0f;
-  work_area.x(5, 2) = 20.0f;
-  work_area.x(5, 3) = 30.0f;
+  writable_work_area().x(5, 1) = 10.0f;
+  writable_work_area().x(5, 2) = 20.0f;
+  writable_work_area().x(5, 3) = 30.0f;
   LetterVariable& a = letter_variables.letters[1];
   a = LetterVariable{1, 1005.0f, 10.0f, 1.0f, 2.0f};
   float value = 0.0f;
@@ -221,7 +221,7 @@ TEST_F(SimpleExpressionsTest, SequenceLoadsNothingAfterItsLastCase) {
 }
 
 TEST_F(SimpleExpressionsTest, QuotedCaseIdentifiers) {
-  work_area.casids[4] = "AB";
+  writable_work_area().casids[4] = "AB";
   float value = 0.0f;
   EXPECT_EQ(eval("'AB'", value), 0);
   EXPECT_EQ(value, 4.0f);

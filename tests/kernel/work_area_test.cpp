@@ -3,6 +3,7 @@
 #include "kernel/work_area.h"
 
 #include <string_view>
+#include <type_traits>
 
 #include "kernel/work_area_reset.h"
 #include "support/session_fixture.h"
@@ -11,6 +12,18 @@ namespace kav {
 namespace {
 
 class WorkAreaTest : public testing::SessionTest {};
+
+// Every command sees the work area and the tie description read-only, so that a write outside
+// their writers does not compile; the writers' handles reach the very same records.
+static_assert(std::is_const_v<std::remove_reference_t<decltype(work_area)>>);
+static_assert(std::is_const_v<std::remove_reference_t<decltype(tie_description)>>);
+
+TEST_F(WorkAreaTest, WritableHandlesReachTheRecordsCommandsRead) {
+  EXPECT_EQ(&writable_work_area(), &work_area);
+  EXPECT_EQ(&writable_tie_description(), &tie_description);
+  writable_work_area().x(3, 7) = 2.5f;
+  EXPECT_EQ(work_area.x(3, 7), 2.5f);
+}
 
 TEST_F(WorkAreaTest, TypeRules) {
   set_var_entry(1, 5, 2, 0, 0);       // integer variable
@@ -71,9 +84,9 @@ TEST_F(WorkAreaTest, CheckVarExistsMessages) {
 }
 
 TEST_F(WorkAreaTest, LookupsByLabelAndCasid) {
-  work_area.labels[3] = "AGE";
-  work_area.labels[9] = "AGE";
-  work_area.descriptors[3] = "years";
+  writable_work_area().labels[3] = "AGE";
+  writable_work_area().labels[9] = "AGE";
+  writable_work_area().descriptors[3] = "years";
   EXPECT_EQ(find_var_by_label("AGE", 0), 3);
   EXPECT_EQ(find_var_by_label("age", 0), 0);
   EXPECT_EQ(find_var_by_label("age", 1), 3);
@@ -82,12 +95,12 @@ TEST_F(WorkAreaTest, LookupsByLabelAndCasid) {
   EXPECT_EQ(v, 3);
   EXPECT_TRUE(lookup_label_descriptor("NONE", v).is_blank());
   EXPECT_EQ(v, 0);
-  work_area.casids[40] = "XY";
-  work_area.casids[60] = "ZZ";
-  work_area.casids[70] = "ZZ";
-  work_area.gvar_length = 50;
-  work_area.gvar_groups[40] = 2;
-  work_area.gvar_groups[60] = 3;
+  writable_work_area().casids[40] = "XY";
+  writable_work_area().casids[60] = "ZZ";
+  writable_work_area().casids[70] = "ZZ";
+  writable_work_area().gvar_length = 50;
+  writable_work_area().gvar_groups[40] = 2;
+  writable_work_area().gvar_groups[60] = 3;
   int found = 0;
   int group = -1;
   EXPECT_EQ(find_case_by_casid("ZZ", found, group, 0), 60);
@@ -124,10 +137,10 @@ TEST_F(WorkAreaTest, WritableChecks) {
 // (left-aligned, blank-padded to 4) and blank descriptors, over whatever was there.
 TEST_F(WorkAreaTest, ResetGivesDefaultLabelsAndCasids) {
   for (int v = 1; v <= NVAR; ++v) {
-    work_area.labels[static_cast<std::size_t>(v)] = "Q";
-    work_area.descriptors[static_cast<std::size_t>(v)] = "old text";
+    writable_work_area().labels[static_cast<std::size_t>(v)] = "Q";
+    writable_work_area().descriptors[static_cast<std::size_t>(v)] = "old text";
   }
-  for (int c = 1; c <= MCAS; ++c) work_area.casids[static_cast<std::size_t>(c)] = "XXXX";
+  for (int c = 1; c <= MCAS; ++c) writable_work_area().casids[static_cast<std::size_t>(c)] = "XXXX";
   reset_work_area(1, 1, 1);
   struct Label {
     int v;

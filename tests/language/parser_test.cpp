@@ -261,7 +261,7 @@ TEST_F(ParserTest, ListCountAgainstWhatACommandTakes) {
 TEST_F(ParserTest, SplitExpressionOnAVariable) {
   set_var_entry(1, 4, 1, 0, 0);
   const float data[] = {1, 5, 2, 8};
-  for (int c = 1; c <= 4; ++c) work_area.x(1, c) = data[c - 1];
+  for (int c = 1; c <= 4; ++c) writable_work_area().x(1, c) = data[c - 1];
   session_switches.switches[SW_WA_HAS_DATA] = 1;
   ASSERT_EQ(parse("STEM SPLIT(#1>3)"), 0);
   std::array<float, MCAS + 1> left{};

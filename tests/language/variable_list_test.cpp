@@ -20,11 +20,11 @@ class VariableListTest : public testing::SessionTest {
     file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];  // nobody to ask
     // Variables 1..6 exist; 2 and 5 are tied as tie 2; labels AGE, INCOME, INCTAX.
     for (int v = 1; v <= 6; ++v) set_var_entry(v, 10, 1, 0, 0);
-    work_area.directory[2].tie = 2;
-    work_area.directory[5].tie = 2;
-    work_area.labels[3] = "AGE";
-    work_area.labels[4] = "INCOME";
-    work_area.labels[6] = "INCTAX";
+    writable_work_area().directory[2].tie = 2;
+    writable_work_area().directory[5].tie = 2;
+    writable_work_area().labels[3] = "AGE";
+    writable_work_area().labels[4] = "INCOME";
+    writable_work_area().labels[6] = "INCTAX";
   }
   // Parses text as the list of a command line.
   int parse(const std::string& text, int mode = 0) {

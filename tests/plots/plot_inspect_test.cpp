@@ -490,7 +490,7 @@ TEST_F(PlotInspectTest, GroupSymbolsShowCentroidCases) {
   standard_data();
   std::array<std::int32_t, 11> groups{0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2};
   ASSERT_EQ(store_gvar(groups, 10, "halves"), 0);
-  work_area.casids[3] = "C1*";  // a centroid case: its casid ends in "*"
+  writable_work_area().casids[3] = "C1*";  // a centroid case: its casid ends in "*"
   // Without the centroid marker every point shows its group number.
   ASSERT_EQ(session("PLOT 1,2", {"TY GVAR", ""}), 0);
   EXPECT_EQ(plot_inspect().points.symbol[3].at(1), '1');
@@ -535,9 +535,9 @@ TEST_F(PlotInspectTest, PrintTheCanvas) {
 TEST_F(PlotInspectTest, WidthsUpToTheLineWidthShowEveryPoint) {
   make_var(1, {1, 2, 30}, "X");
   make_var(2, {1, 9, 5}, "Y");
-  work_area.casids[1] = "a";
-  work_area.casids[2] = "b";
-  work_area.casids[3] = "c";
+  writable_work_area().casids[1] = "a";
+  writable_work_area().casids[2] = "b";
+  writable_work_area().casids[3] = "c";
   for (int w = 125; w <= 129; ++w) {
     const std::string si = "SI X=" + std::to_string(w);
     ASSERT_EQ(session("PLOT 1,2", {si, "ID", ""}), 0) << si;

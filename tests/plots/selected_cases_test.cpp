@@ -116,7 +116,7 @@ TEST_F(SelectedCasesTest, StoredAtTheirCasesUnderACaseListAndUnderMissval) {
         missval_exclude();
       else
         case_list(ANALYSED, 12);
-      work_area.directory[3].length = 0;
+      writable_work_area().directory[3].length = 0;
       ASSERT_EQ(run(s.line, s.command), 0) << what;
       expect_at_cases(s.v, s.expected, s.tolerance, what);
       // The source and the result can be fetched together again, and the filter screens out

@@ -20,9 +20,11 @@
 #include <string>
 
 #include "kernel/file_units.h"
+#include "kernel/work_area.h"
 #include "platform/file_open.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "records/work_area.h"
 #include "route_probe_wrapper.hpp"
 
 namespace kav::probe {
@@ -175,6 +177,23 @@ int file_routines(const std::string& path) {
   int error = 0;
   n += platform::open_file(path, O_RDONLY, 0, error);  // names: kav::platform::open_file\(
   return n;
+}
+
+// The work area written beside its writers: the writable handle through a pointer and kept in a
+// wrapper, and a directory entry set through the kernel's writer routine.
+void work_area_through_a_pointer() {
+  WorkArea& (*volatile handle)() = &writable_work_area;  // names: kav::writable_work_area\(\)
+  handle().x(1, 1) = 0.0f;
+}
+struct TieWriter {
+  Text<48>& text = writable_tie_description();  // names: kav::writable_tie_description\(\)
+};
+void ties_through_a_wrapper() {
+  TieWriter writer;
+  writer.text = "";
+}
+void directory_entry(int v) {
+  set_var_entry(v, 0, 0, 0, 2);  // names: kav::set_var_entry\(
 }
 
 }  // namespace kav::probe

@@ -48,11 +48,11 @@ class AnalysisCommandTest : public SessionTest {
   static void make_var(int v, const std::vector<float>& values, std::string_view label = {},
                        std::string_view prefix = "A") {
     for (std::size_t c = 1; c <= values.size(); ++c) {
-      work_area.x(v, static_cast<int>(c)) = values[c - 1];
-      work_area.casids[c] = std::string(prefix) + std::to_string(c);
+      writable_work_area().x(v, static_cast<int>(c)) = values[c - 1];
+      writable_work_area().casids[c] = std::string(prefix) + std::to_string(c);
     }
     set_var_entry(v, static_cast<int>(values.size()), 1, 0, 0);
-    if (!label.empty()) work_area.labels[static_cast<std::size_t>(v)] = label;
+    if (!label.empty()) writable_work_area().labels[static_cast<std::size_t>(v)] = label;
     update_var_summary(v, 0);
     refresh_wa_summary();
   }

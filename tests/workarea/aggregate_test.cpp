@@ -114,9 +114,9 @@ TEST_F(AggregateTest, GrpAggregatesOneGroup) {
 
 TEST_F(AggregateTest, VarWithSlideAndCasidsFromGroupLabels) {
   fill(4, {0.7f, 0.7f, 0.1f, 0.1f, 0.1f, 0.7f, 1.2f, 1.2f, 1.2f, 1.2f, 1.2f, 1.2f}, "CODE", "codes");
-  work_area.group_label_count = 6;
-  work_area.group_labels[1] = "ONE";
-  work_area.group_labels[6] = "SIXTH";
+  writable_work_area().group_label_count = 6;
+  writable_work_area().group_labels[1] = "ONE";
+  writable_work_area().group_labels[6] = "SIXTH";
   // SLIDE=1: 0.7 as a float times 10 lies just below 7, so code 6; 0.1 gives 1, 1.2 gives 12.
   ASSERT_EQ(go("AGGREGATE 1 VAR=4 SLIDE=1 COUNT"), 0) << last_message();
   // Groups 6 (cases 1 2 6), 1 (3 4 5), 12 (7..12): medians of {23,35,47}, {41,29,52} and
@@ -219,11 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AggregateRefusalCase{"AGGREGATE 1 SLIDE=10", "<60> Invalid group number 10000000000"}));
 
 TEST_F(AggregateTest, ProtectedAndFullWorkArea) {
-  work_area.directory[2].length = -12;
+  writable_work_area().directory[2].length = -12;
   EXPECT_EQ(go("AGGREGATE 1,2"), 1);
   EXPECT_TRUE(message_seen("<83> Cannot aggregate. Protected variable(s)"));
   EXPECT_EQ(values(1).size(), 12u);
-  work_area.directory[2].length = 12;
+  writable_work_area().directory[2].length = 12;
   for (int v = 4; v <= NVAR; ++v) fill(v, Values(12, 1.0f));
   EXPECT_EQ(go("AGGREGATE 1,2 NEW"), 1);
   EXPECT_TRUE(output_seen("<36> cannot aggregate    2 variables. Not enough space in WA"));
@@ -268,7 +268,7 @@ TEST_F(AggregateTest, CountTakesTheLastFreeVariable) {
 }
 
 TEST_F(AggregateTest, NoGvarStored) {
-  work_area.gvar_length = 0;
+  writable_work_area().gvar_length = 0;
   EXPECT_EQ(go("AGGREGATE 1"), 1);
   EXPECT_TRUE(message_seen("<57> No GVAR stored."));
 }

@@ -110,10 +110,10 @@ TEST_F(SelectionTest, GroupSelectionTexts) {
   EXPECT_EQ(session_settings.selection_text.trimmed(), "Group  2");  // unnamed: two columns
   EXPECT_TRUE(output_seen("GVAR:old gvar"));
   // Named groups; a text past 30 characters ends in ">" at character 30.
-  work_area.group_labels[1] = "AAAAAAAA";
-  work_area.group_labels[2] = "BBBBBBBB";
-  work_area.group_labels[3] = "CCCCCCCC";
-  work_area.group_label_count = 3;
+  writable_work_area().group_labels[1] = "AAAAAAAA";
+  writable_work_area().group_labels[2] = "BBBBBBBB";
+  writable_work_area().group_labels[3] = "CCCCCCCC";
+  writable_work_area().group_label_count = 3;
   ASSERT_EQ(run("ANALYSE GROUP=(1,2,3)"), 0);
   EXPECT_EQ(session_settings.selection_text.trimmed(), "AAAAAAAA BBBBBBBB CCCCCCCC");
   ASSERT_EQ(run("ANALYSE GROUP=(1,2,3) NOT"), 1);
@@ -125,9 +125,9 @@ TEST_F(SelectionTest, NamedGroupsMatchTheQuotedString) {
   gvar({1, 2, 1, 2, 2, 1});
   EXPECT_EQ(run("ANALYSE \"Sel*\""), 1);
   EXPECT_EQ(last_message(), "<error> No group names defined. Use ANALYSE GROUP=num.");
-  work_area.group_labels[1] = "Selected";
-  work_area.group_labels[2] = "NonSelec";
-  work_area.group_label_count = 2;
+  writable_work_area().group_labels[1] = "Selected";
+  writable_work_area().group_labels[2] = "NonSelec";
+  writable_work_area().group_label_count = 2;
   ASSERT_EQ(run("ANALYSE \"Sel*\""), 0);
   EXPECT_EQ(selected(), (Cases{1, 3, 6}));
   EXPECT_EQ(session_settings.selection_text.trimmed(), "Selected");

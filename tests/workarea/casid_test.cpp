@@ -223,7 +223,8 @@ TEST_F(CasidTest, AlphaCodingStopsAt52Values) {
 
 TEST_F(CasidTest, LabelsCutWithoutSplittingACharacter) {
   fill(1, {1});
-  work_area.labels[1] = "ab\xC3\x84\xC3\x84";  // a, b and two 2-byte letters: the second does not fit
+  writable_work_area().labels[1] =
+      "ab\xC3\x84\xC3\x84";  // a, b and two 2-byte letters: the second does not fit
   ASSERT_EQ(run("CASID LABEL"), 0);
   EXPECT_EQ(casid(1), "ab\xC3\x84");
 }
@@ -268,11 +269,11 @@ TEST_F(CasidTest, BadLibraries) {
     EXPECT_TRUE(message_seen("<17> Not enough space to process these casids/map"));
     EXPECT_EQ(casid(1), "keep");
     EXPECT_EQ(kind(), "dflt");
-    work_area.casid_state[2] = "TOWN";
+    writable_work_area().casid_state[2] = "TOWN";
     io->messages.clear();
     EXPECT_EQ(go("MAP 1"), 1);
     EXPECT_TRUE(message_seen("<17> Not enough space to process these casids/map"));
-    work_area.casid_state[2] = "dflt";
+    writable_work_area().casid_state[2] = "dflt";
   }
 }
 
@@ -299,7 +300,7 @@ TEST_F(CasidTest, ResetFromTheMapWorkFile) {
   ASSERT_EQ(write_map_casids(unit, ids, 2), 0);
   ASSERT_EQ(commit_unit_file(unit), 0);
   close_unit(unit);
-  work_area.casid_state[1] = "MAPK";
+  writable_work_area().casid_state[1] = "MAPK";
   ASSERT_EQ(run("CASID"), 0);
   EXPECT_TRUE(output_seen("Resetable casids are MAPK"));
   ASSERT_EQ(go("CASID RESET"), 0) << last_message();

@@ -153,7 +153,7 @@ TEST_F(EditTest, EqualsAfterNoItemOrAfterBlankLineOfTextItemChangesNothing) {
 
 TEST_F(EditTest, UndoRestoresEverythingSinceSave) {
   five_cases();
-  work_area.descriptors[1] = "scores";
+  writable_work_area().descriptors[1] = "scores";
   ASSERT_EQ(go("SAVE"), 0);
   ASSERT_EQ(go("VAL 2"), 0);
   ASSERT_EQ(go("=99"), 0);
@@ -291,7 +291,7 @@ TEST_F(EditTest, IcasBeyondMcasStopsBeforeTheCasids) {
   std::vector<float> full(MCAS, 1.0f);
   fill(1, full, "FULL");
   fill(2, {1, 2}, "SHORT");
-  work_area.casids[2] = "keep";
+  writable_work_area().casids[2] = "keep";
   ASSERT_EQ(run("EDIT 1"), 0);
   answers({"5", "zzzz"});
   EXPECT_EQ(go("ICAS A=1"), 1);
@@ -322,7 +322,7 @@ TEST_F(EditTest, DgroupInOneModeMovesCasidsForTheWholeWa) {
   EXPECT_EQ(casid(1), "c002");
   EXPECT_EQ(gvar_groups(), (std::vector<std::int32_t>{2, 2, 2}));
   EXPECT_EQ(go("DGROUP"), 0);  // group 0: none
-  work_area.gvar_length = 0;
+  writable_work_area().gvar_length = 0;
   EXPECT_EQ(go("DGROUP G=2"), 1);
   EXPECT_EQ(last_message(), "<57> No GVAR stored.");
 }
@@ -400,7 +400,7 @@ TEST_F(EditTest, CorrWritesAndRecomputesTheSummary) {
 // CORR's "var:" refuses a protected variable as EDIT var# does.
 TEST_F(EditTest, CorrRefusesAProtectedVariable) {
   five_cases();
-  work_area.directory[2].length = -5;
+  writable_work_area().directory[2].length = -5;
   answers({"2:c001=4", "/"});
   EXPECT_EQ(go("CORR"), 1);
   EXPECT_EQ(last_message(), "<21> Variable is protected. Current variable not changed");
@@ -422,9 +422,9 @@ TEST_F(EditTest, ConstructByTiesAndGroups) {
   fill(1, {1, 2, 3}, "AAA");
   fill(2, {4, 5, 6}, "BBB");
   fill(3, {7, 8, 9}, "CCC");
-  work_area.directory[1].tie = 1;
-  work_area.directory[2].tie = 2;
-  work_area.directory[3].tie = 1;
+  writable_work_area().directory[1].tie = 1;
+  writable_work_area().directory[2].tie = 2;
+  writable_work_area().directory[3].tie = 1;
   casids({"x1", "x2", "x3"});
   gvar({5, 6, 5});
   ASSERT_EQ(run("EDIT 1"), 0);
@@ -453,7 +453,7 @@ TEST_F(EditTest, ImmediateModeRefusalsAndAlteration) {
   EXPECT_EQ(go("?/VAL 2"), 1);
   EXPECT_TRUE(output_seen(">>> No help in immediate mode. Enter EDIT."));
   session_switches.help_request() = 0;  // the command loop clears it before the next line
-  work_area.directory[2].length = -3;
+  writable_work_area().directory[2].length = -3;
   EXPECT_EQ(go("/VAL 1"), 1);
   EXPECT_EQ(last_message(), "<21> Variable is protected. Cannot EDIT.");
 }

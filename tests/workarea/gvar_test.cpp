@@ -196,8 +196,8 @@ TEST_F(GvarTest, SetLoadSwapDisplayDrop) {
   EXPECT_EQ(work_area.directory[2].type_code, 3);
   EXPECT_TRUE(output_seen("GVAR copied into var#"));
 
-  work_area.group_labels[1] = "one";
-  work_area.group_label_count = 1;
+  writable_work_area().group_labels[1] = "one";
+  writable_work_area().group_label_count = 1;
   ASSERT_EQ(run("GVAR 1 SWAP"), 0);
   EXPECT_EQ(values(1), (std::vector<float>{1, 2, 1, 2}));
   EXPECT_EQ(gvar_groups(), (Groups{5, 6, 7, 8}));

@@ -66,7 +66,7 @@ struct RenameCase {
 class RenameTest : public LabelTest, public ::testing::WithParamInterface<RenameCase> {};
 
 TEST_P(RenameTest, Rule) {
-  work_area.labels[2] = GetParam().before;
+  writable_work_area().labels[2] = GetParam().before;
   ASSERT_EQ(run(GetParam().line), 0) << last_message();
   EXPECT_EQ(work_area.labels[2].str(), GetParam().after);
 }
@@ -104,40 +104,40 @@ TEST_F(LabelTest, TransposeExchangesLabelAndCasid) {
   ASSERT_EQ(run("LABEL 3 TRANSPOSE"), 0);
   EXPECT_EQ(work_area.casids[3].str(), "SEXG");
   EXPECT_EQ(label(3), "c003");
-  work_area.labels[3] = "SEXGROUP";
-  work_area.casids[3] = "c003";
+  writable_work_area().labels[3] = "SEXGROUP";
+  writable_work_area().casids[3] = "c003";
   ASSERT_EQ(run("LABEL 3 TRANSPOSE NODEL"), 0);
   EXPECT_EQ(label(3), "c003ROUP");
   // "ab日本": the casid takes the characters that fit its 4 bytes ("ab"); NODEL keeps the
   // characters that start after them ("本", bytes 6-8).
-  work_area.labels[3] = "ab日本";
-  work_area.casids[3] = "c003";
+  writable_work_area().labels[3] = "ab日本";
+  writable_work_area().casids[3] = "c003";
   ASSERT_EQ(run("LABEL 3 TRANSPOSE NODEL"), 0);
   EXPECT_EQ(work_area.casids[3].str(), "ab  ");
   EXPECT_EQ(label(3), "c003本");
 }
 
 TEST_F(LabelTest, ExchangeDuplicateClear) {
-  work_area.labels[1] = "AGE";
-  work_area.descriptors[1] = "Age of the person";
+  writable_work_area().labels[1] = "AGE";
+  writable_work_area().descriptors[1] = "Age of the person";
   ASSERT_EQ(run("LABEL 1 EXCHANGE"), 0);  // part 6: columns 41-48, blank here
   EXPECT_EQ(label(1), "");
   EXPECT_EQ(work_area.descriptors[1].columns(41, 48), "AGE     ");
-  work_area.labels[2] = "X2";
-  work_area.descriptors[2] = "First8chRest";
+  writable_work_area().labels[2] = "X2";
+  writable_work_area().descriptors[2] = "First8chRest";
   ASSERT_EQ(run("LABEL 2 DUPLICATE"), 0);
   EXPECT_EQ(label(2), "First8ch");
   EXPECT_EQ(work_area.descriptors[2].columns(41, 48), "X2      ");
-  work_area.descriptors[2].put(46, "ab*");
+  writable_work_area().descriptors[2].put(46, "ab*");
   ASSERT_EQ(run("LABEL 2 CLEAR"), 0);
   EXPECT_EQ(work_area.descriptors[2].columns(46, 48), "   ");
 }
 
 TEST_F(LabelTest, RenamesOfDocumentedVariables) {
   session_settings.document_status = 1;
-  work_area.directory[2].type_code = -1;  // variable 2 has a document
-  work_area.labels[2] = "abcd";
-  work_area.labels[3] = "abcd";
+  writable_work_area().directory[2].type_code = -1;  // variable 2 has a document
+  writable_work_area().labels[2] = "abcd";
+  writable_work_area().labels[3] = "abcd";
   session_settings.switch_words[8] = "O";  // SECURE on
   ASSERT_EQ(run("LABEL 2 3 ROTATE"), 0);
   EXPECT_TRUE(output_seen("Use RENAME to change :abcd"));
@@ -187,7 +187,7 @@ TEST_F(LabelTest, Errors) {
 }
 
 TEST_F(LabelTest, MatchPlainFile) {
-  work_area.labels[1] = "age";
+  writable_work_area().labels[1] = "age";
   file("lab.alb", {"$$ALB", "$ AGE     YEARS   Age in years", "* a comment", "$ V2               ",
                    "$ $GVARN  3       Third", "$ $GVARN  9       Ninth", "$ $ROWNAM         person",
                    "$ $TABLE          table text"});
@@ -209,7 +209,7 @@ TEST_F(LabelTest, MatchPlainFile) {
 }
 
 TEST_F(LabelTest, MatchExactDescriptorsOnlyAndLanguages) {
-  work_area.labels[1] = "age";
+  writable_work_area().labels[1] = "age";
   const std::string exact = file("ex.alb", {"$$ALB#DLY", "#EAGE     NEW     from the file"});
   ASSERT_EQ(run("LABEL MATCH EXACT \"" + exact + "\""), 0);
   EXPECT_TRUE(output_seen(" Warning: Not checking for language."));
@@ -231,7 +231,7 @@ TEST_F(LabelTest, MatchExactDescriptorsOnlyAndLanguages) {
 }
 
 TEST_F(LabelTest, MatchDuplicatesAndAllChanged) {
-  for (int v = 3; v <= 5; ++v) work_area.directory[v] = DirectoryEntry{};
+  for (int v = 3; v <= 5; ++v) writable_work_area().directory[v] = DirectoryEntry{};
   refresh_wa_summary();
   const std::string all = file("all.alb", {"$$ALB", "$ V1      A", "$ V2      B"});
   ASSERT_EQ(run("LABEL MATCH \"" + all + "\""), 0);

@@ -84,7 +84,7 @@ TEST_F(MapTest, LibraryMapOfTheCurrentKind) {
   testing::fill_session_profile({profile_.c_str()});
   EXPECT_EQ(run("MAP 1"), 1);  // the casids are of kind dflt: no map
   EXPECT_EQ(last_message(), "<56> No map for these casids:dflt");
-  work_area.casid_state[2] = "TOWN";
+  writable_work_area().casid_state[2] = "TOWN";
   ASSERT_EQ(go("MAP 1"), 0) << last_message();
   EXPECT_EQ(drawn(), "< 1.5|   2|   3> ");
   ASSERT_EQ(go("MAP ID"), 0) << last_message();
@@ -92,7 +92,7 @@ TEST_F(MapTest, LibraryMapOfTheCurrentKind) {
   casids({"t1", "t2", "zz"});
   EXPECT_EQ(go("MAP 1"), 1);
   EXPECT_EQ(last_message(), "<56> Wrong casids/N of cases for this map");
-  work_area.casid_state[2] = "ZONE";  // an item without a map
+  writable_work_area().casid_state[2] = "ZONE";  // an item without a map
   EXPECT_EQ(go("MAP 1"), 1);
   EXPECT_EQ(last_message(), "<56> No map for these casids:ZONE");
 }

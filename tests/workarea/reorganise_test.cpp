@@ -115,7 +115,7 @@ TEST_F(ReorganiseTest, LabelsAndCasids) {
   fill(1, {1, 2, 3}, "SAME");
   fill(2, {1, 2, 3}, "SAME");
   fill(3, {1, 2, 3});
-  work_area.labels[3].clear();
+  writable_work_area().labels[3].clear();
   casids({"A", "B", "A"});
   ASSERT_EQ(go("CHECK LABELS"), 0);
   EXPECT_EQ(result(0), 2);  // one duplicate pair, one blank label

@@ -17,7 +17,7 @@ class TieTest : public testing::WaTest {
  protected:
   void SetUp() override {
     WaTest::SetUp();
-    tie_description.clear();
+    writable_tie_description().clear();
   }
   // Variables 1..labels.size() of three values each, with those labels.
   static void labelled(const std::vector<std::string>& labels) {
@@ -68,7 +68,7 @@ TEST_F(TieTest, TieListShowUntie) {
   ASSERT_EQ(run("TIE 1,2 TIE=3"), 0);
   ASSERT_EQ(run("TIE 4 LIST=7"), 0);
   EXPECT_EQ(ties(4), (Ties{3, 3, 0, 7}));
-  work_area.directory[3].tie = 150;  // from STORE: not shown
+  writable_work_area().directory[3].tie = 150;  // from STORE: not shown
   ASSERT_EQ(run("TIE SHOW"), 0);
   EXPECT_TRUE(output_seen("Show defined  variable groups (ties)"));
   EXPECT_TRUE(output_seen("Tie #3 : 1 2"));
@@ -83,7 +83,7 @@ TEST_F(TieTest, TieListShowUntie) {
 
 TEST_F(TieTest, StoreLoadSetAndDescription) {
   labelled({"A", "B", "C", "D"});
-  work_area.directory[4].tie = 9;
+  writable_work_area().directory[4].tie = 9;
   fill(1, {2, -3.7f, 0}, "A", "tie source");
   ASSERT_EQ(run("TIE 1 STORE"), 0);
   EXPECT_EQ(ties(4), (Ties{2, 3, 0, 9}));  // |x| truncated; the fourth keeps its tie

@@ -156,7 +156,7 @@ TEST_F(CriteriaTest, ValuesFromCaseAndPercentile) {
   ASSERT_EQ(go("DS 1-3 SORT V=4"), 0) << last_message();
   EXPECT_EQ(list(), (List{1, 3, 2}));
   EXPECT_TRUE(output_seen("Criterion is values from variable V00004"));
-  work_area.casids[2] = "AB02";
+  writable_work_area().casids[2] = "AB02";
   ASSERT_EQ(go("DS 1-3 SORT DESC C=2"), 0);
   EXPECT_EQ(list(), (List{1, 2, 3}));  // 35, 2.5, 1.1
   EXPECT_TRUE(output_seen("Criterion is case id =AB02"));

@@ -54,7 +54,7 @@ TEST_F(VaropsTest, DeleteNeedsItsOwnListOrForce) {
 
 TEST_F(VaropsTest, DeleteZeroClearsEveryValueAndProtectedStays) {
   grid(3, 3);
-  work_area.x(2, 3000) = 5.0f;
+  writable_work_area().x(2, 3000) = 5.0f;
   set_var_entry(3, -3, 0, 0, 2);
   refresh_wa_summary();
   ASSERT_EQ(go("DELETE 2,3 ZERO"), 0);
@@ -277,8 +277,8 @@ TEST_F(VaropsTest, CutoutCasesRenumbersTheRest) {
 
 TEST_F(VaropsTest, CtransGathersOneCaseOfATie) {
   grid(4, 6);
-  work_area.directory[2].tie = 2;
-  work_area.directory[4].tie = 2;
+  writable_work_area().directory[2].tie = 2;
+  writable_work_area().directory[4].tie = 2;
   ASSERT_EQ(go("CTRANS 20 CASE=5 TIE=2"), 0);
   EXPECT_EQ(values(20), (Values{205, 405}));
   EXPECT_EQ(label(20), "c005-t-");

@@ -46,9 +46,9 @@ TEST_F(VarsTest, ShortListingMarksFreeSlots) {
 }
 
 TEST_F(VarsTest, DescribeAllShowsTheWaLineHeadingAndFlags) {
-  work_area.directory[2].length = -12;   // protected
-  work_area.directory[3].type_code = 2;  // integer
-  work_area.directory[3].tie = 7;
+  writable_work_area().directory[2].length = -12;   // protected
+  writable_work_area().directory[3].type_code = 2;  // integer
+  writable_work_area().directory[3].tie = 7;
   ASSERT_EQ(go("DESCRIBE ALL"), 0) << last_message();
   ASSERT_GE(io->output.size(), 5u);
   EXPECT_EQ(io->output[0].rfind("WA:Noname", 0), 0u);
@@ -60,7 +60,7 @@ TEST_F(VarsTest, DescribeAllShowsTheWaLineHeadingAndFlags) {
 }
 
 TEST_F(VarsTest, DescribeMarksDocumentsOnlyWhenDocumentsAreInUse) {
-  work_area.directory[1].type_code = -1;
+  writable_work_area().directory[1].type_code = -1;
   ASSERT_EQ(go("DESCRIBE 1"), 0);
   EXPECT_TRUE(output_seen("    1      12      AGE"));
   session_settings.document_status = 1;
@@ -225,7 +225,7 @@ TEST_F(VarsTest, AsStoresTheListInTheFirstFreeVariable) {
 }
 
 TEST_F(VarsTest, EmptyWorkArea) {
-  work_area.directory = VariableDirectory{};
+  writable_work_area().directory = VariableDirectory{};
   refresh_wa_summary();
   EXPECT_EQ(go("DS"), 1);
   EXPECT_TRUE(message_seen("<15> WA empty - No data."));

@@ -33,7 +33,7 @@ class WaTest : public SessionTest {
   // Variable v := values, type 1, with its label and descriptor; the WA totals refreshed.
   static void fill(int v, const std::vector<float>& values, const std::string& label = "",
                    const std::string& descriptor = "") {
-    WorkArea& wa = work_area;
+    WorkArea& wa = writable_work_area();
     for (std::size_t i = 0; i < values.size(); ++i) wa.x(v, static_cast<int>(i) + 1) = values[i];
     set_var_entry(v, static_cast<std::int32_t>(values.size()), 1, 0, 0);
     if (!label.empty()) wa.labels[static_cast<std::size_t>(v)] = label;
@@ -42,10 +42,10 @@ class WaTest : public SessionTest {
     refresh_wa_summary();
   }
   static void casids(const std::vector<std::string>& ids) {
-    for (std::size_t i = 0; i < ids.size(); ++i) work_area.casids[i + 1] = ids[i];
+    for (std::size_t i = 0; i < ids.size(); ++i) writable_work_area().casids[i + 1] = ids[i];
   }
   static void gvar(const std::vector<std::int32_t>& groups, const std::string& description = "old gvar") {
-    WorkArea& wa = work_area;
+    WorkArea& wa = writable_work_area();
     for (std::size_t i = 0; i < groups.size(); ++i) wa.gvar_groups[i + 1] = groups[i];
     wa.gvar_length = static_cast<std::int32_t>(groups.size());
     wa.group_label_count = 0;

@@ -302,7 +302,7 @@ int run_outside_editor(int kind, const std::string& file, bool unformatted,
     if (kept.size() > static_cast<std::size_t>(MCAS))
       ted_window(">>> More than MCAS casids. Excess ignored.");
     for (std::size_t k = 1; k <= kept.size() && k <= static_cast<std::size_t>(MCAS); ++k)
-      work_area.casids[k] = Text<4>(justify_text(3, kept[k - 1], 4));
+      writable_work_area().casids[k] = Text<4>(justify_text(3, kept[k - 1], 4));
     return 0;
   }
   if (kind >= 6) {

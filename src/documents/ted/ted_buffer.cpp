@@ -366,7 +366,7 @@ bool ted_store_label_line(int kind, int v, std::string_view text, bool blank_lab
   t.erase(t.find_last_not_of(' ') + 1);
   std::size_t from = t.empty() || (t[0] != ' ' && t[0] != ',') ? 0 : 1;
   std::string rest = t.substr(std::min(from, t.size()));
-  Text<48>& descriptor = work_area.descriptors[static_cast<std::size_t>(v)];
+  Text<48>& descriptor = writable_work_area().descriptors[static_cast<std::size_t>(v)];
   if (kind == 8) {
     if (t.empty()) put_text(2, ">>> Warning Line " + std::to_string(v) + " contains an empty descriptor");
     descriptor = Text<48>(rest);
@@ -395,7 +395,7 @@ bool ted_store_label_line(int kind, int v, std::string_view text, bool blank_lab
     after = after.substr(1);
   }
   rename_variable_label(v, Text<8>(label), 0);
-  work_area.descriptors[static_cast<std::size_t>(v)] = Text<48>(after);
+  writable_work_area().descriptors[static_cast<std::size_t>(v)] = Text<48>(after);
   session_settings.wa_modified = 1;
   return true;
 }

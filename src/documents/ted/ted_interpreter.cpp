@@ -187,7 +187,7 @@ int write_wa_target(int kind, std::int32_t& input_mode) {
     }
   }
   if (kind == 7) {
-    for (int i = 1; i <= b.line_count; ++i) work_area.casids[b.line_numbers[i]] = Text<4>(body(i));
+    for (int i = 1; i <= b.line_count; ++i) writable_work_area().casids[b.line_numbers[i]] = Text<4>(body(i));
     count_line(b.line_count, "Case identifiers");
     session_settings.wa_modified = 1;
     return leave(input_mode);
