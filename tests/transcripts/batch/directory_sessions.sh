@@ -23,7 +23,7 @@ for job in C D E F; do
   pids+=($!)
 done
 for k in 0 1 2 3; do
-  wait "${pids[$k]}" || fail "job ${pids[$k]} failed"
+  wait_ended "${pids[$k]}" "job ${pids[$k]}" /dev/null || fail "job ${pids[$k]} failed"
 done
 [ "$(grep -c '^F ' mydata.dir)" = 161 ] || fail "entries: $(grep -c '^F ' mydata.dir)"
 [ "$(ls ./*.KB | wc -l)" = 161 ] || fail "WA files: $(ls ./*.KB | wc -l)"
@@ -51,7 +51,7 @@ if [ "$(id -u)" = 0 ]; then
       pids+=($!)
     done
     for k in 0 1 2 3; do
-      wait "${pids[$k]}" || fail "733: job ${pids[$k]} failed: $(cat runs/j*.LIS)"
+      wait_ended "${pids[$k]}" "733: job ${pids[$k]}" /dev/null || fail "733: job ${pids[$k]} failed: $(cat runs/j*.LIS)"
     done
     [ "$(grep -c '^F ' shared/s.dir)" = 161 ] || fail "733: entries: $(grep -c '^F ' shared/s.dir)"
     [ "$(ls shared/*.KB | wc -l)" = 161 ] || fail "733: WA files: $(ls shared/*.KB | wc -l)"

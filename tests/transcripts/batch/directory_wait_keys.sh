@@ -35,15 +35,7 @@ hold_directory() {
 release_directory() {
   printf 'Q\nQUIT\n' >&4
   exec 4>&-
-  wait "$holder" || fail "the other session: status $?: $(tail -5 hold.txt)"
-}
-# Waits until file holds at least count lines matching pattern.
-wait_count() {
-  for _ in $(seq 400); do
-    [ "$(tr -d '\r' < "$1" | grep -c -- "$2")" -ge "$3" ] && return 0
-    sleep 0.05
-  done
-  fail "$4: no $3 \"$2\" in $1: $(tr -d '\r' < "$1" | tail -8)"
+  wait_ended "$holder" "the other session" hold.txt || fail "the other session: status $?: $(tail -5 hold.txt)"
 }
 no_entry() {
   grep -q "^\\\$$1 " mydata.dir && fail "$2: entry $1 written: $(cat mydata.dir)"
@@ -67,7 +59,7 @@ for c in "${cases[@]}"; do
   env script -qfec "exec $kav /P=prof/" /dev/null < in > tty.txt 2>&1 4>&- &
   pid=$!
   exec 3> in
-  wait_for tty.txt 'KAV> ' "$what"
+  wait_prompt tty.txt "$what"
   printf 'SET WAARCHIVE ON\r*READ RAW "d.txt" VARS=3\rPUT %s NODESCRIPTOR\r' "$entry" >&3
   wait_for tty.txt 'Directory in use by another session: waiting.' "$what"
   sleep 0.3
@@ -84,11 +76,10 @@ for c in "${cases[@]}"; do
   wait_for tty.txt "WA:\\*$entry " "$what: the update after the other session"
   printf 'CALC 1+1\r' >&3
   wait_for tty.txt '^2.00' "$what: the command after"
+  wait_prompt tty.txt "$what: the prompt after"
   printf '\004' >&3
-  wait "$pid"
-  status=$?
-  exec 3>&-
-  [ "$status" = 0 ] || fail "$what: status $status: $(tr -d '\r' < tty.txt | tail -8)"
+  end_terminal "$what: Ctrl-D at the prompt"
+  [ "$status" = 0 ] || fail "$what: status $status: $(tail -8 lines.txt)"
   grep -q "^\\\$$entry " mydata.dir || fail "$what: entry $entry not written: $(cat mydata.dir)"
   grep -q "^\\\$INIT " mydata.dir || fail "$what: entry INIT lost: $(cat mydata.dir)"
 done
@@ -111,7 +102,7 @@ no_entry P1 "piped"
 release_directory
 printf 'QUIT\n' >&3
 exec 3>&-
-wait "$pid" || fail "piped: status $?: $(tail -5 out.txt)"
+wait_ended "$pid" piped out.txt || fail "piped: status $?: $(tail -5 out.txt)"
 grep -q 'Stopping the command' out.txt && fail "piped: a wait is stopped as a prompt is: $(cat out.txt)"
 
 # A batch job: SIGINT ends the run at once, with status 1 and nothing written.
@@ -121,7 +112,7 @@ printf 'SET WAARCHIVE ON\n*READ RAW "d.txt" VARS=3\nPUT B1 NODESCRIPTOR\nCALC 6*
 pid=$!
 wait_for job.LIS 'Directory in use by another session: waiting.' "batch"
 kill -INT "$pid"
-wait "$pid"
+wait_ended "$pid" batch job.LIS
 status=$?
 [ "$status" = 1 ] || fail "batch: status $status: $(tail -5 job.LIS)"
 grep -q '^42.00' job.LIS && fail "batch: the job went on: $(cat job.LIS)"

@@ -40,7 +40,7 @@ for row in "${signals[@]}"; do
     sleep 0.05
   done
   kill -s "$signal" "$pid"
-  { wait "$pid"; } 2> /dev/null
+  { wait_ended "$pid" "SIG$signal" writes.LIS; } 2> /dev/null
   status=$?
   [ "$status" = "$expected" ] || fail "SIG$signal: status $status, not $expected"
   no_debris "SIG$signal"
@@ -71,7 +71,7 @@ for number in $(seq "$first" "$last"); do
     sleep 0.02
   done
   kill -s "$number" "$pid"
-  { wait "$pid"; } 2> /dev/null
+  { wait_ended "$pid" "$name" forever.LIS; } 2> /dev/null
   [ "$(tail -1 forever.LIS)" = "KAV interrupted by $name (batch mode) 02:01:2026 at 03:04" ] ||
     fail "$name: listing ends: $(tail -1 forever.LIS)"
 done

@@ -29,14 +29,14 @@ for c in "${cases[@]}"; do
   printf '%s\r' "$typed" >&3
   IFS=';' read -r -a lines <<< "$holds"
   for l in "${lines[@]}"; do wait_for tty.txt "$l" "$what"; done
-  # The line typed next is a command, not an answer the file left open.
+  # The line typed next is a command, typed at the command prompt, not an answer the file left
+  # open.
+  wait_prompt tty.txt "$what: the prompt after the file"
   printf 'CALC 6*7\r' >&3
   wait_for tty.txt '^42.00' "$what: the line typed next"
+  wait_prompt tty.txt "$what: the prompt after"
   printf '\004' >&3
-  wait "$pid"
-  status=$?
-  exec 3>&-
-  tr -d '\r' < tty.txt > lines.txt
+  end_terminal "$what: Ctrl-D at the prompt"
   [ "$status" = 0 ] || fail "$what: status $status: $(tail -8 lines.txt)"
   grep -q 'Unknown command\|Unknown tool' lines.txt && fail "$what: an answer ran as a command: $(cat lines.txt)"
   if [ -n "$file" ]; then
@@ -48,16 +48,15 @@ done
 what="macro typed at the keyboard"
 start_terminal "$what"
 printf 'MACRO\rSET A$= YESNO "Go on"\rCALC $0*10\r//\rEXECUTE\r' >&3
-wait_for tty.txt 'Go on (Y/N)' "$what"
+wait_prompt tty.txt "$what" 'Go on (Y/N) '
 sleep 0.3
 grep -q '^20.00' tty.txt && fail "$what: answered without the keyboard: $(tr -d '\r' < tty.txt)"
 printf 'Y\r' >&3
 wait_for tty.txt '^20.00' "$what: the typed answer"
 printf 'CALC 6*7\r' >&3
 wait_for tty.txt '^42.00' "$what: the line typed next"
+wait_prompt tty.txt "$what: the prompt after"
 printf '\004' >&3
-wait "$pid"
-status=$?
-exec 3>&-
-[ "$status" = 0 ] || fail "$what: status $status: $(tr -d '\r' < tty.txt | tail -8)"
+end_terminal "$what: Ctrl-D at the prompt"
+[ "$status" = 0 ] || fail "$what: status $status: $(tail -8 lines.txt)"
 echo ok

@@ -19,13 +19,18 @@ grep -qx 'through the link' made.txt || fail "the link's target: $(cat made.txt 
 awk 'BEGIN { for (i = 0; i < 1500000; i++) printf "%08d line\n", (i * 7919) % 100000000 }' > big.txt
 start_piped
 printf ')SO big.txt(1,8) sorted.txt\n' >&3
-# The file sort's scratch files (in TMPDIR) show that the sort is under way.
-wait_for_file 'kav-*/unit-*' "sort"
+# The file sort's scratch files (in TMPDIR, beside the one the session holds from its start) show
+# that the sort is under way: a SIGINT before the line is read would stop no sort.
+for _ in $(seq 400); do
+  [ "$(compgen -G 'kav-*/unit-*' | wc -l)" -ge 2 ] && break
+  sleep 0.05
+done
+[ "$(compgen -G 'kav-*/unit-*' | wc -l)" -ge 2 ] || fail "sort: no scratch file of the sort: $(ls -a kav-*)"
 kill -INT "$pid"
 wait_for out.txt '^<169> Interrupted\.$' "sort"
 printf 'CALC 6*7\nQUIT\nN\n' >&3
 exec 3>&-
-wait "$pid"
+wait_ended "$pid" sort out.txt
 status=$?
 [ "$status" = 0 ] || fail "sort: status $status: $(tail -5 out.txt)"
 grep -qx '42.00' out.txt || fail "the session did not go on: $(tail -5 out.txt)"
@@ -67,7 +72,7 @@ for signal in TERM HUP INT; do
     sleep 0.05
   done
   kill -"$signal" "$pid"
-  { wait "$pid"; } 2> /dev/null
+  { wait_ended "$pid" "SIG$signal" writes.LIS; } 2> /dev/null
   compgen -G '.kav-*' > /dev/null && fail "SIG$signal: temporary file left: $(ls -a)"
   compgen -G 'kav-*' > /dev/null && fail "SIG$signal: scratch directory left: $(ls -a)"
   [ "$(wc -l < big.txt)" = 30000 ] || fail "SIG$signal: big.txt is not whole: $(wc -l < big.txt) lines"

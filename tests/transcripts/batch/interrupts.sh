@@ -31,7 +31,7 @@ for c in "${cases[@]}"; do
   wait_for out.txt '^<169> Interrupted\.$' "$name"
   printf 'CALC A*7\nLIST 1\nQUIT\n' >&3
   exec 3>&-
-  wait "$pid"
+  wait_ended "$pid" "$name" out.txt
   status=$?
   [ "$status" = 0 ] || fail "$name: status $status: $(tail -5 out.txt)"
   after=$(sed -n '/^<169> Interrupted\.$/,$p' out.txt)
@@ -63,7 +63,7 @@ for r in "${runs[@]}"; do
   [ "$argument" = forever.cmd ] && listing=forever.LIS
   wait_for "$listing" '^1.00$' "$name"
   kill -INT "$pid"
-  wait "$pid"
+  wait_ended "$pid" "$name" "$listing"
   status=$?
   [ "$status" = 1 ] || fail "$name: status $status"
   compgen -G "$work/kav-*" > /dev/null && fail "$name: scratch directory left behind"
@@ -75,17 +75,18 @@ if command -v script > /dev/null; then
   rm -f C_KAV_OUT.TXT
   start_terminal "terminal"
   printf 'CALC 1+' >&3
-  sleep 0.3
+  wait_prompt tty.txt "terminal: the line typed" 'KAV> CALC 1+'
   printf '\003' >&3
-  sleep 0.3
+  wait_prompt tty.txt "terminal: the prompt after the key"
   printf 'CALC 2*3\r' >&3
   wait_for tty.txt '^6.00' "terminal"
-  printf 'QUIT\rN\r' >&3
-  exec 3>&-
-  wait "$pid"
-  tr -d '\r' < tty.txt > tty_lines.txt
-  grep -q '^2.00' tty_lines.txt && fail "terminal: the dropped line ran: $(cat tty_lines.txt)"
-  grep -q 'Interrupted' tty_lines.txt && fail "terminal: a stop at the prompt: $(cat tty_lines.txt)"
-  grep -q '^KAV> CALC 1+$' tty_lines.txt || fail "terminal: typed line: $(cat tty_lines.txt)"
+  wait_prompt tty.txt "terminal: the prompt after"
+  printf 'QUIT\r' >&3
+  wait_prompt tty.txt "terminal: QUIT" 'Save output file? (Y/N) '
+  printf 'N\r' >&3
+  end_terminal "terminal: QUIT"
+  grep -q '^2.00' lines.txt && fail "terminal: the dropped line ran: $(cat lines.txt)"
+  grep -q 'Interrupted' lines.txt && fail "terminal: a stop at the prompt: $(cat lines.txt)"
+  grep -q '^KAV> CALC 1+$' lines.txt || fail "terminal: typed line: $(cat lines.txt)"
 fi
 echo ok

@@ -53,7 +53,7 @@ for r in "${rows[@]}"; do
     [ "$(grep -c 'File overwritten' out.txt)" = 1 ] || fail "$case_name: overwritten not said once: $(cat out.txt)"
     cp kept.txt before_signal.txt
     kill -"$signal" "$pid"
-    { wait "$pid"; } 2> /dev/null
+    { wait_ended "$pid" "$case_name" out.txt; } 2> /dev/null
     exec 3>&-
     grep -qE "$holds" kept.txt || fail "$case_name: the file lost what was written: $(cat kept.txt)"
     [ "$signal" = KILL ] || cmp -s kept.txt before_signal.txt || fail "$case_name: the file changed at the end"
@@ -76,7 +76,7 @@ printf '*READ RAW "d.txt" VARS=2\n*WRITE 1-2 "other.txt"\n' | "$kav" /NOPROF > /
 [ -e "$live" ] || fail "a live session's temporary was removed"
 printf 'QUIT\nN\n' >&3
 exec 3>&-
-wait "$pid"
+wait_ended "$pid" "a live session" out.txt
 compgen -G '.kav-*' > /dev/null && fail "a temporary outlived QUIT: $(ls -a)"
 
 # A write that a file-size limit stops: said, status 1, and the file holds the first command's
@@ -179,7 +179,7 @@ exec 3> in
 } >&3
 done_before "154 PUTs"
 kill -HUP "$pid"
-{ wait "$pid"; } 2> /dev/null
+{ wait_ended "$pid" "154 PUTs" out.txt; } 2> /dev/null
 exec 3>&-
 for k in $(seq 154); do
   [ -f "B$k.KB" ] || fail "no B$k.KB: $(tail -5 out.txt)"

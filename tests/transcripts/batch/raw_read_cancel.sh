@@ -26,12 +26,12 @@ check_after() {
 rm -f C_KAV_OUT.TXT
 start_terminal terminal
 printf 'GENERATE 1-3 RANDOM NORMAL N=10\r%s\r' "$read_line" >&3
-wait_for tty.txt 'The remaining cases cannot be read' 'terminal'
-sleep 0.2
+wait_prompt tty.txt 'terminal' 'The remaining cases cannot be read. (Y/N) '
 printf '\003' >&3
 wait_for tty.txt 'Input prematurely terminated' 'terminal'
-printf "${views//\\n/\\r}STOP\rN\r" >&3
-exec 3>&-
-wait "$pid"
-check_after terminal "$(sed -n '/cannot be read/,$p' tty.txt | tr -d '\r')"
+printf "${views//\\n/\\r}STOP\r" >&3
+wait_prompt tty.txt 'terminal: STOP' 'Save output file? (Y/N) '
+printf 'N\r' >&3
+end_terminal 'terminal: STOP'
+check_after terminal "$(sed -n '/cannot be read/,$p' lines.txt)"
 echo "raw read cancel: ok"

@@ -387,7 +387,7 @@ session_output() {
   printf 'CALC 6*7\n' >&3
   wait_for C_KAV_OUT.TXT '^42\.00$' "C_KAV_OUT.TXT"
   kill -KILL "$pid"
-  { wait "$pid"; } 2> /dev/null
+  { wait_ended "$pid" "killed session" out.txt; } 2> /dev/null
   exec 3>&-
   [ -e C_KAV_OUT.TXT ] || fail "a killed session left no C_KAV_OUT.TXT"
   session 'CALC 6*8\n'

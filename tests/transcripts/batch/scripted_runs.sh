@@ -137,7 +137,7 @@ for signal in INT TERM HUP; do
     sleep 0.05
   done
   kill -s "$signal" "$pid"
-  { wait "$pid"; } 2> /dev/null
+  { wait_ended "$pid" "SIG$signal" forever.LIS; } 2> /dev/null
   status=$?
   case $signal in INT) want=1 ;; TERM) want=143 ;; HUP) want=129 ;; esac
   [ "$status" = "$want" ] || fail "SIG$signal: status $status, expected $want"

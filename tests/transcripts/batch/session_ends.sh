@@ -66,13 +66,25 @@ for typed in 'LOOP FOR J END=3 "CALC J;STOP KAV"' 'LOOP FOR J END=3 "CALC J;QUIT
     fail "$typed: after the end: $(tail -4 out.txt)"
 done
 
-# A session typed at a terminal: QUIT answered No, and the end of its input.
+# A session typed at a terminal: QUIT answered No, and the end of its input (Ctrl-D at the prompt).
 if command -v script > /dev/null; then
-  for typed in 'STATUS WAP\nQUIT\nN\n' 'STATUS WAP\n'; do
+  for end in QUIT Ctrl-D; do
+    what="typed session ended by $end"
     rm -f $out_file
-    printf "$typed" | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
-    grep -q 'WA is not protected.' typed.txt || fail "typed session did not run: $(cat typed.txt)"
-    [ -e $out_file ] && fail "typed session ($typed) left $out_file"
+    start_terminal "$what"
+    printf 'STATUS WAP\r' >&3
+    wait_for tty.txt 'WA is not protected.' "$what: the session did not run"
+    wait_prompt tty.txt "$what: the prompt after"
+    if [ "$end" = QUIT ]; then
+      printf 'QUIT\r' >&3
+      wait_prompt tty.txt "$what" 'Save output file? (Y/N) '
+      printf 'N\r' >&3
+    else
+      printf '\004' >&3
+    fi
+    end_terminal "$what"
+    [ "$status" = 0 ] || fail "$what: status $status: $(tail -5 lines.txt)"
+    [ -e $out_file ] && fail "$what: left $out_file"
   done
 fi
 
@@ -85,7 +97,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 kill -s KILL "$pid"
-{ wait "$pid"; } 2> /dev/null
+{ wait_ended "$pid" "killed session" out.txt; } 2> /dev/null
 exec 3>&-
 grep -qx 'WA is not protected.' $out_file || fail "killed session: $(cat $out_file 2>&1)"
 echo ok

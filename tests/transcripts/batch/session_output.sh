@@ -71,24 +71,46 @@ out=$(printf 'QUIT\n' | "$kav" /NOPROF)
 [ "$(tail -1 <<< "$out")" = 'KAV terminated 02:01:2026 at 03:04' ] || fail "end of input: $out"
 [ -e $out_file ] && fail "file kept at the end of input"
 
-# At a terminal the recovery question is asked: Yes starts a new file, No appends.
+# At a terminal the recovery question is asked: Yes starts a new file, No appends. Each session
+# runs STATUS after the answers and is ended by Ctrl-D at the prompt; its screen goes to typed.txt.
+recovery_question='Previous session aborted. Delete old output file? (Y/N) '
+typed_session() {
+  local what=$1
+  shift
+  local asked=0
+  open_terminal
+  for answer in "$@"; do
+    asked=$((asked + 1))
+    wait_count tty.txt "$recovery_question" "$asked" "$what"
+    wait_prompt tty.txt "$what" "$recovery_question"
+    printf '%s\r' "$answer" >&3
+  done
+  wait_prompt tty.txt "$what: the command prompt"
+  printf 'STATUS\r' >&3
+  wait_for tty.txt 'Numerical output field width' "$what: STATUS"
+  wait_prompt tty.txt "$what: the prompt after STATUS"
+  printf '\004' >&3
+  end_terminal "$what: Ctrl-D at the prompt"
+  [ "$status" = 0 ] || fail "$what: status $status: $(tail -5 lines.txt)"
+  cp lines.txt typed.txt
+}
 if command -v script > /dev/null; then
   printf 'old line\n' > $out_file
-  printf 'N\nSTATUS\n' | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
+  typed_session "answer No" N
   grep -q 'Previous session aborted. Delete old output file?' typed.txt || fail "not asked: $(cat typed.txt)"
   [ "$(head -1 $out_file)" = 'old line' ] || fail "No did not append"
   grep -qF "The old output is kept in $(pwd -P)/$out_file; this session's output is added after it." typed.txt ||
     fail "No did not say where the old output is: $(cat typed.txt)"
   # A command typed in place of the answer: the question says what it takes and asks again.
   printf 'old line\n' > $out_file
-  printf 'STATUS\nN\nSTATUS\n' | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
+  typed_session "a command as the answer" STATUS N
   [ "$(grep -c 'Previous session aborted. Delete old output file?' typed.txt)" = 2 ] ||
     fail "a command as the answer: $(cat typed.txt)"
   grep -qF ' Answer Y (yes) or N (no).' typed.txt || fail "no hint after a command as the answer: $(cat typed.txt)"
   [ "$(head -1 $out_file)" = 'old line' ] || fail "N after the hint did not append"
   [ "$(sed -n 2p $out_file)" = "$banner" ] || fail "new session not after the old lines"
   # Yes deletes the old file; the new one is the session's own, deleted at its end.
-  printf 'Y\nSTATUS\n' | script -qec "exec $kav /NOPROF" /dev/null > typed.txt
+  typed_session "answer Yes" Y
   grep -q 'Previous session aborted. Delete old output file?' typed.txt || fail "not asked: $(cat typed.txt)"
   [ -e $out_file ] && fail "Yes kept a file: $(head -2 $out_file)"
 fi

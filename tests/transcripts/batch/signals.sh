@@ -9,7 +9,7 @@ for signal in TERM HUP; do
   start_piped
   wait_for_file "$work/kav-*" "$signal"
   kill -s "$signal" "$pid"
-  { wait "$pid"; } 2> /dev/null
+  { wait_ended "$pid" "$signal" out.txt; } 2> /dev/null
   status=$?
   exec 3>&-
   [ "$status" -gt 128 ] || fail "$signal: status $status"
@@ -28,7 +28,7 @@ read -r banner <&4
 exec 4<&-
 wait_for_file "$work/kav-*" PIPE
 printf 'STATUS\n' >&3
-{ wait "$pid"; } 2> /dev/null
+{ wait_ended "$pid" PIPE err.txt; } 2> /dev/null
 status=$?
 exec 3>&-
 [ "$status" != 0 ] || fail "PIPE: status 0 after the reader went away"

@@ -130,12 +130,14 @@ for f in yn nv tr pg; do
   start_terminal "$f at a terminal"
   printf '"%s.cmd"\r' "$f" >&3
   wait_for tty.txt 'End of command file' "$f at a terminal"
+  wait_prompt tty.txt "$f at a terminal: the prompt after the file"
   printf 'CALC 5*5\r' >&3
   wait_for tty.txt '^25.00' "$f at a terminal: the next command"
+  wait_prompt tty.txt "$f at a terminal: the prompt after"
   printf 'QUIT\r' >&3
-  wait_for tty.txt 'Save output file' "$f at a terminal: QUIT"
+  wait_prompt tty.txt "$f at a terminal: QUIT" 'Save output file? (Y/N) '
   printf 'N\r' >&3
-  end_terminal
+  end_terminal "$f at a terminal: QUIT"
   [ "$status" = 0 ] || fail "$f at a terminal: status $status: $(tail -5 lines.txt)"
   [ "$(grep -c 'Ready (Y/N)' lines.txt)" -le 1 ] || fail "$f at a terminal: asked again"
   [ "$(grep -c 'Label   Descriptor' lines.txt)" -le 1 ] || fail "$f at a terminal: the label asked again"
@@ -149,14 +151,15 @@ done
 # no command.
 start_terminal "help pages at a terminal"
 printf 'SET PAGE ON\r?LIST\r' >&3
-wait_for tty.txt 'Press <return> to continue:' "help pages at a terminal"
+wait_prompt tty.txt "help pages at a terminal" 'Press <return> to continue:'
 printf 'Q\r' >&3
 wait_prompt tty.txt "help pages at a terminal"
 printf 'CALC 5*5\r' >&3
 wait_for tty.txt '^25.00' "help pages at a terminal: the next command"
+wait_prompt tty.txt "help pages at a terminal: the prompt after"
 printf 'QUIT\r' >&3
-wait_for tty.txt 'Save output file' "help pages at a terminal: QUIT"
+wait_prompt tty.txt "help pages at a terminal: QUIT" 'Save output file? (Y/N) '
 printf 'N\r' >&3
-end_terminal
+end_terminal "help pages at a terminal: QUIT"
 grep -q 'Press <return> to continue:Q' lines.txt || fail "help pages at a terminal: $(grep Press lines.txt)"
 echo ok

@@ -14,57 +14,49 @@ source "$here/lib/session.bash" "$1"
 command -v script > /dev/null || { echo "ok (no script)"; exit 0; }
 cp "$here/../print_review.files/x.txt" .
 
-# Waits until file holds at least count lines matching pattern.
-wait_count() {
-  for _ in $(seq 600); do
-    [ "$(grep -c -- "$2" "$1" 2> /dev/null)" -ge "$3" ] && return 0
-    sleep 0.05
-  done
-  fail "$4: no $3 \"$2\" in $1: $(tr -d '\r' < "$1" | tail -8)"
-}
-
 data='*READ RAW "x.txt" VARS=3\r'
-# name | lines typed first | the prompt waited for | the key | lines typed after the key |
+# name | lines typed first | a line shown once they ran | the prompt then at the end of the screen,
+# at which the key is typed | the key | lines typed after the key |
 # a line the output must hold after the key ("" none) | a line it must not hold ("" none)
 cases=(
-  "Plot Inspect|${data}PLOT 1,3\rPI\r|pi:|\004||Plot_Inspect|"
-  "Plot Inspect|${data}PLOT 1,3\rPI\r|pi:|\003||Interrupted|"
-  "SMOOTH play|${data}SMOOTH 1 PLAY \"3RH\"\r|^Smooth:|\004|||copied into"
-  "SMOOTH play|${data}SMOOTH 1 PLAY \"3RH\"\r|^Smooth:|\003||Interrupted|copied into"
-  "SMOOTH smoother|${data}SMOOTH 1 PLAY\r|Smoother?:|\004|||copied into"
-  "SMOOTH smoother|${data}SMOOTH 1 PLAY\r|Smoother?:|\003||Interrupted|copied into"
-  "PUT descriptor|${data}PUT \"w1\"\r|Enter descriptor|\004|||WA written"
-  "PUT descriptor|${data}PUT \"w1\"\r|Enter descriptor|\003||Interrupted|WA written"
-  "EDIT mode|${data}EDIT 1\r|Mode : ALL|\004||Return to KAV.|"
-  "EDIT mode|${data}EDIT 1\r|Mode : ALL|\003|EXIT\r|>>> Still in EDIT mode: EXIT returns to KAV.|"
-  "EDIT's correction prompt|${data}EDIT 1\rCORR\r|A1=|\004|EXIT\r|>>> Still in EDIT mode: EXIT returns to KAV.|"
-  "EDIT's correction prompt|${data}EDIT 1\rCORR\r|A1=|\003|EXIT\r|>>> Still in EDIT mode: EXIT returns to KAV.|"
-  "TED mode|TED \"b.txt\" NEW\rfirst\r//\r|^edit|\004|Y\r|Buffer modified. Quit?|"
-  "TED mode|TED \"b.txt\" NEW\rfirst\r//\r|^edit|\003|QUIT\rY\r|>>> Still in TED mode: QUIT returns to KAV.|"
-  "TED input|TED \"b.txt\" NEW\r|0001|\004|QUIT\rY\r|Buffer modified. Quit?|"
-  "MA's old-archive question|TOOL\rMA\r|Edit old archive|\004|Q\r|End toolbox.|Enter new archive file"
-  "toolbox mode|TOOL\r|select a tool|\004||End toolbox.|"
-  "toolbox mode|TOOL\r|select a tool|\003|Q\r|>>> Still in toolbox mode: Q returns to KAV.|"
-  "NEWVAR label|NEWVAR\r1 2 3\r\r|Label|\003|LIST 1\r|WA empty|Do you really want to cancel"
-  "NEWVAR label|NEWVAR\r1 2 3\r\r|Label|\004|Y\rLIST 1\r|WA empty|"
-  "NEWVAR values|NEWVAR\r1 2\r|case 3|\004|LIST 1\r|WA empty|"
-  "QUIT protected WA|${data}SET SECURITY ON\rQUIT\r|Leave protected WA|\004||42.00|KAV terminated"
-  "QUIT protected WA|${data}SET SECURITY ON\rQUIT\r|Leave protected WA|\003||Interrupted|KAV terminated"
-  "QUIT log file|SET LOG \"lg\"\rQUIT\r|Keep the log file|\004||42.00|KAV terminated"
-  "QUIT log file|SET LOG \"lg\"\rQUIT\r|Keep the log file|\003||Interrupted|KAV terminated"
-  "QUIT print file|PRINT ALL \"pz\"\rCALC 1\rQUIT\r|Printfile P|\004||42.00|KAV terminated"
-  "QUIT print file|PRINT ALL \"pz\"\rCALC 1\rQUIT\r|Printfile P|\003||Interrupted|KAV terminated"
-  "REVIEW's image question|${data}PRINT ALL \"rv\"\rBOXPLOT 1 SHORT\rPRINT REVIEW\r|Keep?:|\004||Input file rv.kpf kept.|"
-  "REVIEW's image question|${data}PRINT ALL \"rv\"\rBOXPLOT 1 SHORT\rPRINT REVIEW\r|Keep?:|\003||Interrupted|"
+  "Plot Inspect|${data}PLOT 1,3\rPI\r|pi:|pi:|\004||Plot_Inspect|"
+  "Plot Inspect|${data}PLOT 1,3\rPI\r|pi:|pi:|\003||Interrupted|"
+  "SMOOTH play|${data}SMOOTH 1 PLAY \"3RH\"\r|^Smooth:|Smooth:|\004|||copied into"
+  "SMOOTH play|${data}SMOOTH 1 PLAY \"3RH\"\r|^Smooth:|Smooth:|\003||Interrupted|copied into"
+  "SMOOTH smoother|${data}SMOOTH 1 PLAY\r|Smoother?:|Smoother?:|\004|||copied into"
+  "SMOOTH smoother|${data}SMOOTH 1 PLAY\r|Smoother?:|Smoother?:|\003||Interrupted|copied into"
+  "PUT descriptor|${data}PUT \"w1\"\r|Enter descriptor|Enter descriptor for this WA (<return> = unchanged)|\004|||WA written"
+  "PUT descriptor|${data}PUT \"w1\"\r|Enter descriptor|Enter descriptor for this WA (<return> = unchanged)|\003||Interrupted|WA written"
+  "EDIT mode|${data}EDIT 1\r|Mode : ALL|KAV> |\004||Return to KAV.|"
+  "EDIT mode|${data}EDIT 1\r|Mode : ALL|KAV> |\003|EXIT\r|>>> Still in EDIT mode: EXIT returns to KAV.|"
+  "EDIT's correction prompt|${data}EDIT 1\rCORR\r|A1=|A1=  1.00 : |\004|EXIT\r|>>> Still in EDIT mode: EXIT returns to KAV.|"
+  "EDIT's correction prompt|${data}EDIT 1\rCORR\r|A1=|A1=  1.00 : |\003|EXIT\r|>>> Still in EDIT mode: EXIT returns to KAV.|"
+  "TED mode|TED \"b.txt\" NEW\rfirst\r//\r|^edit|KAV> |\004|Y\r|Buffer modified. Quit?|"
+  "TED mode|TED \"b.txt\" NEW\rfirst\r//\r|^edit|KAV> |\003|QUIT\rY\r|>>> Still in TED mode: QUIT returns to KAV.|"
+  "TED input|TED \"b.txt\" NEW\r|0001|0001<!|\004|QUIT\rY\r|Buffer modified. Quit?|"
+  "MA's old-archive question|TOOL\rMA\r|Edit old archive|Edit old archive (Y/N) |\004|Q\r|End toolbox.|Enter new archive file"
+  "toolbox mode|TOOL\r|select a tool|KAV> |\004||End toolbox.|"
+  "toolbox mode|TOOL\r|select a tool|KAV> |\003|Q\r|>>> Still in toolbox mode: Q returns to KAV.|"
+  "NEWVAR label|NEWVAR\r1 2 3\r\r|Label|Label   Descriptor                                    .|\003|LIST 1\r|WA empty|Do you really want to cancel"
+  "NEWVAR label|NEWVAR\r1 2 3\r\r|Label|Label   Descriptor                                    .|\004|Y\rLIST 1\r|WA empty|"
+  "NEWVAR values|NEWVAR\r1 2\r|case 3|case 3(3):|\004|LIST 1\r|WA empty|"
+  "QUIT protected WA|${data}SET SECURITY ON\rQUIT\r|Leave protected WA|Leave protected WA (Y/N) |\004||42.00|KAV terminated"
+  "QUIT protected WA|${data}SET SECURITY ON\rQUIT\r|Leave protected WA|Leave protected WA (Y/N) |\003||Interrupted|KAV terminated"
+  "QUIT log file|SET LOG \"lg\"\rQUIT\r|Keep the log file|Keep the log file? (Y/N) |\004||42.00|KAV terminated"
+  "QUIT log file|SET LOG \"lg\"\rQUIT\r|Keep the log file|Keep the log file? (Y/N) |\003||Interrupted|KAV terminated"
+  "QUIT print file|PRINT ALL \"pz\"\rCALC 1\rQUIT\r|Printfile P|R[eview]?:|\004||42.00|KAV terminated"
+  "QUIT print file|PRINT ALL \"pz\"\rCALC 1\rQUIT\r|Printfile P|R[eview]?:|\003||Interrupted|KAV terminated"
+  "REVIEW's image question|${data}PRINT ALL \"rv\"\rBOXPLOT 1 SHORT\rPRINT REVIEW\r|Keep?:|Keep?:|\004||Input file rv.kpf kept.|"
+  "REVIEW's image question|${data}PRINT ALL \"rv\"\rBOXPLOT 1 SHORT\rPRINT REVIEW\r|Keep?:|Keep?:|\003||Interrupted|"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r name setup prompt key after holds lacks <<< "$c"
+  IFS='|' read -r name setup shown prompt key after holds lacks <<< "$c"
   what="$name, key $(printf '%s' "$key" | od -An -c | tr -d ' ')"
   rm -f lg pz.kpf rv.kpf w1.KB b.txt C_KAV_OUT.TXT
   start_terminal "$what"
   printf "$setup" >&3
-  wait_for tty.txt "$prompt" "$what"
-  sleep 0.2
+  wait_for tty.txt "$shown" "$what"
+  wait_prompt tty.txt "$what" "$prompt"
   printf "$key" >&3
   sleep 0.3
   printf "${after}CALC 6*7\r" >&3
@@ -74,7 +66,7 @@ for c in "${cases[@]}"; do
   wait_for tty.txt '^2.00' "$what: the command after"
   wait_prompt tty.txt "$what: the prompt after"
   printf '\004' >&3
-  end_terminal
+  end_terminal "$what: Ctrl-D at the prompt"
   [ "$status" = 0 ] || fail "$what: status $status: $(tail -8 lines.txt)"
   [ -n "$holds" ] && { grep -qF -- "$holds" lines.txt || fail "$what: no \"$holds\": $(tail -20 lines.txt)"; }
   [ -n "$lacks" ] && grep -qF -- "$lacks" lines.txt && fail "$what: \"$lacks\": $(tail -20 lines.txt)"
@@ -103,11 +95,13 @@ for prompt in 'Save output file' 'Save output to file'; do
     rm -f C_KAV_OUT.TXT
     start_terminal "$what"
     printf 'CALC 2*3\rQUIT\r' >&3
-    wait_for tty.txt 'Save output file' "$what"
-    [ "$prompt" = 'Save output to file' ] && { printf 'Y\r' >&3; wait_for tty.txt "$prompt" "$what"; }
-    sleep 0.2
+    wait_prompt tty.txt "$what" 'Save output file? (Y/N) '
+    if [ "$prompt" = 'Save output to file' ]; then
+      printf 'Y\r' >&3
+      wait_prompt tty.txt "$what" 'Save output to file (Text Files (*.txt), RTF Files (*.rtf)): '
+    fi
     printf "$key" >&3
-    end_terminal
+    end_terminal "$what"
     [ "$status" = 0 ] || fail "$what: status $status: $(tail -5 lines.txt)"
     grep -q "The session output is kept in .*C_KAV_OUT.TXT" lines.txt || fail "$what: $(tail -5 lines.txt)"
     grep -qx '6.00' C_KAV_OUT.TXT || fail "$what: output not kept: $(cat C_KAV_OUT.TXT)"
@@ -123,14 +117,11 @@ for key in '\004' '\003'; do
   rm -f C_KAV_OUT.TXT pz.kpf
   start_terminal "$what"
   printf 'PRINT ALL "pz"\rCALC 2*3\rQUIT\rK\r' >&3
-  wait_for tty.txt 'Name for print file' "$what"
-  sleep 0.2
+  wait_prompt tty.txt "$what" 'Name for print file [pz.kpf]* ?:'
   printf "$key" >&3
-  wait_for tty.txt 'Save output file' "$what"
-  sleep 0.3
-  # (a session already ended cannot take the answer: the checks below say so)
-  (trap '' PIPE; printf 'N\r' >&3) 2> /dev/null
-  end_terminal
+  wait_prompt tty.txt "$what" 'Save output file? (Y/N) '
+  printf 'N\r' >&3
+  end_terminal "$what"
   [ "$status" = 0 ] || fail "$what: status $status: $(tail -5 lines.txt)"
   grep -qx 'Print file kept as file pz.kpf' lines.txt || fail "$what: $(tail -6 lines.txt)"
   grep -q 'The session output is kept' lines.txt && fail "$what: the last question not asked: $(tail -6 lines.txt)"
@@ -145,7 +136,7 @@ printf 'NEWVAR\r1 2 3\r\r\rPRINT ALL "pq"\rCALC 1\r' >&3
 wait_for tty.txt '^1.00' "protected WA at the end"
 wait_prompt tty.txt "protected WA at the end"
 printf '\004' >&3
-end_terminal
+end_terminal "protected WA at the end"
 [ "$status" = 0 ] || fail "protected WA at the end: status $status"
 grep -qx '>>> Protected WA lost in non interactive mode' lines.txt || fail "protected WA: $(tail -5 lines.txt)"
 grep -qx 'Print file kept as file pq.kpf' lines.txt || fail "print file at the end: $(tail -5 lines.txt)"
@@ -164,7 +155,7 @@ mkfifo in
 "${pin[@]}" script -qfec "exec $kav /NOPROF" -T timing.txt /dev/null < in > tty.txt 2>&1 &
 pid=$!
 exec 3> in
-wait_for tty.txt 'KAV> ' "$what"
+wait_prompt tty.txt "$what"
 printf 'GENERATE 1-100 N=3000\rHIERARCHY 1-100\r' >&3
 for _ in $(seq 2000); do grep -q 'analysed\.' tty.txt && break; sleep 0.01; done
 printf '\003' >&3
@@ -174,7 +165,7 @@ wait_for tty.txt 'TREE only valid after HIER' "$what: the tree"
 wait_for tty.txt 'Mean' "$what: the work area"
 wait_prompt tty.txt "$what: the work area"
 printf '\004' >&3
-end_terminal
+end_terminal "$what"
 grep -qx '>>> Stopping the command. Ctrl-C again within a second ends KAV.' lines.txt ||
   fail "$what: the first Ctrl-C is not said: $(tail -12 lines.txt)"
 grep -q '<169> Interrupted' lines.txt || fail "$what: $(tail -12 lines.txt)"
@@ -194,7 +185,7 @@ sleep 0.3
 kill -INT "$pid"
 sleep 0.2
 kill -INT "$pid"
-wait "$pid"
+wait_ended "$pid" "second Ctrl-C" out.txt
 status=$?
 exec 3>&-
 [ "$status" = 130 ] || fail "second Ctrl-C: status $status: $(tail -5 out.txt)"

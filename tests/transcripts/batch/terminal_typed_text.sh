@@ -25,10 +25,11 @@ for locale in C C.UTF-8; do
     printf "$typed" >&3
     printf '\rSTATUS E$\rSTATUS E$ ANALYSE\rCALC $0*100\r' >&3
     wait_for tty.txt "^${length}00.00" "$name"
-    printf 'QUIT\rN\r' >&3
-    exec 3>&-
-    wait "$pid"
-    tr -d '\r' < tty.txt > lines.txt
+    wait_prompt tty.txt "$name: the prompt after"
+    printf 'QUIT\r' >&3
+    wait_prompt tty.txt "$name: QUIT" 'Save output file? (Y/N) '
+    printf 'N\r' >&3
+    end_terminal "$name: QUIT"
     grep -qxF "E\$ = $shown" lines.txt || fail "$name: $(grep 'E\$ =' lines.txt)"
   done
 done

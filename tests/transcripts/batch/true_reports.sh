@@ -222,7 +222,7 @@ for signal in TERM INT HUP; do
   out=$(printf '*READ KAV "seen" CONTENTS\n' | "$kav" /NOPROF 2>&1)
   grep -q '^WA#   2 :' <<< "$out" || fail "SIG$signal: the blocks were not in place before the close: $out"
   kill -s "$signal" "$pid"
-  { wait "$pid"; } 2> /dev/null
+  { wait_ended "$pid" "multi-block SIG$signal" blocks.LIS; } 2> /dev/null
   cmp -s multi.KB seen.KB || fail "SIG$signal: the interrupted run changed the blocks written"
   no_debris "multi-block SIG$signal"
 done

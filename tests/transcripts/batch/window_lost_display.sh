@@ -52,7 +52,7 @@ start_x_server() {
       sleep 0.1
     done
     kill $xpid 2> /dev/null || true
-    wait $xpid 2> /dev/null || true
+    wait_ended $xpid "$1: the virtual X server" xvfb.txt 2> /dev/null || true
   done
   fail "$1: no virtual X server could be started: $(cat xvfb.txt)"
 }
@@ -107,15 +107,15 @@ for c in "${cases[@]}"; do
   esac
   wait_until "$name: the output so far" holds C_KAV_OUT.TXT "$written"
   kill "$xpid"
-  wait "$xpid" || true
+  wait_ended "$xpid" "$name: the virtual X server" xvfb.txt || true
   for _ in $(seq 200); do
     [ -s status.txt ] && break
     sleep 0.1
   done
   [ -s status.txt ] || { kill -KILL "$(cat pid.txt)"; fail "$name: the program did not end"; }
-  wait "$shell"
+  wait_ended "$shell" "$name: the shell around the program" err.txt
   status=$(cat status.txt)
-  [ -n "${opid:-}" ] && { kill "$opid" 2> /dev/null || true; wait "$opid" 2> /dev/null || true; opid=; }
+  [ -n "${opid:-}" ] && { kill "$opid" 2> /dev/null || true; wait_ended "$opid" "$name: the clipboard's owner" owner.txt 2> /dev/null || true; opid=; }
   [ $status -eq 129 ] || fail "$name: status $status: $(cat err.txt)"
   [ "$(cat err.txt)" = "$lost_line" ] || fail "$name: standard error: $(cat err.txt)"
   holds C_KAV_OUT.TXT "$written" || fail "$name: C_KAV_OUT.TXT lost its lines"

@@ -31,7 +31,7 @@ pid=$!
 sleep 3
 kill -0 $pid 2> /dev/null || fail "a launcher start did not wait in the window: $(cat launcher.out)"
 kill -TERM $pid
-wait $pid || true
+wait_ended $pid "a launcher start" launcher.out || true
 grep -q 'KAV (WA=' launcher.out && fail "a launcher start ran at the terminal: $(cat launcher.out)"
 
 # /WINDOW runs a session in the window, which ends with the status of the session.

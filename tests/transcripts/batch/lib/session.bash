@@ -7,7 +7,46 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export KAV_TEST_CLOCK="2026-01-02 03:04:05" HOME="$work" TMPDIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+# A failure ends what the script started in the background (see stop_started) and the script.
+fail() {
+  echo "FAIL: $*"
+  stop_started
+  exit 1
+}
+
+# Ends process id and every process under it (script(1) starts the program in a session of its
+# own, out of reach of a kill of the process group), the group too where it leads one.
+kill_tree() {
+  local tree=("$1") next=0 child
+  while [ "$next" -lt "${#tree[@]}" ]; do
+    for child in $(pgrep -P "${tree[$next]}"); do tree+=("$child"); done
+    next=$((next + 1))
+  done
+  if [ "$(ps -o pgid= -p "$1" 2> /dev/null | tr -d ' ')" = "$1" ]; then kill -KILL -- "-$1" 2> /dev/null || true; fi
+  kill -KILL "${tree[@]}" 2> /dev/null || true
+}
+
+# Ends every job the script started in the background that still runs, and what it started.
+stop_started() {
+  local job
+  for job in $(jobs -p); do kill_tree "$job"; done
+}
+
+# Waits until process id (a job of this script) ends, at most seconds (60 when not given), and
+# returns its exit status. One that does not end by then is ended with all it started, and the
+# script fails, naming the case by what and showing the end of file (its screen or output).
+wait_ended() {
+  local tenths=$((${4:-60} * 10)) i
+  for ((i = 0; i < tenths; i++)); do
+    kill -0 "$1" 2> /dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$1" 2> /dev/null; then
+    kill_tree "$1"
+    fail "$2: does not end within ${4:-60} s: $(tr -d '\r' < "$3" 2> /dev/null | tail -8)"
+  fi
+  wait "$1"
+}
 
 # Whether the user of that id can run the program under test from the current folder (every folder
 # above the program must let that user through: a clone in a folder of mode 700 is its owner's
@@ -24,6 +63,16 @@ wait_for() {
     sleep 0.05
   done
   fail "$3: no \"$2\" in $1: $(tail -5 "$1")"
+}
+
+# Waits until file holds at least count lines matching pattern (carriage returns left out); what
+# names the case in the failure.
+wait_count() {
+  for _ in $(seq 600); do
+    [ "$(tr -d '\r' < "$1" 2> /dev/null | grep -c -- "$2")" -ge "$3" ] && return 0
+    sleep 0.05
+  done
+  fail "$4: no $3 \"$2\" in $1: $(tr -d '\r' < "$1" | tail -8)"
 }
 
 # Waits until a file matching the glob pattern exists (output to a file is buffered: the files
@@ -58,37 +107,46 @@ start_piped() {
   exec 3> in
 }
 
-# Waits until the terminal shows the command prompt with nothing typed after it: a key typed
-# before the line editor has taken the terminal could be flushed with the pending input.
+# Waits until the terminal shows a prompt (the command prompt when none is given) with nothing
+# after it: the line editor has then taken the terminal, and a key typed now is read as typed at
+# that prompt. Before, while a command still writes, the terminal reads lines, and a key such as
+# Ctrl-C or Ctrl-D would be taken by the command or the terminal instead.
 wait_prompt() {
+  local prompt=${3:-'KAV> '}
   for _ in $(seq 600); do
-    [ "$(tail -c 5 "$1" 2> /dev/null)" = 'KAV> ' ] && return 0
+    [ "$(tail -c "${#prompt}" "$1" 2> /dev/null)" = "$prompt" ] && return 0
     sleep 0.05
   done
-  fail "$2: no prompt at the end of $1: $(tr -d '\r' < "$1" | tail -8)"
+  fail "$2: no prompt \"$prompt\" at the end of $1: $(tr -d '\r' < "$1" | tail -8)"
 }
 
-# Waits for the session to end and gives its lines without carriage returns in lines.txt;
-# status := its exit status.
+# Waits for the session to end (at most seconds, 60 when not given) and gives its lines without
+# carriage returns in lines.txt; status := its exit status. What names the case in a failure.
 end_terminal() {
-  wait "$pid"
-  status=$?
+  status=0
+  wait_ended "$pid" "${1:-the session}" tty.txt "${2:-60}" || status=$?
   exec 3>&-
   tr -d '\r' < tty.txt > lines.txt
 }
 
 # Starts a session at a pseudo-terminal, written through descriptor 3 as a person types; its
-# output goes to tty.txt, its process id to $pid; returns at the first prompt (what names the case
-# in a failure). The arguments after what are environment settings for the session (LC_ALL=C).
-# script(1) runs the program in place of the shell it starts: a shell left between them would take
-# the typed Ctrl-C too, and where it is dash it then ends by SIGINT and script reports 130.
-start_terminal() {
-  local what=$1
-  shift
+# output goes to tty.txt, its process id to $pid. The arguments are environment settings for the
+# session (LC_ALL=C). script(1) runs the program in place of the shell it starts: a shell left
+# between them would take the typed Ctrl-C too, and where it is dash it then ends by SIGINT and
+# script reports 130.
+open_terminal() {
   rm -f in tty.txt
   mkfifo in
   env "$@" script -qfec "exec $kav /NOPROF" /dev/null < in > tty.txt 2>&1 &
   pid=$!
   exec 3> in
-  wait_for tty.txt 'KAV> ' "$what"
+}
+
+# open_terminal, returning at the first command prompt (what names the case in a failure; the
+# arguments after it are open_terminal's).
+start_terminal() {
+  local what=$1
+  shift
+  open_terminal "$@"
+  wait_prompt tty.txt "$what"
 }
