@@ -611,6 +611,18 @@ void note_waiting_for_input(bool waiting) {
   interrupt_waiting = waiting ? 1 : 0;
 }
 
+bool take_end_typed_ahead() {
+  struct pollfd in {};
+  in.fd = STDIN_FILENO;
+  in.events = POLLIN;
+  if (isatty(STDIN_FILENO) == 0 || poll(&in, 1, 0) != 1 || in.revents != POLLIN) return false;
+  // A terminal that reads lines is readable with nothing to read at an end typed on an empty line.
+  int count = -1;
+  if (ioctl(STDIN_FILENO, FIONREAD, &count) != 0 || count != 0) return false;
+  char c = 0;
+  return read(STDIN_FILENO, &c, 1) == 0;
+}
+
 WaitEnd wait_unless_stopped(int milliseconds, bool watch_terminal) {
   const sig_atomic_t was_waiting = interrupt_waiting;
   interrupt_waiting = 1;
@@ -638,12 +650,7 @@ WaitEnd wait_unless_stopped(int milliseconds, bool watch_terminal) {
     if (interrupt_pending()) {
       end = WaitEnd::interrupted;
     } else if (ready > 0 && (in.revents & POLLIN) != 0) {
-      // A terminal reads lines: readable with nothing to read is the end typed on an empty line.
-      int count = -1;
-      if (ioctl(STDIN_FILENO, FIONREAD, &count) == 0 && count == 0) {
-        char c = 0;
-        ssize_t n = read(STDIN_FILENO, &c, 1);
-        static_cast<void>(n);
+      if (take_end_typed_ahead()) {
         end = WaitEnd::end_typed;
       } else {
         // A line typed ahead, or a terminal gone (its hangup ends the program): only time then.

@@ -121,6 +121,11 @@ bool take_interrupt();
 // Set while the front end waits for a line to be typed: requests then never end the program.
 void note_waiting_for_input(bool waiting);
 
+// Takes an end of input (Ctrl-D) typed on an empty line at standard input, a terminal that reads
+// lines, when it comes before anything else typed there, and says whether it did; text typed
+// ahead, a terminal gone and input that is no terminal are left as they are.
+bool take_end_typed_ahead();
+
 // How a wait that the person at the terminal may end came out.
 enum class WaitEnd { time_passed, interrupted, end_typed };
 // Waits up to milliseconds, or until SIGINT asks to stop (the request stays pending for the

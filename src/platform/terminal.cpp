@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,9 +80,12 @@ int next_typed_byte() {
 
 // One typed character: a UTF-8 sequence is taken whole and given as its code point, so that the
 // line editor keeps characters, not bytes; a byte that begins or continues no sequence is given
-// as itself, and EOF and INTERRUPTED as they come.
+// as itself, and EOF and INTERRUPTED as they come. A zero byte is no character of a line (the
+// line editor gives its line as a C string) and is passed over: the line editor would take it as
+// a quoted insert of the next key, Ctrl-D or Enter included.
 int typed_code_point() {
-  int c = next_typed_byte();
+  int c = 0;
+  while (c == 0) c = next_typed_byte();
   if (c < 0xC2 || c > 0xF4) return c;
   int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
   int code = c & (0x3F >> more);
@@ -184,6 +188,17 @@ class TerminalBackend final : public Backend {
 #ifdef KAV_HAVE_EDITLINE
     if (in_tty_ && out_tty_) {
       std::string p(prompt);
+      // Ctrl-D typed on an empty line while a command still ran was taken as an end of input by
+      // the terminal, which then read lines; the line editor's own mode would turn it into a zero
+      // byte. It ends this prompt as if typed at it. What the command wrote is let out first, so
+      // that the line editor takes the terminal at once after this look, leaving no wait in
+      // which a key could come and still be read as a line's.
+      tcdrain(STDOUT_FILENO);
+      if (take_end_typed_ahead()) {
+        put_raw(p);
+        put_raw("\n");
+        return end_typed();
+      }
       line_interrupted = false;
       char* got = readline(p.c_str());
       if (line_interrupted) {
