@@ -105,6 +105,32 @@ int typed_code_point() {
   return code;
 }
 
+// The terminal passes each key on as it is typed, unechoed, while it lasts, and then is as it
+// was. The line editor sets a mode of its own only at the first key it reads, after it has shown
+// the prompt: a key typed as soon as the prompt shows would be taken by the terminal, which reads
+// lines until then, and a Ctrl-D there would become an end of input that the line editor never
+// sees.
+class KeysPassedOn {
+ public:
+  KeysPassedOn() {
+    if (tcgetattr(STDIN_FILENO, &was_) != 0) return;
+    struct termios keys = was_;
+    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    set_ = tcsetattr(STDIN_FILENO, TCSANOW, &keys) == 0;
+  }
+  ~KeysPassedOn() {
+    if (set_) tcsetattr(STDIN_FILENO, TCSADRAIN, &was_);
+  }
+  KeysPassedOn(const KeysPassedOn&) = delete;
+  KeysPassedOn& operator=(const KeysPassedOn&) = delete;
+
+ private:
+  struct termios was_ {};
+  bool set_ = false;
+};
+
 // The line editor's input: an interrupted line ends at once and is dropped by read_line.
 int typed_char(FILE*) {
   int c = line_interrupted ? INTERRUPTED : typed_code_point();
@@ -145,6 +171,8 @@ class TerminalBackend final : public Backend {
     if (in_tty_ && out_tty_) {
       use_utf8_character_type();
       rl_getc_function = typed_char;
+      // The line editor learns the terminal's own mode here, before a prompt changes it.
+      rl_initialize();
     }
 #endif
   }
@@ -189,18 +217,19 @@ class TerminalBackend final : public Backend {
     if (in_tty_ && out_tty_) {
       std::string p(prompt);
       // Ctrl-D typed on an empty line while a command still ran was taken as an end of input by
-      // the terminal, which then read lines; the line editor's own mode would turn it into a zero
-      // byte. It ends this prompt as if typed at it. What the command wrote is let out first, so
-      // that the line editor takes the terminal at once after this look, leaving no wait in
-      // which a key could come and still be read as a line's.
-      tcdrain(STDOUT_FILENO);
+      // the terminal, which then read lines; once it passes keys on, that end would be a zero
+      // byte. It ends this prompt as if typed at it.
       if (take_end_typed_ahead()) {
         put_raw(p);
         put_raw("\n");
         return end_typed();
       }
       line_interrupted = false;
-      char* got = readline(p.c_str());
+      char* got = nullptr;
+      {
+        KeysPassedOn keys;
+        got = readline(p.c_str());
+      }
       if (line_interrupted) {
         std::free(got);
         return std::nullopt;

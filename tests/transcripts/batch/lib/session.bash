@@ -14,16 +14,24 @@ fail() {
   exit 1
 }
 
-# Ends process id and every process under it (script(1) starts the program in a session of its
-# own, out of reach of a kill of the process group), the group too where it leads one.
-kill_tree() {
+# Process id and every process under it, parted by commas.
+process_tree() {
   local tree=("$1") next=0 child
   while [ "$next" -lt "${#tree[@]}" ]; do
     for child in $(pgrep -P "${tree[$next]}"); do tree+=("$child"); done
     next=$((next + 1))
   done
+  local IFS=,
+  echo "${tree[*]}"
+}
+
+# Ends process id and every process under it (script(1) starts the program in a session of its
+# own, out of reach of a kill of the process group), the group too where it leads one.
+kill_tree() {
+  local tree
+  tree=$(process_tree "$1")
   if [ "$(ps -o pgid= -p "$1" 2> /dev/null | tr -d ' ')" = "$1" ]; then kill -KILL -- "-$1" 2> /dev/null || true; fi
-  kill -KILL "${tree[@]}" 2> /dev/null || true
+  kill -KILL ${tree//,/ } 2> /dev/null || true
 }
 
 # Ends every job the script started in the background that still runs, and what it started.
@@ -42,8 +50,11 @@ wait_ended() {
     sleep 0.1
   done
   if kill -0 "$1" 2> /dev/null; then
+    local states
+    states=$(ps -o pid=,stat=,wchan:24=,args= -p "$(process_tree "$1")" 2> /dev/null)
     kill_tree "$1"
-    fail "$2: does not end within ${4:-60} s: $(tr -d '\r' < "$3" 2> /dev/null | tail -8)"
+    fail "$2: does not end within ${4:-60} s: $(tr -d '\r' < "$3" 2> /dev/null | tail -8)
+(the processes then: $states)"
   fi
   wait "$1"
 }
