@@ -407,6 +407,7 @@ struct PutState {
   std::string old_file;            // REPLACE: the old WA file, removed after the commit when renamed away
   std::string drop_file;           // DROP: the file deleted after the commit
   std::string new_file;            // REPLACE: the WA file as it stands after the commit
+  std::string wa_file;             // PUT: the WA file on KAVOUT, put in place with the directory
   bool dropped_wa = false;         // DROP: the entry was a WA entry
   std::string input_file;          // DED: the entry file, deleted after the commit
 };
@@ -516,8 +517,21 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
     session_switches.switches[SW_KAVOUT_OPEN] = 0;
     int unit = file_units[UE_KAVOUT];
     std::string written = unit_file_name(unit);
-    close_unit(unit);
     std::string ending(standard_file_ending(text_form == 1 ? 1 : 2));
+    file_name = "*" + wa + ending;
+    set_result_string(wa);
+    if (st.code == 1) {
+      // The file stays on KAVOUT until the directory that takes its entry is written: both go in
+      // place together, or neither.
+      st.wa_file = written;
+      return 0;
+    }
+    if (int status = commit_unit_file(unit); status != 0) {
+      close_unit(unit, false);
+      write_file_error(status, written);
+      return 1;
+    }
+    close_unit(unit);
     if (st.code == 4) {
       std::string final_name = base + ending;
       // A read-only file of the WA is made writable for its replacement only.
@@ -534,8 +548,6 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
       st.new_file = final_name;
     }
     set_file_operation("SR", written);
-    file_name = "*" + wa + ending;
-    set_result_string(wa);
     return 0;
   }
   std::string found;
@@ -866,30 +878,48 @@ int create_directory_file(const std::string& path) {
   return 0;
 }
 
-// Writes the new table beside the directory file and renames it over it. 0, or 1 after message 208.
+// The WA file that PUT left on KAVOUT is dropped: its entry is not written.
+void drop_wa_file(PutState& st) {
+  if (st.wa_file.empty()) return;
+  close_unit(file_units[UE_KAVOUT], false);
+  st.wa_file.clear();
+}
+
+// Writes the new table beside the directory file and renames it over it; the WA file PUT wrote
+// goes in place with it, as one set. 0, or 1 after message 208.
 int commit_table(PutState& st) {
-  int unit = file_units[UE_REVIEW_SCRATCH];
-  int iostat = 0;
-  int status = open_unit_provisional(unit, st.search.path, 1, iostat) != 0 ? iostat : 0;
-  for (std::size_t i = 0; status == 0 && i < st.table.size(); ++i) {
-    std::string r(trimmed(st.table[i]));
-    if (r.empty()) r = " ";
-    status = write_record(unit, r);
+  std::vector<std::string> records;
+  records.reserve(st.table.size());
+  for (const std::string& record : st.table) {
+    std::string r(trimmed(record));
+    records.push_back(r.empty() ? std::string(" ") : r);
   }
-  if (status == 0) status = commit_unit_file(unit);
-  close_unit(unit, status == 0);
+  int status = 0;
+  // The file or files the failure concerns: the directory, or the set of the WA file and it.
+  std::string failed = st.search.path;
+  if (!st.wa_file.empty()) {
+    failed = system_file_path(st.wa_file) + " and " + st.search.path;
+    const int unit = file_units[UE_KAVOUT];
+    status = commit_unit_with_text_file(unit, st.search.path, records);
+    close_unit(unit, status == 0);
+    if (status == 0) set_file_operation("SR", st.wa_file);
+    st.wa_file.clear();
+  } else {
+    int unit = file_units[UE_REVIEW_SCRATCH];
+    int iostat = 0;
+    status = open_unit_provisional(unit, st.search.path, 1, iostat) != 0 ? iostat : 0;
+    for (std::size_t i = 0; status == 0 && i < records.size(); ++i) status = write_record(unit, records[i]);
+    if (status == 0) status = commit_unit_file(unit);
+    close_unit(unit, status == 0);
+  }
   set_file_operation("SR", st.search.path);
   if (status == 0) return 0;
-  // The new table was written beside the directory, which stays as it was.
-  write_file_error(status, st.search.path);
+  // The new table was written beside the directory, which stays as it was; so does the folder,
+  // without the WA file of a PUT.
+  write_file_error(status, failed);
   write_message(208, "Error during directory write, directory unchanged.");
   put_text(2, "Directory name is:" + std::string(st.search.name.trimmed()));
-  if (st.code == 1 && !st.catalog) {
-    std::string folder = st.search.folder;
-    put_text(2, "WA file kept without entry:" + entry_file_path(st.entry_file, folder));
-    put_text(2, "A later PUT " + std::string(st.item.wa_name.trimmed()) +
-                    " finds it (\"exists, but it should not!\") until it is removed or catalogued.");
-  }
+  if (st.code == 1 && !st.catalog) write_message(202, "WA not saved");
   return 1;
 }
 
@@ -909,6 +939,7 @@ int update_directory(PutState& st) {
   }
   auto not_done = [&]() {
     close_unit(unit);
+    drop_wa_file(st);
     set_file_operation("SR", path);
     return 1;
   };

@@ -19,7 +19,9 @@ namespace kav {
 // form, 0 for the binary form. descriptor_flag 0 asks for the descriptor unless NODESCRIPTOR or
 // NOH is given; any other value takes the WA descriptor unless DES is given.
 // A new file appears under its name only when its first block is complete; a failing later block
-// cuts the file back to the blocks before it. The written variables lose their protection only
+// cuts the file back to the blocks before it. In mode 1 the complete block is left on KAVOUT,
+// not yet in place: PUT puts it there (commit_unit_file, or together with the directory that
+// takes its entry), and closing KAVOUT without keep drops it. The written variables lose their protection only
 // once the block is on disk (in mode 1 only when PUT calls release_written_variables).
 int write_system_file(int mode, Text<75>& name, int& text_form, int descriptor_flag);
 

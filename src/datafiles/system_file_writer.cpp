@@ -733,8 +733,8 @@ int write_block(const BlockPlan& plan, const Connection& c) {
   int status = out.status() != 0 ? out.status() : section_status;
   if (ok) {
     // The file is in place with every block so far when the command ends, also while it stays
-    // open for further blocks.
-    status = commit_unit_file(unit);
+    // open for further blocks. A directory entry's file goes in place with its entry (PUT).
+    status = plan.mode == 1 ? flush_unit(unit) : commit_unit_file(unit);
     ok = status == 0;
   }
   if (ok) return 0;

@@ -703,18 +703,13 @@ int commit_kept_unit(int unit) {
   return error;
 }
 
-int put_in_place_with_text_file(int unit, std::string_view name, const std::vector<std::string>& lines,
-                                int& iostat) {
-  iostat = 0;
+int commit_unit_with_text_file(int unit, std::string_view name, const std::vector<std::string>& lines) {
   std::string given(trimmed(name));
   UnitFile* u = find(unit);
-  if (given.empty() || u == nullptr) {
-    iostat = u == nullptr ? EBADF : ENOENT;
-    return 1;
-  }
-  if (confirm_file_replace(given, iostat) != 0) return 1;
+  if (u == nullptr) return EBADF;
+  if (given.empty()) return ENOENT;
   platform::FileReplacement second{};
-  if ((iostat = second.begin(system_file_path(given))) != 0) return 1;
+  int iostat = second.begin(system_file_path(given));
   for (const std::string& line : lines)
     if (iostat == 0) iostat = second.write(line + "\n");
   errno = 0;
@@ -732,7 +727,10 @@ int put_in_place_with_text_file(int unit, std::string_view name, const std::vect
   if (iostat != 0) {
     second.abandon();
     if (u->kept && !drop_kept_step(*u)) close_unit(unit, false);
-    return 1;
+    // A set that failed as it was put in place has ended, and its old file is back: a close
+    // without keep must not remove it.
+    if (!u->kept && !u->replacement.active()) u->path.clear();
+    return iostat;
   }
   u->announce_overwrite = false;
   if (u->kept) {
@@ -746,6 +744,19 @@ int put_in_place_with_text_file(int unit, std::string_view name, const std::vect
     u->path.clear();
   }
   if (announce) announce_overwrite();
+  return 0;
+}
+
+int put_in_place_with_text_file(int unit, std::string_view name, const std::vector<std::string>& lines,
+                                int& iostat) {
+  iostat = 0;
+  std::string given(trimmed(name));
+  if (given.empty() || find(unit) == nullptr) {
+    iostat = find(unit) == nullptr ? EBADF : ENOENT;
+    return 1;
+  }
+  if (confirm_file_replace(given, iostat) != 0) return 1;
+  if ((iostat = commit_unit_with_text_file(unit, given, lines)) != 0) return 1;
   note_file_overwritten(given);
   return 0;
 }

@@ -85,6 +85,11 @@ int commit_kept_units();
 // iostat > 0 (9999 when the user refused to overwrite), after which neither file has changed.
 int put_in_place_with_text_file(int unit, std::string_view name, const std::vector<std::string>& lines,
                                 int& iostat);
+// The same without a question or a note, for a file of the program's own (a data directory that
+// takes the entry of the file on unit, which open_unit_provisional may have opened too): 0, or the
+// I/O status of the failure, after which neither file has changed (a unit that is no kept
+// connection is then closed without keep, which drops what it wrote).
+int commit_unit_with_text_file(int unit, std::string_view name, const std::vector<std::string>& lines);
 // Flushes the records written on unit; a provisional file then goes to disk and is renamed to its
 // name (replacing a file there). 0 or an I/O status.
 int commit_unit_file(int unit);

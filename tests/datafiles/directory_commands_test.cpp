@@ -92,6 +92,25 @@ TEST_F(DirectoryCommandsTest, FailedCommitKeepsDirectoryAndDroppedFile) {
   EXPECT_EQ(read_file("mydata.dir"), directory);
 }
 
+// PUT writes its WA file and the directory with its entry as one set: when the directory cannot
+// be written (it is larger than the file-size limit, the WA file is not), neither is in place, so
+// no WA file is left without an entry for a later PUT to stumble on; without the limit both are.
+TEST_F(DirectoryCommandsTest, PutWritesTheWaFileAndItsEntryTogether) {
+  ASSERT_EQ(run("PUT A NODESCRIPTOR"), 0);
+  const auto wa_size = fs::file_size("A.KB");
+  for (int k = 10; fs::file_size("mydata.dir") < 2 * wa_size + 200; ++k)
+    ASSERT_EQ(run("PUT P" + std::to_string(k) + " NODESCRIPTOR"), 0);
+  const std::string directory = read_file("mydata.dir");
+  EXPECT_EQ(run_limited("PUT NEW NODESCRIPTOR", wa_size + 100), 1);
+  EXPECT_TRUE(message_seen("<208> Error during directory write, directory unchanged."));
+  EXPECT_TRUE(message_seen("<202> WA not saved"));
+  EXPECT_EQ(read_file("mydata.dir"), directory);
+  EXPECT_FALSE(fs::exists("NEW.KB"));
+  EXPECT_EQ(run("PUT NEW NODESCRIPTOR"), 0);
+  EXPECT_NE(read_file("mydata.dir").find("$NEW     WA"), std::string::npos);
+  EXPECT_EQ(fs::status("NEW.KB").permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
 TEST_F(DirectoryCommandsTest, DeclinedDropLeavesEverything) {
   ASSERT_EQ(run("PUT VOTES NODESCRIPTOR"), 0);
   std::string directory = read_file("mydata.dir");

@@ -10,7 +10,8 @@
 # The connections kept open between commands (SET RAWOUT, *WRITE ... LEAVEOPEN, SET LOG; the print
 # file is opened by PRINT, which a batch job does not take, and has its test of its own) and the
 # files written as a set (SPADN's data and dictionary) are rows too: on the full device the set's
-# other file is not left in place.
+# other file is not left in place. PUT's WA file with its directory is a set as well (after the
+# rows: PUT needs a profile).
 # Which objects may open files is the route check's (scripts/routes.table), read from the objects.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -154,6 +155,41 @@ for r in "${rows[@]}"; do
     rm -rf "$file"
   done
 done
+# PUT writes its WA file and the directory with the new entry as one set. On a WA file that is no
+# file the run ends and says what it is; on a full-device node the directory is renamed into place
+# first and put back when the device refuses the WA file: the directory stays byte for byte as it
+# was, read-only, without the entry, the node stays, and no temporary file is left.
+mkdir -p lib prof
+printf '$KAVPRO$\nDIR=MYDATA  U%s/lib/mydata.dir\n' "$PWD" > prof/profile.kav
+printf 'SET WAARCHIVE ON\n*READ RAW "d.txt" VARS=2\nPUT N NODESCRIPTOR\n' > job.cmd
+for kind in folder pipe socket full; do
+  case $kind in
+    folder) said='Is a directory' ;;
+    pipe) said='named pipe' ;;
+    socket) said='socket' ;;
+    full) said='No space left on device' ;;
+  esac
+  rm -rf lib/N.KB
+  printf '$$KAVDIR\n//\n$TABLE\n$A       WA  kept\nF   0*A.KB\nO30:12:202612:00:?              0\n//\n' > lib/mydata.dir
+  chmod 444 lib/mydata.dir
+  cp lib/mydata.dir old.dir
+  if [ "$kind" = full ]; then mknod lib/N.KB c 1 7; else make_node "$kind" lib/N.KB; fi
+  rm -f job.LIS
+  timeout 20 "$kav" /P=prof/ job.cmd < /dev/null > out.txt 2>&1
+  status=$?
+  [ "$status" = 1 ] || fail "PUT on a $kind: status $status: $(cat job.LIS)"
+  grep -q "$said" job.LIS || fail "PUT on a $kind: not said ($said): $(cat job.LIS)"
+  grep -qx '<202> WA not saved' job.LIS || fail "PUT on a $kind: no 202: $(cat job.LIS)"
+  cmp -s lib/mydata.dir old.dir || fail "PUT on a $kind: the directory changed: $(cat lib/mydata.dir)"
+  [ "$(stat -c %a lib/mydata.dir)" = 444 ] || fail "PUT on a $kind: directory mode $(stat -c %a lib/mydata.dir)"
+  [ -e lib/N.KB ] && [ ! -f lib/N.KB ] || fail "PUT on a $kind: the node was replaced"
+  compgen -G 'lib/.kav-*' > /dev/null && fail "PUT on a $kind: temporary file left: $(ls -a lib)"
+  rm -rf lib/N.KB
+done
+# The same PUT onto no node: both files in place, both read-only.
+timeout 20 "$kav" /P=prof/ job.cmd < /dev/null > out.txt 2>&1 || fail "PUT N: $(cat job.LIS)"
+grep -q '^\$N  ' lib/mydata.dir && [ -f lib/N.KB ] || fail "PUT N: $(ls lib; cat lib/mydata.dir)"
+[ "$(stat -c %a lib/N.KB lib/mydata.dir | tr '\n' ' ')" = '444 444 ' ] || fail "PUT N: modes"
 # The limit's edge: a name of 60 characters is taken whole, to write and to read back, by a quoted
 # name (*WRITE KAV, *WRITE, RUN) and by a toolbox tool (CO, TY); 61 are refused (the rows above).
 n60=$(printf 'e%.0s' $(seq 60))

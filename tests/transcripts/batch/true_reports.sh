@@ -184,8 +184,9 @@ run 'GET LONG' || fail "GET LONG: $(cat job.LIS)"
 grep -qx 'Entry LONG: records after 38 not acted on.' job.LIS || fail "998 names no entry: $(cat job.LIS)"
 
 # A directory that the file-size limit stops from being written: message 208 says it is
-# unchanged and why; the WA file PUT wrote is kept without an entry and named; the directory is
-# read-only again and no temporary file is left.
+# unchanged and why; the WA file PUT wrote goes in place with its entry or not at all, so neither
+# is there and "WA not saved" is said; the directory is read-only again and no temporary file is
+# left. The same PUT without the limit then finds no stray file ("exists, but it should not!").
 {
   sed -n '1,/^\$TABLE/p' lib/mydata.dir
   for i in $(seq 1000 1399); do
@@ -204,9 +205,15 @@ cmp -s lib/mydata.dir big.dir || fail "the directory changed"
 no_debris "directory past the limit" lib
 grep -qx '<799> I/O status 27: File too large' job.LIS || fail "208 reason: $(cat job.LIS)"
 grep -qx '<208> Error during directory write, directory unchanged.' job.LIS || fail "208: $(cat job.LIS)"
-grep -qx "WA file kept without entry:$work/lib/ZZ.KB" job.LIS || fail "208 kept file: $(cat job.LIS)"
-grep -q 'may be damaged\|Dir_scratch' job.LIS && fail "208 old wording: $(cat job.LIS)"
-[ -f lib/ZZ.KB ] || fail "ZZ.KB not kept"
+grep -qx '<202> WA not saved' job.LIS || fail "208 without 202: $(cat job.LIS)"
+grep -q 'may be damaged\|Dir_scratch\|kept without entry' job.LIS && fail "208 old wording: $(cat job.LIS)"
+[ -e lib/ZZ.KB ] && fail "ZZ.KB put in place without its entry"
+"$kav" /P=prof/ job.cmd < /dev/null > /dev/null 2>&1 || fail "PUT ZZ without the limit: $(cat job.LIS)"
+grep -q 'should not' job.LIS && fail "PUT ZZ found a stray file: $(cat job.LIS)"
+grep -q '^\$ZZ ' lib/mydata.dir && [ -f lib/ZZ.KB ] || fail "PUT ZZ without the limit: $(ls lib)"
+[ "$(stat -c %a lib/ZZ.KB)" = 444 ] && [ "$(stat -c %a lib/mydata.dir)" = 444 ] ||
+  fail "PUT ZZ: modes $(stat -c %a lib/ZZ.KB lib/mydata.dir)"
+no_debris "PUT ZZ without the limit" lib
 
 # *WRITE KAV in several blocks: when each command ends, its file is in place with every block so
 # far; a signal that ends the run between blocks leaves those blocks, and no temporary file.
