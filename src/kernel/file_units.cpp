@@ -807,18 +807,7 @@ int continue_unit_file(int unit) {
   // scratch copy a file written in place was written from.
   platform::FileReplacement next{};
   if (int error = next.begin(u->committed); error != 0) return error;
-  std::string buffer(1u << 16, '\0');
-  const int from = fileno(u->file);
-  for (long at = 0; at < end;) {
-    const std::size_t want =
-        static_cast<std::size_t>(std::min<long>(end - at, static_cast<long>(buffer.size())));
-    ssize_t n = pread(from, buffer.data(), want, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n == 0 ? IOSTAT_FAILED : error_status();
-    if (int error = next.write(std::string_view(buffer.data(), static_cast<std::size_t>(n))); error != 0)
-      return error;
-    at += n;
-  }
+  if (int error = copy_into(fileno(u->file), end, next); error != 0) return error;
   int fd = fcntl(next.descriptor(), F_DUPFD_CLOEXEC, 0);
   std::FILE* f = fd < 0 ? nullptr : fdopen(fd, u->formatted ? "r+" : "r+b");
   if (f == nullptr || std::fseek(f, 0, SEEK_END) != 0) {
