@@ -396,81 +396,79 @@ void forget_mode(ModeSlot& m) {
   m.folder = -1;
 }
 
-// The file path names (links followed): its folder's identity, its name there and its status.
-// 0 or an errno.
-int mode_place(const std::string& path, std::string& resolved, std::string& folder, std::string& name,
-               struct stat& st, struct stat& place) {
-  bool exists = false;
-  if (int e = resolve_target(path, resolved, st, exists); e != 0) return e;
-  if (!exists) return ENOENT;
-  split_path(resolved, folder, name);
-  if (stat(folder.c_str(), &place) != 0) return error_or(EIO);
-  return 0;
-}
+// The file whose permission bits a change concerns: the file path names (links followed), its
+// folder and name there, its status and its folder's identity.
+struct ModePlace {
+  std::string resolved;
+  std::string folder;
+  std::string name;
+  struct stat st {};
+  struct stat place {};
+  // 0, or the errno why path names no file.
+  int find(const std::string& path) {
+    bool exists = false;
+    if (int e = resolve_target(path, resolved, st, exists); e != 0) return e;
+    if (!exists) return ENOENT;
+    split_path(resolved, folder, name);
+    if (stat(folder.c_str(), &place) != 0) return error_or(EIO);
+    return 0;
+  }
+  // The slot that notes the bits of this file; nullptr when none.
+  ModeSlot* noted() const { return noted_mode(place, name); }
+  int set(mode_t mode) const {
+    errno = 0;
+    return chmod(resolved.c_str(), mode) == 0 ? 0 : error_or(EIO);
+  }
+};
 
 }  // namespace
 
 int change_mode(const std::string& path, mode_t mode) {
   EndingSignalsBlocked blocked;
-  std::string resolved;
-  std::string folder;
-  std::string name;
-  struct stat st {};
-  struct stat place {};
-  if (int e = mode_place(path, resolved, folder, name, st, place); e != 0) return e;
-  errno = 0;
-  if (chmod(resolved.c_str(), mode) != 0) return error_or(EIO);
+  ModePlace file;
+  if (int e = file.find(path); e != 0) return e;
+  if (int e = file.set(mode); e != 0) return e;
   // Set for good: a change for a while that went before is no longer given back.
-  if (ModeSlot* m = noted_mode(place, name)) forget_mode(*m);
+  if (ModeSlot* m = file.noted()) forget_mode(*m);
   return 0;
 }
 
 int change_mode_for_a_while(const std::string& path, mode_t mode) {
   EndingSignalsBlocked blocked;
-  std::string resolved;
-  std::string folder;
-  std::string name;
-  struct stat st {};
-  struct stat place {};
-  if (int e = mode_place(path, resolved, folder, name, st, place); e != 0) return e;
+  ModePlace file;
+  if (int e = file.find(path); e != 0) return e;
   // A slot is a name in a folder: a file renamed into that name's place is the same entry.
-  ModeSlot* noted = noted_mode(place, name);
-  if (noted == nullptr && (st.st_mode & 07777) != mode) {
+  ModeSlot* noted = file.noted();
+  if (noted == nullptr && (file.st.st_mode & 07777) != mode) {
     for (ModeSlot& m : changed_modes)
       if (m.used == 0 && noted == nullptr) noted = &m;
     // No change is made that could not be given back.
     if (noted == nullptr) return EMFILE;
-    if (name.size() > NAME_MAX) return ENAMETOOLONG;
-    noted->folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (file.name.size() > NAME_MAX) return ENAMETOOLONG;
+    noted->folder = open(file.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (noted->folder < 0) return error_or(EIO);
     noted->name.fill('\0');
-    std::copy(name.begin(), name.end(), noted->name.begin());
-    noted->mode = st.st_mode & 07777;
-    noted->device = place.st_dev;
-    noted->inode = place.st_ino;
+    std::copy(file.name.begin(), file.name.end(), noted->name.begin());
+    noted->mode = file.st.st_mode & 07777;
+    noted->device = file.place.st_dev;
+    noted->inode = file.place.st_ino;
     noted->used = 1;
   } else if (noted != nullptr && noted->mode == mode) {
     // Back to what it was: nothing is left to restore.
     forget_mode(*noted);
   }
-  errno = 0;
-  return chmod(resolved.c_str(), mode) == 0 ? 0 : error_or(EIO);
+  return file.set(mode);
 }
 
 int give_mode_back(const std::string& path) {
   EndingSignalsBlocked blocked;
-  std::string resolved;
-  std::string folder;
-  std::string name;
-  struct stat st {};
-  struct stat place {};
-  if (int e = mode_place(path, resolved, folder, name, st, place); e != 0) return e;
-  ModeSlot* m = noted_mode(place, name);
+  ModePlace file;
+  if (int e = file.find(path); e != 0) return e;
+  ModeSlot* m = file.noted();
   if (m == nullptr) return 0;
   const mode_t mode = m->mode;
   forget_mode(*m);
-  errno = 0;
-  return chmod(resolved.c_str(), mode) == 0 ? 0 : error_or(EIO);
+  return file.set(mode);
 }
 
 mode_t new_file_mode() {
