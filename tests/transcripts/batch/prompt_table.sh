@@ -178,11 +178,7 @@ seq 1 100 > v100.txt
 blanks=$(printf '%75s' '')
 name='Plot Inspect'
 printf "*READ RAW \"v100.txt\" VARS=1 FREEFIELD\nPLOT 1,1\nPI\nTR${blanks}X=55\nQ\n" > job.cmd
-rm -f job.LIS
-timeout 20 "$kav" /NOPROF job.cmd < /dev/null > out.txt 2>&1
-status=$?
-[ "$status" = 1 ] || fail "$name: status $status: $(tail -4 job.LIS)"
-grep -qxF '<22> Input line too long: text in column 81 (80 bytes at most).' job.LIS || fail "$name: $(tail -4 job.LIS)"
+job_refuses "$name" '<22> Input line too long: text in column 81 (80 bytes at most).'
 grep -q 'xtrace=' job.LIS && fail "$name: the cut line ran: $(grep xtrace job.LIS)"
 name='Plot Inspect, piped'
 printf "*READ RAW \"v100.txt\" VARS=1 FREEFIELD\nPLOT 1,1\nPI\nTR${blanks}X=55\nTR X=55\nQ\n" |
@@ -192,11 +188,7 @@ grep -qxF '<22> Input line too long: text in column 81 (80 bytes at most).' out.
   fail "$name: $(grep xtrace out.txt)"
 name='CODE PLAY'
 printf "*READ RAW \"v100.txt\" VARS=1 FREEFIELD\nCODE 1 CUT=(50,60) PLAY NOREPORT\nRES%80sVAR=1\nS\n" '' > job.cmd
-rm -f job.LIS
-timeout 20 "$kav" /NOPROF job.cmd < /dev/null > out.txt 2>&1
-status=$?
-[ "$status" = 1 ] || fail "$name: status $status: $(tail -4 job.LIS)"
-grep -qF '<22> Input line too long' job.LIS || fail "$name: $(tail -4 job.LIS)"
+job_refuses "$name" '<22> Input line too long: text in column 84 (80 bytes at most).'
 grep -q 'Result copied into free location' job.LIS && fail "$name: the cut line ran"
 name='profile'
 mkdir -p prof
@@ -213,13 +205,8 @@ awk 'BEGIN { for (i = 1; i <= 3; i++) { s = ""; for (j = 0; j < 69; j++) s = s s
 for tool in ')CP long.txt cp.out' ')SO long.txt so.out\n1\n10\n'; do
   rm -f cp.out so.out
   printf "$tool\n" > job.cmd
-  rm -f job.LIS
-  timeout 20 "$kav" /NOPROF job.cmd < /dev/null > out.txt 2>&1
-  status=$?
-  [ "$status" = 1 ] || fail "$name ($tool): status $status: $(tail -4 job.LIS)"
-  grep -qxF '<22> Record 1 too long: text in column 264 (264 characters at most).' job.LIS ||
-    grep -qxF '<22> Record 1 too long: text in column 265 (264 characters at most).' job.LIS ||
-    fail "$name ($tool): $(tail -4 job.LIS)"
+  job_refuses "$name ($tool)" '<22> Record 1 too long: text in column 264 (264 characters at most).' \
+    '<22> Record 1 too long: text in column 265 (264 characters at most).'
   [ -e cp.out ] || [ -e so.out ] && fail "$name ($tool): an output file was written"
 done
 

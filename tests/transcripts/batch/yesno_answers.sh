@@ -28,10 +28,6 @@ grep -qx ' *5.00' out.txt || fail "overwrite, piped: the next command was taken 
 
 # A batch job: refused, and the command fails; nothing of the line is taken.
 printf 'SET A$= YESNO "Go on"\n%s\nSTATUS A$\n' "$long" > job.cmd
-rm -f job.LIS
-timeout 20 "$kav" /NOPROF job.cmd < /dev/null > out.txt 2>&1
-status=$?
-[ "$status" = 1 ] || fail "job: status $status: $(cat job.LIS)"
-grep -qxF "$too_long" job.LIS || fail "job: not refused: $(cat job.LIS)"
+job_refuses job "$too_long"
 grep -qE '^A\$ = YES' job.LIS && fail "job: the long answer was taken as Yes"
 echo ok

@@ -67,6 +67,21 @@ other_user_runs_program() {
     "$kav" /NOPROF /DO=QUIT < /dev/null > /dev/null 2>&1
 }
 
+# Runs job.cmd as a batch job that must fail on a line it refuses: status 1, and the listing holds
+# one of the lines given after what (each a whole line, literally); what names the case in the
+# failure. status is the run's.
+job_refuses() {
+  local what=$1
+  shift
+  local lines=()
+  for line in "$@"; do lines+=(-e "$line"); done
+  rm -f job.LIS
+  timeout 20 "$kav" /NOPROF job.cmd < /dev/null > out.txt 2>&1
+  status=$?
+  [ "$status" = 1 ] || fail "$what: status $status: $(tail -4 job.LIS)"
+  grep -qxF "${lines[@]}" job.LIS || fail "$what: not refused: $(tail -4 job.LIS)"
+}
+
 # Waits until file holds a line matching pattern; what names the case in the failure.
 wait_for() {
   for _ in $(seq 400); do
