@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as the user directory to GET, PUT, REPLACE, DROP, DED and DIR (the first
 // byte chooses the command): nothing may crash, and a command that stops must leave the directory file
-// byte for byte as it was. A first byte from 0xF0 runs DED or DIR: the second byte is the length
+// byte for byte as it was; a PUT leaves its WA file exactly when it succeeds. A first byte from 0xF0 runs DED or DIR: the second byte is the length
 // of a script that follows, whose lines are typed at DED's prompts (or, for DED FILE, are the lines of
 // DEDINPT); the rest is the directory. After a DED that changed the directory every entry of the
 // table must still begin with its "$" record and end with its one closing record.
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -135,6 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     close_all_units();
     std::string after = read_file(path);
     if (status != 0 && after != before) std::abort();
+    // PUT writes its WA file and the directory with the entry as one set: both or neither.
+    const bool put = !ded && data[0] % 5 == 1;
+    if (put && (status == 0) != std::filesystem::exists(dir + "/A.KB")) std::abort();
     if (ded && after != before && !table_reads(io)) std::abort();
   }
   close_all_units();
