@@ -407,7 +407,7 @@ struct PutState {
   std::string old_file;            // REPLACE: the old WA file, removed after the commit when renamed away
   std::string drop_file;           // DROP: the file deleted after the commit
   std::string new_file;            // REPLACE: the WA file as it stands after the commit
-  std::string wa_file;             // PUT: the WA file on KAVOUT, put in place with the directory
+  std::string wa_file;             // PUT, REPLACE: the WA file on KAVOUT, put in place with the directory
   bool dropped_wa = false;         // DROP: the entry was a WA entry
   std::string input_file;          // DED: the entry file, deleted after the commit
 };
@@ -492,62 +492,35 @@ int enter_external_file(PutState& st, std::string& file_name, std::string& descr
   std::string wa(st.item.wa_name.trimmed());
   std::string base = st.search.folder + wa;
   if (!st.catalog) {
-    // A replaced WA is written under a temporary name beside the old file and put in place whole.
-    std::string target_base = st.code == 4 ? st.search.folder + "~" + wa : base;
-    Text<75> name(target_base);
-    if (target_base.size() > 75) {
-      write_file_error(IOSTAT_FAILED, target_base);
+    Text<75> name(base);
+    if (base.size() > 75) {
+      write_file_error(IOSTAT_FAILED, base);
       return 1;
     }
-    // The temporary name is known to the cleanup of an ending signal from before it is made
-    // until it is renamed into place.
-    struct NotedNames {
-      std::array<int, 2> slots{-1, -1};
-      ~NotedNames() {
-        for (int slot : slots) platform::forget_temporary_name(slot);
-      }
-    } noted;
-    if (st.code == 4)
-      for (int form : {1, 2})
-        noted.slots[static_cast<std::size_t>(form - 1)] = platform::note_temporary_name(
-            system_file_path(target_base + std::string(standard_file_ending(form))));
     int text_form = 0;
-    if (write_system_file(1, name, text_form, st.code == 4 ? 1 : 0) != 0) return 1;
+    {
+      // REPLACE: the WA's file, read-only, may be replaced only while it is writable; the
+      // replacement takes its place (keeping the old file's bits) when the directory does.
+      struct Replaceable {
+        std::vector<std::string> names;
+        ~Replaceable() {
+          for (const std::string& n : names) restore_protection(n);
+        }
+      } replaceable;
+      if (st.code == 4)
+        for (int form : {1, 2})
+          if (std::string n = base + std::string(standard_file_ending(form)); make_replaceable(n))
+            replaceable.names.push_back(n);
+      if (write_system_file(1, name, text_form, st.code == 4 ? 1 : 0) != 0) return 1;
+    }
     descriptor = name.trimmed();
     session_switches.switches[SW_KAVOUT_OPEN] = 0;
-    int unit = file_units[UE_KAVOUT];
-    std::string written = unit_file_name(unit);
-    std::string ending(standard_file_ending(text_form == 1 ? 1 : 2));
-    file_name = "*" + wa + ending;
+    // The file stays on KAVOUT until the directory that takes its entry is written: both go in
+    // place together, or neither.
+    st.wa_file = unit_file_name(file_units[UE_KAVOUT]);
+    if (st.code == 4) st.new_file = st.wa_file;
+    file_name = "*" + wa + std::string(standard_file_ending(text_form == 1 ? 1 : 2));
     set_result_string(wa);
-    if (st.code == 1) {
-      // The file stays on KAVOUT until the directory that takes its entry is written: both go in
-      // place together, or neither.
-      st.wa_file = written;
-      return 0;
-    }
-    if (int status = commit_unit_file(unit); status != 0) {
-      close_unit(unit, false);
-      write_file_error(status, written);
-      return 1;
-    }
-    close_unit(unit);
-    if (st.code == 4) {
-      std::string final_name = base + ending;
-      // A read-only file of the WA is made writable for its replacement only.
-      make_replaceable(final_name);
-      std::string target = final_name;
-      if (file_operation("RF", written, target) != 0) {
-        int error = errno;
-        restore_protection(final_name);
-        remove_file(written);
-        write_file_error(error != 0 ? error : IOSTAT_FAILED, final_name);
-        return 1;
-      }
-      written = final_name;
-      st.new_file = final_name;
-    }
-    set_file_operation("SR", written);
     return 0;
   }
   std::string found;
@@ -878,15 +851,15 @@ int create_directory_file(const std::string& path) {
   return 0;
 }
 
-// The WA file that PUT left on KAVOUT is dropped: its entry is not written.
+// The WA file that PUT or REPLACE left on KAVOUT is dropped: its entry is not written.
 void drop_wa_file(PutState& st) {
   if (st.wa_file.empty()) return;
   close_unit(file_units[UE_KAVOUT], false);
   st.wa_file.clear();
 }
 
-// Writes the new table beside the directory file and renames it over it; the WA file PUT wrote
-// goes in place with it, as one set. 0, or 1 after message 208.
+// Writes the new table beside the directory file and renames it over it; the WA file PUT or
+// REPLACE wrote goes in place with it, as one set. 0, or 1 after message 208.
 int commit_table(PutState& st) {
   std::vector<std::string> records;
   records.reserve(st.table.size());
@@ -914,12 +887,12 @@ int commit_table(PutState& st) {
   }
   set_file_operation("SR", st.search.path);
   if (status == 0) return 0;
-  // The new table was written beside the directory, which stays as it was; so does the folder,
-  // without the WA file of a PUT.
+  // The new table was written beside the directory, which stays as it was; so does the WA file
+  // of a PUT or REPLACE (none, or the old one).
   write_file_error(status, failed);
   write_message(208, "Error during directory write, directory unchanged.");
   put_text(2, "Directory name is:" + std::string(st.search.name.trimmed()));
-  if (st.code == 1 && !st.catalog) write_message(202, "WA not saved");
+  if ((st.code == 1 || st.code == 4) && !st.catalog) write_message(202, "WA not saved");
   return 1;
 }
 

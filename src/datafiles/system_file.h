@@ -17,7 +17,8 @@ namespace kav {
 // external file, 3 export (always the text form); modes 2 and 3 close KAVOUT at the end. On
 // return name holds the descriptor the block was written with, and text_form is 1 for the text
 // form, 0 for the binary form. descriptor_flag 0 asks for the descriptor unless NODESCRIPTOR or
-// NOH is given; any other value takes the WA descriptor unless DES is given.
+// NOH is given; any other value takes the WA descriptor unless DES is given, and in mode 1 is
+// REPLACE: the existing file of the entry is replaced without a question.
 // A new file appears under its name only when its first block is complete; a failing later block
 // cuts the file back to the blocks before it. In mode 1 the complete block is left on KAVOUT,
 // not yet in place: PUT puts it there (commit_unit_file, or together with the directory that

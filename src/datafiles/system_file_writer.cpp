@@ -79,6 +79,7 @@ WrittenBlock written_block;
 // What one block is written with.
 struct BlockPlan {
   int mode = 0;
+  bool replacing = false;  // REPLACE: the WA's file of the entry is replaced without a question
   bool text = false;
   bool compatible = false;  // text form without summaries, group names, document index, defaults
   bool documents_saved = false;
@@ -660,9 +661,9 @@ int open_output(int mode, BlockPlan& plan, Connection& c) {
     }
     return 0;
   }
-  if (mode == 1 && file_exists(c.file) && confirm_put_over_file(c.file) != 0) return 1;
+  if (mode == 1 && !plan.replacing && file_exists(c.file) && confirm_put_over_file(c.file) != 0) return 1;
   int iostat = 0;
-  if (confirm_file_replace(c.file, iostat) != 0 ||
+  if ((!plan.replacing && confirm_file_replace(c.file, iostat) != 0) ||
       open_unit_provisional(unit, c.file, plan.text ? FORMATTED : BINARY_FORM, iostat) != 0) {
     write_file_error(iostat, c.file);
     close_unit(unit, false);
@@ -761,6 +762,7 @@ int write_system_file(int mode, Text<75>& name, int& text_form, int descriptor_f
   }
   BlockPlan plan;
   plan.mode = mode;
+  plan.replacing = mode == 1 && descriptor_flag != 0;
   if (number_format_options(plan) != 0) return 1;
   // Refused before the connection, so that the open output stays as it is.
   if (keyword_given("MAC", 3) == 1 && macro_execution_state.macro_defined != 0 &&

@@ -92,9 +92,10 @@ TEST_F(DirectoryCommandsTest, FailedCommitKeepsDirectoryAndDroppedFile) {
   EXPECT_EQ(read_file("mydata.dir"), directory);
 }
 
-// PUT writes its WA file and the directory with its entry as one set: when the directory cannot
-// be written (it is larger than the file-size limit, the WA file is not), neither is in place, so
-// no WA file is left without an entry for a later PUT to stumble on; without the limit both are.
+// PUT and REPLACE write the WA file and the directory with its entry as one set: when the
+// directory cannot be written (it is larger than the file-size limit, the WA file is not), neither
+// changes, so no WA file is left without an entry for a later PUT to stumble on, and no replaced
+// WA file beside its old entry; without the limit both are in place.
 TEST_F(DirectoryCommandsTest, PutWritesTheWaFileAndItsEntryTogether) {
   ASSERT_EQ(run("PUT A NODESCRIPTOR"), 0);
   const auto wa_size = fs::file_size("A.KB");
@@ -109,6 +110,20 @@ TEST_F(DirectoryCommandsTest, PutWritesTheWaFileAndItsEntryTogether) {
   EXPECT_EQ(run("PUT NEW NODESCRIPTOR"), 0);
   EXPECT_NE(read_file("mydata.dir").find("$NEW     WA"), std::string::npos);
   EXPECT_EQ(fs::status("NEW.KB").permissions() & fs::perms::owner_write, fs::perms::none);
+
+  // REPLACE alike: the old WA file and its entry stay together, the new WA goes nowhere.
+  const std::string directory_after = read_file("mydata.dir");
+  const std::string old_wa = read_file("A.KB");
+  testing::write_lines("other.txt", {"(A4,2F8.2)", "c001    7.50    8.00", "c002    9.25    6.00"});
+  ASSERT_EQ(run("*READ RAW \"other.txt\" VARS=2"), 0);
+  EXPECT_EQ(run_limited("REPLACE A NOASK", wa_size + 100), 1);
+  EXPECT_TRUE(message_seen("<202> WA not saved"));
+  EXPECT_EQ(read_file("mydata.dir"), directory_after);
+  EXPECT_EQ(read_file("A.KB"), old_wa);
+  EXPECT_EQ(fs::status("A.KB").permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(run("REPLACE A NOASK"), 0);
+  EXPECT_NE(read_file("A.KB"), old_wa);
+  EXPECT_EQ(fs::status("A.KB").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
 TEST_F(DirectoryCommandsTest, DeclinedDropLeavesEverything) {
