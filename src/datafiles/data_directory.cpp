@@ -104,9 +104,7 @@ void DirectoryEntryBuffer::append(std::string_view record) {
 }
 
 std::string_view record_columns(std::string_view record, int from, int to) {
-  std::size_t start = static_cast<std::size_t>(from - 1);
-  if (start >= record.size()) return {};
-  return record.substr(start, static_cast<std::size_t>(to - from + 1));
+  return whole_characters(record, static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
 std::string padded_record(std::string_view record) {

@@ -31,7 +31,8 @@ struct DirectoryEntryBuffer {
 };
 extern DirectoryEntryBuffer directory_entry;
 
-// Columns from..to (1-based, inclusive) of a record padded to 80 characters.
+// Columns from..to (1-based, inclusive, bytes) of a record padded to 80 characters, narrowed to
+// the characters that lie wholly inside them (a character the columns cut is left out).
 std::string_view record_columns(std::string_view record, int from, int to);
 // record blank-padded (never cut) to 80 characters.
 std::string padded_record(std::string_view record);
