@@ -40,6 +40,7 @@ constexpr Exemption KEEPS_PART_OF_ITS_WORK[] = {
     {"/AGR", "ADDFILE: the variables read so far keep their new cases"},
     {"ERAS", "ERASE empties the WA, then reports what it could not close or remove"},
     {"ANAL", "ANALYSE turns the selection in force off before it makes the new one"},
+    {"GENE", "GENERATE skips a target it may not write (message 65) and stores the others"},
 };
 
 // Commands that change the protection of variables, or move or replace protected ones as a whole.
@@ -112,6 +113,7 @@ constexpr Exemption CHANGES_LENGTHS[] = {
     {"DGRO", "DGROUP stores one value per group"},
     {"VARS", "VARS INTO stores one value per variable"},
     {"PI", "Plot Inspect stores the points it marks"},
+    {"WEIG", "WEIGHT BY= replicates the cases of the variables of its list only"},
 };
 
 // Commands that may store values that are not finite.

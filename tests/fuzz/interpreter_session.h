@@ -49,6 +49,13 @@ class InterpreterSession {
     matrix_area.title.clear();
     for (auto& label : matrix_area.row_labels) label.clear();
     file_units[UE_COMMAND_INPUT] = file_units[UE_COMMAND_FILE];  // nobody to ask
+    // The session profile that every started session holds (here an empty one, as after /NOPROF):
+    // commands read it again (the reset of the WA its naming words).
+    int iostat = 0;
+    if (open_file_checked(file_units[UE_SESSION_PROFILE], "", 4, 1, iostat) == 0) {
+      write_record(file_units[UE_SESSION_PROFILE], "//");
+      end_file(file_units[UE_SESSION_PROFILE]);
+    }
     session_settings.system_call_prefix = NO_SHELL;
   }
   InterpreterSession(const InterpreterSession&) = delete;
