@@ -22,8 +22,8 @@ namespace kav {
 // A new file appears under its name only when its first block is complete; a failing later block
 // cuts the file back to the blocks before it. In mode 1 the complete block is left on KAVOUT,
 // not yet in place: PUT puts it there (commit_unit_file, or together with the directory that
-// takes its entry), and closing KAVOUT without keep drops it. The written variables lose their protection only
-// once the block is on disk (in mode 1 only when PUT calls release_written_variables).
+// takes its entry), and closing KAVOUT without keep drops it. The written variables lose their protection
+// only once the block is on disk (in mode 1 only when PUT calls release_written_variables).
 int write_system_file(int mode, Text<75>& name, int& text_form, int descriptor_flag);
 
 // For PUT, once its directory holds the entry: the variables of the last block written are no

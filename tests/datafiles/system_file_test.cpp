@@ -372,6 +372,9 @@ TEST_F(SystemFileTest, CompactDocumentsRoundTrip) {
   ASSERT_EQ(write_system_file(1, name, text_form, 1), 0);
   EXPECT_EQ(text_form, 0);
   EXPECT_EQ(name, "");  // the descriptor the block was written with
+  // The block waits on KAVOUT for PUT to put it in place (with its directory).
+  EXPECT_FALSE(fs::exists("put.KB"));
+  ASSERT_EQ(commit_unit_file(file_units[UE_KAVOUT]), 0);
   close_unit(file_units[UE_KAVOUT]);
   session_switches.switches[SW_KAVOUT_OPEN] = 0;
   // PUT releases the protection itself, after its directory commit.
@@ -716,6 +719,7 @@ TEST_F(SystemFileTest, LinesLikeSectionEndsReadBackWhole) {
       int text_form = -1;
       ASSERT_EQ(write_system_file(1, name, text_form, 1), 0);
       release_written_variables();
+      ASSERT_EQ(commit_unit_file(file_units[UE_KAVOUT]), 0);
       close_unit(file_units[UE_KAVOUT]);
       session_switches.switches[SW_KAVOUT_OPEN] = 0;
     } else {
@@ -872,7 +876,9 @@ TEST_F(SystemFileTest, FilesCutAtEveryByte) {
 }
 
 // PUT's modes: an export (mode 3) and an external file (mode 2) close KAVOUT with their line; a
-// directory entry's file (mode 1) that exists is deleted only after Yes.
+// directory entry's file (mode 1) that exists is deleted only after Yes, and the new one waits on
+// KAVOUT to go in place with its entry; REPLACE's (mode 1 with the REPLACE flag) replaces the
+// entry's file without a question, and only once it is put in place.
 TEST_F(SystemFileTest, PutModes) {
   load_data();
   Text<75> name;
@@ -889,15 +895,29 @@ TEST_F(SystemFileTest, PutModes) {
   write_file("entry.KB", "old");
   name = "entry";
   io->answers.push_back(platform::Answer::no);
-  EXPECT_EQ(write_system_file(1, name, text_form, 1), 1);
+  EXPECT_EQ(write_system_file(1, name, text_form, 0), 1);
   EXPECT_TRUE(output_seen("(PUT) File entry.KB exists, but it should not!"));
   EXPECT_EQ(read_file("entry.KB"), "old");
   name = "entry";
   io->answers.push_back(platform::Answer::yes);
-  ASSERT_EQ(write_system_file(1, name, text_form, 1), 0);
+  io->input.emplace_back("");  // the descriptor stays
+  ASSERT_EQ(write_system_file(1, name, text_form, 0), 0);
+  EXPECT_FALSE(fs::exists("entry.KB"));
+  ASSERT_EQ(commit_unit_file(file_units[UE_KAVOUT]), 0);
   EXPECT_EQ(record_lengths("entry.KB").front(), 80u);
   close_unit(file_units[UE_KAVOUT]);
   session_switches.switches[SW_KAVOUT_OPEN] = 0;
+
+  write_file("entry.KB", "old");
+  io->clear_output();
+  name = "entry";
+  ASSERT_EQ(write_system_file(1, name, text_form, 1), 0);
+  EXPECT_FALSE(output_seen("exists, but it should not!"));
+  EXPECT_FALSE(output_seen("Overwrite it?"));
+  EXPECT_EQ(read_file("entry.KB"), "old");
+  close_unit(file_units[UE_KAVOUT], false);
+  session_switches.switches[SW_KAVOUT_OPEN] = 0;
+  EXPECT_EQ(read_file("entry.KB"), "old");
 }
 
 // A group number beyond the block's cases is refused: other commands count groups by number.

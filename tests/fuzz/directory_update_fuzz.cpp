@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes as the user directory to GET, PUT, REPLACE, DROP, DED and DIR (the first
 // byte chooses the command): nothing may crash, and a command that stops must leave the directory file
-// byte for byte as it was; a PUT leaves its WA file exactly when it succeeds. A first byte from 0xF0 runs DED or DIR: the second byte is the length
-// of a script that follows, whose lines are typed at DED's prompts (or, for DED FILE, are the lines of
-// DEDINPT); the rest is the directory. After a DED that changed the directory every entry of the
-// table must still begin with its "$" record and end with its one closing record.
+// byte for byte as it was; a PUT leaves its WA file exactly when it succeeds. A first byte from 0xF0 runs DED
+// or DIR: the second byte is the length of a script that follows, whose lines are typed at DED's prompts (or,
+// for DED FILE, are the lines of DEDINPT); the rest is the directory. After a DED that changed the directory
+// every entry of the table must still begin with its "$" record and end with its one closing record.
 #include <unistd.h>
 
 #include <algorithm>
