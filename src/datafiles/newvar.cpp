@@ -285,6 +285,8 @@ int cmd_newvar() {
       if (dictionary) set_var_label_descriptor(v, label.view(), descriptor.view());
       continue;
     }
+    // A variable is finished once its center is in: a center that fails leaves v as it was.
+    const SavedVariable before(v);
     int stored = v;
     if (store_result(stored, values, count, descriptor.view(), label.view(), 1, 0, 0) != 0) break;
     int length = 0;
@@ -292,8 +294,12 @@ int cmd_newvar() {
     int tie = 0;
     get_var_info(v, length, type, tie);
     set_var_entry(v, -count, work_area.directory[v].type_code, tie, 0);
+    if (enter_center(v, empty_mode) != 0) {
+      before.put_back();
+      show_wa_status();
+      return 1;
+    }
     work_area.result_ints[1] = v;
-    if (enter_center(v, empty_mode) != 0) return 1;
     session_switches.switches[SW_WA_PROTECTED] = 1;
     session_switches.switches[SW_WA_HAS_DATA] = 1;
   }

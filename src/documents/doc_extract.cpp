@@ -20,6 +20,7 @@
 #include "kernel/simple_expressions.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_watch.h"
 #include "records/document_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -116,6 +117,8 @@ int value_for_character_item(const std::string& item, float& value, Extraction& 
       return 0;
     }
   put_text(2, "Character item found for variable " + label);
+  // A bad answer is asked again: the one taken at last is no failure of the command.
+  const auto mark = failure_mark();
   for (;;) {
     std::string answer;
     if (prompt_input("*Enter value for \"" + item + "\": ", answer, 80) != 0) return 1;
@@ -139,6 +142,7 @@ int value_for_character_item(const std::string& item, float& value, Extraction& 
       }
       continue;
     }
+    go_on_from(mark);
     if (t.count >= TEXT_VALUE_ENTRIES) {
       put_text(2, "Taken, but not remembered (stack full).");
     } else {
@@ -163,7 +167,13 @@ float extract_value_item(const std::string& text, std::size_t start, Extraction&
       ++e;
     }
     float v = 0.0f;
-    if (parse_number(text.substr(start - 1, e - start), v, 1) != 0) return x.missing;
+    // A number that does not read leaves the missing value (its message says why): the command
+    // goes on.
+    const auto mark = failure_mark();
+    if (parse_number(text.substr(start - 1, e - start), v, 1) != 0) {
+      go_on_from(mark);
+      return x.missing;
+    }
     return v;
   }
   std::size_t e = start;
@@ -350,18 +360,21 @@ int extract_body() {
   if (target >= 0) {
     std::string label = x.criterion.empty() ? std::string("Extract") : "Ex_" + x.criterion;
     label = doc_name(label);
+    // The columns of the new casids are checked before the variable is stored: a refused one
+    // stores nothing.
+    const bool new_casids = given("NEW", 3);
+    int st = 1;
+    int en = 4;
+    if (new_casids && named_value_given(letter_slot('L')) != 0) {
+      std::array<float, 3> values{};
+      int cnt = 0;
+      if (get_value_list(letter_slot('L'), 1, "LABEL=(st,end)", values, 2, cnt) != 0) return 1;
+      if (check_int_range(st, values[1], 1, 56, "start_position=") != 0) return 1;
+      en = std::min(st + 3, 56);
+      if (cnt >= 2 && check_int_range(en, values[2], st, std::min(st + 3, 56), "end_pos=") != 0) return 1;
+    }
     if (store_result(target, result, n, "Var extracted from document", label, 1, 0, 1) != 0) return 1;
-    if (given("NEW", 3)) {
-      int st = 1;
-      int en = 4;
-      if (named_value_given(letter_slot('L')) != 0) {
-        std::array<float, 3> values{};
-        int cnt = 0;
-        if (get_value_list(letter_slot('L'), 1, "LABEL=(st,end)", values, 2, cnt) != 0) return 1;
-        if (check_int_range(st, values[1], 1, 56, "start_position=") != 0) return 1;
-        en = std::min(st + 3, 56);
-        if (cnt >= 2 && check_int_range(en, values[2], st, std::min(st + 3, 56), "end_pos=") != 0) return 1;
-      }
+    if (new_casids) {
       put_text(2, "Casids modified. ");
       for (int k = 1; k <= n; ++k) {
         int v = current_vlist.variables[static_cast<std::size_t>(k)];

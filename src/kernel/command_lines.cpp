@@ -5,6 +5,7 @@
 #include "kernel/messages.h"
 #include "kernel/prompts.h"
 #include "kernel/substitution.h"
+#include "kernel/work_area_watch.h"
 #include "records/command_state.h"
 #include "records/limits.h"
 #include "records/session_records.h"
@@ -94,11 +95,16 @@ int take_command_line(std::string line) {
 }
 
 int prompt_bounded_line(std::string_view prompt, std::string& answer, std::size_t limit, LineKind kind) {
-  for (;;) {
+  // A line refused and typed again is no failure of the command that takes it.
+  const auto mark = failure_mark();
+  for (bool refused = false;; refused = true) {
     if (prompt_input(prompt, answer, MAX_TEXT_RECORD) != 0) return 1;
     if (kind == LineKind::command) blank_tabs_outside_quotes(answer);
     const int column = overlong_line_column(answer, kind, limit);
-    if (column == 0) return 0;
+    if (column == 0) {
+      if (refused) go_on_from(mark);
+      return 0;
+    }
     if (kind == LineKind::command)
       say_too_long(LINE_TOO_LONG, "Command line too long", column, {}, limit);
     else

@@ -11,6 +11,7 @@
 #include "kernel/output_line.h"
 #include "kernel/prompts.h"
 #include "kernel/utilities.h"
+#include "kernel/work_area_watch.h"
 #include "platform/clock.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -92,11 +93,14 @@ std::int32_t truncate_to_int(double value) {
 }
 
 int check_int_range(int& result, float value, int lo, int hi, std::string_view name) {
+  // A value the user corrected is no failure of the command that takes it.
+  const auto mark = failure_mark();
   float v = value;
   for (;;) {
     std::int32_t k = truncate_to_int(v);
     if (!std::isnan(v) && lo <= k && k <= hi) {
       result = k;
+      go_on_from(mark);
       return 0;
     }
     range_message_int(name, k, lo, hi);
@@ -110,10 +114,12 @@ int check_int_range(int& result, float value, int lo, int hi, std::string_view n
 }
 
 int check_real_range(float& result, float value, float lo, float hi, std::string_view name) {
+  const auto mark = failure_mark();
   float v = value;
   for (;;) {
     if (!std::isnan(v) && v >= lo && v <= hi) {
       result = v;
+      go_on_from(mark);
       return 0;
     }
     range_message_real(name, v, lo, hi);

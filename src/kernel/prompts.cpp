@@ -21,6 +21,7 @@
 #include "kernel/simple_expressions.h"
 #include "kernel/substitution.h"
 #include "kernel/utilities.h"
+#include "kernel/work_area_watch.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "records/command_state.h"
@@ -193,6 +194,8 @@ int value_dialog(int kind, std::string_view caption, std::string_view name, bool
   }
   std::string range = range_text(kind, integer, lo, hi);
   platform::Backend::ValueQuestion question{trimmed(caption), range};
+  // A value refused and typed again is no failure of the command that takes it.
+  const auto mark = failure_mark();
   for (;;) {
     auto line = platform::ask_value_line(platform::backend(), question);
     if (!line) return ended_here(trimmed(caption));
@@ -211,6 +214,7 @@ int value_dialog(int kind, std::string_view caption, std::string_view name, bool
     bool in_range = kind == 0 || (d >= lo && (kind == 2 || d <= hi));
     if (number && in_range) {
       value = d;
+      go_on_from(mark);
       return 0;
     }
     refuse_value(name.empty() ? caption : name, corrected, number, d, kind, integer, lo, hi);
@@ -332,9 +336,12 @@ bool may_ask_again() {
 int prompt_input(std::string_view prompt, std::string& answer, std::size_t capacity, int unit,
                  bool echo_answer) {
   int u = unit == 0 ? file_units[UE_COMMAND_INPUT] : unit;
-  for (;;) {
+  // An answer refused and typed again is no failure of the command that takes it.
+  const auto mark = failure_mark();
+  for (bool refused = false;; refused = true) {
     if (read_answer(prompt, answer, u, echo_answer) != 0) return 1;
     const int status = accept_answer(answer, capacity);
+    if (status == 0 && refused) go_on_from(mark);
     if (status != 2) return status;
     if (!may_answer_again()) {
       refused_answer_pending = true;
@@ -399,12 +406,16 @@ std::optional<std::string> keep_front_end_answer(std::optional<std::string> (*re
                                                                                     std::string_view),
                                                  std::string_view first, std::string_view second,
                                                  std::size_t capacity) {
-  for (;;) {
+  const auto mark = failure_mark();
+  for (bool refused = false;; refused = true) {
     auto line = read(first, second);
     if (!line) return std::nullopt;
     note_input_text(*line);
     const int status = accept_answer(*line, capacity);
-    if (status == 0) return line;
+    if (status == 0) {
+      if (refused) go_on_from(mark);
+      return line;
+    }
     if (status == 2 && may_answer_again()) continue;
     if (status == 2) refused_answer_pending = true;
     return std::nullopt;

@@ -232,6 +232,21 @@ int store_results(std::span<ResultVariable> results, const std::function<int()>&
   return 0;
 }
 
+SavedVariable::SavedVariable(int v) : v_(std::clamp(v, 1, NVAR)), entry_(work_area.directory[v_]) {
+  label_ = work_area.labels[static_cast<std::size_t>(v_)];
+  descriptor_ = work_area.descriptors[static_cast<std::size_t>(v_)];
+  values_.resize(MCAS + 1);
+  for (int c = 1; c <= MCAS; ++c) values_[static_cast<std::size_t>(c)] = work_area.x(v_, c);
+}
+
+void SavedVariable::put_back() const {
+  for (int c = 1; c <= MCAS; ++c) work_area.x(v_, c) = values_[static_cast<std::size_t>(c)];
+  work_area.directory[v_] = entry_;
+  work_area.labels[static_cast<std::size_t>(v_)] = label_;
+  work_area.descriptors[static_cast<std::size_t>(v_)] = descriptor_;
+  refresh_wa_summary();
+}
+
 void begin_sub_command() {
   ++interpreter_state.command_serial;
   // The line before at the same prompt was a command of its own: its effects are checked, and

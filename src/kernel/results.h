@@ -14,6 +14,7 @@
 
 #include "records/limits.h"
 #include "records/text.h"
+#include "records/work_area.h"
 
 namespace kav {
 
@@ -101,6 +102,21 @@ ResultVariable case_result_variable(int v, std::span<const float> values, int n,
 // that the variables take the cases (room, protection, SECURE MAX).
 int store_appended_cases(std::span<const std::int32_t> vars, int total, std::span<const float> values,
                          std::span<const std::string> casids);
+
+// A variable as it stands (its values, directory entry, label and descriptor), to be put back
+// whole when a step that follows its store fails, so that the command leaves it as it was.
+class SavedVariable {
+ public:
+  explicit SavedVariable(int v);
+  void put_back() const;
+
+ private:
+  int v_;
+  DirectoryEntry entry_;
+  Text<8> label_;
+  Text<48> descriptor_;
+  std::vector<float> values_;
+};
 
 // A line that a command's own prompt takes as one of its sub-commands (the modules of REEXPRESS,
 // Plot Inspect, SMOOTH PLAY, XTAB INSPECT and CODE PLAY): its stores are those of a command of

@@ -18,6 +18,7 @@
 #include "kernel/results.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_watch.h"
 #include "records/case_selection.h"
 #include "records/macro_state.h"
 #include "records/matrix_area.h"
@@ -266,9 +267,15 @@ char index_letter(int n) {
 
 int evaluate_value_list(std::string_view text, float& value, int empty_rule, int range_check,
                         int casid_mode) {
+  // A value the user corrected is no failure of the command that takes it.
+  const auto mark = failure_mark();
+  bool corrected = false;
   std::string current(text);
   for (;;) {
-    if (evaluate_once(current, value, empty_rule, range_check, casid_mode) == 0) return 0;
+    if (evaluate_once(current, value, empty_rule, range_check, casid_mode) == 0) {
+      if (corrected) go_on_from(mark);
+      return 0;
+    }
     if (!is_interactive()) return 1;
     std::string cancel = get_cancel_signal();
     std::string answer;
@@ -281,6 +288,7 @@ int evaluate_value_list(std::string_view text, float& value, int empty_rule, int
     }
     if (!cancel.empty() && answer.compare(0, cancel.size(), cancel) == 0) return 1;
     current = answer;
+    corrected = true;
   }
 }
 

@@ -26,21 +26,30 @@ namespace {
 
 // A command that the rules let break one of them, with the reason.
 struct Exemption {
-  std::string_view word;  // the first four letters of the command word, upper case
+  // The command's keyword as the interpreter knows it, upper case: the first three letters of a
+  // command recognised by three (NEW for NEWVAR, NEW8 or NEWX alike), else four, a shorter
+  // keyword padded with blanks ("PI  "). A line whose word begins with it is the command's.
+  std::string_view word;
   std::string_view reason;
 };
 
 // Commands whose failure keeps part of their work, as their Parts say.
 constexpr Exemption KEEPS_PART_OF_ITS_WORK[] = {
-    {"*REA",
+    {"*RE",
      "a read that fails keeps what it read: the raw read's cases read before the error, the "
      "spreadsheet's WA partly filled after the overwrite question, the system file's sections read"},
     {"GET", "GET reads a system file as *READ KAV does: the sections read before the error stay"},
     {"AGRO", "ADDFILE: the variables read so far keep their new cases"},
     {"/AGR", "ADDFILE: the variables read so far keep their new cases"},
-    {"ERAS", "ERASE empties the WA, then reports what it could not close or remove"},
+    {"ERA", "ERASE empties the WA, then reports what it could not close or remove"},
     {"ANAL", "ANALYSE turns the selection in force off before it makes the new one"},
-    {"GENE", "GENERATE skips a target it may not write (message 65) and stores the others"},
+    {"NEW",
+     "NEWVAR: a variable whose input was cancelled, or whose label step was cancelled with Yes, is "
+     "not stored; variables finished before stay"},
+    {"REO", "REORDER in EDIT stops at a target beyond variable 100: the earlier targets stay done"},
+    {"STAC",
+     "STACK OFF on an empty stack says \"<162> Stack is empty.\", after which the stack is off and its "
+     "reserved target no longer exists"},
 };
 
 // Commands that change the protection of variables, or move or replace protected ones as a whole.
@@ -48,28 +57,28 @@ constexpr Exemption CHANGES_PROTECTION[] = {
     {"REVE", "REVERT gives a protected variable back its values and lifts the protection"},
     {"PACK", "PACK moves the variables together, each with its protection"},
     {"STAC", "STACK holds its target reserved (protected) while it collects; OFF stores the values there"},
-    {"*WRI", "saving the WA to a system file marks what it saved"},
-    {"CALC", "the EDIT calculator writes the variable the user names, as EDIT does"},
-    {"EDIT", "EDIT writes the values the user types into the variable named"},
+    {"*WR", "saving the WA to a system file marks what it saved"},
+    {"CAL", "the EDIT calculator writes the variable the user names, as EDIT does"},
+    {"EDI", "EDIT writes the values the user types into the variable named"},
     {"CENT", "CENTER STORE keeps the centre in the variable's summary words"},
 };
 
 // Commands after which the variables may have lengths of their own.
 constexpr Exemption CHANGES_LENGTHS[] = {
-    {"*REA", "a read appends cases or adds variables of the file's own length"},
+    {"*RE", "a read appends cases or adds variables of the file's own length"},
     {"GET", "GET reads a system file as *READ KAV does"},
     {"AGRO", "ADDFILE appends cases to the variables it reads"},
     {"/AGR", "ADDFILE appends cases to the variables it reads"},
-    {"EDIT", "EDIT adds or removes the cases the user types"},
-    {"DS", "the data-sheet tool creates variables of the length given"},
-    {"TO", "the toolbox's file tools read variables of the file's own length"},
+    {"EDI", "EDIT adds or removes the cases the user types"},
+    {"DS ", "the data-sheet tool creates variables of the length given"},
+    {"TO  ", "the toolbox's file tools read variables of the file's own length"},
     {"LET", "NCASE= sets the length of the variable computed"},
     {"CMPT", "NCASE= sets the length of the variable computed"},
     {"GENE", "GENERATE makes variables of N= cases"},
-    {"NEWV", "NEWVAR makes variables of NCAS= cases"},
     {"NEW", "NEWVAR makes variables of NCAS= cases"},
-    {"CREA", "CREATE makes a variable of N= cases"},
+    {"CRE", "CREATE makes a variable of N= cases"},
     {"CONS", "CONSTRUCT makes a variable of the table's cells"},
+    {"CON ", "CONSTRUCT makes a variable of the table's cells"},
     {"MAKE", "MAKE builds tables and contingency tables: one value per cell"},
     {"CUTO", "CUTOUT keeps the range of cases asked for"},
     {"MATC", "MATCH rearranges cases by the matching variable, adding or dropping cases"},
@@ -79,9 +88,9 @@ constexpr Exemption CHANGES_LENGTHS[] = {
     {"CTRA", "CTRANS stores one case as a variable: one value per variable"},
     {"STAC", "STACK collects one value per command"},
     {"LOAD", "LOAD stores a configuration or an index: one value per point"},
-    {"C1", "C1 LOAD stores a configuration: one value per point"},
-    {"C2", "C2 LOAD stores a configuration: one value per point"},
-    {"TIE", "TIE LOAD stores the ties: one value per variable"},
+    {"C1  ", "C1 LOAD stores a configuration: one value per point"},
+    {"C2  ", "C2 LOAD stores a configuration: one value per point"},
+    {"TIE ", "TIE LOAD stores the ties: one value per variable"},
     {"GVAR", "GVAR GINFO stores one value per group"},
     {"CENT", "CENTER LOAD stores one value per variable"},
     {"CLUS",
@@ -109,10 +118,10 @@ constexpr Exemption CHANGES_LENGTHS[] = {
     {"SHOW", "SHOW SAVINDEX stores the case numbers it shows"},
     {"SMOO", "SMOOTH stores the smooth of its own length"},
     {"LABE", "LABEL EXTRACT stores one value per extracted label"},
-    {"EXTR", "EXTRACT stores the values it found: one per match"},
-    {"DGRO", "DGROUP stores one value per group"},
+    {"EXT", "EXTRACT stores the values it found: one per match"},
+    {"DGR", "DGROUP stores one value per group"},
     {"VARS", "VARS INTO stores one value per variable"},
-    {"PI", "Plot Inspect stores the points it marks"},
+    {"PI  ", "Plot Inspect stores the points it marks"},
     {"WEIG", "WEIGHT BY= replicates the cases of the variables of its list only"},
 };
 
@@ -120,19 +129,7 @@ constexpr Exemption CHANGES_LENGTHS[] = {
 constexpr Exemption STORES_NON_FINITE[] = {
     {"LET", "a calculation stores what its expression gives, with the warning of its Part"},
     {"CMPT", "a calculation stores what its expression gives, with the warning of its Part"},
-    {"*REA", "a read stores the values the file holds (a number beyond the REAL range reads as infinite)"},
-};
-
-// Breaches seen in commands whose own fix is still to come; each rule still holds for every
-// other command.
-constexpr Exemption FAILS_AFTER_CHANGES[] = {
-    {"NEWV", "NEWVAR creates the variable before the prompt for its values fails"},
-    {"NEW", "NEWVAR creates the variable before the prompt for its values fails"},
-    {"LABE", "LABEL EXTRACT NOLAB stores before it fails"},
-    {"PI", "Plot Inspect's sub-commands store before a later one fails"},
-    {"REOR", "REORDER stores into A= before it fails"},
-    {"STAC", "STACK OFF releases the reserved target when it fails"},
-    {"TREE", "TREE's inspection stores at one sub-command and fails at a later one"},
+    {"*RE", "a read stores the values the file holds (a number beyond the REAL range reads as infinite)"},
 };
 
 std::string_view trimmed_word(std::string_view word) {
@@ -144,28 +141,34 @@ std::string_view trimmed_word(std::string_view word) {
   return word;
 }
 
-// The words a line is known by: the keyword of its command, and the first four letters of its
-// own first word (a line of the editor's or the toolbox's mode, or of a command's own prompt).
+// The words a line is known by, each as four characters padded with blanks: the word of its
+// command, and the first four letters of its own first word (a line of the editor's or the
+// toolbox's mode, or of a command's own prompt).
 struct LineWords {
   std::string command;
   std::string own;
 };
 
+std::string padded_word(std::string_view word) {
+  std::string w;
+  for (char c : trimmed_word(word).substr(0, 4))
+    w += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  w.resize(4, ' ');
+  return w;
+}
+
 LineWords line_words(std::string_view line) {
   LineWords w;
-  w.command = std::string(trimmed_word(command_line.help_word.view()));
+  w.command = padded_word(command_line.help_word.view());
   const std::size_t start = line.find_first_not_of(' ');
-  if (start == std::string_view::npos) return w;
-  for (char c : trimmed_word(line.substr(start)).substr(0, 4))
-    w.own += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  w.own = padded_word(start == std::string_view::npos ? std::string_view() : line.substr(start));
   return w;
 }
 
 template <std::size_t N>
 bool listed(const Exemption (&table)[N], const LineWords& words) {
   return std::any_of(std::begin(table), std::end(table), [&words](const Exemption& e) {
-    const std::string_view word = trimmed_word(e.word);
-    return word == words.command || word == words.own;
+    return words.command.starts_with(e.word) || words.own.starts_with(e.word);
   });
 }
 
@@ -380,8 +383,8 @@ std::string work_area_breach(int status) {
   const Fingerprint& f = fingerprint();
   if (!f.taken) return {};
   const LineWords word = line_words(f.line);
-  const bool failed = status != 0 || failure_messages() != f.failure_messages;
-  if (failed && !listed(KEEPS_PART_OF_ITS_WORK, word) && !listed(FAILS_AFTER_CHANGES, word)) {
+  const bool failed = status != 0 || failure_messages() > f.failure_messages;
+  if (failed && !listed(KEEPS_PART_OF_ITS_WORK, word)) {
     if (std::string change = any_change(f); !change.empty()) return "it failed, yet " + change;
   }
   if (!listed(CHANGES_PROTECTION, word)) {
@@ -423,6 +426,17 @@ void note_failure_message() {
   ++failure_messages();
 }
 
+unsigned long long failure_mark() {
+  return failure_messages();
+}
+
+void go_on_from(unsigned long long mark) {
+  // A line begun since the mark (a sub-command) keeps the count it began with.
+  const Fingerprint& f = fingerprint();
+  const std::uint64_t floor = f.taken ? std::max<std::uint64_t>(mark, f.failure_messages) : mark;
+  failure_messages() = std::min<std::uint64_t>(failure_messages(), floor);
+}
+
 #else
 
 void watch_work_area_before_command() {}
@@ -431,6 +445,10 @@ std::string work_area_breach(int) {
   return {};
 }
 void note_failure_message() {}
+unsigned long long failure_mark() {
+  return 0;
+}
+void go_on_from(unsigned long long) {}
 
 #endif
 

@@ -30,4 +30,11 @@ std::string work_area_breach(int status);
 // notes it, so that a sub-command that failed is held to rule 1 as a command is.
 void note_failure_message();
 
+// A step whose failure the command answers by going on (a value the user corrects and the
+// command takes, a prompt whose refusal the command answers with a default, a target the
+// command skips): the messages it wrote do not make the line a failed one. The mark is taken
+// before the step; going on from it forgets the failure messages counted since.
+unsigned long long failure_mark();
+void go_on_from(unsigned long long mark);
+
 }  // namespace kav

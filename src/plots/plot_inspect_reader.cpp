@@ -100,7 +100,6 @@ int letter_assignment(std::string_view line) {
 // The "**pi:" prompt, shown as it stands also at the keyboard (where prompt_input would take a
 // leading "**" as a prompt not to show).
 int ask_pi_line(std::string& line) {
-  begin_sub_command();
   const bool keyboard = file_units[UE_COMMAND_INPUT] == session_switches.command_input_unit &&
                         session_settings.screen[SCR_INTERACTION] == 0 && !answers_from_macro();
   if (!keyboard) return prompt_input("**pi:", line, LINE, 0, true);
@@ -197,6 +196,8 @@ int handle_pi_line(std::string line, int& result, int& failed, int& read_again) 
 
 int read_pi_subcommand(int& result, int& failed) {
   for (;;) {
+    // Each line is a sub-command of its own, whether typed, replayed or the rest of a split line.
+    begin_sub_command();
     std::string line;
     if (interpreter_state.flags[FLAG_SPLIT_PENDING] == 1) {
       line = std::string(command_line.split_remainder.view());

@@ -17,6 +17,7 @@
 #include "kernel/output_line.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_watch.h"
 #include "records/command_state.h"
 #include "records/scratch.h"
 #include "records/session_records.h"
@@ -292,7 +293,6 @@ int resolve_target(int& v) {
 
 int cmd_generate() {
   if (session_switches.help_request() != 0) return answer_help_request(GENERATE_HELP);
-  if (turn_selection_off() != 0) return 1;
   std::vector<int> targets;
   if (global_option_flag(FLAG_VLIST_GIVEN) != 0) {
     for (int i = 1; i <= current_vlist.count; ++i)
@@ -346,8 +346,11 @@ int cmd_generate() {
     const std::size_t count = kind == Kind::kOrder ? 1 : targets.size();
     for (std::size_t j = 0; j < count; ++j) {
       int v = targets[j];
+      const auto mark = failure_mark();
       if (resolve_target(v) != 0 || !check_var_writable(v, 1)) {
         if (stop_on_failure) return 1;
+        // The message says why; the others are generated.
+        go_on_from(mark);
         refused = true;
         continue;
       }
@@ -357,7 +360,9 @@ int cmd_generate() {
   }
   // Nothing to generate into: a failure, not "0 variables generated".
   if (results.empty() && refused) return 1;
-  if (!results.empty() && store_results(results) != 0) return 1;
+  // The case selection ends once the variables have room, before the first is stored: a
+  // GENERATE that fails leaves the selection as it was.
+  if (!results.empty() && store_results(results, [] { return turn_selection_off(); }) != 0) return 1;
   const int generated = static_cast<int>(results.size());
   const int last = results.empty() ? 0 : results.back().v;
   refresh_wa_summary();

@@ -24,6 +24,7 @@
 #include "kernel/simple_expressions.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_watch.h"
 #include "records/command_state.h"
 #include "records/option_table.h"
 #include "records/session_records.h"
@@ -491,7 +492,11 @@ float label_value_prompt(const Text<4>& text, float missing) {
   const std::string prompt =
       "Enter value for " + text.str() + (t.count < TEXT_VALUE_ENTRIES ? " (remembered)" : " (stack full)");
   float value = NO_VALUE;
-  if (get_real_option(0, OPTION_REQUIRED, 0, NO_VALUE, 0.0f, 0.0f, prompt, value) != 0 || value >= NO_VALUE) {
+  // A prompt that fails or is cancelled gives the missing value: the command goes on.
+  const auto mark = failure_mark();
+  const int asked = get_real_option(0, OPTION_REQUIRED, 0, NO_VALUE, 0.0f, 0.0f, prompt, value);
+  go_on_from(mark);
+  if (asked != 0 || value >= NO_VALUE) {
     (void)put_text(SCREEN, ">>> Missing value assigned for " + text.shown());
     return missing;
   }

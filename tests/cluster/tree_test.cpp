@@ -100,6 +100,35 @@ TEST_F(TreeTest, NewTreeForgetsTheOldDrawing) {
   for (int c = 1; c <= 4; ++c) EXPECT_EQ(work_area.x(2, c), order[static_cast<std::size_t>(c - 1)]) << c;
 }
 
+// The lines typed at "*Tree:" are commands of their own. With one free location TID stores the
+// tree order there; FUS then finds no room and stores nothing, which leaves the TID before it
+// done; a range refused and corrected (T=0, then 4) stores as the correction says. In the test
+// build the work-area watch checks each line.
+TEST_F(TreeTest, InspectionLinesStoreOnTheirOwn) {
+  load_x();
+  run("HIERARCHY 1 NOTREE");
+  for (int v = 3; v <= NVAR; ++v) make_var(v, {1, 2, 3, 4}, {});
+  session_settings.screen[SCR_INTERACTION] = -1;  // prompting: the inspection mode asks
+  io->input = {"TID", "FUS", "Q"};
+  interpreter_state.flags[FLAG_OPTIONS_GIVEN] = 0;  // as the command loop reads a line
+  EXPECT_EQ(run("TREE"), 0);
+  EXPECT_EQ(work_area.labels[2], "Tree");
+  const std::vector<float> order{3, 4, 1, 2};
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(work_area.x(2, c), order[static_cast<std::size_t>(c - 1)]) << c;
+  EXPECT_EQ(work_area.result_ints[1], 2);
+  EXPECT_TRUE(said("WA full. No free locations."));
+  for (int v = 3; v <= NVAR; ++v) EXPECT_NE(work_area.labels[static_cast<std::size_t>(v)], "Flevel") << v;
+  for (int v = 3; v <= NVAR; ++v) EXPECT_EQ(work_area.directory[v].length, 4) << v;
+  // Var# 4 freed; T=0 is out of range, corrected to 4 at the question.
+  set_var_entry(4, 0, 0, 0, 0);
+  refresh_wa_summary();
+  io->input = {"T=0", "4", "Q"};
+  interpreter_state.flags[FLAG_OPTIONS_GIVEN] = 0;
+  EXPECT_EQ(run("TREE"), 0);
+  EXPECT_TRUE(said("TID=var# 0 not in range 1 to 100"));
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(work_area.x(4, c), order[static_cast<std::size_t>(c - 1)]) << c;
+}
+
 TEST_F(TreeTest, CutIntoGroupsAndTheSelection) {
   load_x();
   run("HIERARCHY 1 NCUT=2 NOTREE");

@@ -13,6 +13,7 @@
 #include "interpreter/session_start.h"
 #include "kernel/options.h"
 #include "kernel/work_area_reset.h"
+#include "kernel/work_area_watch.h"
 #include "language/parser.h"
 #include "language/variable_list.h"
 #include "platform/scripted.h"
@@ -56,6 +57,17 @@ inline void parse_line(std::string_view line, std::string_view help_word) {
   // of the line is never parsed from wherever the refusal left the position.
   if (end == 0 && parse_variable_list(0, position, end) != 0) return;
   if (end == 0) parse_command_tail(position, end);
+}
+
+// Runs a command routine as the command loop runs a line: inside the work-area watch of the
+// fuzz build, its fingerprint taken once the input's data are in place and compared with the
+// routine's status at its end (a sub-command line of the routine is a line of its own).
+template <class Command>
+int run_watched(Command&& command) {
+  watch_work_area_before_command();
+  const int status = command();
+  check_work_area_after_command(status);
+  return status;
 }
 
 // At most max_answers lines of text from position start on become the scripted back end's input

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string first = fuzzing::first_line_and_answers(text, *io, 48);
   fuzzing::parse_line("PI 1,2 " + std::string(utf8_prefix(first, 60)), "PI");
   plot_inspect_words.plot_unavailable = 1;
-  run_plot_inspect(1, 0);
+  fuzzing::run_watched([] { return run_plot_inspect(1, 0); });
   platform::set_backend(std::move(previous));
   return 0;
 }

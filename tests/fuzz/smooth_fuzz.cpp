@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fill_series(size > 0 ? data[0] : 0);
   const std::string first = fuzzing::first_line_and_answers(text, *io, 64);
   fuzzing::parse_line("SMOOTH 1 " + std::string(utf8_prefix(first, 60)), "SMOO");
-  cmd_smooth();
+  fuzzing::run_watched([] { return cmd_smooth(); });
   platform::set_backend(std::move(previous));
   return 0;
 }

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session_switches.switches[SW_TREE_STATE] = 1;
     parse("TREE");
     interpreter_state.flags[FLAG_OPTIONS_GIVEN] = 0;  // no options: the inspection mode
-    cmd_tree(221, 221, levels, writer, object_kind);
+    fuzzing::run_watched([&] { return cmd_tree(221, 221, levels, writer, object_kind); });
   }
   reset_command_options();
   platform::set_backend(std::move(previous));

@@ -3,10 +3,13 @@
 #include "kernel/work_area_watch.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "kernel/messages.h"
 #include "kernel/results.h"
 #include "records/case_selection.h"
 #include "records/command_state.h"
@@ -141,7 +144,154 @@ TEST_F(WorkAreaWatchTest, ABreachStopsTheProgram) {
                "it failed, yet var# 1");
 }
 
+// An exemption holds for every spelling of its command: NEWVAR is known by its first three
+// letters (NEW, NEWVAR and NEW8 alike keep the variables they finished), a keyword of four is
+// its command's alone (PI may change lengths, PIXX is no command of its own).
+TEST_F(WorkAreaWatchTest, AnExemptionHoldsForEveryWordOfItsCommand) {
+  const auto store_one = [] {
+    int v = 0;
+    const std::vector<float> x(13, 1.0f);
+    store_result(v, x, 12, "typed", "TYPED", 1, 0, 0);
+  };
+  for (const char* word : {"NEW", "NEWV", "NEW8"}) {
+    fill_twelve_cases();
+    EXPECT_EQ(planted(word, store_one, 1), "") << word;
+  }
+  fill_twelve_cases();
+  EXPECT_NE(planted("NEX8", store_one, 1), "");
+  const auto lengthen = [] { work_area.directory[2].length = 13; };
+  fill_twelve_cases();
+  EXPECT_EQ(planted("PI", lengthen, 0), "");
+  fill_twelve_cases();
+  EXPECT_NE(planted("PIXX", lengthen, 0), "");
+}
+
+// A step whose failure the command answers by going on (a corrected value, a default for a
+// refused prompt) leaves a line that stores and ends well a sound one; without the going on, its
+// message makes the line a failed one.
+TEST_F(WorkAreaWatchTest, AMessageTheCommandGoesOnFromIsNoFailure) {
+  const auto store_after = [](bool go_on) {
+    return [go_on] {
+      const auto mark = failure_mark();
+      write_message(5, "Option value= required.");
+      if (go_on) go_on_from(mark);
+      int v = 0;
+      const std::vector<float> x(13, 1.0f);
+      store_result(v, x, 12, "default", "DFLT", 1, 0, 0);
+    };
+  };
+  fill_twelve_cases();
+  EXPECT_EQ(planted("PLNT", store_after(true), 0), "");
+  fill_twelve_cases();
+  const std::string breach = planted("PLNT", store_after(false), 0);
+  EXPECT_EQ(breach.rfind("it failed, yet var# ", 0), 0u) << breach;
+}
+
 #endif
+
+// What a failed command must leave as it was: every entry, label, descriptor, value of the first
+// twenty cases and casid, and the case selection.
+struct WorkAreaPicture {
+  std::vector<std::int32_t> words;
+  std::vector<std::string> texts;
+  std::vector<float> values;
+  int selection = 0;
+  bool operator==(const WorkAreaPicture&) const = default;
+};
+
+WorkAreaPicture picture() {
+  WorkAreaPicture p;
+  for (int v = 1; v <= NVAR; ++v) {
+    const DirectoryEntry& e = work_area.directory[v];
+    p.words.insert(p.words.end(), {e.length, e.type_code, e.tie});
+    p.texts.emplace_back(work_area.labels[static_cast<std::size_t>(v)].view());
+    p.texts.emplace_back(work_area.descriptors[static_cast<std::size_t>(v)].view());
+    for (int c = 1; c <= 20; ++c) p.values.push_back(work_area.x(v, c));
+  }
+  for (int c = 1; c <= 20; ++c) p.texts.emplace_back(work_area.casids[static_cast<std::size_t>(c)].view());
+  p.selection = case_selection.selection_in_force;
+  return p;
+}
+
+// Each command that once changed the work area before it failed now fails with the work area as
+// it was: what it can refuse is checked before its first change, or its change is put back.
+TEST_F(WorkAreaWatchTest, FailingCommandsLeaveTheWorkAreaAsItWas) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> setup;
+    std::vector<std::string> input;  // the answers its prompts read
+    std::string command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"NEWVAR whose center does not evaluate: the variable typed is not stored",
+       {},
+       {"1 2 3", "", "", "'zz'"},
+       "NEWVAR CENTER",
+       "zz"},
+      {"EXTRACT NEWCASID with the casid columns out of range: no variable stored",
+       {"*READ KAV \"docs\""},
+       {},
+       "EXTRACT 1-2 \"Weight:\" NEWCASID LABEL=(60)",
+       "start_position= 60 not in range 1 to 56"},
+      {"GENERATE into a protected variable only: the case selection stays",
+       {"GENERATE 1-6 RANDOM NORMAL N=20", "ANALYSE 1 START=2 END=5"},
+       {},
+       "GENERATE 6 INDEX",
+       "<65> Protected var#"},
+  };
+  for (const Case& c : cases) {
+    reset_work_area(1, 1, 1);
+    clear_case_selection();
+    std::filesystem::copy_file(
+        std::filesystem::path(KAV_SOURCE_DIR) / "tests" / "transcripts" / "documents.files" / "docs.KS",
+        "docs.KS", std::filesystem::copy_options::overwrite_existing);
+    for (const std::string& line : c.setup) ASSERT_EQ(run(line), 0) << c.what << ": " << line;
+    work_area.directory[6].length = -std::abs(work_area.directory[6].length);
+    const WorkAreaPicture before = picture();
+    io->messages.clear();
+    io->output.clear();
+    io->input.assign(c.input.begin(), c.input.end());
+    EXPECT_EQ(run(c.command), 1) << c.what;
+    EXPECT_TRUE(seen(c.message)) << c.what;
+    EXPECT_TRUE(picture() == before) << c.what;
+    EXPECT_FALSE(seen("copied into")) << c.what;
+  }
+}
+
+// A command that goes on after a message the Part answers stores what it made: the label
+// prompt refused in a job gives the missing value, a target GENERATE cannot write is skipped
+// (in the test build the watch would stop a breach here).
+TEST_F(WorkAreaWatchTest, CommandsThatGoOnAfterAMessageStore) {
+  session_settings.screen[SCR_INTERACTION] = 2;  // batch: the value prompt cannot be asked
+  ASSERT_EQ(run("GENERATE 1-6 RANDOM NORMAL N=20"), 0);
+  io->input = {"ABC"};
+  EXPECT_EQ(run("LABEL 1-3 EXTRACT NOLAB"), 0);
+  EXPECT_TRUE(seen(">>> Missing value assigned for"));
+  EXPECT_EQ(work_area.labels[7], "ABC");
+  EXPECT_EQ(work_area.directory[7].length, 3);
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(work_area.x(7, c), -1.0f) << c;
+  work_area.directory[8].length = -20;
+  work_area.directory[8].type_code = 1;
+  io->messages.clear();
+  EXPECT_EQ(run("GENERATE 8,9 INDEX N=20"), 0);
+  EXPECT_TRUE(seen("<65> Protected var#"));
+  EXPECT_EQ(work_area.directory[8].length, -20);
+  EXPECT_EQ(work_area.directory[9].length, 20);
+  EXPECT_EQ(work_area.x(9, 20), 20.0f);
+}
+
+// Each line of Plot Inspect is a sub-command of its own, also the rest of a split line: SA
+// stores the shown Y values, and the unknown command after it on the same line fails alone.
+TEST_F(WorkAreaWatchTest, PlotInspectJudgesEachPartOfASplitLine) {
+  ASSERT_EQ(run("GENERATE 1-2 INDEX N=5"), 0);
+  ASSERT_EQ(run("PLOT 1,2"), 0);
+  io->input = {"SA Y;XX", ""};
+  run("PI");
+  EXPECT_TRUE(seen("No such inspect command"));
+  EXPECT_EQ(work_area.directory[3].length, 5);
+  EXPECT_EQ(work_area.x(3, 5), 5.0f);
+}
 
 // CLUSTER checks every place its centroids and partition go before it stores any of them.
 TEST_F(WorkAreaWatchTest, ClusterStoresCentroidsAndPartitionAllOrNone) {
