@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -279,6 +280,24 @@ TEST_F(WorkAreaWatchTest, CommandsThatGoOnAfterAMessageStore) {
   EXPECT_EQ(work_area.directory[8].length, -20);
   EXPECT_EQ(work_area.directory[9].length, 20);
   EXPECT_EQ(work_area.x(9, 20), 20.0f);
+}
+
+// A number in a document that does not read leaves the missing value, and EXTRACT goes on to
+// store: AGE's document holds (12), INCOME's the badly formed (4e+).
+TEST_F(WorkAreaWatchTest, ExtractGoesOnPastANumberThatDoesNotRead) {
+  std::ifstream fixture(std::filesystem::path(KAV_SOURCE_DIR) / "tests" / "transcripts" / "documents.files" /
+                        "docs.KS");
+  std::ofstream edited("docs3.KS");
+  for (std::string line; std::getline(fixture, line);)
+    edited << (line == " Age: 45" ? " Age (12)" : line == " Weight: 70" ? " Weight (4e+)" : line) << "\n";
+  edited.close();
+  ASSERT_EQ(run("*READ KAV \"docs3\""), 0);
+  io->messages.clear();
+  EXPECT_EQ(run("EXTRACT 1-2 PARENTHESIS"), 0);
+  EXPECT_TRUE(seen("Badly formed number"));
+  EXPECT_EQ(work_area.directory[5].length, 2);
+  EXPECT_EQ(work_area.x(5, 1), 12.0f);
+  EXPECT_EQ(work_area.x(5, 2), -1.0f);
 }
 
 // Each line of Plot Inspect is a sub-command of its own, also the rest of a split line: SA
