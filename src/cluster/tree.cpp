@@ -685,6 +685,8 @@ int inspect(Header& h) {
   int result = 0;
   const Text<80> saved = command_line.text;
   for (;;) {
+    // Each answer is a command of its own, also one the prompt refuses (its message is its own).
+    begin_sub_command();
     arm_listing_paging(0);
     std::string answer;
     if (prompt_input("*Tree:", answer, LINE_LENGTH) != 0) {
@@ -700,7 +702,6 @@ int inspect(Header& h) {
       write_option_lines();
       continue;
     }
-    begin_sub_command();
     reset_command_options();
     command_line.text = answer.substr(first);
     int position = 1;

@@ -14,6 +14,7 @@
 #include "kernel/simple_expressions.h"
 #include "kernel/utilities.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_watch.h"
 #include "language/variable_list.h"
 #include "records/command_state.h"
 #include "records/matrix_area.h"
@@ -137,9 +138,13 @@ void global_option(std::string_view token) {
     case 'S':
       flag(FLAG_STACK_RESULT) = 1;
       break;
-    default:
+    default: {
+      // Parsing goes on: the message is a warning, not a failure of the command.
+      const auto mark = failure_mark();
       write_message(5, "Bad global option " + std::string(character_holding(token, 1)));
+      go_on_from(mark);
       break;
+    }
   }
 }
 
@@ -317,7 +322,10 @@ int parse_command_tail(int& position, int& end) {
         if (!token.is_blank()) {
           ++count;
           if (count > MAX_KEYWORDS) {
+            // The extra keywords are dropped and the command goes on: no failure of it.
+            const auto mark = failure_mark();
             write_message(3, "Too many keywords, excess ignored.");
+            go_on_from(mark);
           } else {
             option_table.keywords[static_cast<std::size_t>(count)] = token.view();
             if (count == 1) option_table.first_keyword = token;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,10 @@ struct SmoothCommand {
   bool plot = true;
   bool vertical = false;
   bool play = false;
+  // The copies ";" makes of a command's series wait for its end, stored with its results: a
+  // command that stops stores none of them. The play module stores each at once.
+  bool hold_copies = false;
+  std::vector<ResultVariable> copies;
   int play_channel = SCREEN;
   int plot_width = 38;
   int plot_height = 19;
@@ -330,11 +335,15 @@ std::string smooth_label(const SmoothCommand& c, char first) {
   return label;
 }
 
-int copy_current(const SmoothCommand& c) {
+int copy_current(SmoothCommand& c) {
   std::string descriptor = trimmed_copy(c.label.view()) + " smoothed " + trimmed_copy(c.title);
   if (descriptor.size() > 48) descriptor.resize(48);
   std::vector<ResultVariable> results(1);
   if (series_result(results[0], 0, c.s.v, c.s.n, descriptor, smooth_label(c, 'S'), c) != 0) return 1;
+  if (c.hold_copies) {
+    c.copies.push_back(std::move(results[0]));
+    return 0;
+  }
   return store_results(results);
 }
 
@@ -578,10 +587,15 @@ int store_smooth_results(SmoothCommand& c) {
     if (series_result(results[1], r, values, n, trimmed_copy(descriptor), smooth_label(c, 'R'), c) != 0)
       return 1;
   }
+  // The copies made on the way go first, as they were made.
+  const std::size_t first = c.copies.size();
+  results.insert(results.begin(), std::make_move_iterator(c.copies.begin()),
+                 std::make_move_iterator(c.copies.end()));
+  c.copies.clear();
   if (store_results(results) != 0) return 1;
-  work_area.result_ints[1] = results[0].v;
+  work_area.result_ints[1] = results[first].v;
   if (!rough) return 0;
-  r = results[1].v;
+  r = results[first + 1].v;
   work_area.result_ints[2] = r;
   return 0;
 }
@@ -616,6 +630,7 @@ void end_twicing(SmoothCommand& c) {
 }
 
 int run_command(SmoothCommand& c) {
+  c.hold_copies = true;
   if (run_specification(c) != 0) return 1;
   apply_end_rule(c.s, c.s.end_mode);
   if (c.twice) {
@@ -708,9 +723,10 @@ int run_play_module(SmoothCommand& c) {
   c.twice = false;
   if (play_next_step(c) != 0) return 1;
   for (;;) {
+    // Each answer is a command of its own, also one the prompt refuses.
+    begin_sub_command();
     std::string answer;
     if (prompt_input("*Smooth:", answer, 61) != 0) return 1;
-    begin_sub_command();
     const std::string text = trimmed_copy(answer);
     const char a = text.empty() ? ' ' : upper_char(text[0]);
     const char b = text.size() > 1 ? upper_char(text[1]) : ' ';

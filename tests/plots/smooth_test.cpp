@@ -242,11 +242,12 @@ TEST_F(SmoothTest, ASmoothLongerThanAVariableIsNotStored) {
   EXPECT_EQ(run("SMOOTH 1 \"4\" NOPLOT", cmd_smooth), 1);
   EXPECT_TRUE(message_is("<83> Smooth has more than MCAS values; not stored."));
   EXPECT_EQ(get_var_attribute(2, 2), 0);
+  // A command that stops stores nothing: not even the copy ";" made before the even span.
   EXPECT_EQ(run("SMOOTH 1 \"3;4\" NOPLOT", cmd_smooth), 1);
-  EXPECT_EQ(get_var_attribute(2, 2), MCAS);  // the copy made by ";" before the even span
-  EXPECT_EQ(get_var_attribute(3, 2), 0);
-  // Two even spans come back to MCAS values.
-  EXPECT_EQ(run("SMOOTH 1 \"42\" NOPLOT", cmd_smooth), 0);
+  EXPECT_EQ(get_var_attribute(2, 2), 0);
+  // Two even spans come back to MCAS values; the copy made on the way is stored with the smooth.
+  EXPECT_EQ(run("SMOOTH 1 \"3;42\" NOPLOT", cmd_smooth), 0);
+  EXPECT_EQ(get_var_attribute(2, 2), MCAS);
   EXPECT_EQ(get_var_attribute(3, 2), MCAS);
 }
 
