@@ -688,12 +688,26 @@ int play_next_step(SmoothCommand& c) {
   std::copy(c.s.v.begin(), c.s.v.end(), c.previous.begin());
   c.previous_n = c.s.n;
   c.previous_title = c.title;
+  // The copies ";" makes on the way are stored once the step has run: a step that stops (back to
+  // the prompt) stores none of them.
+  c.hold_copies = true;
+  int status = 0;
   while (c.pos < c.spec.size()) {
     bool titled = false;
-    if (execute_step(c, titled) != 0) return 0;
-    if (titled) return after_step(c);
+    if (execute_step(c, titled) != 0) {
+      c.copies.clear();
+      break;
+    }
+    if (titled) {
+      status = after_step(c);
+      break;
+    }
   }
-  return 0;
+  c.hold_copies = false;
+  std::vector<ResultVariable> copies = std::move(c.copies);
+  c.copies.clear();
+  if (status != 0 || copies.empty()) return status;
+  return store_results(copies);
 }
 
 int play_plot(SmoothCommand& c, char which) {

@@ -251,6 +251,16 @@ TEST_F(SmoothTest, ASmoothLongerThanAVariableIsNotStored) {
   EXPECT_EQ(get_var_attribute(3, 2), MCAS);
 }
 
+// A step of the play module that stops goes back to the prompt with nothing stored: the copy ";"
+// made before the R in its invalid place is not kept.
+TEST_F(SmoothTest, PlayStepThatStopsStoresNoCopy) {
+  make_var(1, {1, 5, 2, 8, 3});
+  io->input = {"", "Q"};
+  EXPECT_EQ(run("SMOOTH 1 PLAY \";R\" NOPLOT", cmd_smooth), 1);
+  EXPECT_TRUE(message_is("<5> R in invalid location"));
+  EXPECT_EQ(get_var_attribute(2, 2), 0);
+}
+
 TEST_F(SmoothTest, PlayModuleSavesQuitsAndRefuses) {
   make_var(1, {1, 5, 2, 8, 3});
   // Two steps of 3RSSH (3R, then S), then S: the two-step smooth, not 3RSSH's.
