@@ -240,10 +240,11 @@ SavedVariable::SavedVariable(int v) : v_(std::clamp(v, 1, NVAR)), entry_(work_ar
 }
 
 void SavedVariable::put_back() const {
-  for (int c = 1; c <= MCAS; ++c) work_area.x(v_, c) = values_[static_cast<std::size_t>(c)];
-  work_area.directory[v_] = entry_;
-  work_area.labels[static_cast<std::size_t>(v_)] = label_;
-  work_area.descriptors[static_cast<std::size_t>(v_)] = descriptor_;
+  WorkArea& wa = writable_work_area();
+  for (int c = 1; c <= MCAS; ++c) wa.x(v_, c) = values_[static_cast<std::size_t>(c)];
+  wa.directory[v_] = entry_;
+  wa.labels[static_cast<std::size_t>(v_)] = label_;
+  wa.descriptors[static_cast<std::size_t>(v_)] = descriptor_;
   refresh_wa_summary();
 }
 

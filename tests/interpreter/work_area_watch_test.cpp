@@ -160,7 +160,7 @@ TEST_F(WorkAreaWatchTest, AnExemptionHoldsForEveryWordOfItsCommand) {
   }
   fill_twelve_cases();
   EXPECT_NE(planted("NEX8", store_one, 1), "");
-  const auto lengthen = [] { work_area.directory[2].length = 13; };
+  const auto lengthen = [] { writable_work_area().directory[2].length = 13; };
   fill_twelve_cases();
   EXPECT_EQ(planted("PI", lengthen, 0), "");
   fill_twelve_cases();
@@ -248,7 +248,7 @@ TEST_F(WorkAreaWatchTest, FailingCommandsLeaveTheWorkAreaAsItWas) {
         std::filesystem::path(KAV_SOURCE_DIR) / "tests" / "transcripts" / "documents.files" / "docs.KS",
         "docs.KS", std::filesystem::copy_options::overwrite_existing);
     for (const std::string& line : c.setup) ASSERT_EQ(run(line), 0) << c.what << ": " << line;
-    work_area.directory[6].length = -std::abs(work_area.directory[6].length);
+    writable_work_area().directory[6].length = -std::abs(work_area.directory[6].length);
     const WorkAreaPicture before = picture();
     io->messages.clear();
     io->output.clear();
@@ -272,8 +272,8 @@ TEST_F(WorkAreaWatchTest, CommandsThatGoOnAfterAMessageStore) {
   EXPECT_EQ(work_area.labels[7], "ABC");
   EXPECT_EQ(work_area.directory[7].length, 3);
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(work_area.x(7, c), -1.0f) << c;
-  work_area.directory[8].length = -20;
-  work_area.directory[8].type_code = 1;
+  writable_work_area().directory[8].length = -20;
+  writable_work_area().directory[8].type_code = 1;
   io->messages.clear();
   EXPECT_EQ(run("GENERATE 8,9 INDEX N=20"), 0);
   EXPECT_TRUE(seen("<65> Protected var#"));
