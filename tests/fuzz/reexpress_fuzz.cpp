@@ -9,6 +9,7 @@
 
 #include "explore/explore_commands.h"
 #include "fuzz_input.h"
+#include "fuzz_session.h"
 #include "interpreter/session_start.h"
 #include "kernel/file_units.h"
 #include "kernel/option_queries.h"
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int end = 0;
   next_token(command_line.text.view(), position, end);
   parse_variable_list(0, position, end);
-  dispatch_boxplot_commands(5);
+  fuzzing::run_watched([] { return dispatch_boxplot_commands(5); });
   close_all_units();
   platform::set_backend(std::move(previous));
   return 0;

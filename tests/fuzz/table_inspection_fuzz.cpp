@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::parse_line(
       std::string(crossbreak ? "BREAK" : "XTAB") + (one_variable ? " 1" : " 1,2") + " INSPECT GVAR",
       crossbreak ? "BREA" : "XTAB");
-  dispatch_table_commands(crossbreak ? 3 : 4);
+  fuzzing::run_watched([crossbreak] { return dispatch_table_commands(crossbreak ? 3 : 4); });
   reset_command_options();
   platform::set_backend(std::move(previous));
   return 0;
