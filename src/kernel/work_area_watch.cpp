@@ -81,6 +81,7 @@ constexpr Exemption CHANGES_LENGTHS[] = {
     {"CON ", "CONSTRUCT makes a variable of the table's cells"},
     {"MAKE", "MAKE builds tables and contingency tables: one value per cell"},
     {"CUTO", "CUTOUT keeps the range of cases asked for"},
+    {"COMB", "COMBINE stacks two or three variables into one longer one"},
     {"MATC", "MATCH rearranges cases by the matching variable, adding or dropping cases"},
     {"AGGR", "AGGREGATE replaces the cases by one per group"},
     {"PARS", "PARSE makes one value per field of the parsed lines"},
@@ -129,6 +130,7 @@ constexpr Exemption CHANGES_LENGTHS[] = {
 constexpr Exemption STORES_NON_FINITE[] = {
     {"LET", "a calculation stores what its expression gives, with the warning of its Part"},
     {"CMPT", "a calculation stores what its expression gives, with the warning of its Part"},
+    {"CALC", "the calculator stores what its expression gives, with the warning of a numeric exception"},
     {"*RE", "a read stores the values the file holds (a number beyond the REAL range reads as infinite)"},
 };
 

@@ -19,6 +19,7 @@
 #include "kernel/prompts.h"
 #include "kernel/results.h"
 #include "kernel/work_area.h"
+#include "kernel/work_area_watch.h"
 #include "records/case_selection.h"
 #include "records/command_state.h"
 #include "records/option_table.h"
@@ -106,12 +107,21 @@ int cmd_rearrange() {
   for (int i = 1; i <= current_vlist.count; ++i) {
     const int v = listed(i);
     int n = 0;
-    if (check_var_exists(n, v, 1) != 0) continue;
+    // A variable missing, of another type or not writable is skipped with its message, and the
+    // others are rearranged.
+    const auto mark = failure_mark();
+    if (check_var_exists(n, v, 1) != 0) {
+      go_on_from(mark);
+      continue;
+    }
     if (type_digit(wa.directory[v].type_code) != 1) {
       if (show_item_line("V#", v, 0, " has wrong type.") != 0) return 1;
       continue;
     }
-    if (!check_var_writable(v, 1)) continue;
+    if (!check_var_writable(v, 1)) {
+      go_on_from(mark);
+      continue;
+    }
     std::vector<std::int32_t> codes(static_cast<std::size_t>(n));
     for (int c = 1; c <= n; ++c) codes[static_cast<std::size_t>(c - 1)] = truncate_to_int(wa.x(v, c));
     const std::vector<Category> cats = categories_of(codes);
