@@ -545,6 +545,9 @@ int cmd_break_xtab(int mode) {
     bool selected = false;
     if (inspect(t, request, selected) != 0) return 1;
     if (selected) return 0;
+    // The options' work after the inspection is the command's own again, not that of the
+    // inspection's last line.
+    begin_sub_command();
   }
   if (keyword_given("GV", 2) == 1) return store_cells_as_gvar(t);
   return 0;

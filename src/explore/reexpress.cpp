@@ -937,6 +937,8 @@ int read_reexpress_subcommand(std::string_view prompt, std::string& word, int& c
   std::string answer;
   failure = 0;
   code = SUB_FAILED;
+  // Each answer is a command of its own, also one the prompt refuses or the end of the input.
+  begin_sub_command();
   if (prompt_input(prompt, answer, LINE_LENGTH) != 0) {
     const std::string cancel = get_cancel_signal();
     const bool cancelled = !cancel.empty() && answer.compare(0, cancel.size(), cancel) == 0;
@@ -944,7 +946,6 @@ int read_reexpress_subcommand(std::string_view prompt, std::string& word, int& c
     command_line.text = saved;
     return 1;
   }
-  begin_sub_command();
   line = answer.substr(0, std::min(answer.size(), LINE_COPY));
   const int status = classify_reexpress_line(answer, word, code, value);
   if (status != 0) failure = READ_BAD_LINE;

@@ -54,11 +54,12 @@ enum SubCommand : int { CANCELLED = -1, OTHER = 0, EMPTY = 1, HELP = 2, QUIT = 3
 int read_table_subcommand(std::string_view prompt, std::string& word, std::string& line, int& code) {
   const Text<80> saved = command_line.text;
   std::string answer;
+  // Each answer is a command of its own, also one the prompt refuses or the end of the input.
+  begin_sub_command();
   if (prompt_input(prompt, answer, LINE_LENGTH) != 0) {
     code = CANCELLED;
     return 0;
   }
-  begin_sub_command();
   line = answer;
   std::string upper = std::string(trimmed(answer));
   const std::size_t first = upper.find_first_not_of(' ');

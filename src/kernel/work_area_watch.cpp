@@ -43,6 +43,8 @@ constexpr Exemption KEEPS_PART_OF_ITS_WORK[] = {
     {"/AGR", "ADDFILE: the variables read so far keep their new cases"},
     {"ERA", "ERASE empties the WA, then reports what it could not close or remove"},
     {"ANAL", "ANALYSE turns the selection in force off before it makes the new one"},
+    {"STAN", "STANDARDIZE stops at a missing variable: the variables already done stay done"},
+    {"NORM", "NORMALIZE stops at a missing variable: the variables already done stay done"},
     {"NEW",
      "NEWVAR: a variable whose input was cancelled, or whose label step was cancelled with Yes, is "
      "not stored; variables finished before stay"},

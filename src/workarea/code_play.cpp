@@ -258,12 +258,13 @@ Step play_command(CodeState& s) {
 
 Step one_play_line(CodeState& s) {
   std::string answer;
+  // Each answer is a command of its own, also one the prompt refuses or the end of the input.
+  begin_sub_command();
   if (prompt_input("**code ?:", answer, LINE_LENGTH) != 0) {
     // A cancel signal asks again; the end of the input ends the command.
     const std::string cancel = get_cancel_signal();
     return !cancel.empty() && answer.rfind(cancel, 0) == 0 ? Step::kAgain : Step::kStop;
   }
-  begin_sub_command();
   const std::string line = trimmed_copy(answer);
   const std::size_t start = line.find_first_not_of(' ');
   if (start == std::string::npos) return Step::kStore;
