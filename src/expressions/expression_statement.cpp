@@ -482,6 +482,9 @@ int Statement::store_variable(int v, int descriptor_column, int new_name, const 
   for (int k = 1; k <= n; ++k) highest = std::max(highest, case_at(k));
   int length = expression_source_length != 0 ? expression_source_length : n;
   length = std::clamp(std::max(length, highest), 0, MCAS);
+  // A descriptor question that fails after the store fails the statement: the variable is put
+  // back as it was.
+  const SavedVariable saved(v);
   // Cases past the variable's old length that the statement does not write hold no data of it.
   for (int c = old_length + 1; c <= length; ++c)
     writable_work_area().x(v, c) = session_settings.replacement_value;
@@ -495,7 +498,11 @@ int Statement::store_variable(int v, int descriptor_column, int new_name, const 
   session_switches.switches[SW_WA_HAS_DATA] = 1;
   set_result_int(else_pending_ ? 2 : 0, v);
   set_result_int(else_pending_ ? 3 : 1, n);
-  return label_and_descriptor(v, descriptor_column, new_name, label);
+  if (label_and_descriptor(v, descriptor_column, new_name, label) != 0) {
+    saved.put_back();
+    return 1;
+  }
+  return 0;
 }
 
 // The label and descriptor of a stored variable: kept (SAME), named by the target, or T and the
