@@ -56,6 +56,8 @@ constexpr Exemption KEEPS_PART_OF_ITS_WORK[] = {
 
 // Commands that change the protection of variables, or move or replace protected ones as a whole.
 constexpr Exemption CHANGES_PROTECTION[] = {
+    {"MOVE", "MOVE relocates a variable whole: a protected one arrives protected"},
+    {"DCOP", "DCOPY is MOVE: a protected variable arrives protected"},
     {"REVE", "REVERT gives a protected variable back its values and lifts the protection"},
     {"PACK", "PACK moves the variables together, each with its protection"},
     {"STAC", "STACK holds its target reserved (protected) while it collects; OFF stores the values there"},
