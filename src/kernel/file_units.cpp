@@ -632,19 +632,32 @@ int open_unit_provisional(int unit, std::string_view name, int form, int& iostat
   return iostat != 0 ? 1 : 0;
 }
 
-int open_file_staged(int unit, std::string_view name, int& iostat) {
+namespace {
+
+// The typed name of a file to be written and its path: iostat ENAMETOOLONG for a name longer
+// than its field, ENOENT for one that names no path (1 returned), else 0.
+int name_to_write(std::string_view name, std::string& given, std::string& path, int& iostat) {
   iostat = 0;
-  std::string given(trimmed(name));
+  given = std::string(trimmed(name));
   if (typed_name_too_long(given)) {
     iostat = ENAMETOOLONG;
     return 1;
   }
-  std::string path = system_file_path(given);
-  struct stat st {};
+  path = system_file_path(given);
   if (path.empty()) {
     iostat = ENOENT;
     return 1;
   }
+  return 0;
+}
+
+}  // namespace
+
+int open_file_staged(int unit, std::string_view name, int& iostat) {
+  std::string given;
+  std::string path;
+  if (name_to_write(name, given, path, iostat) != 0) return 1;
+  struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
       iostat = EISDIR;
@@ -658,17 +671,9 @@ int open_file_staged(int unit, std::string_view name, int& iostat) {
 }
 
 int open_file_kept(int unit, std::string_view name, int& iostat) {
-  iostat = 0;
-  std::string given(trimmed(name));
-  if (typed_name_too_long(given)) {
-    iostat = ENAMETOOLONG;
-    return 1;
-  }
-  std::string path = system_file_path(given);
-  if (path.empty()) {
-    iostat = ENOENT;
-    return 1;
-  }
+  std::string given;
+  std::string path;
+  if (name_to_write(name, given, path, iostat) != 0) return 1;
   if (path_exists(path) && confirm_file_replace(given, iostat) != 0) return 1;
   std::string followed;
   if ((iostat = platform::follow_links(path, followed)) != 0) return 1;
